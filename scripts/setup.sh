@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what QEM needs on a Debian 12 machine and prepares the system for the build and the tests.
+# Safe to run again: packages already present are not fetched, and nothing is done twice.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  libogre-1.12-dev libois-dev libbullet-dev libtinyxml-dev libassimp-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev
+  googletest libgtest-dev libgmock-dev
+  # run and test
+  xvfb xauth xdotool imagemagick fonts-dejavu-core locales
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Data files must keep the C locale's decimal point whatever the interface language; the tests check that
+# under an Italian locale, so it has to exist.
+if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
+  as_root sed -i 's/^# *\(it_IT.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^it_IT.UTF-8 UTF-8' /etc/locale.gen || echo 'it_IT.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen
+fi

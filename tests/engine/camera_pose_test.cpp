@@ -1,0 +1,68 @@
+#include "CameraPose.h"
+#include "HeadlessOgre.h"
+
+#include <OgreCamera.h>
+#include <OgreMath.h>
+
+using qem::test::HeadlessOgreTest;
+
+namespace {
+
+constexpr float kEps = 1e-5f;
+
+void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, kEps);
+    EXPECT_NEAR(actual.y, expected.y, kEps);
+    EXPECT_NEAR(actual.z, expected.z, kEps);
+}
+
+} // namespace
+
+class CameraPoseTest : public HeadlessOgreTest
+{
+};
+
+TEST_F(CameraPoseTest, PosesAnUnattachedCameraThroughANodeOfItsOwn)
+{
+    Ogre::Camera* camera = sm->createCamera("cam");
+    scopelet::poseCamera(camera, {1, 2, 3}, {1, 2, -7}, Ogre::Radian(0), Ogre::Degree(45));
+
+    ASSERT_NE(camera->getParentSceneNode(), nullptr);
+    expectNear(scopelet::cameraPosition(camera), {1, 2, 3});
+    expectNear(scopelet::cameraDirection(camera), {0, 0, -1});
+    EXPECT_NEAR(camera->getFOVy().valueDegrees(), 45, 1e-4);
+}
+
+TEST_F(CameraPoseTest, RollIsAppliedOnceAboutTheViewingDirection)
+{
+    Ogre::Camera* camera = sm->createCamera("cam");
+    // Posing twice with the same roll must not accumulate it.
+    for (int i = 0; i < 2; ++i)
+        scopelet::poseCamera(camera, {0, 0, 0}, {10, 0, 0}, Ogre::Degree(90), Ogre::Degree(60));
+
+    expectNear(scopelet::cameraDirection(camera), {1, 0, 0});
+    expectNear(scopelet::cameraOrientation(camera) * Ogre::Vector3::UNIT_Y, {0, 0, -1});
+}
+
+TEST_F(CameraPoseTest, KeepsTheHeadingWhenTheLookAtPointIsThePosition)
+{
+    Ogre::Camera* camera = sm->createCamera("cam");
+    scopelet::poseCamera(camera, {0, 0, 0}, {0, 0, 5}, Ogre::Radian(0), Ogre::Degree(60));
+    scopelet::poseCamera(camera, {3, 3, 3}, {3, 3, 3}, Ogre::Radian(0), Ogre::Degree(60));
+
+    expectNear(scopelet::cameraPosition(camera), {3, 3, 3});
+    expectNear(scopelet::cameraDirection(camera), {0, 0, 1});
+}
+
+TEST_F(CameraPoseTest, AWorldPositionIsHonouredUnderAMovedParent)
+{
+    Ogre::SceneNode* parent = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(10, 0, 0));
+    Ogre::Camera* camera = sm->createCamera("cam");
+    parent->createChildSceneNode()->attachObject(camera);
+
+    scopelet::poseCamera(camera, {1, 1, 1}, {1, 1, -1}, Ogre::Radian(0), Ogre::Degree(60));
+
+    expectNear(scopelet::cameraPosition(camera), {1, 1, 1});
+    expectNear(scopelet::cameraDirection(camera), {0, 0, -1});
+}

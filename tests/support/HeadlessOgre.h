@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+
+#include <memory>
+
+namespace qem::test {
+
+/// A renderer root with no render system: default hardware buffers in system memory, material and mesh
+/// managers ready, so scenes, entities of prefab meshes, cameras and bounding boxes work without a display.
+/// One root serves the whole test process (Ogre allows one); each test gets a fresh scene manager.
+class HeadlessOgre
+{
+public:
+    /// Creates the process's root on first use.
+    static HeadlessOgre& instance();
+
+    Ogre::Root& root() { return *mRoot; }
+
+    /// A new generic scene manager; destroy it with destroySceneManager.
+    Ogre::SceneManager* createSceneManager();
+    void destroySceneManager(Ogre::SceneManager* sceneManager);
+
+private:
+    HeadlessOgre();
+    Ogre::Root* mRoot = nullptr;
+};
+
+/// Test fixture: `sm` is a fresh scene manager for every test, destroyed after it.
+class HeadlessOgreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// An entity of one of the prefab meshes ("Prefab_Cube": 100 units a side, centred) on a new node
+    /// under the root, at `position` with `scale`; the node's world transform is brought up to date.
+    Ogre::Entity* addCube(const std::string& name, const Ogre::Vector3& position,
+                          const Ogre::Vector3& scale = Ogre::Vector3::UNIT_SCALE);
+
+    Ogre::SceneManager* sm = nullptr;
+};
+
+} // namespace qem::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qem::test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it when the object goes.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return mPath; }
+    /// The path of `relative` inside the folder.
+    std::filesystem::path operator/(const std::string& relative) const { return mPath / relative; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+/// The folder of the test data shipped with the sources (tests/fixtures).
+std::filesystem::path fixturesDir();
+
+/// Reads a whole file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& file);
+/// Writes a whole file, creating its folder; false when it cannot be written.
+bool writeFile(const std::filesystem::path& file, const std::string& content);
+
+} // namespace qem::test
