@@ -166,6 +166,12 @@ void setViewMode(int mode)
     qem::RuntimeState& state = runtime();
     qem::ViewState& view = state.view;
     view.viewMode = mode;
+    // The map is kept above the avatar only while it is shown: bring it up to date whenever it appears, or it
+    // would show where the visitor stood when it was last hidden.
+    if (mode >= 1 && mode <= 3) {
+        updateMapCamera();
+        updateMapOrientation();
+    }
     Ogre::RenderWindow* window = state.renderWindow;
     if (!window || window->getNumViewports() == 0 || mode < 0 || mode > 3)
         return;
@@ -193,8 +199,6 @@ void setViewMode(int mode)
                                                 float(kInsetSize), float(kInsetSize));
     inset->setOverlaysEnabled(false);
     inset->setBackgroundColour(main->getBackgroundColour());
-    updateMapCamera();
-    updateMapOrientation();
 }
 
 void zoomMapOut()

@@ -49,8 +49,9 @@ void findViewportOverlay();
 /// Viewport 0 over the whole render window, showing the first-person camera on black, overlays on.
 void createMainViewport();
 
-/// 0 first person, 1 map, 2 first person with the map inset, 3 map with the first-person inset. Other
-/// values are stored and change nothing else; without a render window only the mode is stored.
+/// 0 first person, 1 map, 2 first person with the map inset, 3 map with the first-person inset; a mode that
+/// shows the map brings it above the avatar. Other values are stored and change nothing else; without a render
+/// window no viewport changes.
 void setViewMode(int mode);
 /// Outside mode 0: the map camera 5 m higher or lower.
 void zoomMapOut();

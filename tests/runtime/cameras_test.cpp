@@ -180,6 +180,22 @@ TEST_F(CamerasTest, MapNearPlaneDropsToTheEyeUnderARoof)
     runtime().collisionWorld = nullptr;
 }
 
+TEST_F(CamerasTest, MapCatchesUpWhenItAppears)
+{
+    // While the map is hidden it does not follow the visitor; shown again, it is above the visitor at once.
+    setViewMode(0);
+    jumpToPose({40, 1.7f, 40}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        setViewMode(0);
+        mapNode()->setPosition(0, 0, 0);
+        mapNode()->setOrientation(Ogre::Quaternion::IDENTITY);
+        setViewMode(mode);
+        expectNear(mapNode()->getPosition(), {40, 16.7f, 40});
+        expectNear(screenUp(map()), Ogre::Vector3::NEGATIVE_UNIT_X);
+    }
+}
+
 TEST_F(CamerasTest, MapTurnsWithTheHeadingUnlessNorthIsUp)
 {
     jumpToPose(avatar()->getPosition(), Ogre::Quaternion::IDENTITY);
