@@ -178,7 +178,7 @@ int main(int argc, char** argv)
         log->createLog("make_media.log", true, false, true);
         // Lives until the process ends, like the root it is made for.
         auto* root = new Ogre::Root("", "", "");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_STBI");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
         new Ogre::DefaultHardwareBufferManager();
         Ogre::MaterialManager::getSingleton().initialise();
         Ogre::MeshManager::getSingleton().setBoundsPaddingFactor(0);

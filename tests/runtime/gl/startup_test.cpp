@@ -62,7 +62,7 @@ struct RefusalCase
 TEST_F(RendererStartup, RefusesMissingOrUnusableFilesAndLeavesNoRenderer)
 {
     const std::string glPlugins = qem::test::readFile(qem::applicationDir() + "plugins.cfg");
-    const std::string noRenderSystem = "PluginFolder=" OGRE_PLUGIN_DIR "\nPlugin=Codec_STBI\n";
+    const std::string noRenderSystem = "PluginFolder=" OGRE_PLUGIN_DIR "\nPlugin=Codec_FreeImage\n";
     const RefusalCase cases[] = {
         {"no plug-in list", nullptr, "[General]\n", "plugins.cfg"},
         {"no render system", noRenderSystem.c_str(), "[General]\n", "No render system"},

@@ -106,6 +106,11 @@ TEST_F(ViewModesTest, ScreenshotWritesTheWindow)
     EXPECT_TRUE(alike(colourAt(shot, 0.25, 0.25), kWall));
     EXPECT_TRUE(alike(colourAt(shot, 0.78, 0.93), kFloor));
 
+    // The extension chooses the format.
+    ASSERT_TRUE(saveScreenshot((folder / "shot.jpg").string()));
+    EXPECT_EQ(qem::test::readFile(folder / "shot.jpg").substr(0, 3), "\xff\xd8\xff");
+    EXPECT_EQ(qem::test::readImage(folder / "shot.jpg", "jpg").getWidth(), 320u);
+
     // A format no codec writes is reported, and leaves no file.
     EXPECT_FALSE(saveScreenshot((folder / "shot.nosuchformat").string()));
     EXPECT_FALSE(std::filesystem::exists(folder / "shot.nosuchformat"));
