@@ -1,8 +1,9 @@
-// Prints the cost of particle-swarm searches on an analytic problem (stand 5 units from a point, acceptable from 0
-// to 10): for 300 (the program's default), 30 and 100 particles, each with the default threshold 0.98 and with a
-// threshold no candidate reaches (the search then runs until the swarm comes to rest or the iterations run out).
-// "start us" is the solver's time before its first candidate (seeding, drawing and setting up the swarm); "own
-// ns/cand" is its time per candidate after that, outside the evaluator: moving, posing the camera, drawing.
+// Prints the cost of particle-swarm searches on an analytic problem (stand 5 units from a point, acceptable
+// from 0 to 10): for 300 (the program's default), 30 and 100 particles, each with the default threshold 0.98
+// and with a threshold no candidate reaches (the search then runs until the swarm comes to rest or the
+// iterations run out). "start us" is the solver's time before its first candidate (seeding, drawing and
+// setting up the swarm); "own ns/cand" is its time per candidate after that, outside the evaluator: moving,
+// posing the camera, drawing.
 
 #include "EngineDoubles.h"
 #include "HeadlessOgre.h"
@@ -18,7 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 /// The analytic evaluator, timing every call the solver makes into it.
 class TimedEvaluator : public qem::test::AnalyticEvaluator

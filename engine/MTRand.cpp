@@ -79,7 +79,8 @@ void MTRand::seedWithArray(const std::uint32_t* key, int length)
             j = 0;
     }
     for (int k = N - 1; k > 0; --k) {
-        state[i] = (state[i] ^ ((state[i - 1] ^ (state[i - 1] >> 30)) * 1566083941u)) - static_cast<std::uint32_t>(i);
+        state[i] = (state[i] ^ ((state[i - 1] ^ (state[i - 1] >> 30)) * 1566083941u)) -
+                   static_cast<std::uint32_t>(i);
         ++i;
         if (i >= N) {
             state[0] = state[N - 1];

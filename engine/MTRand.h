@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-/// The engine's pseudo-random generator: a Mersenne Twister with a 1500-word state. Seeding, twist and tempering
-/// are those of MT19937; only the state length differs. A plain value: a copy carries the whole state on
-/// independently of the original.
+/// The engine's pseudo-random generator: a Mersenne Twister with a 1500-word state. Seeding, twist and
+/// tempering are those of MT19937; only the state length differs. A plain value: a copy carries the whole
+/// state on independently of the original.
 class SCOPELET_EXPORT MTRand
 {
 public:
@@ -16,8 +16,8 @@ public:
     /// An unseeded generator draws zeros; seed it before use.
     MTRand() = default;
 
-    /// Seeds from 1500 words of "/dev/urandom"; when that cannot be read whole, from a hash of the calendar time
-    /// and the processor clock, made distinct by a process-wide counter.
+    /// Seeds from 1500 words of "/dev/urandom"; when that cannot be read whole, from a hash of the calendar
+    /// time and the processor clock, made distinct by a process-wide counter.
     void seedFromSystem();
     void seedWithWord(std::uint32_t seed);
     /// A `length` of 0 seeds as if the key were one zero word.

@@ -56,11 +56,18 @@ float ZOVCameraEvaluator::evaluateCamera(ZOVCamera* camera)
     return sum;
 }
 
-float ZOVCameraEvaluator::inFeasibleVolume(float, float, float) { return 1.0f; }
+float ZOVCameraEvaluator::inFeasibleVolume(float, float, float)
+{
+    return 1.0f;
+}
 
-float ZOVCameraEvaluator::inFeasibleVolume(ZOVCamera*) { return 1.0f; }
+float ZOVCameraEvaluator::inFeasibleVolume(ZOVCamera*)
+{
+    return 1.0f;
+}
 
-std::vector<std::vector<float>> ZOVCameraEvaluator::getNRandomFeasibleCameras(int n, std::string, MTRand generator)
+std::vector<std::vector<float>> ZOVCameraEvaluator::getNRandomFeasibleCameras(int n, std::string,
+                                                                              MTRand generator)
 {
     const std::array<float, 16> bounds = scopelet::searchBounds(*problem);
     std::vector<std::vector<float>> cameras(n > 0 ? n : 0, std::vector<float>(8));

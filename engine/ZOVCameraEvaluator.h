@@ -14,8 +14,8 @@ class ZOVCamera;
 class ZOVProblem;
 class ZOVTarget;
 
-/// A measure: gives the raw value of one constraint's quantity for a camera. An evaluator's set-up attaches one to
-/// each constraint it can measure (the constraint's soft evaluator).
+/// A measure: gives the raw value of one constraint's quantity for a camera. An evaluator's set-up attaches
+/// one to each constraint it can measure (the constraint's soft evaluator).
 class SCOPELET_EXPORT ZOVSoftConstraintEvaluator
 {
 public:
@@ -27,7 +27,8 @@ public:
     bool enabled = true;
 };
 
-/// The type of a constraint's feasible-volume slot. Nothing attaches one today; feasibility is the evaluator's.
+/// The type of a constraint's feasible-volume slot. Nothing attaches one today; feasibility is the
+/// evaluator's.
 class SCOPELET_EXPORT ZOVHardConstraintEvaluator
 {
 public:
@@ -37,8 +38,8 @@ public:
 /// Scores candidate cameras against the problem it was last set up on.
 ///
 /// A set-up binds the evaluator and the problem to each other (bindProblem) and attaches measures to the
-/// constraints; every caller sets up before the first evaluation and cleans up after the computation. The caller
-/// owns the evaluator; the scene manager and the problem stay the caller's.
+/// constraints; every caller sets up before the first evaluation and cleans up after the computation. The
+/// caller owns the evaluator; the scene manager and the problem stay the caller's.
 class SCOPELET_EXPORT ZOVCameraEvaluator
 {
 public:
@@ -55,19 +56,21 @@ public:
     /// Ends a computation; true when done.
     virtual bool cleanupEvaluation() = 0;
 
-    /// The weighted sum of the positive fitnesses, or -1 as soon as the candidate can no longer exceed `bestSoFar`
-    /// (`remaining` starts at the problem's maximum fitness). Every non-positive weighted term met before the end
-    /// adds its size to `penalty`. A disabled measure is enabled again and its constraint passed over.
+    /// The weighted sum of the positive fitnesses, or -1 as soon as the candidate can no longer exceed
+    /// `bestSoFar`
+    /// (`remaining` starts at the problem's maximum fitness). Every non-positive weighted term met before the
+    /// end adds its size to `penalty`. A disabled measure is enabled again and its constraint passed over.
     virtual float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty);
     /// The plain weighted score: the sum of weight x feasibility x positive fitness, in id order.
     virtual float evaluateCamera(ZOVCamera* camera);
     /// Whether a camera may stand at this point: 1 everywhere here.
     virtual float inFeasibleVolume(float x, float y, float z);
     virtual float inFeasibleVolume(ZOVCamera* camera);
-    /// `n` cameras of eight values (position, look-at point, roll, vertical field of view) drawn uniformly inside
-    /// the problem's bounds from the given copy of a generator; the caller's generator does not advance. The
-    /// strategy is not looked at.
-    virtual std::vector<std::vector<float>> getNRandomFeasibleCameras(int n, std::string strategy, MTRand generator);
+    /// `n` cameras of eight values (position, look-at point, roll, vertical field of view) drawn uniformly
+    /// inside the problem's bounds from the given copy of a generator; the caller's generator does not
+    /// advance. The strategy is not looked at.
+    virtual std::vector<std::vector<float>> getNRandomFeasibleCameras(int n, std::string strategy,
+                                                                      MTRand generator);
 
 protected:
     /// The first step of every set-up: this evaluator's problem becomes `problem`, and `problem`'s camera

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-ZOVConstraint::ZOVConstraint(std::string id, ZOVConstraintType type, float weight, float startTime, float endTime,
-                             float min, float max, float desired)
+ZOVConstraint::ZOVConstraint(std::string id, ZOVConstraintType type, float weight, float startTime,
+                             float endTime, float min, float max, float desired)
     : id(std::move(id)), weight(weight), type(type), desiredValue(desired), minValue(min), maxValue(max),
       startTime(startTime), endTime(endTime)
 {
@@ -21,7 +21,10 @@ float ZOVConstraint::fitness(ZOVCamera* camera)
     return compareAndNormalize(minValue, maxValue, desiredValue, raw);
 }
 
-float ZOVConstraint::inFeasibleVolume(ZOVCamera*) { return 1.0f; }
+float ZOVConstraint::inFeasibleVolume(ZOVCamera*)
+{
+    return 1.0f;
+}
 
 float ZOVConstraint::constraintSatisfation(ZOVCamera* camera)
 {
@@ -34,7 +37,8 @@ float ZOVConstraint::constraintSatisfation(ZOVCamera* camera)
 
 float ZOVConstraint::compareAndNormalize(float min, float max, float desired, float value) const
 {
-    // Outside the range the distance to the farther end is used, so that a value far out ranks below one just out.
+    // Outside the range the distance to the farther end is used, so that a value far out ranks below one just
+    // out.
     if (value < min || value > max)
         return -std::max(std::fabs(max - value), std::fabs(min - value));
     if (value == desired)
@@ -50,12 +54,16 @@ float ZOVConstraint::compareAndNormalize(float min, float max, float desired, fl
 
 ZOVConstraintType ZOVConstraint::GET_CONSTRAINT_TYPE(const std::string& name)
 {
-    const std::string* const names[] = {
-        &InViewVolumeConstraint::STRING_TYPE,     &OrientationConstraint::STRING_TYPE,
-        &DistanceToCameraConstraint::STRING_TYPE, &SizeConstraint::STRING_TYPE,
-        &OcclusionConstraint::STRING_TYPE,        &WidthConstraint::STRING_TYPE,
-        &HeightConstraint::STRING_TYPE,           &ScreenSeparationConstraint::STRING_TYPE,
-        &RelativeSpatialLocationConstraint::STRING_TYPE, &FramingConstraint::STRING_TYPE};
+    const std::string* const names[] = {&InViewVolumeConstraint::STRING_TYPE,
+                                        &OrientationConstraint::STRING_TYPE,
+                                        &DistanceToCameraConstraint::STRING_TYPE,
+                                        &SizeConstraint::STRING_TYPE,
+                                        &OcclusionConstraint::STRING_TYPE,
+                                        &WidthConstraint::STRING_TYPE,
+                                        &HeightConstraint::STRING_TYPE,
+                                        &ScreenSeparationConstraint::STRING_TYPE,
+                                        &RelativeSpatialLocationConstraint::STRING_TYPE,
+                                        &FramingConstraint::STRING_TYPE};
     for (int i = 0; i < 10; ++i)
         if (name == *names[i])
             return static_cast<ZOVConstraintType>(i);
@@ -80,11 +88,14 @@ InViewVolumeConstraint::InViewVolumeConstraint(std::string id, ZOVTarget* target
     targets.push_back(target);
 }
 
-std::string InViewVolumeConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string InViewVolumeConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
 OrientationConstraint::OrientationConstraint(std::string id, ZOVTarget* target, Ogre::Radian desired,
-                                             Ogre::Radian min, Ogre::Radian max, bool horizontal, float weight,
-                                             float startTime, float endTime)
+                                             Ogre::Radian min, Ogre::Radian max, bool horizontal,
+                                             float weight, float startTime, float endTime)
     : ZOVConstraint(std::move(id), ZOV_ORIENTATION, weight, startTime, endTime, min.valueRadians(),
                     max.valueRadians(), desired.valueRadians()),
       horizontal(horizontal)
@@ -92,34 +103,47 @@ OrientationConstraint::OrientationConstraint(std::string id, ZOVTarget* target, 
     targets.push_back(target);
 }
 
-std::string OrientationConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string OrientationConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
-DistanceToCameraConstraint::DistanceToCameraConstraint(std::string id, ZOVTarget* target, float desired, float min,
-                                                       float max, float weight, float startTime, float endTime)
+DistanceToCameraConstraint::DistanceToCameraConstraint(std::string id, ZOVTarget* target, float desired,
+                                                       float min, float max, float weight, float startTime,
+                                                       float endTime)
     : ZOVConstraint(std::move(id), ZOV_DISTANCE_TO_CAMERA, weight, startTime, endTime, min, max, desired)
 {
     targets.push_back(target);
 }
 
-std::string DistanceToCameraConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string DistanceToCameraConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
-SizeConstraint::SizeConstraint(std::string id, ZOVTarget* target, float desired, float min, float max, float weight,
-                               float startTime, float endTime)
+SizeConstraint::SizeConstraint(std::string id, ZOVTarget* target, float desired, float min, float max,
+                               float weight, float startTime, float endTime)
     : ZOVConstraint(std::move(id), ZOV_SIZE, weight, startTime, endTime, min, max, desired)
 {
     targets.push_back(target);
 }
 
-std::string SizeConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string SizeConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
-OcclusionConstraint::OcclusionConstraint(std::string id, ZOVTarget* target, float desired, float min, float max,
-                                         float weight, float startTime, float endTime)
+OcclusionConstraint::OcclusionConstraint(std::string id, ZOVTarget* target, float desired, float min,
+                                         float max, float weight, float startTime, float endTime)
     : ZOVConstraint(std::move(id), ZOV_OCCLUSION, weight, startTime, endTime, min, max, desired)
 {
     targets.push_back(target);
 }
 
-std::string OcclusionConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string OcclusionConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
 WidthConstraint::WidthConstraint(std::string id, ZOVTarget* target, float desired, float min, float max,
                                  float weight, float startTime, float endTime)
@@ -128,7 +152,10 @@ WidthConstraint::WidthConstraint(std::string id, ZOVTarget* target, float desire
     targets.push_back(target);
 }
 
-std::string WidthConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string WidthConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
 HeightConstraint::HeightConstraint(std::string id, ZOVTarget* target, float desired, float min, float max,
                                    float weight, float startTime, float endTime)
@@ -137,7 +164,10 @@ HeightConstraint::HeightConstraint(std::string id, ZOVTarget* target, float desi
     targets.push_back(target);
 }
 
-std::string HeightConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string HeightConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
 ScreenSeparationConstraint::ScreenSeparationConstraint(std::string id, ZOVTarget* first, ZOVTarget* second,
                                                        float desired, float min, float max, float weight,
@@ -148,29 +178,37 @@ ScreenSeparationConstraint::ScreenSeparationConstraint(std::string id, ZOVTarget
     targets.push_back(second);
 }
 
-std::string ScreenSeparationConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string ScreenSeparationConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
-RelativeSpatialLocationConstraint::RelativeSpatialLocationConstraint(std::string id, ZOVTarget* first,
-                                                                     ZOVTarget* second,
-                                                                     RelativeSpatialDescriptor descriptor,
-                                                                     float desired, float min, float max,
-                                                                     float weight, float startTime, float endTime)
-    : ZOVConstraint(std::move(id), ZOV_RELATIVE_SPATIAL_LOCATION, weight, startTime, endTime, min, max, desired),
+RelativeSpatialLocationConstraint::RelativeSpatialLocationConstraint(
+    std::string id, ZOVTarget* first, ZOVTarget* second, RelativeSpatialDescriptor descriptor, float desired,
+    float min, float max, float weight, float startTime, float endTime)
+    : ZOVConstraint(std::move(id), ZOV_RELATIVE_SPATIAL_LOCATION, weight, startTime, endTime, min, max,
+                    desired),
       descriptor(descriptor)
 {
     targets.push_back(first);
     targets.push_back(second);
 }
 
-std::string RelativeSpatialLocationConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string RelativeSpatialLocationConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}
 
 FramingConstraint::FramingConstraint(std::string id, ZOVTarget* target, Ogre::Vector2 upperLeft,
-                                     Ogre::Vector2 lowerRight, float desired, float min, float max, float weight,
-                                     float startTime, float endTime)
+                                     Ogre::Vector2 lowerRight, float desired, float min, float max,
+                                     float weight, float startTime, float endTime)
     : ZOVConstraint(std::move(id), ZOV_FRAMING, weight, startTime, endTime, min, max, desired),
       upperLeft(upperLeft), lowerRight(lowerRight)
 {
     targets.push_back(target);
 }
 
-std::string FramingConstraint::getStringConstraintType() { return STRING_TYPE; }
+std::string FramingConstraint::getStringConstraintType()
+{
+    return STRING_TYPE;
+}

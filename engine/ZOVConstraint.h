@@ -13,8 +13,8 @@ class ZOVCamera;
 class ZOVSoftConstraintEvaluator;
 class ZOVHardConstraintEvaluator;
 
-/// The kind of a constraint. The numbers are stored in engine XML and offered by the program's panels, so they
-/// never change.
+/// The kind of a constraint. The numbers are stored in engine XML and offered by the program's panels, so
+/// they never change.
 enum ZOVConstraintType : int
 {
     ZOV_IN_VIEW_VOLUME = 0,
@@ -40,12 +40,12 @@ enum RelativeSpatialDescriptor : int
     RSD_BEHIND = 5
 };
 
-/// How one target (or a pair) must appear in a camera. The measure attached by the current evaluator (the soft
-/// evaluator) gives the raw value of the constrained quantity; the constraint turns it into a fitness: 1 at the
-/// desired value, falling linearly to 0 at the ends of [min, max], negative outside.
+/// How one target (or a pair) must appear in a camera. The measure attached by the current evaluator (the
+/// soft evaluator) gives the raw value of the constrained quantity; the constraint turns it into a fitness: 1
+/// at the desired value, falling linearly to 0 at the ends of [min, max], negative outside.
 ///
-/// Whoever creates a constraint owns it; a problem only refers to it. The targets and both evaluators are shared,
-/// never owned. The fields are public because the program's dialogs read and edit them directly.
+/// Whoever creates a constraint owns it; a problem only refers to it. The targets and both evaluators are
+/// shared, never owned. The fields are public because the program's dialogs read and edit them directly.
 class SCOPELET_EXPORT ZOVConstraint
 {
 public:
@@ -87,24 +87,25 @@ public:
     ZOVHardConstraintEvaluator* getHardEvaluator() const { return hardEvaluator; }
     void setHardEvaluator(ZOVHardConstraintEvaluator* evaluator) { hardEvaluator = evaluator; }
 
-    std::string id;                    ///< unique within a problem
-    float weight;                      ///< importance in the problem's weighted sum
-    std::vector<ZOVTarget*> targets;   ///< one, or two (first, second) for the pair kinds; not owned
-    ZOVConstraintType type;            ///< fixed by the concrete class
-    float desiredValue;                ///< raw value giving fitness 1
-    float minValue;                    ///< lower end of the acceptable range
-    float maxValue;                    ///< upper end of the acceptable range
-    float startTime;                   ///< stored and edited only
-    float endTime;                     ///< stored and edited only
-    ZOVSoftConstraintEvaluator* softEvaluator = nullptr; ///< measure attached by the current evaluator; not owned
+    std::string id;                  ///< unique within a problem
+    float weight;                    ///< importance in the problem's weighted sum
+    std::vector<ZOVTarget*> targets; ///< one, or two (first, second) for the pair kinds; not owned
+    ZOVConstraintType type;          ///< fixed by the concrete class
+    float desiredValue;              ///< raw value giving fitness 1
+    float minValue;                  ///< lower end of the acceptable range
+    float maxValue;                  ///< upper end of the acceptable range
+    float startTime;                 ///< stored and edited only
+    float endTime;                   ///< stored and edited only
+    ZOVSoftConstraintEvaluator* softEvaluator =
+        nullptr; ///< measure attached by the current evaluator; not owned
     ZOVHardConstraintEvaluator* hardEvaluator = nullptr; ///< feasible-volume object; not owned
 
 protected:
-    ZOVConstraint(std::string id, ZOVConstraintType type, float weight, float startTime, float endTime, float min,
-                  float max, float desired);
+    ZOVConstraint(std::string id, ZOVConstraintType type, float weight, float startTime, float endTime,
+                  float min, float max, float desired);
 
-    /// Maps a raw value to a fitness: outside [min, max] the negated distance to the farther end of the range;
-    /// inside, 1 at `desired` falling linearly to 0 at each end. Exact comparisons throughout.
+    /// Maps a raw value to a fitness: outside [min, max] the negated distance to the farther end of the
+    /// range; inside, 1 at `desired` falling linearly to 0 at each end. Exact comparisons throughout.
     float compareAndNormalize(float min, float max, float desired, float value) const;
 };
 
@@ -118,14 +119,14 @@ public:
     std::string getStringConstraintType() override;
 };
 
-/// The angle between a target's axis and the direction to the camera, in radians: the horizontal angle from the
-/// target's front when `horizontal`, else the angle from its up axis.
+/// The angle between a target's axis and the direction to the camera, in radians: the horizontal angle from
+/// the target's front when `horizontal`, else the angle from its up axis.
 class SCOPELET_EXPORT OrientationConstraint : public ZOVConstraint
 {
 public:
     static const std::string STRING_TYPE;
-    OrientationConstraint(std::string id, ZOVTarget* target, Ogre::Radian desired, Ogre::Radian min, Ogre::Radian max,
-                          bool horizontal, float weight, float startTime, float endTime);
+    OrientationConstraint(std::string id, ZOVTarget* target, Ogre::Radian desired, Ogre::Radian min,
+                          Ogre::Radian max, bool horizontal, float weight, float startTime, float endTime);
     std::string getStringConstraintType() override;
 
     bool isHorizontal() const { return horizontal; }
@@ -139,8 +140,8 @@ class SCOPELET_EXPORT DistanceToCameraConstraint : public ZOVConstraint
 {
 public:
     static const std::string STRING_TYPE;
-    DistanceToCameraConstraint(std::string id, ZOVTarget* target, float desired, float min, float max, float weight,
-                               float startTime, float endTime);
+    DistanceToCameraConstraint(std::string id, ZOVTarget* target, float desired, float min, float max,
+                               float weight, float startTime, float endTime);
     std::string getStringConstraintType() override;
 };
 
@@ -200,8 +201,8 @@ class SCOPELET_EXPORT RelativeSpatialLocationConstraint : public ZOVConstraint
 public:
     static const std::string STRING_TYPE;
     RelativeSpatialLocationConstraint(std::string id, ZOVTarget* first, ZOVTarget* second,
-                                      RelativeSpatialDescriptor descriptor, float desired, float min, float max,
-                                      float weight, float startTime, float endTime);
+                                      RelativeSpatialDescriptor descriptor, float desired, float min,
+                                      float max, float weight, float startTime, float endTime);
     std::string getStringConstraintType() override;
 
     RelativeSpatialDescriptor getDescriptor() const { return descriptor; }

@@ -22,7 +22,9 @@ ZOVTarget* targetOn(const std::map<std::string, ZOVConstraint*>& constraints, co
 
 } // namespace
 
-ZOVProblem::ZOVProblem(std::string id) : id(std::move(id)) {}
+ZOVProblem::ZOVProblem(std::string id) : id(std::move(id))
+{
+}
 
 void ZOVProblem::setProblemBounds(Ogre::AxisAlignedBox* position, Ogre::AxisAlignedBox* lookAt,
                                   Ogre::Radian minRoll, Ogre::Radian maxRoll, Ogre::Radian minFOVy,
@@ -108,7 +110,10 @@ float ZOVProblem::evaluateCamera(ZOVCamera* camera, std::string id)
     return found->second->weight * found->second->constraintSatisfation(camera);
 }
 
-float ZOVProblem::evaluateCamera(ZOVCamera* camera) { return cameraEvaluator->evaluateCamera(camera); }
+float ZOVProblem::evaluateCamera(ZOVCamera* camera)
+{
+    return cameraEvaluator->evaluateCamera(camera);
+}
 
 Ogre::AxisAlignedBox* ZOVProblem::getTargetsAABB(bool) const
 {
@@ -124,7 +129,7 @@ std::array<float, 16> scopelet::searchBounds(const ZOVProblem& problem)
     const Ogre::Vector3& positionMax = problem.positionBox->getMaximum();
     const Ogre::Vector3& lookAtMin = problem.lookAtBox->getMinimum();
     const Ogre::Vector3& lookAtMax = problem.lookAtBox->getMaximum();
-    return {positionMin.x, positionMax.x, positionMin.y, positionMax.y, positionMin.z, positionMax.z,
-            lookAtMin.x,   lookAtMax.x,   lookAtMin.y,   lookAtMax.y,   lookAtMin.z,   lookAtMax.z,
+    return {positionMin.x,   positionMax.x,   positionMin.y,   positionMax.y,  positionMin.z, positionMax.z,
+            lookAtMin.x,     lookAtMax.x,     lookAtMin.y,     lookAtMax.y,    lookAtMin.z,   lookAtMax.z,
             problem.minRoll, problem.maxRoll, problem.minFOVy, problem.maxFOVy};
 }

@@ -17,16 +17,17 @@ class ZOVTarget;
 /// What a problem knows of one entity that its constraints are about.
 struct SCOPELET_EXPORT TargetInfo
 {
-    ZOVTarget* target = nullptr;                    ///< the target of one of the constraints below
-    float weight = 0.0f;                            ///< sum of the weights of those constraints
+    ZOVTarget* target = nullptr;                       ///< the target of one of the constraints below
+    float weight = 0.0f;                               ///< sum of the weights of those constraints
     std::map<std::string, ZOVConstraint*> constraints; ///< the constraints on this entity, by id
 };
 
-/// A camera-composition problem: where the camera may stand, where the point it looks at may lie, the ranges of
-/// its roll and vertical field of view (radians), and the weighted constraints, by id.
+/// A camera-composition problem: where the camera may stand, where the point it looks at may lie, the ranges
+/// of its roll and vertical field of view (radians), and the weighted constraints, by id.
 ///
-/// The problem owns nothing it points to: constraints, targets, boxes and evaluator stay the caller's and must
-/// outlive their use here. The fields are public because the program's panels read and edit them directly.
+/// The problem owns nothing it points to: constraints, targets, boxes and evaluator stay the caller's and
+/// must outlive their use here. The fields are public because the program's panels read and edit them
+/// directly.
 class SCOPELET_EXPORT ZOVProblem
 {
 public:
@@ -39,7 +40,8 @@ public:
     /// Adds the constraint under its id and enters it in the per-entity bookkeeping. A constraint whose id is
     /// already present is refused as a whole: the problem and its bookkeeping stay as they were.
     void addConstraint(ZOVConstraint* constraint);
-    /// Takes the constraint of that id out of the problem without destroying it; an unknown id changes nothing.
+    /// Takes the constraint of that id out of the problem without destroying it; an unknown id changes
+    /// nothing.
     void removeConstraint(std::string id);
 
     /// The sum of the weights of all constraints, added in id order: the largest reachable weighted score.
@@ -69,16 +71,18 @@ protected:
     /// Enters the constraint under each of its targets' entity names: a new entry, or its weight added to the
     /// existing one (twice when both targets are one entity).
     void insertTargets(ZOVConstraint* constraint, std::map<std::string, TargetInfo>& targetMap);
-    /// The reverse of insertTargets. An entry goes when its last constraint goes, whatever rounding has left in its
-    /// weight; when the constraint whose target the entry names leaves, the entry names a remaining one's target,
-    /// so that the entry never refers to a target its owner may have deleted with the constraint.
+    /// The reverse of insertTargets. An entry goes when its last constraint goes, whatever rounding has left
+    /// in its weight; when the constraint whose target the entry names leaves, the entry names a remaining
+    /// one's target, so that the entry never refers to a target its owner may have deleted with the
+    /// constraint.
     void removeTargets(ZOVConstraint* constraint, std::map<std::string, TargetInfo>& targetMap);
 };
 
 namespace scopelet {
 
-/// The search space of a problem as low and high of each dimension, in dimension order (low0, high0, low1, ...):
-/// the position box's x, y, z, the look-at box's x, y, z, the roll range, the field-of-view range. Needs both boxes.
+/// The search space of a problem as low and high of each dimension, in dimension order (low0, high0, low1,
+/// ...): the position box's x, y, z, the look-at box's x, y, z, the roll range, the field-of-view range.
+/// Needs both boxes.
 SCOPELET_EXPORT std::array<float, 16> searchBounds(const ZOVProblem& problem);
 
 } // namespace scopelet

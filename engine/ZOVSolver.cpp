@@ -45,7 +45,9 @@ void scopelet::checkPSOParameters(const std::string& solverId, double numParticl
         refuse("maxIterations", "is too large");
 }
 
-ZOVSolver::ZOVSolver(std::string id, std::string type) : id(std::move(id)), type(std::move(type)) {}
+ZOVSolver::ZOVSolver(std::string id, std::string type) : id(std::move(id)), type(std::move(type))
+{
+}
 
 ZOVSolver::~ZOVSolver() = default;
 
@@ -74,12 +76,16 @@ void PSOSolver::setPSOParameters(int numParticles, float c1, float c2, float max
     bestFitness.resize(numParticles, 0.0f);
     bestPenalty.resize(numParticles, 0.0f);
 
-    // With fewer than two iterations there is no fall (the step is not finite), and the schedule never applies.
+    // With fewer than two iterations there is no fall (the step is not finite), and the schedule never
+    // applies.
     inertiaIterations = static_cast<float>(std::floor(maxIterations * 0.85));
     inertiaStep = (maxInertiaWeight - minInertiaWeight) / inertiaIterations;
 }
 
-void PSOSolver::seedGenerator() { generator.seedFromSystem(); }
+void PSOSolver::seedGenerator()
+{
+    generator.seedFromSystem();
+}
 
 float PSOSolver::findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float threshold)
 {
@@ -145,8 +151,8 @@ float PSOSolver::initializeParticles(std::string strategy)
         for (int d = 0; d < numberOfDimensions; ++d) {
             positions[j][d] = start[j][d];
             bestPositions[j][d] = positions[j][d];
-            // The evaluator drew the start points from a copy of this generator, so these draws repeat them and
-            // the start velocities are zero up to the rounding of the stored point.
+            // The evaluator drew the start points from a copy of this generator, so these draws repeat them
+            // and the start velocities are zero up to the rounding of the stored point.
             velocities[j][d] =
                 static_cast<float>(bounds[2 * d] + span[d] * generator.nextUnit() - positions[j][d]);
         }
@@ -160,7 +166,8 @@ float PSOSolver::initializeParticles(std::string strategy)
 bool PSOSolver::inSearchSpace(int particle)
 {
     const std::vector<float>& x = positions[particle];
-    // The camera's own position is the evaluator's to judge (its feasible volume may be smaller than the box).
+    // The camera's own position is the evaluator's to judge (its feasible volume may be smaller than the
+    // box).
     if (evaluator->inFeasibleVolume(x[0], x[1], x[2]) == 0.0f)
         return false;
     for (int d = 3; d < numberOfDimensions; ++d)

@@ -22,9 +22,9 @@ public:
     std::string getID() const { return id; }
     std::string getType() const { return type; }
 
-    /// Searches with the problem's camera evaluator (which must have been set up on it), poses `camera` at the
-    /// best point found and returns that point's weighted fitness, not normalised. A search ends early once a
-    /// candidate reaches `threshold` x the problem's maximum fitness.
+    /// Searches with the problem's camera evaluator (which must have been set up on it), poses `camera` at
+    /// the best point found and returns that point's weighted fitness, not normalised. A search ends early
+    /// once a candidate reaches `threshold` x the problem's maximum fitness.
     virtual float findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float threshold) = 0;
 
 protected:
@@ -35,11 +35,11 @@ protected:
     std::string type;
 };
 
-/// A particle swarm over the eight camera dimensions (position x, y, z; look-at x, y, z; roll; vertical field of
-/// view). Particles are pulled towards their own best point (c1) and the swarm's best point (c2), with an inertia
-/// falling from maxInertiaWeight towards minInertiaWeight over the first 85 % of the iterations. The search ends
-/// when a candidate reaches the threshold, when no velocity component exceeds 1 % of the largest span in a pass,
-/// or after maxIterations passes.
+/// A particle swarm over the eight camera dimensions (position x, y, z; look-at x, y, z; roll; vertical field
+/// of view). Particles are pulled towards their own best point (c1) and the swarm's best point (c2), with an
+/// inertia falling from maxInertiaWeight towards minInertiaWeight over the first 85 % of the iterations. The
+/// search ends when a candidate reaches the threshold, when no velocity component exceeds 1 % of the largest
+/// span in a pass, or after maxIterations passes.
 ///
 /// The swarm parameters are public because the program's solver panel reads them directly; change them only
 /// through setPSOParameters, which sizes the swarm.
@@ -53,8 +53,8 @@ public:
 
     /// Stores the parameters and sizes the swarm. Values that cannot drive a search are refused as
     /// scopelet::checkPSOParameters says, leaving the solver unchanged.
-    void setPSOParameters(int numParticles, float c1, float c2, float maxInertiaWeight, float minInertiaWeight,
-                          int maxIterations, std::string strategy);
+    void setPSOParameters(int numParticles, float c1, float c2, float maxInertiaWeight,
+                          float minInertiaWeight, int maxIterations, std::string strategy);
 
     int getNumParticles() const { return numParticles; }
     float getC1() const { return c1; }
@@ -64,8 +64,8 @@ public:
     int getMaxIterations() const { return maxIterations; }
     std::string getStrategy() const { return strategy; }
 
-    /// A search re-seeds the generator and re-draws the swarm, so nothing carries over between searches but the
-    /// parameters. An unconfigured solver (no particles) returns 0 and leaves the camera alone.
+    /// A search re-seeds the generator and re-draws the swarm, so nothing carries over between searches but
+    /// the parameters. An unconfigured solver (no particles) returns 0 and leaves the camera alone.
     float findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float threshold) override;
 
     int numParticles = 0;
@@ -83,10 +83,10 @@ public:
     int maxIterations = 0;
 
 protected:
-    int iteration = 0;           ///< passes completed in the current search
-    float maxFitness = 0.0f;     ///< the problem's, taken at the start of a search
-    bool converged = false;      ///< no velocity component exceeded the rest threshold in the current pass
-    std::vector<float> bounds;   ///< low and high of each dimension: low0, high0, low1, high1, ...
+    int iteration = 0;         ///< passes completed in the current search
+    float maxFitness = 0.0f;   ///< the problem's, taken at the start of a search
+    bool converged = false;    ///< no velocity component exceeded the rest threshold in the current pass
+    std::vector<float> bounds; ///< low and high of each dimension: low0, high0, low1, high1, ...
     std::vector<std::vector<float>> positions;
     std::vector<std::vector<float>> velocities;
     std::vector<std::vector<float>> bestPositions;
@@ -97,7 +97,7 @@ protected:
     float swarmBestFitness = 0.0f;
     float swarmBestPenalty = 0.0f;
     MTRand generator;
-    std::string strategy; ///< stored and written; the evaluator ignores it
+    std::string strategy;                    ///< stored and written; the evaluator ignores it
     ZOVCameraEvaluator* evaluator = nullptr; ///< the problem's during a search; not owned
 
     /// Seeds the generator at the start of every search; from the system here. Tests replace it to make
@@ -116,11 +116,12 @@ private:
 
 namespace scopelet {
 
-/// Refuses swarm values that cannot drive a search: any value that is not finite, a particle count below 1 or an
-/// iteration count below 0 (each taken after truncation towards zero), or a count beyond the range of int.
-/// Throws the text "Error in parsing the solver '<solverId>': <what is wrong>". Counts are doubles so that values
-/// read from a document can be checked before they are truncated.
-SCOPELET_EXPORT void checkPSOParameters(const std::string& solverId, double numParticles, double c1, double c2,
-                                        double maxInertiaWeight, double minInertiaWeight, double maxIterations);
+/// Refuses swarm values that cannot drive a search: any value that is not finite, a particle count below 1 or
+/// an iteration count below 0 (each taken after truncation towards zero), or a count beyond the range of int.
+/// Throws the text "Error in parsing the solver '<solverId>': <what is wrong>". Counts are doubles so that
+/// values read from a document can be checked before they are truncated.
+SCOPELET_EXPORT void checkPSOParameters(const std::string& solverId, double numParticles, double c1,
+                                        double c2, double maxInertiaWeight, double minInertiaWeight,
+                                        double maxIterations);
 
 } // namespace scopelet

@@ -4,11 +4,19 @@
 
 #include <algorithm>
 
-ZOVTarget::ZOVTarget(Ogre::Entity* entity) : entity(entity) {}
+ZOVTarget::ZOVTarget(Ogre::Entity* entity) : entity(entity)
+{
+}
 
-Ogre::AxisAlignedBox ZOVTarget::getAABB() const { return entity->getWorldBoundingBox(false); }
+Ogre::AxisAlignedBox ZOVTarget::getAABB() const
+{
+    return entity->getWorldBoundingBox(false);
+}
 
-Ogre::Vector3 ZOVTarget::getPosition() const { return getAABB().getCenter(); }
+Ogre::Vector3 ZOVTarget::getPosition() const
+{
+    return getAABB().getCenter();
+}
 
 Ogre::Sphere ZOVTarget::getBoundingSphere() const
 {

@@ -31,9 +31,15 @@ struct Blanked
     int count;
 };
 
-Blanked blanked(const Ogre::Vector3& v) { return {{v.x, v.y, v.z, 0.0f}, 3}; }
+Blanked blanked(const Ogre::Vector3& v)
+{
+    return {{v.x, v.y, v.z, 0.0f}, 3};
+}
 
-Blanked blanked(const Ogre::Quaternion& q) { return {{q.w, q.x, q.y, q.z}, 4}; }
+Blanked blanked(const Ogre::Quaternion& q)
+{
+    return {{q.w, q.x, q.y, q.z}, 4};
+}
 
 std::ostream& operator<<(std::ostream& out, const Blanked& numbers)
 {
@@ -52,8 +58,8 @@ void writeConstraint(std::ostream& out, ZOVConstraint& constraint)
     out << constraint.getStringConstraintType() << "( " << constraint.id << ", [";
     for (ZOVTarget* target : constraint.targets)
         out << (target ? target->entity->getName() : std::string()) << ", ";
-    out << " ], " << constraint.minValue << ", " << constraint.desiredValue << ", " << constraint.maxValue << ", "
-        << constraint.weight << " )\n";
+    out << " ], " << constraint.minValue << ", " << constraint.desiredValue << ", " << constraint.maxValue
+        << ", " << constraint.weight << " )\n";
 }
 
 } // namespace
@@ -63,15 +69,18 @@ float ZovCore::findBestCamera(Ogre::Camera* camera, float threshold)
     return findBestCamera(camera, problem, solver, evaluator, threshold);
 }
 
-float ZovCore::findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolver* solver, ZOVCameraEvaluator*,
-                              float threshold)
+float ZovCore::findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolver* solver,
+                              ZOVCameraEvaluator*, float threshold)
 {
     ZOVCamera wrapped(camera);
     const float best = solver->findBestCamera(&wrapped, problem, threshold);
     return quality(best, *problem);
 }
 
-float ZovCore::evaluateCamera(Ogre::Camera* camera) { return evaluateCamera(camera, problem, evaluator); }
+float ZovCore::evaluateCamera(Ogre::Camera* camera)
+{
+    return evaluateCamera(camera, problem, evaluator);
+}
 
 float ZovCore::evaluateCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVCameraEvaluator*)
 {

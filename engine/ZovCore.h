@@ -12,10 +12,10 @@ class ZOVCameraEvaluator;
 class ZOVProblem;
 class ZOVSolver;
 
-/// The record through which the program drives the engine: one problem, one solver, one evaluator, none owned.
-/// Searches and whole-camera scores use the problem's own camera evaluator (the one last set up on it); the
-/// per-constraint score sets up the given evaluator first. Qualities are weighted fitnesses divided by the
-/// problem's maximum fitness, and 0 for a problem whose maximum fitness is 0.
+/// The record through which the program drives the engine: one problem, one solver, one evaluator, none
+/// owned. Searches and whole-camera scores use the problem's own camera evaluator (the one last set up on
+/// it); the per-constraint score sets up the given evaluator first. Qualities are weighted fitnesses divided
+/// by the problem's maximum fitness, and 0 for a problem whose maximum fitness is 0.
 class SCOPELET_EXPORT ZovCore
 {
 public:
@@ -36,7 +36,8 @@ public:
     /// Sets the evaluator up on the problem, then returns weight x satisfaction of that constraint (not
     /// normalised). No clean-up: the caller cleans up once after its per-constraint calls.
     float evaluateCamera(Ogre::Camera* camera, std::string id);
-    float evaluateCamera(Ogre::Camera* camera, ZOVProblem* problem, std::string id, ZOVCameraEvaluator* evaluator);
+    float evaluateCamera(Ogre::Camera* camera, ZOVProblem* problem, std::string id,
+                         ZOVCameraEvaluator* evaluator);
 
     ZOVProblem* problem = nullptr;
     ZOVSolver* solver = nullptr;

@@ -45,7 +45,9 @@ public:
 class BaseEvaluator : public ZOVCameraEvaluator
 {
 public:
-    explicit BaseEvaluator(const std::string& id = "Base Evaluator") : ZOVCameraEvaluator(nullptr, id, "Base") {}
+    explicit BaseEvaluator(const std::string& id = "Base Evaluator") : ZOVCameraEvaluator(nullptr, id, "Base")
+    {
+    }
     bool setupEvaluation(ZOVProblem* problem) override
     {
         ++setups;
@@ -57,12 +59,15 @@ public:
     int setups = 0;
 };
 
-/// The base scoring over distance measures to one point, attached to every constraint at set-up (each constraint's
-/// raw value is the camera's distance to `point`).
+/// The base scoring over distance measures to one point, attached to every constraint at set-up (each
+/// constraint's raw value is the camera's distance to `point`).
 class AnalyticEvaluator : public BaseEvaluator
 {
 public:
-    explicit AnalyticEvaluator(const Ogre::Vector3& point) : BaseEvaluator("Analytic Evaluator"), measure(point) {}
+    explicit AnalyticEvaluator(const Ogre::Vector3& point)
+        : BaseEvaluator("Analytic Evaluator"), measure(point)
+    {
+    }
     bool setupEvaluation(ZOVProblem* problem) override
     {
         BaseEvaluator::setupEvaluation(problem);

@@ -82,7 +82,9 @@ TEST_F(CameraPoseTest, MatchesTheRenderersOwnLookAtAndRoll)
 
     MTRand random;
     random.seedWithWord(11);
-    const auto draw = [&random](float low, float high) { return low + (high - low) * float(random.nextUnit()); };
+    const auto draw = [&random](float low, float high) {
+        return low + (high - low) * float(random.nextUnit());
+    };
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("pose " + std::to_string(i));
         const Ogre::Vector3 position(draw(-10, 10), draw(-10, 10), draw(-10, 10));

@@ -109,8 +109,8 @@ TEST(ConstraintTypeTest, EachClassCarriesItsNumberNameAndTargetsInOrder)
         std::make_unique<WidthConstraint>("5", &first, 0.7f, 0.1f, 0.9f, 2, 3, 4),
         std::make_unique<HeightConstraint>("6", &first, 0.7f, 0.1f, 0.9f, 2, 3, 4),
         std::make_unique<ScreenSeparationConstraint>("7", &first, &second, 0.7f, 0.1f, 0.9f, 2, 3, 4),
-        std::make_unique<RelativeSpatialLocationConstraint>("8", &first, &second, RSD_BELOW, 0.7f, 0.1f, 0.9f, 2,
-                                                            3, 4),
+        std::make_unique<RelativeSpatialLocationConstraint>("8", &first, &second, RSD_BELOW, 0.7f, 0.1f, 0.9f,
+                                                            2, 3, 4),
         std::make_unique<FramingConstraint>("9", &first, upperLeft, lowerRight, 0.7f, 0.1f, 0.9f, 2, 3, 4),
     };
     for (int i = 0; i < 10; ++i) {
@@ -141,7 +141,8 @@ TEST(ConstraintCopyTest, CopiesKeepTheExtrasAndShareTargetsAndMeasures)
 {
     ZOVTarget target(nullptr);
     FixedMeasure measure(0.5f);
-    OrientationConstraint original("o", &target, Ogre::Radian(1), Ogre::Radian(0), Ogre::Radian(2), true, 3, 0, 0);
+    OrientationConstraint original("o", &target, Ogre::Radian(1), Ogre::Radian(0), Ogre::Radian(2), true, 3,
+                                   0, 0);
     original.setSoftEvaluator(&measure);
 
     OrientationConstraint copy(original);

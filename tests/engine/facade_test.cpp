@@ -154,7 +154,8 @@ TEST_F(FacadeTest, TheReportDescribesProblemEvaluatorAndCamera)
     ReportingCore reporter;
 
     reporter.reportResults((dir / "one.txt").string(), 0.75f, camera, &bounded.problem, &evaluator, "pair");
-    reporter.reportResults((dir / "all.txt").string(), 0.75f, camera, &bounded.problem, &evaluator, "ZOV_ALL");
+    reporter.reportResults((dir / "all.txt").string(), 0.75f, camera, &bounded.problem, &evaluator,
+                           "ZOV_ALL");
 
     const std::string one = qem::test::readFile(dir / "one.txt");
     EXPECT_EQ(one.substr(0, one.find("\nCamera Evaluator")),
@@ -170,13 +171,14 @@ TEST_F(FacadeTest, TheReportDescribesProblemEvaluatorAndCamera)
     EXPECT_NE(one.find("FOVy: 1.0472 (60 degrees)\n"), std::string::npos);
 
     const std::string all = qem::test::readFile(dir / "all.txt");
-    EXPECT_NE(all.find("Size( heavy, [,  ], 0, 1, 1, 2 )\nSize( light, [,  ], 0, 1, 1, 1 )\nScreenSeparation"),
-              std::string::npos);
+    EXPECT_NE(
+        all.find("Size( heavy, [,  ], 0, 1, 1, 2 )\nSize( light, [,  ], 0, 1, 1, 1 )\nScreenSeparation"),
+        std::string::npos);
     EXPECT_EQ(all.substr(all.size() - 2), "\n\n");
 }
 
-// A whole default search, as the program runs it, on a problem whose answer is known: stand 5 units from a point
-// (acceptable from 0 to 10).
+// A whole default search, as the program runs it, on a problem whose answer is known: stand 5 units from a
+// point (acceptable from 0 to 10).
 TEST_F(FacadeTest, ADefaultSearchFindsAnAnalyticOptimum)
 {
     const Ogre::Vector3 point(1, 2, 3);

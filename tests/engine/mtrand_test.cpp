@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-// The expected words were computed from the algorithm by an independent script. With the twist's matrix constant
-// the first words of a word seeding equal those of the reference MT19937 (the longer state changes later words
-// only), which cross-checks the seeding, twist and tempering.
+// The expected words were computed from the algorithm by an independent script. With the twist's matrix
+// constant the first words of a word seeding equal those of the reference MT19937 (the longer state changes
+// later words only), which cross-checks the seeding, twist and tempering.
 
 namespace {
 

@@ -129,14 +129,15 @@ TEST_F(ProblemTest, UnknownAndRepeatedIdsChangeNothing)
     EXPECT_TRUE(problem.targets.empty());
 }
 
-// The stop-viewpoint dialog gives item i of n four constraints on one shared target, weights N, N/5, 0.5 N and N
-// with N = n - i, adds them in one order and later removes every constraint in id order. Float rounding of the
-// summed weights must not leave entries behind.
+// The stop-viewpoint dialog gives item i of n four constraints on one shared target, weights N, N/5, 0.5 N
+// and N with N = n - i, adds them in one order and later removes every constraint in id order. Float rounding
+// of the summed weights must not leave entries behind.
 TEST_F(ProblemTest, TheViewpointDialogsPatternLeavesNoEntry)
 {
     std::vector<std::unique_ptr<ZOVTarget>> items;
     for (int i = 0; i < 20; ++i)
-        items.push_back(std::make_unique<ZOVTarget>(addCube("item " + std::to_string(i), {i * 200.0f, 0, 0})));
+        items.push_back(
+            std::make_unique<ZOVTarget>(addCube("item " + std::to_string(i), {i * 200.0f, 0, 0})));
 
     for (int count = 1; count <= 20; ++count) {
         SCOPED_TRACE("items: " + std::to_string(count));
@@ -152,8 +153,8 @@ TEST_F(ProblemTest, TheViewpointDialogsPatternLeavesNoEntry)
                 Ogre::Radian(4.712389f), true, static_cast<float>(n / 5), 0, 0));
             made.push_back(std::make_unique<SizeConstraint>("Size " + suffix, target, 0.75f, 0, 1,
                                                             static_cast<float>(0.5 * n), 0, 0));
-            made.push_back(
-                std::make_unique<InViewVolumeConstraint>("InView " + suffix, target, 1, static_cast<float>(n), 0, 0));
+            made.push_back(std::make_unique<InViewVolumeConstraint>("InView " + suffix, target, 1,
+                                                                    static_cast<float>(n), 0, 0));
         }
         for (auto& c : made)
             problem.addConstraint(c.get());

@@ -61,8 +61,8 @@ protected:
 
     Ogre::Vector3 cameraPosition() const { return scopelet::cameraPosition(camera->camera); }
 
-    BoundedProblem wide{{{-10, -10, -10}, {10, 10, 10}}, {{-1, -1, -1}, {1, 1, 1}}, Ogre::Radian(0),
-                        Ogre::Radian(0.1f)};
+    BoundedProblem wide{
+        {{-10, -10, -10}, {10, 10, 10}}, {{-1, -1, -1}, {1, 1, 1}}, Ogre::Radian(0), Ogre::Radian(0.1f)};
     SizeConstraint constraint{"c", nullptr, 1, 0, 1, 1, 0, 0};
     ScriptedEvaluator evaluator;
     SeededPSOSolver solver{7};
@@ -85,7 +85,9 @@ TEST_F(SolverTest, InertiaFallsOverEightyFivePercentOfTheIterations)
     EXPECT_FLOAT_EQ(solver.inertiaStep, 0.5f / 170);
     for (int pass = 1; pass <= 200; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
-        const double expected = pass <= 2 ? 1.0 : pass <= 171 ? 1.0 - (pass - 2) * 0.5 / 170 : 0.5 + 0.5 / 170;
+        const double expected = pass <= 2     ? 1.0
+                                : pass <= 171 ? 1.0 - (pass - 2) * 0.5 / 170
+                                              : 0.5 + 0.5 / 170;
         EXPECT_NEAR(inertiaOfPass[pass], expected, 1e-6);
     }
 }
@@ -134,8 +136,8 @@ TEST_F(SolverTest, WithNoUsableCandidateTheCameraTakesParticleZerosStart)
 
 TEST_F(SolverTest, BoundsWithoutSpanGiveOnePass)
 {
-    BoundedProblem point({{1, 2, 3}, {1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}}, Ogre::Radian(0.2f), Ogre::Radian(0.2f),
-                         Ogre::Radian(1), Ogre::Radian(1));
+    BoundedProblem point({{1, 2, 3}, {1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}}, Ogre::Radian(0.2f),
+                         Ogre::Radian(0.2f), Ogre::Radian(1), Ogre::Radian(1));
 
     search(point, 4, 50);
 
@@ -158,8 +160,8 @@ TEST_F(SolverTest, OneIterationGivesOnePassAtFullInertia)
 TEST_F(SolverTest, ASwarmMovingFastInANegativeDirectionHasNotComeToRest)
 {
     // Lower x scores better, so every particle is pulled towards smaller x by the swarm's best so far.
-    BoundedProblem line({{0, 0, 0}, {100, 0, 0}}, {{0, 0, -10}, {0, 0, -10}}, Ogre::Radian(0), Ogre::Radian(0),
-                        Ogre::Radian(1), Ogre::Radian(1));
+    BoundedProblem line({{0, 0, 0}, {100, 0, 0}}, {{0, 0, -10}, {0, 0, -10}}, Ogre::Radian(0),
+                        Ogre::Radian(0), Ogre::Radian(1), Ogre::Radian(1));
     evaluator.fitness = [this](int call) { return 0.5f - evaluator.poses[call].x / 1000; };
     std::vector<std::vector<float>> afterFirstPass;
     evaluator.onEvaluate = [this, &afterFirstPass](int) {
@@ -242,7 +244,8 @@ TEST(SolverParametersTest, ARefusedSettingLeavesTheSolverAsItWas)
             try {
                 solver.setPSOParameters(0, 0.5f, 0.5f, 1.0f, 0.5f, 200, "other");
             } catch (const std::string& error) {
-                EXPECT_EQ(error, "Error in parsing the solver 'QEM Solver': 'numParticles' must be at least 1");
+                EXPECT_EQ(error,
+                          "Error in parsing the solver 'QEM Solver': 'numParticles' must be at least 1");
                 throw;
             }
         },
