@@ -86,18 +86,26 @@ std::unique_ptr<Action> Action::fromString(const std::string& text)
     }
 }
 
-AItem::AItem(int type, std::string item) : Action(type), TargetName(std::move(item))
+namespace qem {
+
+NamedAction::NamedAction(int type, std::string name) : Action(type), TargetName(std::move(name))
 {
 }
 
-std::string AItem::encode() const
+std::string NamedAction::encode() const
 {
     return storedText(getType(), {getName()});
 }
 
-std::string AItem::toMFString() const
+std::string NamedAction::toMFString() const
 {
     return fieldText(getType(), {getName()}, kNoBlank);
+}
+
+} // namespace qem
+
+AItem::AItem(int type, std::string item) : NamedAction(type, std::move(item))
+{
 }
 
 AIHighlight::AIHighlight(std::string item) : AItem(Highlight, std::move(item))
@@ -136,18 +144,8 @@ std::string AIHide::describe() const
     return displayText(_("itemHide("), {getName()});
 }
 
-AStop::AStop(int type, std::string stop) : Action(type), TargetName(std::move(stop))
+AStop::AStop(int type, std::string stop) : NamedAction(type, std::move(stop))
 {
-}
-
-std::string AStop::encode() const
-{
-    return storedText(getType(), {getName()});
-}
-
-std::string AStop::toMFString() const
-{
-    return fieldText(getType(), {getName()}, kNoBlank);
 }
 
 ASShow::ASShow(std::string stop) : AStop(ShowPath, std::move(stop))
@@ -177,16 +175,6 @@ std::string ASTeleport::describe() const
     return displayText(_("teleport("), {getName()});
 }
 
-ATour::ATour(std::string tour) : Action(ChangeTour), TargetName(std::move(tour))
+ATour::ATour(std::string tour) : NamedAction(ChangeTour, std::move(tour))
 {
-}
-
-std::string ATour::encode() const
-{
-    return storedText(getType(), {getName()});
-}
-
-std::string ATour::toMFString() const
-{
-    return fieldText(getType(), {getName()}, kNoBlank);
 }

@@ -59,13 +59,24 @@ private:
     int mType;
 };
 
-/// An action on an item, named by the subclass's type.
-class AItem : public Action, public qem::TargetName
+namespace qem {
+
+/// An action on a named item, stop or tour: the name follows the type in the text forms.
+class NamedAction : public Action, public TargetName
 {
 public:
     std::string encode() const override;
     std::string toMFString() const override;
 
+protected:
+    NamedAction(int type, std::string name);
+};
+
+} // namespace qem
+
+/// An action on an item, named by the subclass's type.
+class AItem : public qem::NamedAction
+{
 protected:
     AItem(int type, std::string item);
 };
@@ -99,12 +110,8 @@ public:
 };
 
 /// An action on a stop, named by the subclass's type.
-class AStop : public Action, public qem::TargetName
+class AStop : public qem::NamedAction
 {
-public:
-    std::string encode() const override;
-    std::string toMFString() const override;
-
 protected:
     AStop(int type, std::string stop);
 };
@@ -133,12 +140,9 @@ public:
     std::string describe() const override;
 };
 
-/// Changes the visit's tour.
-class ATour : public Action, public qem::TargetName
+/// Changes the visit's tour. It has no display text of its own: it shows the plain action's.
+class ATour : public qem::NamedAction
 {
 public:
     explicit ATour(std::string tour);
-
-    std::string encode() const override;
-    std::string toMFString() const override;
 };

@@ -76,18 +76,45 @@ std::string CETime::toMFString() const
     return fieldText(getType(), {dataNumber(mSeconds)});
 }
 
-CItem::CItem(int type, std::string item) : Condition(type), TargetName(std::move(item))
+namespace qem {
+
+NamedCondition::NamedCondition(int type, std::string name) : Condition(type), TargetName(std::move(name))
 {
 }
 
-std::string CItem::encode() const
+std::string NamedCondition::encode() const
 {
     return storedText(getType(), {getName()});
 }
 
-std::string CItem::toMFString() const
+std::string NamedCondition::toMFString() const
 {
     return fieldText(getType(), {getName()});
+}
+
+template <class Named>
+DistanceCondition<Named>::DistanceCondition(int type, std::string name, float distance)
+    : Named(type, std::move(name)), mDistance(distance)
+{
+}
+
+template <class Named> std::string DistanceCondition<Named>::encode() const
+{
+    return storedText(this->getType(), {this->getName(), dataNumber(mDistance)});
+}
+
+template <class Named> std::string DistanceCondition<Named>::toMFString() const
+{
+    return fieldText(this->getType(), {this->getName(), dataNumber(mDistance)});
+}
+
+template class DistanceCondition<CItem>;
+template class DistanceCondition<CStop>;
+
+} // namespace qem
+
+CItem::CItem(int type, std::string item) : NamedCondition(type, std::move(item))
+{
 }
 
 CIClick::CIClick(std::string item) : CItem(ItemClicked, std::move(item))
@@ -99,112 +126,52 @@ std::string CIClick::describe() const
     return displayText(_("itemSelected("), {getName()});
 }
 
-CINear::CINear(std::string item, float distance) : CItem(NearItem, std::move(item)), mDistance(distance)
+CINear::CINear(std::string item, float distance) : DistanceCondition(NearItem, std::move(item), distance)
 {
-}
-
-std::string CINear::encode() const
-{
-    return storedText(getType(), {getName(), dataNumber(mDistance)});
 }
 
 std::string CINear::describe() const
 {
-    return displayText(_("closeToItem("), {getName(), displayNumber(mDistance)});
+    return displayText(_("closeToItem("), {getName(), displayNumber(getDistance())});
 }
 
-std::string CINear::toMFString() const
+CIFar::CIFar(std::string item, float distance) : DistanceCondition(FarFromItem, std::move(item), distance)
 {
-    return fieldText(getType(), {getName(), dataNumber(mDistance)});
-}
-
-CIFar::CIFar(std::string item, float distance) : CItem(FarFromItem, std::move(item)), mDistance(distance)
-{
-}
-
-std::string CIFar::encode() const
-{
-    return storedText(getType(), {getName(), dataNumber(mDistance)});
 }
 
 std::string CIFar::describe() const
 {
-    return displayText(_("farFromItem("), {getName(), displayNumber(mDistance)});
+    return displayText(_("farFromItem("), {getName(), displayNumber(getDistance())});
 }
 
-std::string CIFar::toMFString() const
-{
-    return fieldText(getType(), {getName(), dataNumber(mDistance)});
-}
-
-CStop::CStop(int type, std::string stop) : Condition(type), TargetName(std::move(stop))
+CStop::CStop(int type, std::string stop) : NamedCondition(type, std::move(stop))
 {
 }
 
-std::string CStop::encode() const
+CSNear::CSNear(std::string stop, float distance) : DistanceCondition(NearStop, std::move(stop), distance)
 {
-    return storedText(getType(), {getName()});
-}
-
-std::string CStop::toMFString() const
-{
-    return fieldText(getType(), {getName()});
-}
-
-CSNear::CSNear(std::string stop, float distance) : CStop(NearStop, std::move(stop)), mDistance(distance)
-{
-}
-
-std::string CSNear::encode() const
-{
-    return storedText(getType(), {getName(), dataNumber(mDistance)});
 }
 
 std::string CSNear::describe() const
 {
-    return displayText(_("closeToStop("), {getName(), displayNumber(mDistance)});
+    return displayText(_("closeToStop("), {getName(), displayNumber(getDistance())});
 }
 
-std::string CSNear::toMFString() const
+CSFar::CSFar(std::string stop, float distance) : DistanceCondition(FarFromStop, std::move(stop), distance)
 {
-    return fieldText(getType(), {getName(), dataNumber(mDistance)});
-}
-
-CSFar::CSFar(std::string stop, float distance) : CStop(FarFromStop, std::move(stop)), mDistance(distance)
-{
-}
-
-std::string CSFar::encode() const
-{
-    return storedText(getType(), {getName(), dataNumber(mDistance)});
 }
 
 std::string CSFar::describe() const
 {
-    return displayText(_("farFromStop("), {getName(), displayNumber(mDistance)});
+    return displayText(_("farFromStop("), {getName(), displayNumber(getDistance())});
 }
 
-std::string CSFar::toMFString() const
+CLink::CLink(std::string link) : NamedCondition(LinkSelected, std::move(link))
 {
-    return fieldText(getType(), {getName(), dataNumber(mDistance)});
-}
-
-CLink::CLink(std::string link) : Condition(LinkSelected), TargetName(std::move(link))
-{
-}
-
-std::string CLink::encode() const
-{
-    return storedText(getType(), {getName()});
 }
 
 // The closing text carries a blank after the parenthesis.
 std::string CLink::describe() const
 {
     return displayText(_("linkSelected("), {getName()}, ") ");
-}
-
-std::string CLink::toMFString() const
-{
-    return fieldText(getType(), {getName()});
 }

@@ -65,13 +65,40 @@ private:
     float mSeconds;
 };
 
-/// A condition on an item, named by the subclass's type.
-class CItem : public Condition, public qem::TargetName
+namespace qem {
+
+/// A condition on a named item, stop or link: the name follows the type in the text forms.
+class NamedCondition : public Condition, public TargetName
 {
 public:
     std::string encode() const override;
     std::string toMFString() const override;
 
+protected:
+    NamedCondition(int type, std::string name);
+};
+
+/// A closeness condition on a named item or stop: the distance (metres) follows the name in the text forms.
+template <class Named> class DistanceCondition : public Named
+{
+public:
+    float getDistance() const { return mDistance; }
+
+    std::string encode() const override;
+    std::string toMFString() const override;
+
+protected:
+    DistanceCondition(int type, std::string name, float distance);
+
+private:
+    float mDistance;
+};
+
+} // namespace qem
+
+/// A condition on an item, named by the subclass's type.
+class CItem : public qem::NamedCondition
+{
 protected:
     CItem(int type, std::string item);
 };
@@ -84,84 +111,53 @@ public:
     std::string describe() const override;
 };
 
+extern template class qem::DistanceCondition<CItem>;
+
 /// Holds while the visitor is closer to the item than the distance (metres).
-class CINear : public CItem
+class CINear : public qem::DistanceCondition<CItem>
 {
 public:
     CINear(std::string item, float distance);
-    float getDistance() const { return mDistance; }
-
-    std::string encode() const override;
     std::string describe() const override;
-    std::string toMFString() const override;
-
-private:
-    float mDistance;
 };
 
 /// Holds while the visitor is farther from the item than the distance (metres).
-class CIFar : public CItem
+class CIFar : public qem::DistanceCondition<CItem>
 {
 public:
     CIFar(std::string item, float distance);
-    float getDistance() const { return mDistance; }
-
-    std::string encode() const override;
     std::string describe() const override;
-    std::string toMFString() const override;
-
-private:
-    float mDistance;
 };
 
 /// A condition on a stop, named by the subclass's type.
-class CStop : public Condition, public qem::TargetName
+class CStop : public qem::NamedCondition
 {
-public:
-    std::string encode() const override;
-    std::string toMFString() const override;
-
 protected:
     CStop(int type, std::string stop);
 };
 
+extern template class qem::DistanceCondition<CStop>;
+
 /// Holds while the visitor is closer to the stop's viewpoint than the distance (metres).
-class CSNear : public CStop
+class CSNear : public qem::DistanceCondition<CStop>
 {
 public:
     CSNear(std::string stop, float distance);
-    float getDistance() const { return mDistance; }
-
-    std::string encode() const override;
     std::string describe() const override;
-    std::string toMFString() const override;
-
-private:
-    float mDistance;
 };
 
 /// Holds while the visitor is farther from the stop's viewpoint than the distance (metres).
-class CSFar : public CStop
+class CSFar : public qem::DistanceCondition<CStop>
 {
 public:
     CSFar(std::string stop, float distance);
-    float getDistance() const { return mDistance; }
-
-    std::string encode() const override;
     std::string describe() const override;
-    std::string toMFString() const override;
-
-private:
-    float mDistance;
 };
 
 /// Holds when the visitor selects the link of that name in the stop's description.
-class CLink : public Condition, public qem::TargetName
+class CLink : public qem::NamedCondition
 {
 public:
     explicit CLink(std::string link);
-
-    std::string encode() const override;
     std::string describe() const override;
-    std::string toMFString() const override;
 };

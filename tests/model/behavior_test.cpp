@@ -16,15 +16,18 @@ using qem::test::ItalianLocale;
 
 namespace {
 
-struct ConditionCase
+// One condition or action type: how it is made, and its type number and three texts.
+template <class T> struct TypeCase
 {
     const char* name;
-    std::function<std::unique_ptr<Condition>()> make;
+    std::function<std::unique_ptr<T>()> make;
     int type;
     std::string text;
     std::string display;
     std::string field;
 };
+using ConditionCase = TypeCase<Condition>;
+using ActionCase = TypeCase<Action>;
 
 const std::vector<ConditionCase> kConditions = {
     {"Always", [] { return std::make_unique<Condition>(); }, 0, "0", "unconditionally", R"("0")"},
@@ -44,16 +47,6 @@ const std::vector<ConditionCase> kConditions = {
     // Names reach the published scene inside quoted strings: quotes and backslashes must not end them.
     {"QuotedName", [] { return std::make_unique<CIClick>(R"(The "Big" \ one)"); }, 2, R"(2#The "Big" \ one)",
      R"(itemSelected(The "Big" \ one))", R"("2" "The \"Big\" \\ one")"},
-};
-
-struct ActionCase
-{
-    const char* name;
-    std::function<std::unique_ptr<Action>()> make;
-    int type;
-    std::string text;
-    std::string display;
-    std::string field;
 };
 
 const std::vector<ActionCase> kActions = {
@@ -82,6 +75,23 @@ template <typename T> std::string targetOf(const T& object)
 {
     const auto* named = dynamic_cast<const qem::TargetName*>(&object);
     return named ? named->getName() : std::string();
+}
+
+// The made object writes the three texts; its text form reads back as an object of the same class and name.
+template <class T> void expectTextForms(const TypeCase<T>& c)
+{
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<T> made = c.make();
+    EXPECT_EQ(made->getType(), c.type);
+    EXPECT_EQ(made->encode(), c.text);
+    EXPECT_EQ(made->describe(), c.display);
+    EXPECT_EQ(made->toMFString(), c.field);
+
+    const std::unique_ptr<T> read = T::fromString(c.text);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(typeid(*read), typeid(*made));
+    EXPECT_EQ(targetOf(*read), targetOf(*made));
+    EXPECT_EQ(read->encode(), c.text);
 }
 
 std::string encoded(const std::unique_ptr<Condition>& condition)
@@ -126,39 +136,14 @@ BehaviorList listFromText(const std::string& xml)
 
 TEST(ConditionTest, EveryTypeWritesShowsAndReadsBackItsText)
 {
-    for (const ConditionCase& c : kConditions) {
-        SCOPED_TRACE(c.name);
-        const std::unique_ptr<Condition> made = c.make();
-        EXPECT_EQ(made->getType(), c.type);
-        EXPECT_EQ(made->encode(), c.text);
-        EXPECT_EQ(made->describe(), c.display);
-        EXPECT_EQ(made->toMFString(), c.field);
-
-        const std::unique_ptr<Condition> read = Condition::fromString(c.text);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(typeid(*read), typeid(*made));
-        EXPECT_EQ(read->getType(), c.type);
-        EXPECT_EQ(targetOf(*read), targetOf(*made));
-        EXPECT_EQ(read->encode(), c.text);
-    }
+    for (const ConditionCase& c : kConditions)
+        expectTextForms(c);
 }
 
 TEST(ActionTest, EveryTypeWritesShowsAndReadsBackItsText)
 {
-    for (const ActionCase& c : kActions) {
-        SCOPED_TRACE(c.name);
-        const std::unique_ptr<Action> made = c.make();
-        EXPECT_EQ(made->getType(), c.type);
-        EXPECT_EQ(made->encode(), c.text);
-        EXPECT_EQ(made->describe(), c.display);
-        EXPECT_EQ(made->toMFString(), c.field);
-
-        const std::unique_ptr<Action> read = Action::fromString(c.text);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(typeid(*read), typeid(*made));
-        EXPECT_EQ(targetOf(*read), targetOf(*made));
-        EXPECT_EQ(read->encode(), c.text);
-    }
+    for (const ActionCase& c : kActions)
+        expectTextForms(c);
 }
 
 TEST(ConditionTest, ReadsOddTextAsTheNearestCondition)
