@@ -65,6 +65,19 @@ double clockCost()
     return seconds(Clock::now() - start) / n;
 }
 
+/// Sums over the searches of one configuration.
+struct Totals
+{
+    long searches = 0;
+    long candidates = 0;
+    long evaluations = 0;
+    double passes = 0;
+    double wall = 0;
+    double inside = 0;
+    double start = 0;
+    double quality = 0;
+};
+
 class BenchSolver : public qem::test::SeededPSOSolver
 {
 public:
@@ -89,47 +102,51 @@ int main()
     bounded.problem.addConstraint(&distance);
     const double clock = clockCost();
 
-    std::printf("%9s %9s %6s %11s %7s %9s %9s %9s %12s\n", "particles", "threshold", "passes", "evaluations",
-                "quality", "wall ms", "eval ms", "start us", "own ns/cand");
-    const int runs = 5;
+    // Short searches are repeated with further seeds until the figures rest on many candidates; one search
+    // before the table warms the caches and the allocator.
+    const auto measure = [&](int particles, float threshold, int runs) {
+        Totals totals;
+        for (int run = 0; run < runs || (totals.candidates < 300000 && run < 5000); ++run) {
+            TimedEvaluator evaluator(point);
+            BenchSolver solver(1000 + run, "QEM Solver");
+            solver.setPSOParameters(particles, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
+            ZovCore engine;
+            engine.setProblem(&bounded.problem);
+            engine.setSolver(&solver);
+            engine.setCameraEvaluator(&evaluator);
+            evaluator.setupEvaluation(&bounded.problem);
+
+            const Clock::time_point begin = Clock::now();
+            totals.quality += engine.findBestCamera(camera, threshold);
+            totals.wall += seconds(Clock::now() - begin);
+            totals.start += seconds(evaluator.firstCandidate - begin);
+            evaluator.cleanupEvaluation();
+
+            totals.inside += seconds(evaluator.inside);
+            totals.candidates += evaluator.candidates;
+            totals.evaluations += evaluator.evaluations;
+            totals.passes += solver.passes();
+            totals.searches += 1;
+        }
+        return totals;
+    };
+    measure(300, 2.0f, 1);
+
+    std::printf("%9s %9s %8s %6s %11s %7s %9s %9s %9s %12s\n", "particles", "threshold", "searches", "passes",
+                "evaluations", "quality", "wall ms", "eval ms", "start us", "own ns/cand");
     for (int particles : {300, 30, 100}) {
         for (float threshold : {0.98f, 2.0f}) {
-            long candidates = 0;
-            long evaluations = 0;
-            long passes = 0;
-            double wall = 0;
-            double inside = 0;
-            double start = 0;
-            double quality = 0;
-            for (int run = 0; run < runs; ++run) {
-                TimedEvaluator evaluator(point);
-                BenchSolver solver(1000 + run, "QEM Solver");
-                solver.setPSOParameters(particles, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
-                ZovCore engine;
-                engine.setProblem(&bounded.problem);
-                engine.setSolver(&solver);
-                engine.setCameraEvaluator(&evaluator);
-                evaluator.setupEvaluation(&bounded.problem);
-
-                const Clock::time_point begin = Clock::now();
-                quality += engine.findBestCamera(camera, threshold);
-                wall += seconds(Clock::now() - begin);
-                start += seconds(evaluator.firstCandidate - begin);
-                evaluator.cleanupEvaluation();
-
-                inside += seconds(evaluator.inside);
-                candidates += evaluator.candidates;
-                evaluations += evaluator.evaluations;
-                passes += solver.passes();
-            }
+            const Totals t = measure(particles, threshold, 5);
             // Each timed call costs about two clock readings, one of them inside the measured interval.
-            const double timing = (evaluations + candidates) * clock;
-            const double own = (wall - start - inside - timing) / candidates;
-            std::printf("%9d %9.2f %6.1f %11.1f %7.4f %9.3f %9.3f %9.1f %12.1f\n", particles, threshold,
-                        double(passes) / runs, double(evaluations) / runs, quality / runs, wall * 1e3 / runs,
-                        inside * 1e3 / runs, start * 1e6 / runs, own * 1e9);
+            const double timing = double(t.evaluations + t.candidates) * clock;
+            const double own = (t.wall - t.start - t.inside - timing) / double(t.candidates);
+            const double n = t.searches;
+            std::printf("%9d %9.2f %8ld %6.1f %11.1f %7.4f %9.3f %9.3f %9.1f %12.1f\n", particles, threshold,
+                        t.searches, t.passes / n, t.evaluations / n, t.quality / n, t.wall * 1e3 / n,
+                        t.inside * 1e3 / n, t.start * 1e6 / n, own * 1e9);
         }
     }
-    std::printf("(means of %d seeded searches; one clock reading costs %.1f ns)\n", runs, clock * 1e9);
+    std::printf("(means over the searches, each with its own seed; one clock reading costs %.1f ns)\n",
+                clock * 1e9);
     return 0;
 }
