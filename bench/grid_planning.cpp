@@ -1,5 +1,5 @@
-// Times the grid work of the walkable structure on a hall of 513 x 513 squares divided into rooms by walls with
-// doors and scattered with pillars (fixed seed). Target: one source search under 100 ms.
+// Times the grid work of the walkable structure on a hall of 513 x 513 squares divided into rooms by walls
+// with doors and scattered with pillars (fixed seed). Target: one source search under 100 ms.
 //
 // grid_planning [side]   (side in squares, 513 by default)
 
@@ -148,8 +148,9 @@ int main(int argc, char** argv)
         }
     }
     const double ms = msSince(start);
-    std::printf("path queries x %d:                       %8.2f ms, %.1f us each; %d found, %.1f points on average\n",
-                queries, ms, ms * 1000 / queries, found, found ? double(points) / found : 0.0);
+    std::printf(
+        "path queries x %d:                       %8.2f ms, %.1f us each; %d found, %.1f points on average\n",
+        queries, ms, ms * 1000 / queries, found, found ? double(points) / found : 0.0);
 
     delete root;
     return 0;

@@ -16,7 +16,10 @@ std::uint64_t queueEntry(std::int32_t distance, std::int32_t node)
     return (std::uint64_t(negated) << 32) | std::uint32_t(node);
 }
 
-std::int32_t entryNode(std::uint64_t entry) { return std::int32_t(std::uint32_t(entry)); }
+std::int32_t entryNode(std::uint64_t entry)
+{
+    return std::int32_t(std::uint32_t(entry));
+}
 
 } // namespace
 
@@ -88,12 +91,16 @@ void DijkstraSearch::search(std::int32_t source)
     }
 }
 
-bool DijkstraSearch::isReached(std::int32_t node) const { return mPredecessors.at(std::uint32_t(node)) != -1; }
+bool DijkstraSearch::isReached(std::int32_t node) const
+{
+    return mPredecessors.at(std::uint32_t(node)) != -1;
+}
 
 std::vector<std::int32_t> DijkstraSearch::predecessors(std::int32_t node) const
 {
     std::vector<std::int32_t> nodes{node};
-    for (std::int32_t p = mPredecessors.at(std::uint32_t(node)); p != -1; p = mPredecessors.at(std::uint32_t(p)))
+    for (std::int32_t p = mPredecessors.at(std::uint32_t(node)); p != -1;
+         p = mPredecessors.at(std::uint32_t(p)))
         nodes.push_back(p);
     return nodes;
 }

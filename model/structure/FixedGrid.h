@@ -13,8 +13,7 @@ namespace qem {
 constexpr int gridIndexError = 300;
 
 /// A fixed number of values made with one fill value.
-template <typename T>
-class FixedArray
+template <typename T> class FixedArray
 {
 public:
     /// Throws gridIndexError when `length` is 0.
@@ -46,8 +45,7 @@ private:
 };
 
 /// A width x height table; element (x, y) is stored at x + y * width.
-template <typename T>
-class FixedGrid
+template <typename T> class FixedGrid
 {
 public:
     /// Throws gridIndexError when `width` or `height` is 0.

@@ -10,8 +10,8 @@
 #include <vector>
 
 /// Walking paths across one occupancy grid: a search over the 4-neighbourhood of the squares from a source
-/// square, kept between requests, so that many paths to one source cost one search. Stepping onto a free square
-/// costs its clearance cost + 10; blocked squares have no edges.
+/// square, kept between requests, so that many paths to one source cost one search. Stepping onto a free
+/// square costs its clearance cost + 10; blocked squares have no edges.
 class GridPlanner
 {
 public:
@@ -20,23 +20,23 @@ public:
     GridPlanner(const GridPlanner&) = delete;
     GridPlanner& operator=(const GridPlanner&) = delete;
 
-    /// Takes the step weights from the grid's current costs and forgets the source and the target, so that the
-    /// next setSource searches again. Run it whenever the grid has been computed again.
+    /// Takes the step weights from the grid's current costs and forgets the source and the target, so that
+    /// the next setSource searches again. Run it whenever the grid has been computed again.
     void rebuildWeights();
 
-    /// Searches from the square of `point` when it is free and differs from the current source square; a point
-    /// in the source square keeps the earlier source point. A point outside the grid or on a blocked square
-    /// leaves no source.
+    /// Searches from the square of `point` when it is free and differs from the current source square; a
+    /// point in the source square keeps the earlier source point. A point outside the grid or on a blocked
+    /// square leaves no source.
     void setSource(const Ogre::Vector3& point);
 
-    /// The path from `point` to the source point: `point`, the centres at height `y` of the squares left after
-    /// simplification by line of sight, the source point. None when there is no source, the point lies outside
-    /// the grid or on a blocked square, or the search did not reach its square.
+    /// The path from `point` to the source point: `point`, the centres at height `y` of the squares left
+    /// after simplification by line of sight, the source point. None when there is no source, the point lies
+    /// outside the grid or on a blocked square, or the search did not reach its square.
     std::unique_ptr<Polyline> pathTo(const Ogre::Vector3& point, float y);
 
     /// `nodes` reduced to the first and last node and, between them, only the nodes needed so that every
-    /// consecutive pair sees each other on the grid or was adjacent in `nodes` (each stretch is halved until it
-    /// does).
+    /// consecutive pair sees each other on the grid or was adjacent in `nodes` (each stretch is halved until
+    /// it does).
     std::vector<std::int32_t> simplify(const std::vector<std::int32_t>& nodes) const;
 
     std::int32_t getSourceNode() const { return mSourceNode; }

@@ -68,9 +68,9 @@ OccupancyGrid::OccupancyGrid(const Ogre::AxisAlignedBox& box, double accuracy, c
 
 OccupancyGrid::OccupancyGrid(const Layout& layout, double accuracy, const Ogre::Vector3& avatar,
                              std::string imagePath)
-    : mCosts(layout.width, layout.height, 0), mWidth(layout.width), mHeight(layout.height), mRadius(layout.radius),
-      mMax((layout.radius + 1) * 10), mSquareSize(layout.squareSize), mOrigin(layout.origin), mAccuracy(accuracy),
-      mAvatar(avatar), mImagePath(std::move(imagePath))
+    : mCosts(layout.width, layout.height, 0), mWidth(layout.width), mHeight(layout.height),
+      mRadius(layout.radius), mMax((layout.radius + 1) * 10), mSquareSize(layout.squareSize),
+      mOrigin(layout.origin), mAccuracy(accuracy), mAvatar(avatar), mImagePath(std::move(imagePath))
 {
     mImageStatus = readImage();
     if (mImageStatus != ImageStatus::Read) {
@@ -143,7 +143,8 @@ bool OccupancyGrid::computeClearance(std::int32_t radius)
     }
 
     if (radius >= 1) {
-        // Offsets reaching past the whole grid never land on a square, so the kernel need not be wider than it.
+        // Offsets reaching past the whole grid never land on a square, so the kernel need not be wider than
+        // it.
         const std::int32_t reach = std::min<std::int64_t>(radius, std::max(mWidth, mHeight) - 1);
         const std::int32_t side = 2 * reach + 1;
         std::vector<std::int32_t> kernel(std::size_t(side) * side);
@@ -205,7 +206,8 @@ bool OccupancyGrid::writeImage()
         std::filesystem::remove(mImagePath, error);
     if (mImagePath.empty())
         return false;
-    // Written beside it and renamed, so that an interrupted write never leaves half an image to be read later.
+    // Written beside it and renamed, so that an interrupted write never leaves half an image to be read
+    // later.
     const std::string partial = mImagePath + ".part";
     try {
         const std::string bytes = mImage.encode(formatOf(mImagePath))->getAsString();
@@ -268,32 +270,24 @@ bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x
     const std::int32_t az = 2 * std::abs(z1 - z0), sz = z1 < z0 ? -1 : 1;
     if (!isFree(x0, z0))
         return false;
-    if (ax > az) {
-        std::int32_t d = az - (ax >> 1);
+    // Bresenham's line: one square per step along the longer axis (z when both are equal), the other axis
+    // following the error term. `major` and `minor` are x0 and z0 themselves, so each step tests the new square.
+    const auto walk = [&](std::int32_t& major, std::int32_t majorEnd, std::int32_t majorStep,
+                          std::int32_t twiceMajor, std::int32_t& minor, std::int32_t minorStep,
+                          std::int32_t twiceMinor) {
+        std::int32_t d = twiceMinor - (twiceMajor >> 1);
         for (;;) {
-            if (x0 == x1)
+            if (major == majorEnd)
                 return true;
             if (d >= 0) {
-                z0 += sz;
-                d -= ax;
+                minor += minorStep;
+                d -= twiceMajor;
             }
-            x0 += sx;
-            d += az;
+            major += majorStep;
+            d += twiceMinor;
             if (!isFree(x0, z0))
                 return false;
         }
-    }
-    std::int32_t d = ax - (az >> 1);
-    for (;;) {
-        if (z0 == z1)
-            return true;
-        if (d >= 0) {
-            x0 += sx;
-            d -= az;
-        }
-        z0 += sz;
-        d += ax;
-        if (!isFree(x0, z0))
-            return false;
-    }
+    };
+    return ax > az ? walk(x0, x1, sx, ax, z0, sz, az) : walk(z0, z1, sz, az, x0, sx, ax);
 }

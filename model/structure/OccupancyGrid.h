@@ -17,11 +17,11 @@ using OccupancyTest = std::function<bool(const Ogre::Vector3& centre, const Ogre
 
 } // namespace qem
 
-/// The ground plan of one cell of the walkable structure as a grid of squares: x is the column (world x), z the
-/// row (world z), square (x, z) is node x + z * W. A square is blocked where the avatar's body between the step
-/// height and its full height would touch the scene; every free square carries a clearance cost that grows near
-/// blocked squares. The grid is cached as an 8-bit RGB image (pixel (x, z) for square (x, z)): blocked squares
-/// black, free squares (255, cost * 255 / max, 255).
+/// The ground plan of one cell of the walkable structure as a grid of squares: x is the column (world x), z
+/// the row (world z), square (x, z) is node x + z * W. A square is blocked where the avatar's body between
+/// the step height and its full height would touch the scene; every free square carries a clearance cost that
+/// grows near blocked squares. The grid is cached as an 8-bit RGB image (pixel (x, z) for square (x, z)):
+/// blocked squares black, free squares (255, cost * 255 / max, 255).
 class OccupancyGrid
 {
 public:
@@ -37,10 +37,11 @@ public:
         Unreadable, ///< the file is not an image the renderer's codecs can read
     };
 
-    /// Lays the grid over the ground plan of `box` with squares of side `accuracy` for an avatar (radius, height,
-    /// step), and reads the image at `imagePath` when it holds this grid. When it does not (imageStatus() says
-    /// why), the image is black and every square blocked until the owner computes the grid. Throws the integer
-    /// 300 when the box is empty or infinite, the accuracy is not a positive number, or the box has no squares.
+    /// Lays the grid over the ground plan of `box` with squares of side `accuracy` for an avatar (radius,
+    /// height, step), and reads the image at `imagePath` when it holds this grid. When it does not
+    /// (imageStatus() says why), the image is black and every square blocked until the owner computes the
+    /// grid. Throws the integer 300 when the box is empty or infinite, the accuracy is not a positive number,
+    /// or the box has no squares.
     OccupancyGrid(const Ogre::AxisAlignedBox& box, double accuracy, const Ogre::Vector3& avatar,
                   std::string imagePath);
     OccupancyGrid(const OccupancyGrid&) = delete;
@@ -48,12 +49,13 @@ public:
 
     /// Asks `occupied` about every square, column by column (x outer, z inner), with the box centred on
     /// testCentre(x, z) of full size getSquareSize(), blocks the squares it finds occupied, then computes the
-    /// clearance with the grid's radius. Allocates nothing per square. The result is that of computeClearance.
+    /// clearance with the grid's radius. Allocates nothing per square. The result is that of
+    /// computeClearance.
     bool computeBlocked(const qem::OccupancyTest& occupied);
 
-    /// Stores `radius` (in squares) and max = 10 * radius + 10, gives every free square its clearance cost, draws
-    /// the image and replaces the image file with it. False when the file could not be written (no file is then
-    /// left at the image path, so the next grid made there computes again).
+    /// Stores `radius` (in squares) and max = 10 * radius + 10, gives every free square its clearance cost,
+    /// draws the image and replaces the image file with it. False when the file could not be written (no file
+    /// is then left at the image path, so the next grid made there computes again).
     bool computeClearance(std::int32_t radius);
 
     /// The column of world x (truncated toward zero) or -1 outside the grid.

@@ -1,6 +1,5 @@
 #include "structure/Polyline.h"
 
-
 Polyline::Polyline(std::vector<Ogre::Vector3> points)
 {
     if (points.size() >= 2)
@@ -8,7 +7,10 @@ Polyline::Polyline(std::vector<Ogre::Vector3> points)
     measure();
 }
 
-Polyline::Polyline(const Ogre::Vector3& a, const Ogre::Vector3& b) : mPoints{a, b} { measure(); }
+Polyline::Polyline(const Ogre::Vector3& a, const Ogre::Vector3& b) : mPoints{a, b}
+{
+    measure();
+}
 
 std::unique_ptr<Polyline> Polyline::reversed() const
 {

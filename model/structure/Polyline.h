@@ -24,7 +24,8 @@ public:
     std::uint32_t getPointCount() const { return mPointCount; }
     /// The sum of the segment lengths.
     double getLength() const { return mTotalLength; }
-    /// The length of segment `i` (from point i to point i + 1); throws std::out_of_range past the last segment.
+    /// The length of segment `i` (from point i to point i + 1); throws std::out_of_range past the last
+    /// segment.
     double getSegmentLength(std::uint32_t i) const { return mSegmentLengths.at(i); }
 
 private:

@@ -22,7 +22,8 @@ using Map = std::vector<std::string>;
 /// The box whose grid at `accuracy` has exactly `columns` x `rows` squares, floor at y = 0.
 inline Ogre::AxisAlignedBox boxOf(int columns, int rows, double accuracy = 1.0)
 {
-    return Ogre::AxisAlignedBox(0, 0, 0, float((columns - 0.5) * accuracy), 2, float((rows - 0.5) * accuracy));
+    return Ogre::AxisAlignedBox(0, 0, 0, float((columns - 0.5) * accuracy), 2,
+                                float((rows - 0.5) * accuracy));
 }
 
 /// Avatar radius 0.3 m, height 1.7 m, step 0.4 m: at one metre a square the clearance radius is 1 square.

@@ -1,5 +1,5 @@
-// The occupancy grid: its layout over a box, the blocked squares, clearance costs, world-to-grid mapping, line
-// of sight and the cached image.
+// The occupancy grid: its layout over a box, the blocked squares, clearance costs, world-to-grid mapping,
+// line of sight and the cached image.
 
 #include "grid_maps.h"
 
@@ -79,8 +79,7 @@ TEST(OccupancyGrid, ClearanceKernelGrowsTowardObstacles)
         {1, 0, 20}, {0, -1, 20}, // beside the obstacle: 10r
         {2, 0, 10}, {0, 2, 10},  // r squares away along an axis
         {1, 1, 15}, {-1, 1, 15}, // diagonal
-        {1, 2, 7},  {-2, -1, 7}, {2, 2, 1}, {-2, 2, 1},
-        {3, 0, 0},  {0, -3, 0},  {3, 3, 0}, // beyond the radius
+        {1, 2, 7},  {-2, -1, 7}, {2, 2, 1}, {-2, 2, 1}, {3, 0, 0}, {0, -3, 0}, {3, 3, 0}, // beyond the radius
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.dx << ", " << c.dz);

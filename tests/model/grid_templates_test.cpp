@@ -28,7 +28,8 @@ TEST(FixedGrid, ZeroSizesAndIndicesOutOfRangeThrow300)
         {"IntArray(4).at(4)", [] { IntArray(4, 0).at(4); }},
         {"IntArray(4).at(-1)", [] { IntArray(4, 0).at(std::uint32_t(-1)); }},
         {"ByteArray(2).at(2)", [] { ByteArray(2, 0).at(2); }},
-        {"const IntGrid(2, 2).at(2, 1)", [] {
+        {"const IntGrid(2, 2).at(2, 1)",
+         [] {
              const IntGrid grid(2, 2, 0);
              grid.at(2, 1);
          }},

@@ -4,15 +4,16 @@
 
 #include "grid_maps.h"
 
-#include <cmath>
-
 namespace {
 
 using qem::test::gridOf;
 using qem::test::Map;
 
 // The centre of square (x, z) of a one-metre grid at height y.
-Ogre::Vector3 centre(int x, float y, int z) { return {float(x) + 0.5f, y, float(z) + 0.5f}; }
+Ogre::Vector3 centre(int x, float y, int z)
+{
+    return {float(x) + 0.5f, y, float(z) + 0.5f};
+}
 
 std::vector<Ogre::Vector3> pointsOf(const Polyline& line)
 {
@@ -46,28 +47,31 @@ TEST(GridPlanner, StepsCostTheClearanceOfTheSquareSteppedOnPlusTen)
     EXPECT_EQ(weight(5, 3, 3), 0);
 }
 
-TEST(GridPlanner, ASourceAndTargetInOneSquareGiveTwoPointsTargetFirst)
+TEST(GridPlanner, PathsInSightOfTheSourceAreTheTargetAndTheSourceOnly)
 {
-    const auto grid = gridOf({"...", "...", "..."});
-    GridPlanner planner(*grid);
-    const Ogre::Vector3 source(1.2f, 4, 1.3f), target(1.7f, 9, 1.9f);
-    planner.setSource(source);
-    const std::unique_ptr<Polyline> path = planner.pathTo(target, 1.7f);
-    ASSERT_NE(path, nullptr);
-    EXPECT_EQ(pointsOf(*path), (std::vector<Ogre::Vector3>{target, source}));
-}
-
-TEST(GridPlanner, AStraightCorridorGivesTheTargetAndTheSourceOnly)
-{
-    const auto grid = gridOf({"##########################", "..........................",
-                              "##########################"});
-    GridPlanner planner(*grid);
-    const Ogre::Vector3 source(0.5f, 0, 1.5f), target(25.2f, 0, 1.4f);
-    planner.setSource(source);
-    const std::unique_ptr<Polyline> path = planner.pathTo(target, 1.7f);
-    ASSERT_NE(path, nullptr);
-    EXPECT_EQ(pointsOf(*path), (std::vector<Ogre::Vector3>{target, source}));
-    EXPECT_NEAR(path->getLength(), std::hypot(24.7, 0.1), 1e-5);
+    struct Case
+    {
+        const char* name;
+        Map map;
+        Ogre::Vector3 source, target;
+    };
+    const Case cases[] = {
+        {"source and target in one square", {"...", "...", "..."}, {1.2f, 4, 1.3f}, {1.7f, 9, 1.9f}},
+        {"a straight corridor however long",
+         {"##########################", "..........................", "##########################"},
+         {0.5f, 0, 1.5f},
+         {25.2f, 0, 1.4f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto grid = gridOf(c.map);
+        GridPlanner planner(*grid);
+        planner.setSource(c.source);
+        const std::unique_ptr<Polyline> path = planner.pathTo(c.target, 1.7f);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(pointsOf(*path), (std::vector<Ogre::Vector3>{c.target, c.source}));
+        EXPECT_NEAR(path->getLength(), c.target.distance(c.source), 1e-5);
+    }
 }
 
 TEST(GridPlanner, NoPathWhereNoneCanBeWalked)
@@ -133,8 +137,8 @@ TEST(GridPlanner, AnotherPointInTheSourceSquareKeepsTheFirstSourcePoint)
     EXPECT_EQ(planner.getSourcePoint(), centre(3, 0, 0));
 }
 
-// Around a single obstacle in the middle of 3 x 3 squares both ways round are equally long; the search settles
-// ties toward the higher node, which picks the corner the path turns at.
+// Around a single obstacle in the middle of 3 x 3 squares both ways round are equally long; the search
+// settles ties toward the higher node, which picks the corner the path turns at.
 TEST(GridPlanner, EqualRoutesAroundAnObstacleTurnWhereTheTieBreakSends)
 {
     const auto grid = gridOf({"...", ".#.", "..."});
@@ -157,7 +161,8 @@ TEST(GridPlanner, EqualRoutesAroundAnObstacleTurnWhereTheTieBreakSends)
         planner.setSource(source);
         const std::unique_ptr<Polyline> path = planner.pathTo(target, 3.7f);
         ASSERT_NE(path, nullptr);
-        EXPECT_EQ(pointsOf(*path), (std::vector<Ogre::Vector3>{target, centre(c.cornerX, 3.7f, c.cornerZ), source}));
+        EXPECT_EQ(pointsOf(*path),
+                  (std::vector<Ogre::Vector3>{target, centre(c.cornerX, 3.7f, c.cornerZ), source}));
         EXPECT_EQ(planner.getSearch().distance(c.toX + 3 * c.toZ), 70);
     }
 }
@@ -179,7 +184,8 @@ TEST(GridPlanner, RebuildingTheWeightsFollowsTheGridAndForgetsTheSource)
     const std::unique_ptr<Polyline> path = planner.pathTo(centre(4, 0, 1), 0);
     ASSERT_NE(path, nullptr);
     // Round the new obstacle through the far row (equal routes settle toward higher nodes).
-    EXPECT_EQ(pointsOf(*path), (std::vector<Ogre::Vector3>{centre(4, 0, 1), centre(2, 0, 2), centre(0, 0, 1)}));
+    EXPECT_EQ(pointsOf(*path),
+              (std::vector<Ogre::Vector3>{centre(4, 0, 1), centre(2, 0, 2), centre(0, 0, 1)}));
 }
 
 TEST(GridPlanner, SimplificationHalvesEachStretchUntilItsEndsSeeEachOther)
@@ -199,20 +205,22 @@ TEST(GridPlanner, SimplificationHalvesEachStretchUntilItsEndsSeeEachOther)
         std::vector<std::int32_t> nodes, expected;
     };
     const Case cases[] = {
-        {"a clear row keeps its ends", {node(0, 0), node(1, 0), node(2, 0), node(3, 0), node(4, 0)},
+        {"a clear row keeps its ends",
+         {node(0, 0), node(1, 0), node(2, 0), node(3, 0), node(4, 0)},
          {node(0, 0), node(4, 0)}},
         {"two nodes stay", {node(0, 0), node(1, 0)}, {node(0, 0), node(1, 0)}},
         {"one node stays alone", {node(2, 0)}, {node(2, 0)}},
         {"nothing stays nothing", {}, {}},
         {"the halving point falls on the corner",
-         {node(0, 0), node(0, 1), node(0, 2), node(0, 3), node(0, 4), node(1, 4), node(2, 4), node(3, 4), node(4, 4)},
+         {node(0, 0), node(0, 1), node(0, 2), node(0, 3), node(0, 4), node(1, 4), node(2, 4), node(3, 4),
+          node(4, 4)},
          {node(0, 0), node(0, 4), node(4, 4)}},
         {"the halving point falls before the corner",
          {node(0, 0), node(0, 1), node(0, 2), node(0, 3), node(0, 4), node(1, 4), node(2, 4)},
          {node(0, 0), node(0, 3), node(2, 4)}},
         {"a detour whose ends see each other collapses",
-         {node(0, 0), node(0, 1), node(0, 2), node(0, 3), node(0, 4), node(1, 4), node(2, 4), node(3, 4), node(4, 4),
-          node(4, 3), node(4, 2), node(4, 1), node(4, 0), node(3, 0), node(2, 0)},
+         {node(0, 0), node(0, 1), node(0, 2), node(0, 3), node(0, 4), node(1, 4), node(2, 4), node(3, 4),
+          node(4, 4), node(4, 3), node(4, 2), node(4, 1), node(4, 0), node(3, 0), node(2, 0)},
          {node(0, 0), node(2, 0)}},
     };
     for (const Case& c : cases) {

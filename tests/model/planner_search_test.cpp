@@ -14,6 +14,7 @@ TEST(NeighbourIndex, FollowsTheFourDirectionsAndStopsAtTheBorders)
     {
         int node, direction, expected;
     };
+    // clang-format off
     // A grid 3 squares wide with 9 nodes.
     const Case cases[] = {
         {4, 0, 3},  {4, 1, 1},  {4, 2, 7},  {4, 3, 5},  // the centre has all four
@@ -23,6 +24,7 @@ TEST(NeighbourIndex, FollowsTheFourDirectionsAndStopsAtTheBorders)
         {2, 3, -1}, {5, 3, -1}, {7, 3, 8},              // right border: (i + 1) % W = 0
         {4, 4, -1}, {4, -1, -1},                        // no such direction
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "node " << c.node << " direction " << c.direction);
         EXPECT_EQ(neighbourIndex(c.node, c.direction, 3, 9), c.expected);
@@ -55,8 +57,9 @@ struct TieCase
     std::vector<std::int32_t> expected; // predecessors(target)
 };
 
-TEST(DijkstraSearch, DenseModeSettlesTiesAsSpecified)
+TEST(DijkstraSearch, DenseModeSettlesTiesByDistanceThenHigherNode)
 {
+    // clang-format off
     const TieCase cases[] = {
         {"equal distances: the higher node settles first and becomes the predecessor",
          4, {{0, 1, 3}, {0, 2, 3}, {1, 3, 4}, {2, 3, 4}}, 0, 3, {3, 2, 0}},
@@ -76,6 +79,7 @@ TEST(DijkstraSearch, DenseModeSettlesTiesAsSpecified)
         {"a weight of zero is no edge", 3, {{0, 1, 0}, {0, 2, 1}}, 0, 1, {1}},
         {"a negative weight is no edge", 3, {{0, 1, -4}, {0, 2, 1}, {2, 1, 1}}, 0, 1, {1, 2, 0}},
     };
+    // clang-format on
     for (const TieCase& c : cases) {
         SCOPED_TRACE(c.name);
         const IntGrid table = denseTable(c.nodes, c.edges);
