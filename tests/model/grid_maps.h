@@ -55,13 +55,10 @@ inline std::unique_ptr<OccupancyGrid> gridOf(const Map& map, const std::string& 
     return grid;
 }
 
-/// Loads the image codecs into the test process's renderer root once. BMP files are written by FreeImage:
-/// stb_image only writes PNG, and whichever plug-in loads first owns the formats both know.
+/// Loads the image codecs into the test process's renderer root and checks BMP files can be written.
 inline void loadImageCodecs()
 {
-    HeadlessOgre::instance();
-    if (!Ogre::Codec::isCodecRegistered("bmp"))
-        HeadlessOgre::instance().root().loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+    HeadlessOgre::instance().loadImageCodecs();
     Ogre::Image probe(Ogre::PF_BYTE_RGB, 1, 1);
     try {
         probe.encode("bmp");
