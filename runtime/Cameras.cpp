@@ -2,9 +2,9 @@
 
 #include "CameraPose.h"
 #include "ImageFile.h"
+#include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <OgreAnimation.h>
 #include <OgreAnimationTrack.h>
 #include <OgreCamera.h>
@@ -69,19 +69,6 @@ void attachTo(Ogre::MovableObject* object, Ogre::SceneNode* node)
 bool isSceneCamera(const std::string& name)
 {
     return !Ogre::StringUtil::match(name, "*QEM*", true) && name != qem::kEngineOffScreenCamera;
-}
-
-/// Whether something of the collision world lies on the segment.
-bool collisionBetween(const Ogre::Vector3& from, const Ogre::Vector3& to)
-{
-    btCollisionWorld* world = runtime().collisionWorld;
-    if (!world)
-        return false;
-    const btVector3 a(from.x, from.y, from.z);
-    const btVector3 b(to.x, to.y, to.z);
-    btCollisionWorld::ClosestRayResultCallback hit(a, b);
-    world->rayTest(a, b, hit);
-    return hit.hasHit();
 }
 
 bool hasInset(int mode) { return mode == 2 || mode == 3; }
@@ -234,7 +221,8 @@ void updateMapCamera()
     view.mapCameraNode->setPosition(above);
     // A roof between the map camera and the eye would hide the visitor: the near plane then moves down to the
     // eye's height.
-    const bool covered = collisionBetween(above, above - Ogre::Vector3(0.0f, view.mapHeight, 0.0f));
+    const bool covered =
+        MgrIntersectionTest::RayCheck(Ogre::Ray(above, Ogre::Vector3::NEGATIVE_UNIT_Y), view.mapHeight).hit;
     const float nearClip = covered && view.mapHeight > kMinMapHeight ? view.mapHeight : kMinMapHeight;
     view.mapCamera->setNearClipDistance(nearClip);
 }

@@ -1,6 +1,7 @@
 #include "RenderPanel.h"
 
 #include "Cameras.h"
+#include "MgrIntersectionTest.h"
 #include "Process.h"
 #include "RuntimeState.h"
 
@@ -121,6 +122,8 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
 RenderPanel::~RenderPanel()
 {
     qem::RuntimeState& state = qem::runtime();
+    // Every collision object goes; the world stays for the rest of the process.
+    MgrIntersectionTest::ShutDown();
     if (mRenderWindow) {
         mRenderWindow->removeAllListeners();
         mRenderWindow->removeAllViewports();
@@ -175,6 +178,7 @@ void RenderPanel::createSceneManager()
 void RenderPanel::setupScene()
 {
     qem::RuntimeState& state = qem::runtime();
+    MgrIntersectionTest::Init();
     if (mSceneManager && mRenderWindow) {
         state.sceneManager = mSceneManager;
         state.renderWindow = mRenderWindow;

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-class btCollisionWorld;
-
 namespace Ogre {
 class Animation;
 class Camera;
@@ -216,7 +214,8 @@ struct RuntimeState
 {
     Ogre::SceneManager* sceneManager = nullptr; ///< "QEM Scene Manager", stored at scene set-up
     Ogre::RenderWindow* renderWindow = nullptr;
-    btCollisionWorld* collisionWorld = nullptr; ///< owned by the collision-query service
+    // The collision world is the collision-query service's (MgrIntersectionTest::GetCollisionWorld), made at
+    // scene set-up.
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;

@@ -1,13 +1,13 @@
 #include "RuntimeScene.h"
 
 #include "Cameras.h"
+#include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <OgreCamera.h>
 #include <OgreLight.h>
 #include <OgreSceneNode.h>
@@ -160,13 +160,9 @@ TEST_F(CamerasTest, MapNearPlaneDropsToTheEyeUnderARoof)
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-    btBoxShape roofShape(btVector3(2, 0.1f, 2));
-    btCollisionObject roof;
-    roof.setCollisionShape(&roofShape);
-    roof.getWorldTransform().setOrigin(btVector3(3, 6, -2)); // above the avatar, below the map camera
-    world.addCollisionObject(&roof);
-    world.updateAabbs();
-    runtime().collisionWorld = &world;
+    MgrIntersectionTest::Init(&world);
+    // Above the avatar, below the map camera.
+    MgrIntersectionTest::Add(addCube("Roof", {3, 6, -2}, {0.04f, 0.002f, 0.04f}));
 
     setViewMode(1);
     setMapHeight(15.0f);
@@ -176,8 +172,8 @@ TEST_F(CamerasTest, MapNearPlaneDropsToTheEyeUnderARoof)
     EXPECT_FLOAT_EQ(map()->getNearClipDistance(), 0.1f);
     expectNear(mapNode()->getPosition(), {20, 16.7f, -2});
 
-    world.removeCollisionObject(&roof);
-    runtime().collisionWorld = nullptr;
+    MgrIntersectionTest::Reset();
+    MgrIntersectionTest::Init(nullptr);
 }
 
 TEST_F(CamerasTest, MapCatchesUpWhenItAppears)

@@ -3,6 +3,7 @@
 
 #include "TestPanel.h"
 
+#include "MgrIntersectionTest.h"
 #include "Process.h"
 #include "RuntimeState.h"
 #include "TempDir.h"
@@ -114,6 +115,7 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
         EXPECT_EQ(state.view.mapCamera->getName(), "QEM Map Camera");
         EXPECT_EQ(panel.getRenderWindow()->getViewport(0)->getCamera(), state.view.firstPersonCamera);
         EXPECT_NE(state.view.viewportOverlay, nullptr);
+        EXPECT_NE(MgrIntersectionTest::GetCollisionWorld(), nullptr);
 
         // The program's media are where resources.cfg says.
         auto& overlays = Ogre::OverlayManager::getSingleton();
