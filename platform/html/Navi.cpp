@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -61,19 +62,19 @@ std::string Navi::getCurrentURL() const
 
 bool Navi::back()
 {
-    if (qem::NaviPage* page = mHistory.current())
-        page->scrollY = mScrollY;
-    if (!mHistory.back())
-        return false;
-    showCurrent();
-    return true;
+    return goTo(&qem::NaviHistory::back);
 }
 
 bool Navi::forward()
 {
+    return goTo(&qem::NaviHistory::forward);
+}
+
+bool Navi::goTo(bool (qem::NaviHistory::*step)())
+{
     if (qem::NaviPage* page = mHistory.current())
         page->scrollY = mScrollY;
-    if (!mHistory.forward())
+    if (!(mHistory.*step)())
         return false;
     showCurrent();
     return true;
@@ -220,27 +221,25 @@ void Navi::layOut()
     mScrollY = std::clamp(mScrollY, 0, std::max(0, mContentHeight - mHeight));
 }
 
+void Navi::call(const std::string& name, const std::vector<std::string>& arguments)
+{
+    const auto found = mCallbacks.find(name);
+    if (found == mCallbacks.end())
+        return;
+    const Callback callback = found->second; // a copy: the callback may bind another one in its place
+    callback(this, arguments);
+}
+
 void Navi::runLink(const qem::LinkTarget& target)
 {
     switch (target.kind) {
-    case qem::LinkTarget::Call: {
-        if (target.call.object != kScriptObject)
-            break;
-        const auto found = mCallbacks.find(target.call.function);
-        if (found != mCallbacks.end()) {
-            const Callback callback = found->second; // the callback may bind again
-            callback(this, target.call.arguments);
-        }
+    case qem::LinkTarget::Call:
+        if (target.call.object == kScriptObject)
+            call(target.call.function, target.call.arguments);
         break;
-    }
-    case qem::LinkTarget::Network: {
-        const auto found = mCallbacks.find(kLinkCallback);
-        if (found != mCallbacks.end()) {
-            const Callback callback = found->second;
-            callback(this, {kOpenArgument, target.address});
-        }
+    case qem::LinkTarget::Network:
+        call(kLinkCallback, {kOpenArgument, target.address});
         break;
-    }
     case qem::LinkTarget::Page: {
         qem::NaviPage page;
         std::tie(page.address, page.fragment) = qem::splitFragment(target.address);

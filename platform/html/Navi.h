@@ -6,9 +6,8 @@
 // unreadable file shows an error page; a network address is never fetched (the panel shows a page saying so).
 // Pages run no script: the only thing a page can do is have links. A click on a link
 //   - "javascript:Client.name('text', ...)" calls the callback bound as "name" with the texts (UTF-8);
-//   - to a network address (http, https) hands it to the callback bound as "linkSelected" as ("open",
-//   address),
-//     the form the description editor writes for address links, or does nothing when there is none;
+//   - to a network address (http, https) hands it to the callback bound as "linkSelected" as
+//     ("open", address), the form the description editor writes for address links (nothing when unbound);
 //   - to a local page or a "#place" opens it in the panel, with history for back and forward;
 //   - of any other kind does nothing.
 // Callbacks run inside NaviManager::Update.
@@ -113,8 +112,10 @@ private:
     void update(double elapsedMs);
 
     void open(qem::NaviPage page);
+    bool goTo(bool (qem::NaviHistory::*step)());
     void showCurrent();
     void runLink(const qem::LinkTarget& target);
+    void call(const std::string& name, const std::vector<std::string>& arguments);
     void layOut();
     void draw();
 

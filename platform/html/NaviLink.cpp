@@ -452,9 +452,10 @@ LinkTarget resolveLink(std::string_view href, std::string_view pageAddress)
     const std::string pagePath = filePathOf(pageAddress);
     if (pagePath.empty())
         return target;
-    const std::string path = link[0] == '/' ? link : pagePath.substr(0, pagePath.rfind('/') + 1) + link;
+    const std::string decoded = sanitizeUtf8(percentDecode(link)); // the page's path is decoded already
+    const std::string path = link[0] == '/' ? decoded : pagePath.substr(0, pagePath.rfind('/') + 1) + decoded;
     target.kind = LinkTarget::Page;
-    target.address = fileAddressOf(normalisePath(sanitizeUtf8(percentDecode(path)))) + fragment;
+    target.address = fileAddressOf(normalisePath(path)) + fragment;
     return target;
 }
 

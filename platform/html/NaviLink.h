@@ -56,8 +56,7 @@ struct LinkTarget
 {
     enum Kind
     {
-        Ignored,  ///< nothing: a malformed script, an unknown scheme, a relative link on a page with no
-                  ///< address
+        Ignored,  ///< nothing: a bad script, an unknown scheme, a relative link on a page with no address
         Call,     ///< a call of the page's script object: `call`
         Page,     ///< a page shown in the panel: `address`, a "file://" or "about:blank" address
         Fragment, ///< a place on the page itself: `address` is the (decoded) name after the "#"

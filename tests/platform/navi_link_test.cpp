@@ -124,6 +124,8 @@ TEST(ResolveLink, SortsLinksAndResolvesRelativeOnesAgainstTheFileOfThePage)
         {"Utf8Name", "citt\xC3\xA0.html", page, LinkTarget::Page,
          "file:///data/Expo/Stops/Hall/citt\xC3\xA0.html"},
         {"AbsolutePath", "/tmp/a.html", page, LinkTarget::Page, "file:///tmp/a.html"},
+        {"PercentInThePagesFolder", "b.html", "file:///data/100%2541/a.html", LinkTarget::Page,
+         "file:///data/100%2541/b.html"},
         {"FileAddress", "file:///tmp/b.html", page, LinkTarget::Page, "file:///tmp/b.html"},
         {"FileAddressFourSlashes", "file:////tmp/b.html", page, LinkTarget::Page, "file:///tmp/b.html"},
         {"FileOnLocalhost", "file://localhost/tmp/b.html", page, LinkTarget::Page, "file:///tmp/b.html"},
