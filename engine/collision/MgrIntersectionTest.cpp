@@ -1,0 +1,231 @@
+#include "MgrIntersectionTest.h"
+
+#include "MeshTriangles.h"
+#include "OgreBulletConvert.h"
+
+#include <btBulletCollisionCommon.h>
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+btCollisionWorld* MgrIntersectionTest::CollisionWorld = nullptr;
+
+namespace {
+
+/// One added entity: its collision object with the shape and triangles it is built on, and the entity's name
+/// taken at adding, so that removing by name never reads an entity that may have been destroyed since.
+struct CollisionBody
+{
+    std::string entityName;
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    btCollisionObject object;
+};
+
+/// The collision objects the service added, by object. Never destroyed: the worlds holding them outlive every
+/// static destructor.
+std::unordered_map<const btCollisionObject*, std::unique_ptr<CollisionBody>>& bodies()
+{
+    static auto* added = new std::unordered_map<const btCollisionObject*, std::unique_ptr<CollisionBody>>();
+    return *added;
+}
+
+/// The parts of a world made by `Init()`; they live until the process ends.
+struct OwnedWorld
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+};
+
+CollisionBody* bodyOf(const btCollisionObject* object)
+{
+    auto found = bodies().find(object);
+    return found == bodies().end() ? nullptr : found->second.get();
+}
+
+void destroy(btCollisionWorld& world, CollisionBody* body)
+{
+    world.removeCollisionObject(&body->object);
+    bodies().erase(&body->object);
+}
+
+template <typename Visit> void forEachEntity(Ogre::SceneNode* node, const Visit& visit)
+{
+    for (Ogre::MovableObject* object : node->getAttachedObjects()) {
+        if (object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME)
+            visit(static_cast<Ogre::Entity*>(object));
+    }
+    for (Ogre::Node* child : node->getChildren())
+        forEachEntity(static_cast<Ogre::SceneNode*>(child), visit);
+}
+
+/// Gives a reused box the half extents (margin included) that a box made anew with them would have.
+void reshape(btBoxShape& box, const btVector3& halfExtents)
+{
+    box.setMargin(CONVEX_DISTANCE_MARGIN);
+    box.setImplicitShapeDimensions(
+        halfExtents - btVector3(CONVEX_DISTANCE_MARGIN, CONVEX_DISTANCE_MARGIN, CONVEX_DISTANCE_MARGIN));
+    box.setSafeMargin(halfExtents); // keeps the outer extents, as the box's constructor does
+}
+
+/// The closest contact of `shape` swept without rotation from centre `from` to centre `to`.
+btCollisionWorld::ClosestConvexResultCallback sweep(const btCollisionWorld& world, const btConvexShape& shape,
+                                                    const btVector3& from, const btVector3& to)
+{
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), to);
+    btCollisionWorld::ClosestConvexResultCallback result(from, to);
+    world.convexSweepTest(&shape, start, end, result, 0);
+    return result;
+}
+
+} // namespace
+
+void MgrIntersectionTest::Init()
+{
+    CollisionWorld = &(new OwnedWorld())->world;
+}
+
+void MgrIntersectionTest::Init(btCollisionWorld* world)
+{
+    CollisionWorld = world;
+}
+
+btCollisionWorld* MgrIntersectionTest::GetCollisionWorld()
+{
+    return CollisionWorld;
+}
+
+void MgrIntersectionTest::Add(Ogre::Entity* entity)
+{
+    if (!CollisionWorld || !entity)
+        return;
+    std::unique_ptr<btTriangleMesh> triangles =
+        scopelet::meshTriangles(*entity->getMesh(), entity->_getParentNodeFullTransform());
+    if (!triangles)
+        return;
+
+    auto body = std::make_unique<CollisionBody>();
+    body->entityName = entity->getName();
+    body->triangles = std::move(triangles);
+    body->shape = std::make_unique<btBvhTriangleMeshShape>(body->triangles.get(), true);
+    body->object.setCollisionShape(body->shape.get());
+    body->object.setUserPointer(entity);
+    CollisionWorld->addCollisionObject(&body->object, btBroadphaseProxy::DefaultFilter,
+                                       btBroadphaseProxy::AllFilter);
+    const btCollisionObject* key = &body->object;
+    bodies().emplace(key, std::move(body));
+}
+
+void MgrIntersectionTest::Add(Ogre::SceneNode* node)
+{
+    if (node)
+        forEachEntity(node, [](Ogre::Entity* entity) { Add(entity); });
+}
+
+void MgrIntersectionTest::Remove(const std::string& entityName)
+{
+    if (!CollisionWorld)
+        return;
+    const btCollisionObjectArray& objects = CollisionWorld->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        CollisionBody* body = bodyOf(objects[i]);
+        if (body && body->entityName == entityName) {
+            destroy(*CollisionWorld, body);
+            return;
+        }
+    }
+}
+
+void MgrIntersectionTest::Remove(Ogre::SceneNode* node)
+{
+    if (node)
+        forEachEntity(node, [](Ogre::Entity* entity) { Remove(entity->getName()); });
+}
+
+void MgrIntersectionTest::Reset()
+{
+    if (!CollisionWorld)
+        return;
+    // Objects someone else put into the world are theirs to remove.
+    const btCollisionObjectArray& objects = CollisionWorld->getCollisionObjectArray();
+    std::vector<btCollisionObject*> snapshot;
+    snapshot.reserve(static_cast<size_t>(objects.size()));
+    for (int i = 0; i < objects.size(); ++i)
+        snapshot.push_back(objects[i]);
+    for (btCollisionObject* object : snapshot) {
+        if (CollisionBody* body = bodyOf(object))
+            destroy(*CollisionWorld, body);
+    }
+}
+
+void MgrIntersectionTest::ShutDown()
+{
+    Reset();
+}
+
+ClosestRayCastHit MgrIntersectionTest::RayCheck(const Ogre::Vector3& from, const Ogre::Vector3& to)
+{
+    ClosestRayCastHit hit;
+    if (!CollisionWorld)
+        return hit;
+    const btVector3 start = scopelet::toBullet(from);
+    const btVector3 end = scopelet::toBullet(to);
+    btCollisionWorld::ClosestRayResultCallback result(start, end);
+    CollisionWorld->rayTest(start, end, result);
+    if (!result.hasHit())
+        return hit;
+    hit.hit = true;
+    hit.point = scopelet::toOgre(result.m_hitPointWorld);
+    hit.normal = scopelet::toOgre(result.m_hitNormalWorld);
+    hit.distance = from.distance(hit.point);
+    hit.entity = static_cast<Ogre::Entity*>(result.m_collisionObject->getUserPointer());
+    return hit;
+}
+
+ClosestRayCastHit MgrIntersectionTest::RayCheck(const Ogre::Ray& ray, float length)
+{
+    return RayCheck(ray.getOrigin(), ray.getPoint(length));
+}
+
+ClosestConvexHit MgrIntersectionTest::CapsuleCheck(const btCapsuleShape* shape, const Ogre::Vector3& from,
+                                                   const Ogre::Vector3& to)
+{
+    ClosestConvexHit hit;
+    if (!CollisionWorld || !shape)
+        return hit;
+    const btCollisionWorld::ClosestConvexResultCallback result =
+        sweep(*CollisionWorld, *shape, scopelet::toBullet(from), scopelet::toBullet(to));
+    if (!result.hasHit())
+        return hit;
+    hit.hit = true;
+    hit.point = scopelet::toOgre(result.m_hitPointWorld);
+    hit.horizontalNormal = scopelet::toOgre(result.m_hitNormalWorld);
+    hit.horizontalNormal.y = 0;
+    return hit;
+}
+
+bool MgrIntersectionTest::isOccupied(const Ogre::Vector3& centre, const Ogre::Vector3& size)
+{
+    if (!CollisionWorld)
+        return false;
+    // The occupancy grids ask this for every square, so the query box is made once per thread and reshaped.
+    thread_local btBoxShape box(btVector3(1, 1, 1));
+    const btVector3 c = scopelet::toBullet(centre);
+    const btVector3 h = scopelet::toBullet(size / 2);
+    constexpr btScalar thin = 0.001f;
+
+    reshape(box, btVector3(h.x(), thin, h.z()));
+    if (sweep(*CollisionWorld, box, c - btVector3(0, h.y(), 0), c + btVector3(0, h.y(), 0)).hasHit())
+        return true;
+    reshape(box, btVector3(thin, h.y(), h.z()));
+    if (sweep(*CollisionWorld, box, c - btVector3(h.x(), 0, 0), c + btVector3(h.x(), 0, 0)).hasHit())
+        return true;
+    reshape(box, btVector3(h.x(), h.y(), thin));
+    return sweep(*CollisionWorld, box, c - btVector3(0, 0, h.z()), c + btVector3(0, 0, h.z())).hasHit();
+}

@@ -1,0 +1,92 @@
+#include "Behavior.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+std::string attribute(const TiXmlElement& element, const char* name)
+{
+    const char* value = element.Attribute(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+Behavior::Behavior(std::unique_ptr<Condition> condition, std::unique_ptr<Action> action)
+    : condition(std::move(condition)), action(std::move(action))
+{
+}
+
+Behavior::Behavior(const TiXmlElement& element)
+    : condition(Condition::fromString(attribute(element, "condition"))),
+      action(Action::fromString(attribute(element, "action")))
+{
+}
+
+TiXmlElement* Behavior::toXml() const
+{
+    auto* element = new TiXmlElement("behavior");
+    if (condition)
+        element->SetAttribute("condition", condition->encode());
+    if (action)
+        element->SetAttribute("action", action->encode());
+    return element;
+}
+
+std::string Behavior::describe() const
+{
+    return (condition ? condition->describe() : std::string()) + " -> " +
+           (action ? action->describe() : std::string());
+}
+
+BehaviorList::BehaviorList(const TiXmlElement* element)
+{
+    if (!element)
+        return;
+    for (const TiXmlElement* child = element->FirstChildElement("behavior"); child;
+         child = child->NextSiblingElement("behavior"))
+        mEntries.push_back(std::make_unique<Behavior>(*child));
+}
+
+TiXmlElement* BehaviorList::toXml() const
+{
+    auto* element = new TiXmlElement("behaviors");
+    for (const auto& behavior : mEntries)
+        element->LinkEndChild(behavior->toXml());
+    return element;
+}
+
+std::vector<std::string> BehaviorList::describe() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(mEntries.size());
+    for (const auto& behavior : mEntries)
+        lines.push_back(behavior->describe());
+    return lines;
+}
+
+Behavior& BehaviorList::add(std::unique_ptr<Behavior> behavior)
+{
+    mEntries.push_back(std::move(behavior));
+    return *mEntries.back();
+}
+
+void BehaviorList::erase(std::size_t index)
+{
+    if (index < mEntries.size())
+        mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void BehaviorList::setLinks(const std::vector<std::string>& links)
+{
+    std::vector<std::unique_ptr<Behavior>> kept;
+    for (auto& behavior : mEntries)
+        if (!behavior->condition || behavior->condition->getType() != Condition::LinkSelected)
+            kept.push_back(std::move(behavior));
+    mEntries.clear();
+    for (const std::string& link : links)
+        mEntries.push_back(
+            std::make_unique<Behavior>(std::make_unique<CLink>(link), std::make_unique<Action>()));
+    for (auto& behavior : kept)
+        mEntries.push_back(std::move(behavior));
+}

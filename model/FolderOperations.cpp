@@ -1,0 +1,205 @@
+#include "FolderOperations.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString toWx(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// A folder path without trailing separators (the root stays "/"), as the toolkit's traversal writes it.
+wxString withoutTrailingSeparator(wxString path)
+{
+    while (path.length() > 1 && wxFileName::IsPathSeparator(path.Last()))
+        path.RemoveLast();
+    return path;
+}
+
+fs::path resolved(const std::string& path)
+{
+    std::error_code ignored;
+    fs::path result = fs::weakly_canonical(fs::path(path), ignored);
+    if (result.empty())
+        result = fs::absolute(fs::path(path), ignored).lexically_normal();
+    if (!result.has_filename() && result.has_relative_path())
+        result = result.parent_path();
+    return result;
+}
+
+// Whether `inner` is `outer` or lies inside it, after links and "." and ".." are resolved.
+bool isSameOrInside(const std::string& inner, const std::string& outer)
+{
+    const fs::path in = resolved(inner);
+    const fs::path out = resolved(outer);
+    return std::mismatch(out.begin(), out.end(), in.begin(), in.end()).first == out.end();
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+    std::error_code ignored;
+    return fs::is_symlink(fs::symlink_status(fs::path(path), ignored));
+}
+
+} // namespace
+
+CopyFolder::CopyFolder(std::vector<std::string>& copied, const std::string& source, const std::string& target)
+    : mCopied(copied), mSource(withoutTrailingSeparator(toWx(source))),
+      mTarget(withoutTrailingSeparator(toWx(target)))
+{
+}
+
+wxString CopyFolder::targetOf(const wxString& path) const
+{
+    return mTarget + path.Mid(mSource.length());
+}
+
+wxDirTraverseResult CopyFolder::OnFile(const wxString& file)
+{
+    if (wxCopyFile(file, targetOf(file), true))
+        mCopied.push_back(file.Mid(mSource.length()).utf8_string());
+    return wxDIR_CONTINUE;
+}
+
+wxDirTraverseResult CopyFolder::OnDir(const wxString& folder)
+{
+    const wxString target = targetOf(folder);
+    if (!wxDir::Exists(target))
+        wxFileName::Mkdir(target);
+    return wxDIR_CONTINUE;
+}
+
+DeleteFiles::DeleteFiles(std::vector<std::string>& folders) : mFolders(folders)
+{
+}
+
+wxDirTraverseResult DeleteFiles::OnFile(const wxString& file)
+{
+    wxRemoveFile(file);
+    return wxDIR_CONTINUE;
+}
+
+wxDirTraverseResult DeleteFiles::OnDir(const wxString& folder)
+{
+    mFolders.push_back(folder.utf8_string());
+    return wxDIR_CONTINUE;
+}
+
+FindFile::FindFile(std::string wanted) : mWanted(toWx(wanted))
+{
+}
+
+wxDirTraverseResult FindFile::OnFile(const wxString& file)
+{
+    if (mFound)
+        return wxDIR_STOP;
+    if (wxFileName(file).GetFullName() != mWanted)
+        return wxDIR_CONTINUE;
+    mFoundPath = file.utf8_string();
+    mFound = true;
+    return wxDIR_STOP;
+}
+
+// Once a file is found the rest of the walk is cut short, so the first match stays the one copied.
+wxDirTraverseResult FindFile::OnDir(const wxString& folder)
+{
+    return mFound ? wxDIR_STOP : wxDIR_CONTINUE;
+}
+
+bool copyFolder(const std::string& source, const std::string& target, bool clear)
+{
+    wxLogNull quiet; // failures are not reported, and a GUI program must not pop up the toolkit's log
+    if (!wxDir::Exists(toWx(source)) || !wxDir::Exists(toWx(target)))
+        return false;
+    if (isSameOrInside(target, source) || (clear && isSameOrInside(source, target)))
+        return false;
+    wxDir from(toWx(source));
+    if (!from.IsOpened())
+        return false;
+    if (clear)
+        deleteFolder(target);
+    std::vector<std::string> copied;
+    CopyFolder copier(copied, from.GetName().utf8_string(), target);
+    from.Traverse(copier);
+    return true;
+}
+
+void deleteFolder(wxDir& folder)
+{
+    if (!folder.IsOpened())
+        return;
+    wxLogNull quiet;
+    std::vector<std::string> folders;
+    DeleteFiles deleter(folders);
+    // A link to a folder is reported as a file and removed as a link; its target is never walked.
+    folder.Traverse(deleter, wxEmptyString, wxDIR_DEFAULT | wxDIR_NO_FOLLOW);
+    // Folders were listed parents first; removing them from the end takes every folder after its children.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        wxFileName::Rmdir(toWx(*it));
+}
+
+void deleteFolder(const std::string& folder)
+{
+    wxLogNull quiet;
+    if (!wxDir::Exists(toWx(folder)))
+        return;
+    wxDir dir(toWx(folder));
+    deleteFolder(dir);
+}
+
+void removeFolder(wxDir& folder)
+{
+    if (!folder.IsOpened())
+        return;
+    wxLogNull quiet;
+    const wxString name = folder.GetName();
+    if (isSymbolicLink(name.utf8_string())) {
+        folder.Close();
+        wxRemoveFile(name);
+        return;
+    }
+    deleteFolder(folder);
+    folder.Close();
+    wxFileName::Rmdir(name);
+}
+
+void removeFolder(const std::string& folder)
+{
+    wxLogNull quiet;
+    // Without the trailing separator, so that a link to a folder is seen as the link it is.
+    const wxString name = withoutTrailingSeparator(toWx(folder));
+    if (isSymbolicLink(name.utf8_string())) {
+        wxRemoveFile(name);
+        return;
+    }
+    if (!wxDir::Exists(name))
+        return;
+    wxDir dir(name);
+    removeFolder(dir);
+}
+
+bool findAndCopy(const std::string& searchFolder, const std::string& targetFolder, const std::string& name,
+                 const std::string& targetName)
+{
+    wxLogNull quiet;
+    if (!wxDir::Exists(toWx(searchFolder)))
+        return false;
+    wxDir dir(toWx(searchFolder));
+    if (!dir.IsOpened())
+        return false;
+    FindFile finder(name);
+    dir.Traverse(finder);
+    if (!finder.found())
+        return false;
+    const wxString target = withoutTrailingSeparator(toWx(targetFolder)) + wxFileName::GetPathSeparator() +
+                            toWx(targetName.empty() ? name : targetName);
+    return wxCopyFile(toWx(finder.foundPath()), target, true);
+}

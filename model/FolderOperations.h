@@ -1,0 +1,89 @@
+#pragma once
+
+// The folder operations that importing, removing, exporting and publishing share: copy a folder tree, empty
+// or remove one, and find a file by name in a tree and copy it. They walk trees with the toolkit's traversal:
+// in each folder first its sub-folders (each reported, then walked), then its own files; hidden files and
+// folders included. Paths are UTF-8. None of them reports a file that could not be copied or removed: the
+// walk goes on with the next one.
+
+#include <wx/dir.h>
+
+#include <string>
+#include <vector>
+
+/// Copies the files and folders of `source` to the same places below `target`.
+class CopyFolder : public wxDirTraverser
+{
+public:
+    /// `copied` receives the path of each copied file relative to `source` (starting with the separator), in
+    /// copy order.
+    CopyFolder(std::vector<std::string>& copied, const std::string& source, const std::string& target);
+
+    /// Copies the file, replacing one of that name in the target.
+    wxDirTraverseResult OnFile(const wxString& file) override;
+    /// Makes the folder in the target when it is not there (its parent was visited before it).
+    wxDirTraverseResult OnDir(const wxString& folder) override;
+
+private:
+    wxString targetOf(const wxString& path) const;
+
+    std::vector<std::string>& mCopied;
+    wxString mSource;
+    wxString mTarget;
+};
+
+/// Removes every file it visits and lists every folder, in visiting order, for removal after the walk.
+class DeleteFiles : public wxDirTraverser
+{
+public:
+    explicit DeleteFiles(std::vector<std::string>& folders);
+
+    wxDirTraverseResult OnFile(const wxString& file) override;
+    wxDirTraverseResult OnDir(const wxString& folder) override;
+
+private:
+    std::vector<std::string>& mFolders;
+};
+
+/// Looks for a file of exactly the wanted name (with extension, letter case counting).
+class FindFile : public wxDirTraverser
+{
+public:
+    explicit FindFile(std::string wanted);
+
+    wxDirTraverseResult OnFile(const wxString& file) override;
+    wxDirTraverseResult OnDir(const wxString& folder) override;
+
+    bool found() const { return mFound; }
+    /// The full path of the file found; empty until one is.
+    const std::string& foundPath() const { return mFoundPath; }
+
+private:
+    wxString mWanted;
+    std::string mFoundPath;
+    bool mFound = false;
+};
+
+/// Copies the tree of `source` into the folder `target`, which must exist, replacing files of the same names;
+/// with `clear`, first empties `target` (the folder itself stays). Refused, with nothing changed, when
+/// `target` is `source` or lies inside it (the copy would feed on itself without end) and, with `clear`, when
+/// `source` lies inside `target` (emptying the target would delete it). Returns false when refused or when
+/// `source` or `target` is not a folder that can be opened; true when the walk ran, even if some files could
+/// not be copied.
+bool copyFolder(const std::string& source, const std::string& target, bool clear);
+
+/// Empties an opened folder: removes every file below it, then every folder below it, deepest first; the
+/// folder itself stays. A symbolic link below it is removed as a link: what it points to is never touched.
+void deleteFolder(wxDir& folder);
+void deleteFolder(const std::string& folder);
+
+/// Empties the folder as deleteFolder does, then removes the folder itself. When the path is a symbolic link,
+/// only the link is removed.
+void removeFolder(wxDir& folder);
+void removeFolder(const std::string& folder);
+
+/// Finds a file named `name` in the tree of `searchFolder` and copies it into `targetFolder`, as `targetName`
+/// or, when that is empty, as `name`, replacing a file there. The first file the walk meets wins. Returns
+/// whether a file was found and copied.
+bool findAndCopy(const std::string& searchFolder, const std::string& targetFolder, const std::string& name,
+                 const std::string& targetName);

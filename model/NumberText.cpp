@@ -1,0 +1,63 @@
+#include "NumberText.h"
+
+#include <OgreStringConverter.h>
+
+#include <charconv>
+#include <limits>
+
+namespace qem {
+
+namespace {
+
+// to_chars is specified to give printf's output in the C locale and never consults the current locale.
+std::string toChars(double value, std::chars_format format, int precision)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, result.ptr);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+} // namespace
+
+std::string formatGeneral(double value, int significant)
+{
+    return toChars(value, std::chars_format::general, significant);
+}
+
+std::string formatFixed(double value, int decimals)
+{
+    return toChars(value, std::chars_format::fixed, decimals);
+}
+
+float parseReal(std::string_view text)
+{
+    // The renderer's conversion reads in the C locale (strtod_l) and gives 0 for text that is not a number.
+    return Ogre::StringConverter::parseReal(std::string(text));
+}
+
+std::uint32_t parseUnsigned(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (result.ptr == text.data() + i)
+        return 0;
+    constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
+    if (result.ec == std::errc::result_out_of_range || value > kMax || (negative && value != 0))
+        return kMax;
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace qem

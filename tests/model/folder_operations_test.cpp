@@ -1,0 +1,239 @@
+#include "FolderOperations.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using qem::test::readFile;
+using qem::test::TempDir;
+using qem::test::writeFile;
+
+namespace {
+
+// Every file below `root` with its content, and every folder (marked by a trailing "/").
+std::map<std::string, std::string> treeOf(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        if (entry.is_symlink())
+            tree[relative] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            tree[relative + "/"] = "";
+        else
+            tree[relative] = readFile(entry.path());
+    }
+    return tree;
+}
+
+// A model folder as authors hand them in: sub-folders, hidden entries, a name beyond ASCII.
+void makeModel(const fs::path& root)
+{
+    writeFile(root / "vase.scene", "scene");
+    writeFile(root / "textures" / "marble.png", "marble");
+    writeFile(root / "textures" / "old" / "marble.jpg", "old marble");
+    writeFile(root / ".settings", "hidden file");
+    writeFile(root / ".cache" / "index", "hidden folder");
+    writeFile(root / "Caffè.txt", "accented");
+    fs::create_directories(root / "empty");
+}
+
+ino_t inodeOf(const fs::path& path)
+{
+    struct stat info
+    {
+    };
+    ::stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+} // namespace
+
+TEST(FolderOperationsTest, CopiesTheWholeTreeAndKeepsWhatTheTargetAlreadyHas)
+{
+    TempDir dir;
+    makeModel(dir / "model");
+    writeFile(dir / "show" / "vase.scene", "older scene");
+    writeFile(dir / "show" / "notes.txt", "the author's notes");
+
+    ASSERT_TRUE(copyFolder((dir / "model").string(), (dir / "show").string() + "/", false));
+
+    std::map<std::string, std::string> expected = treeOf(dir / "model");
+    expected["notes.txt"] = "the author's notes";
+    EXPECT_EQ(treeOf(dir / "show"), expected);
+}
+
+TEST(FolderOperationsTest, ClearingEmptiesTheTargetButKeepsTheFolderItself)
+{
+    TempDir dir;
+    makeModel(dir / "model");
+    writeFile(dir / "show" / "notes.txt", "stale");
+    writeFile(dir / "show" / "deep" / "er" / "file", "stale");
+    writeFile(dir / "show" / ".hidden", "stale");
+    const ino_t before = inodeOf(dir / "show");
+
+    ASSERT_TRUE(copyFolder((dir / "model").string(), (dir / "show").string(), true));
+
+    EXPECT_EQ(treeOf(dir / "show"), treeOf(dir / "model"));
+    EXPECT_EQ(inodeOf(dir / "show"), before);
+}
+
+TEST(FolderOperationsTest, CopyNeedsAnExistingSourceAndTarget)
+{
+    TempDir dir;
+    makeModel(dir / "model");
+    writeFile(dir / "show" / "keep", "keep");
+
+    EXPECT_FALSE(copyFolder((dir / "missing").string(), (dir / "show").string(), true));
+    EXPECT_EQ(readFile(dir / "show" / "keep"), "keep"); // nothing to copy: nothing cleared either
+    EXPECT_FALSE(copyFolder((dir / "model").string(), (dir / "nowhere").string(), false));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+TEST(FolderOperationsTest, RefusesACopyThatWouldFeedOnItselfOrDeleteItsSource)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source;
+        const char* target;
+        bool clear;
+    };
+    const std::vector<Case> cases = {
+        {"IntoItsOwnSubFolder", "exhibition", "exhibition/Vase", false},
+        {"IntoADeeperSubFolder", "exhibition", "exhibition/Vase/textures", false},
+        {"OntoItself", "exhibition", "exhibition", false},
+        {"OntoItselfClearing", "exhibition", "exhibition/.", true},
+        {"ThroughALinkIntoItself", "exhibition", "link-to-vase", false},
+        {"ClearingTheFolderThatHoldsTheSource", "exhibition/Vase", "exhibition", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeModel(dir / "exhibition" / "Vase");
+        writeFile(dir / "exhibition" / "show.qem", "document");
+        fs::create_directory_symlink(dir / "exhibition" / "Vase", dir / "link-to-vase");
+        const auto before = treeOf(dir.path());
+
+        EXPECT_FALSE(copyFolder((dir / c.source).string(), (dir / c.target).string(), c.clear));
+        EXPECT_EQ(treeOf(dir.path()), before);
+    }
+}
+
+TEST(FolderOperationsTest, CopiesIntoASiblingWhoseNameStartsLikeTheSource)
+{
+    TempDir dir;
+    makeModel(dir / "Vase");
+    fs::create_directories(dir / "Vase_0");
+    EXPECT_TRUE(copyFolder((dir / "Vase").string(), (dir / "Vase_0").string(), false));
+    EXPECT_EQ(treeOf(dir / "Vase_0"), treeOf(dir / "Vase"));
+}
+
+TEST(FolderOperationsTest, EmptyingRemovesEveryFileAndFolderBelowDeepestFirst)
+{
+    TempDir dir;
+    makeModel(dir / "show");
+    writeFile(dir / "show" / "a" / "b" / "c" / "leaf", "leaf");
+    fs::create_directories(dir / "show" / "x" / "y" / "z");
+
+    deleteFolder((dir / "show").string());
+    EXPECT_TRUE(fs::is_directory(dir / "show"));
+    EXPECT_TRUE(fs::is_empty(dir / "show"));
+
+    makeModel(dir / "show");
+    wxDir opened(wxString::FromUTF8((dir / "show").string()));
+    removeFolder(opened);
+    EXPECT_FALSE(opened.IsOpened());
+    EXPECT_FALSE(fs::exists(dir / "show"));
+}
+
+TEST(FolderOperationsTest, DeletingNeverFollowsASymbolicLink)
+{
+    TempDir dir;
+    writeFile(dir / "outside" / "precious" / "file", "precious");
+    writeFile(dir / "outside" / "single", "single");
+    writeFile(dir / "show" / "own", "own");
+    fs::create_directory_symlink(dir / "outside" / "precious", dir / "show" / "folder-link");
+    fs::create_symlink(dir / "outside" / "single", dir / "show" / "file-link");
+    fs::create_directories(dir / "show" / "sub");
+    fs::create_directory_symlink(dir / "outside", dir / "show" / "sub" / "up");
+    fs::create_symlink(dir / "nothing-here", dir / "show" / "dangling");
+    const auto outside = treeOf(dir / "outside");
+
+    deleteFolder((dir / "show").string());
+    EXPECT_TRUE(fs::is_empty(dir / "show"));
+    EXPECT_EQ(treeOf(dir / "outside"), outside);
+
+    // Removing a folder that is itself a link removes the link alone.
+    fs::create_directory_symlink(dir / "outside", dir / "show" / "linked");
+    removeFolder((dir / "show" / "linked").string() + "/");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "show" / "linked")));
+    EXPECT_EQ(treeOf(dir / "outside"), outside);
+}
+
+TEST(FolderOperationsTest, FindsAFileByItsExactNameAndCopiesItUnderTheNameAsked)
+{
+    struct Case
+    {
+        const char* name;
+        const char* wanted;
+        const char* targetName;
+        bool found;
+        const char* arrives; // file name in the target
+        const char* content;
+    };
+    const std::vector<Case> cases = {
+        {"SameName", "protoQEM.wrl", "", true, "protoQEM.wrl", "proto"},
+        {"NewName", "index_vrml.html", "index.html", true, "index.html", "vrml page"},
+        {"HiddenFolder", "secret.txt", "", true, "secret.txt", "secret"},
+        {"ExactCase", "Logo.JPG", "", true, "Logo.JPG", "upper logo"},
+        {"OtherCaseIsNotFound", "logo.jpg", "", false, "logo.jpg", ""},
+        {"NoSuchFile", "missing.html", "index.html", false, "index.html", "old index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir / "templates" / "vrml" / "index_vrml.html", "vrml page");
+        writeFile(dir / "templates" / "vrml" / "proto" / "protoQEM.wrl", "proto");
+        writeFile(dir / "templates" / "pictures" / "Logo.JPG", "upper logo");
+        writeFile(dir / "templates" / ".private" / "secret.txt", "secret");
+        writeFile(dir / "site" / "index.html", "old index");
+
+        EXPECT_EQ(findAndCopy((dir / "templates").string(), (dir / "site").string(), c.wanted, c.targetName),
+                  c.found);
+        EXPECT_EQ(readFile(dir / "site" / c.arrives), c.content);
+    }
+}
+
+TEST(FolderOperationsTest, FindFileKeepsTheFirstMatchTheWalkMeets)
+{
+    TempDir dir;
+    writeFile(dir / "a" / "deep" / "logo.jpg", "deep");
+    writeFile(dir / "a" / "logo.jpg", "shallow");
+
+    // Sub-folders are walked before a folder's own files, so the deeper file comes first.
+    EXPECT_TRUE(findAndCopy((dir / "a").string(), dir.path().string(), "logo.jpg", ""));
+    EXPECT_EQ(readFile(dir / "logo.jpg"), "deep");
+    EXPECT_FALSE(findAndCopy((dir / "missing").string(), dir.path().string(), "logo.jpg", ""));
+}
+
+TEST(FolderOperationsTest, CopyFolderListsTheFilesItCopied)
+{
+    TempDir dir;
+    writeFile(dir / "model" / "sub" / "b.txt", "b");
+    writeFile(dir / "model" / "a.txt", "a");
+    fs::create_directories(dir / "show");
+
+    std::vector<std::string> copied;
+    CopyFolder copier(copied, (dir / "model").string(), (dir / "show").string());
+    wxDir(wxString::FromUTF8((dir / "model").string())).Traverse(copier);
+    EXPECT_EQ(copied, (std::vector<std::string>{"/sub/b.txt", "/a.txt"}));
+}
