@@ -26,8 +26,8 @@ public:
     /// The time in milliseconds from any fixed start.
     using Clock = std::function<std::uint64_t()>;
 
-    /// Panels drawn into overlays on `viewport`. Throws std::runtime_error when the toolkit's GUI application
-    /// is missing.
+    /// Panels drawn into overlays on `viewport`. Throws std::runtime_error when the viewport is null or the
+    /// toolkit's GUI application or the renderer's overlay system is missing.
     explicit NaviManager(Ogre::Viewport* viewport);
     /// Panels that draw and show through `backend`, timed by `clock` (the steady clock when empty).
     explicit NaviManager(std::unique_ptr<qem::NaviBackend> backend, Clock clock = {});
