@@ -1,9 +1,9 @@
-// Frame time of the runtime's view set-up beside a bare renderer on the same scene, in the same run: a generated
-// hall of about 20 000 triangles and 200 objects, 1024 x 768, vsync off, the view walking along the walls. The bare
-// render draws the scene through a plain camera and viewport with no overlays and no per-frame work of ours;
-// the runtime render goes through the first-person camera and view mode 0 with the runtime's per-frame
-// camera update. Target: the runtime's frame at most 10 % over the bare one. Mode 2 (the map inset, two scene
-// renders) is reported for information.
+// Frame time of the runtime's view set-up beside a bare renderer on the same scene, in the same run: a
+// generated hall of about 20 000 triangles and 200 objects, 1024 x 768, vsync off, the view walking along the
+// walls. The bare render draws the scene through a plain camera and viewport with no overlays and no
+// per-frame work of ours; the runtime render goes through the first-person camera and view mode 0 with the
+// runtime's per-frame camera update. Target: the runtime's frame at most 10 % over the bare one. Mode 2 (the
+// map inset, two scene renders) is reported for information.
 //
 // Run under a display (for example xvfb-run -a -s "-screen 0 1280x1024x24" bin/runtime_frame).
 
@@ -41,12 +41,13 @@ namespace {
 constexpr int kObjects = 200;
 constexpr int kSegments = 24; // a column of 4 x 24 = 96 triangles
 constexpr int kWarmUp = 30;
-constexpr int kPairs = 400;     ///< bare and runtime frames alternate, each pair at one pose
+constexpr int kPairs = 400; ///< bare and runtime frames alternate, each pair at one pose
 constexpr int kInsetFrames = 100;
 
 void createMaterial(const std::string& name, const Ogre::ColourValue& colour)
 {
-    Ogre::Pass* pass = Ogre::MaterialManager::getSingleton().create(name, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
+    Ogre::Pass* pass =
+        Ogre::MaterialManager::getSingleton().create(name, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
     pass->setAmbient(colour * 0.4f);
     pass->setDiffuse(colour);
 }
@@ -89,7 +90,8 @@ void createColumnMesh(Ogre::SceneManager* sm)
     const float r = 0.3f, top = 2.5f;
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = Ogre::Math::TWO_PI * i / kSegments, a1 = Ogre::Math::TWO_PI * (i + 1) / kSegments;
-        const Ogre::Vector3 p0(r * std::cos(a0), 0, r * std::sin(a0)), p1(r * std::cos(a1), 0, r * std::sin(a1));
+        const Ogre::Vector3 p0(r * std::cos(a0), 0, r * std::sin(a0)),
+            p1(r * std::cos(a1), 0, r * std::sin(a1));
         const Ogre::Vector3 up(0, top, 0);
         quad(*m, p1, p0, p0 + up, p1 + up);
         quad(*m, up, up, p1 + up, p0 + up); // top cap, one triangle of it degenerate
@@ -101,7 +103,11 @@ void createColumnMesh(Ogre::SceneManager* sm)
 
 size_t trianglesOf(const std::string& mesh)
 {
-    return Ogre::MeshManager::getSingleton().getByName(mesh, Ogre::RGN_DEFAULT)->getSubMesh(0)->indexData->indexCount / 3;
+    return Ogre::MeshManager::getSingleton()
+               .getByName(mesh, Ogre::RGN_DEFAULT)
+               ->getSubMesh(0)
+               ->indexData->indexCount /
+           3;
 }
 
 /// The generated hall with 200 columns at fixed random places; returns the triangle count of the scene.
@@ -232,7 +238,8 @@ int main()
             timed(runtimeFrame, poseAt(i), insetTiming);
 
         const double overhead = 100.0 * (runtimeTiming.median() / bareTiming.median() - 1.0);
-        std::printf("scene: %zu triangles in %d objects and the hall; %zu triangles and %zu batches drawn per frame\n",
+        std::printf("scene: %zu triangles in %d objects and the hall; %zu triangles and %zu batches drawn "
+                    "per frame\n",
                     sceneTriangles, kObjects, triangles, batches);
         std::printf("bare render:          median %.3f ms, mean %.3f ms per frame\n", bareTiming.median(),
                     bareTiming.mean());

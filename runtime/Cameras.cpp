@@ -37,7 +37,8 @@ constexpr float kMinMapHeight = 0.1f;
 /// Looking straight down (-Y), with screen-up toward -Z.
 const Ogre::Quaternion kLookDown(Ogre::Degree(-90), Ogre::Vector3::UNIT_X);
 
-Ogre::SceneNode* getOrCreateChildNode(Ogre::SceneManager* sm, Ogre::SceneNode* parent, const std::string& name)
+Ogre::SceneNode* getOrCreateChildNode(Ogre::SceneManager* sm, Ogre::SceneNode* parent,
+                                      const std::string& name)
 {
     if (!sm->hasSceneNode(name))
         return parent->createChildSceneNode(name);
@@ -71,9 +72,15 @@ bool isSceneCamera(const std::string& name)
     return !Ogre::StringUtil::match(name, "*QEM*", true) && name != qem::kEngineOffScreenCamera;
 }
 
-bool hasInset(int mode) { return mode == 2 || mode == 3; }
+bool hasInset(int mode)
+{
+    return mode == 2 || mode == 3;
+}
 
-bool insideInset(double x, double y) { return x > kInsetOrigin && y > kInsetOrigin; }
+bool insideInset(double x, double y)
+{
+    return x > kInsetOrigin && y > kInsetOrigin;
+}
 
 } // namespace
 
@@ -102,7 +109,8 @@ void createFirstPersonCamera()
     body->setOrientation(Ogre::Quaternion(Ogre::Radian(-1.57f), Ogre::Vector3::UNIT_X));
     body->setPosition(0.0f, -0.5f, 0.1f);
     body->detachAllObjects();
-    Ogre::Entity* entity = sm->hasEntity("Avatar") ? sm->getEntity("Avatar") : sm->createEntity("Avatar", "avatar.mesh");
+    Ogre::Entity* entity =
+        sm->hasEntity("Avatar") ? sm->getEntity("Avatar") : sm->createEntity("Avatar", "avatar.mesh");
     attachTo(entity, body);
 
     light->setVisible(view.headlightOn);
@@ -354,8 +362,8 @@ void updateCameraAnimation(int milliseconds)
     const Ogre::NodeAnimationTrack* track = animation->getNodeTrack(0);
     Ogre::SceneNode* avatar = view.avatarNode;
     if (view.cameraAnimationTime < animation->getLength()) {
-        // The keys hold whole poses, so the interpolated key is the pose itself, whatever the avatar's initial
-        // state.
+        // The keys hold whole poses, so the interpolated key is the pose itself, whatever the avatar's
+        // initial state.
         Ogre::TransformKeyFrame pose(nullptr, 0.0f);
         track->getInterpolatedKeyFrame(animation->_getTimeIndex(view.cameraAnimationTime), &pose);
         avatar->setPosition(pose.getTranslate());
@@ -440,16 +448,23 @@ Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* 
     Ogre::Vector2 fraction(Ogre::Math::Clamp(0.5f + 0.5f * projected.x, 0.0f, 1.0f),
                            Ogre::Math::Clamp(0.5f - 0.5f * projected.y, 0.0f, 1.0f));
     const qem::ViewState& view = runtime().view;
-    const Ogre::Camera* insetCamera =
-        view.viewMode == 2 ? view.mapCamera : view.viewMode == 3 ? view.firstPersonCamera : nullptr;
+    const Ogre::Camera* insetCamera = view.viewMode == 2   ? view.mapCamera
+                                      : view.viewMode == 3 ? view.firstPersonCamera
+                                                           : nullptr;
     if (insetCamera && camera == insetCamera)
         fraction = fraction * float(kInsetSize) + Ogre::Vector2(float(kInsetOrigin), float(kInsetOrigin));
     return fraction;
 }
 
-Ogre::Vector3 getAvatarPosition() { return runtime().view.avatarNode->getPosition(); }
+Ogre::Vector3 getAvatarPosition()
+{
+    return runtime().view.avatarNode->getPosition();
+}
 
-Ogre::Quaternion getViewOrientation() { return runtime().view.firstPersonCamera->getDerivedOrientation(); }
+Ogre::Quaternion getViewOrientation()
+{
+    return runtime().view.firstPersonCamera->getDerivedOrientation();
+}
 
 void setAvatarTracking(bool enabled, Ogre::SceneNode* target)
 {

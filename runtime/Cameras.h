@@ -1,9 +1,9 @@
 #pragma once
 
 // Cameras, view modes and the map. The visitor looks through the first-person camera, which rides with a
-// headlight on the avatar node; a second camera looks straight down on the avatar and serves as the map. These
-// functions work on the runtime state (RuntimeState.h) and its scene manager and render window; all run on
-// the GUI thread. Points of the view are fractions (0 to 1) of the render window, y growing downwards.
+// headlight on the avatar node; a second camera looks straight down on the avatar and serves as the map.
+// These functions work on the runtime state (RuntimeState.h) and its scene manager and render window; all run
+// on the GUI thread. Points of the view are fractions (0 to 1) of the render window, y growing downwards.
 
 #include <OgreMath.h>
 #include <OgreQuaternion.h>
@@ -50,8 +50,8 @@ void findViewportOverlay();
 void createMainViewport();
 
 /// 0 first person, 1 map, 2 first person with the map inset, 3 map with the first-person inset; a mode that
-/// shows the map brings it above the avatar. Other values are stored and change nothing else; without a render
-/// window no viewport changes.
+/// shows the map brings it above the avatar. Other values are stored and change nothing else; without a
+/// render window no viewport changes.
 void setViewMode(int mode);
 /// Outside mode 0: the map camera 5 m higher or lower.
 void zoomMapOut();

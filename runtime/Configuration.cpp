@@ -12,8 +12,8 @@ namespace qem {
 namespace {
 
 /// The toolkit's file configuration (and even its C-locale conversions) write real numbers in the current
-/// locale, "1,5" under an Italian interface, which another locale then misreads. This one writes them in the C
-/// locale and reads both forms, so that older files still read.
+/// locale, "1,5" under an Italian interface, which another locale then misreads. This one writes them in the
+/// C locale and reads both forms, so that older files still read.
 class ProgramConfig : public wxFileConfig
 {
 public:
@@ -50,7 +50,8 @@ protected:
 wxConfigBase* openConfiguration()
 {
     const wxString file = wxString::FromUTF8(userDataDir() + "qem.ini");
-    auto* config = new ProgramConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    auto* config =
+        new ProgramConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     delete wxConfigBase::Set(config);
     return config;
 }

@@ -56,13 +56,14 @@ std::string withSeparator(std::string folder)
 std::vector<ResourceLocation> readResourceLocations(const std::string& file)
 {
     if (!isReadableFile(file))
-        throw RendererStartError("The renderer's resource list \"" + file + "\" is missing or cannot be read.");
+        throw RendererStartError("The renderer's resource list \"" + file +
+                                 "\" is missing or cannot be read.");
     Ogre::ConfigFile config;
     try {
         config.load(file, "\t:=", true);
     } catch (const Ogre::Exception& e) {
-        throw RendererStartError("The renderer's resource list \"" + file + "\" cannot be read: " +
-                                 e.getDescription());
+        throw RendererStartError("The renderer's resource list \"" + file +
+                                 "\" cannot be read: " + e.getDescription());
     }
     std::vector<ResourceLocation> locations;
     for (const auto& [section, settings] : config.getSettingsBySection()) {
@@ -93,7 +94,8 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
     const std::string plugins = mAppFolder + "plugins.cfg";
     // The renderer only logs a missing plug-in list and then starts with no render system at all.
     if (!qem::isReadableFile(plugins))
-        throw qem::RendererStartError("The renderer's plug-in list \"" + plugins + "\" is missing or cannot be read.");
+        throw qem::RendererStartError("The renderer's plug-in list \"" + plugins +
+                                      "\" is missing or cannot be read.");
 
     // A log of our own, made before the root, keeps the renderer's messages in the log file only.
     if (!Ogre::LogManager::getSingletonPtr()) {
@@ -103,8 +105,8 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
     try {
         mRoot = new Ogre::Root(plugins, userFolder + "ogre.cfg", userFolder + "Ogre.log");
         if (mRoot->getAvailableRenderers().empty())
-            throw qem::RendererStartError("No render system could be loaded from the plug-in list \"" + plugins +
-                                          "\".");
+            throw qem::RendererStartError("No render system could be loaded from the plug-in list \"" +
+                                          plugins + "\".");
         // Before the resource groups are initialised, so that overlay and font scripts are parsed.
         mOverlaySystem = new Ogre::OverlaySystem();
         mFontPreloader = std::make_unique<qem::FontPreloader>();
@@ -165,7 +167,10 @@ void RenderPanel::releaseRoot()
     mLogManager = nullptr;
 }
 
-void RenderPanel::loadResources(const std::string& appFolder) { qem::addResourceLocations(appFolder); }
+void RenderPanel::loadResources(const std::string& appFolder)
+{
+    qem::addResourceLocations(appFolder);
+}
 
 void RenderPanel::createSceneManager()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Renderer start-up and teardown shared by the three 3-D front ends (the editor's and the viewer's controls and
-// the player). One front end, so one renderer root, scene manager and render window, exists per process.
+// Renderer start-up and teardown shared by the three 3-D front ends (the editor's and the viewer's controls
+// and the player). One front end, so one renderer root, scene manager and render window, exists per process.
 
 #include <memory>
 #include <stdexcept>
@@ -27,8 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// One entry of "resources.cfg": a location of the given type (for example "FileSystem") in the resource group
-/// named after its section; the path as written, relative to the application folder.
+/// One entry of "resources.cfg": a location of the given type (for example "FileSystem") in the resource
+/// group named after its section; the path as written, relative to the application folder.
 struct ResourceLocation
 {
     std::string group;
@@ -36,9 +36,9 @@ struct ResourceLocation
     std::string path;
 };
 
-/// Reads "resources.cfg" (the renderer's configuration-file format: key and value separated by any of tab, ":"
-/// and "=", white space around both trimmed, "[name]" opening a section). Entries of one type keep their file
-/// order. Throws RendererStartError when the file cannot be read.
+/// Reads "resources.cfg" (the renderer's configuration-file format: key and value separated by any of tab,
+/// ":" and "=", white space around both trimmed, "[name]" opening a section). Entries of one type keep their
+/// file order. Throws RendererStartError when the file cannot be read.
 std::vector<ResourceLocation> readResourceLocations(const std::string& file);
 
 /// Adds every entry of appFolder + "resources.cfg" as a resource location (path = appFolder + the entry's

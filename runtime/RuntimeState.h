@@ -51,8 +51,8 @@ namespace qem {
 struct ViewState
 {
     Ogre::Camera* firstPersonCamera = nullptr; ///< "QEM First Person Camera", on the avatar node
-    Ogre::SceneNode* avatarNode = nullptr;     ///< "Avatar": its position is the eye, its orientation the view
-    Ogre::Light* headlight = nullptr;          ///< "Headlight", on the avatar node
+    Ogre::SceneNode* avatarNode = nullptr; ///< "Avatar": its position is the eye, its orientation the view
+    Ogre::Light* headlight = nullptr;      ///< "Headlight", on the avatar node
     bool headlightOn = false;
     Ogre::Camera* mapCamera = nullptr;        ///< "QEM Map Camera", looking straight down
     Ogre::SceneNode* mapCameraNode = nullptr; ///< "Map Camera Node"
@@ -81,14 +81,14 @@ struct NavigationSettings
     float gravity = 0.98f; ///< fall distance per squared second of falling
     float slowSpeed = 0.33f * 4.0f;
     float fastSpeed = 6.0f * 4.0f;
-    float currentSpeed = 4.0f;       ///< the speed of the current level
+    float currentSpeed = 4.0f;         ///< the speed of the current level
     float derivedSpeed = 0.45f * 4.0f; ///< 0.45 times the current speed, kept in step with it
 };
 
 /// Keys held down (set and cleared by the front ends' key handlers).
 struct MovementFlags
 {
-    bool forward = false; ///< W or Up
+    bool forward = false;  ///< W or Up
     bool backward = false; ///< S or Down
     bool a = false;
     bool d = false;
@@ -132,11 +132,11 @@ struct DescriptionPanelState
     Ogre::OverlayElement* buttonForward = nullptr;
     Ogre::OverlayElement* buttonMinimize = nullptr;
     Ogre::OverlayElement* buttonMaximize = nullptr;
-    int border = 0;                          ///< the frame border, pixels
-    bool descriptionShown = false;           ///< the panel should be visible
-    bool open = false;                       ///< open below its title bar (maximised)
-    StopDescription* current = nullptr;      ///< the description last shown
-    ListenerVisit* linkListener = nullptr;   ///< receives the pages' link callbacks; set by the front end
+    int border = 0;                        ///< the frame border, pixels
+    bool descriptionShown = false;         ///< the panel should be visible
+    bool open = false;                     ///< open below its title bar (maximised)
+    StopDescription* current = nullptr;    ///< the description last shown
+    ListenerVisit* linkListener = nullptr; ///< receives the pages' link callbacks; set by the front end
 };
 
 /// A running visit.
@@ -144,7 +144,7 @@ struct VisitState
 {
     Ogre::Overlay* tourOverlay = nullptr; ///< "QEM/TourOverlay", the guidance text
     bool active = false;
-    float visitTime = 0.0f;                       ///< seconds since a stop was entered or left
+    float visitTime = 0.0f;                        ///< seconds since a stop was entered or left
     Ogre::Animation* transportAnimation = nullptr; ///< "tourAnimation" while the visitor is carried
     StopInstance* currentStop = nullptr;
     Tour* currentTour = nullptr;
@@ -189,8 +189,8 @@ struct EditingState
     Ogre::Animation* fallingAnimation = nullptr;
     float fallingClock = 0.0f;
     Item* manipulatedItem = nullptr;
-    Item* highlightedItem = nullptr;  ///< the selected item
-    Stop* highlightedStop = nullptr;  ///< the selected stop
+    Item* highlightedItem = nullptr; ///< the selected item
+    Stop* highlightedStop = nullptr; ///< the selected stop
     Stop* lastReportedStop = nullptr;
     Item* dragItem = nullptr;
     StartTransform startTransform;
@@ -219,8 +219,8 @@ struct RuntimeState
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;
-    ZovCore* engine = nullptr;             ///< the engine record (owned; freed at teardown)
-    Ogre::Camera* engineCamera = nullptr;  ///< "QEM-ZOV Camera"
+    ZovCore* engine = nullptr;            ///< the engine record (owned; freed at teardown)
+    Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;
     /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).

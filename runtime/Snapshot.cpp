@@ -21,7 +21,10 @@ const std::string kNode = "Off-Screen Node";
 const std::string kCamera = "Vorel QEM Off-Screen Camera";
 const std::string kTexture = "Off-Screen Rendering";
 
-bool isTopView(const Ogre::Vector3& direction) { return direction == Ogre::Vector3::NEGATIVE_UNIT_Y; }
+bool isTopView(const Ogre::Vector3& direction)
+{
+    return direction == Ogre::Vector3::NEGATIVE_UNIT_Y;
+}
 
 /// Halves an RGBA image in both directions, each pixel the mean of the four it covers.
 Ogre::Image halve(const Ogre::Image& full)
@@ -99,9 +102,9 @@ BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, 
 
 } // namespace qem
 
-Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& position, float nearClip, float farClip,
-                            Ogre::Radian fovY, unsigned width, unsigned height, bool skies, bool shadows,
-                            const Ogre::Quaternion& orientation)
+Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& position, float nearClip,
+                            float farClip, Ogre::Radian fovY, unsigned width, unsigned height, bool skies,
+                            bool shadows, const Ogre::Quaternion& orientation)
 {
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
@@ -122,11 +125,13 @@ Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& positi
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     if (textures.resourceExists(kTexture, Ogre::RGN_DEFAULT))
         textures.remove(kTexture, Ogre::RGN_DEFAULT);
-    Ogre::TexturePtr texture = textures.createManual(kTexture, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 2 * width,
-                                                     2 * height, 0, Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET);
+    Ogre::TexturePtr texture =
+        textures.createManual(kTexture, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 2 * width, 2 * height, 0,
+                              Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET);
     Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
     target->setAutoUpdated(false);
-    Ogre::Viewport* viewport = target->getNumViewports() ? target->getViewport(0) : target->addViewport(camera, 0);
+    Ogre::Viewport* viewport =
+        target->getNumViewports() ? target->getViewport(0) : target->addViewport(camera, 0);
     viewport->setSkiesEnabled(skies);
     viewport->setShadowsEnabled(shadows);
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 0));
@@ -149,7 +154,8 @@ Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& positi
 }
 
 Ogre::Image snapshotBox(const std::string& path, Ogre::Radian fovY, const Ogre::Vector3& centre,
-                        const Ogre::Vector3& size, const Ogre::Vector3& direction, unsigned width, unsigned height)
+                        const Ogre::Vector3& size, const Ogre::Vector3& direction, unsigned width,
+                        unsigned height)
 {
     const qem::BoxSnapshotView view = qem::boxSnapshotView(fovY, centre, size, direction, width, height);
     return renderOffScreen(path, view.pose.position, view.nearClip, view.farClip, fovY, width, height, false,

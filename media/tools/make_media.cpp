@@ -1,5 +1,5 @@
-// Writes the meshes and textures of the program's media into a folder, so that no binary file needs to live in
-// the sources: "meshes/avatar.mesh" (the visitor's body, seen from the map), "meshes/VOI.mesh" (a stop's
+// Writes the meshes and textures of the program's media into a folder, so that no binary file needs to live
+// in the sources: "meshes/avatar.mesh" (the visitor's body, seen from the map), "meshes/VOI.mesh" (a stop's
 // viewpoint marker), "meshes/axes.mesh" (the axes shown on a highlighted target), "textures/grid.png" (the
 // placement grid) and "textures/qem_white.png" (the plain texture that solid-colour materials tint).
 //
@@ -114,7 +114,8 @@ void writeViewpointMarker(const std::filesystem::path& file)
     Shape shape(object);
     shape.box({-0.15f, -0.15f, 0.0f}, {0.15f, 0.15f, 0.35f});
     const Vector3 apex(0.0f, 0.0f, 0.0f);
-    const Vector3 c[4] = {{-0.3f, -0.225f, -0.6f}, {0.3f, -0.225f, -0.6f}, {0.3f, 0.225f, -0.6f}, {-0.3f, 0.225f, -0.6f}};
+    const Vector3 c[4] = {
+        {-0.3f, -0.225f, -0.6f}, {0.3f, -0.225f, -0.6f}, {0.3f, 0.225f, -0.6f}, {-0.3f, 0.225f, -0.6f}};
     for (int i = 0; i < 4; ++i)
         shape.triangle(apex, c[(i + 1) % 4], c[i]);
     shape.quad(c[0], c[1], c[2], c[3]);
@@ -146,7 +147,8 @@ void writeGrid(const std::filesystem::path& file)
     for (Ogre::uint32 y = 0; y < size; ++y)
         for (Ogre::uint32 x = 0; x < size; ++x) {
             const bool line = x < 2 || y < 2;
-            image.setColourAt(line ? Ogre::ColourValue(0.85f, 0.9f, 1.0f, 0.8f) : Ogre::ColourValue(0.5f, 0.6f, 0.8f, 0.08f),
+            image.setColourAt(line ? Ogre::ColourValue(0.85f, 0.9f, 1.0f, 0.8f)
+                                   : Ogre::ColourValue(0.5f, 0.6f, 0.8f, 0.08f),
                               x, y, 0);
         }
     image.save(file.string());

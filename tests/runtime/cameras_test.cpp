@@ -31,7 +31,10 @@ void expectSameRotation(const Ogre::Quaternion& actual, const Ogre::Quaternion& 
 }
 
 /// The direction a node's or camera's screen-up points to in the world.
-Ogre::Vector3 screenUp(const Ogre::Camera* camera) { return camera->getDerivedOrientation() * Ogre::Vector3::UNIT_Y; }
+Ogre::Vector3 screenUp(const Ogre::Camera* camera)
+{
+    return camera->getDerivedOrientation() * Ogre::Vector3::UNIT_Y;
+}
 
 class CamerasTest : public qem::test::RuntimeSceneTest
 {
@@ -94,13 +97,15 @@ TEST_F(CamerasTest, ProjectionMeetsTheViewRayAndTheInset)
     EXPECT_NEAR(back.y, 0.2f, kEps);
 
     // Points outside the view are clamped to its edges.
-    const Ogre::Vector3 farRight = avatar()->getPosition() + avatar()->getOrientation() * Ogre::Vector3(50, -50, -5);
+    const Ogre::Vector3 farRight =
+        avatar()->getPosition() + avatar()->getOrientation() * Ogre::Vector3(50, -50, -5);
     const Ogre::Vector2 clamped = projectToViewport(farRight, firstPerson());
     EXPECT_FLOAT_EQ(clamped.x, 1.0f);
     EXPECT_FLOAT_EQ(clamped.y, 1.0f);
 
     // The camera shown in the inset projects into the inset; the main camera does not.
-    const Ogre::Vector3 ahead = avatar()->getPosition() + avatar()->getOrientation() * Ogre::Vector3(0, 0, -5);
+    const Ogre::Vector3 ahead =
+        avatar()->getPosition() + avatar()->getOrientation() * Ogre::Vector3(0, 0, -5);
     setViewMode(2);
     updateMapCamera();
     const Ogre::Vector2 inMap = projectToViewport(avatar()->getPosition(), map());
@@ -117,22 +122,27 @@ struct FrameBoxCase
 {
     const char* name;
     Ogre::Vector3 direction;
-    Ogre::Vector3 offset;    ///< camera position minus box centre
+    Ogre::Vector3 offset; ///< camera position minus box centre
     Ogre::Vector3 looksAlong;
 };
 
 TEST_F(CamerasTest, FrameBoxStandsOffWithAMargin)
 {
     const FrameBoxCase cases[] = {
-        {"from above: half depth 1 + 3 x 1.05", Ogre::Vector3::NEGATIVE_UNIT_Y, {0, 4.15f, 0},
+        {"from above: half depth 1 + 3 x 1.05",
+         Ogre::Vector3::NEGATIVE_UNIT_Y,
+         {0, 4.15f, 0},
          Ogre::Vector3::NEGATIVE_UNIT_Y},
-        {"from the front: half depth 3 + 2 x 1.05", Ogre::Vector3::UNIT_Z, {0, 0, -5.1f}, Ogre::Vector3::UNIT_Z},
+        {"from the front: half depth 3 + 2 x 1.05",
+         Ogre::Vector3::UNIT_Z,
+         {0, 0, -5.1f},
+         Ogre::Vector3::UNIT_Z},
     };
     const Ogre::Vector3 centre(10, 20, 30);
     for (const FrameBoxCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const qem::Pose pose =
-            frameBox(Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Radian(Ogre::Math::HALF_PI), centre, {4, 2, 6}, c.direction);
+        const qem::Pose pose = frameBox(Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Radian(Ogre::Math::HALF_PI),
+                                        centre, {4, 2, 6}, c.direction);
         expectNear(pose.position - centre, c.offset);
         expectNear(pose.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z, c.looksAlong);
     }
@@ -248,7 +258,8 @@ TEST_F(CamerasTest, AnimatedMoveEndsExactlyOnTarget)
     const Ogre::Quaternion startTurn = avatar()->getOrientation();
     const Ogre::Vector3 target(-7.25f, 3.5f, 11.0f);
     const Ogre::Quaternion targetTurn(Ogre::Degree(-100), Ogre::Vector3::UNIT_Y);
-    const std::vector<std::vector<int>> stepLists = {{500, 500, 500}, {1500}, {1000, 1000}, {16, 16, 16, 1452}};
+    const std::vector<std::vector<int>> stepLists = {
+        {500, 500, 500}, {1500}, {1000, 1000}, {16, 16, 16, 1452}};
     for (const std::vector<int>& steps : stepLists) {
         SCOPED_TRACE(::testing::PrintToString(steps));
         jumpToPose(start, startTurn);
@@ -302,8 +313,8 @@ TEST_F(CamerasTest, GoingToASceneCameraTakesItsPoseAndFieldOfView)
 
 TEST_F(CamerasTest, SceneCamerasAreThoseOfNoProgramName)
 {
-    for (const char* name : {"Scene Camera", "Another", "ZOVOffScreenCamera", "QEM-ZOV Camera",
-                             "Vorel QEM Off-Screen Camera"})
+    for (const char* name :
+         {"Scene Camera", "Another", "ZOVOffScreenCamera", "QEM-ZOV Camera", "Vorel QEM Off-Screen Camera"})
         sm->createCamera(name);
     EXPECT_EQ(listCameras(), (std::vector<std::string>{"Another", "Scene Camera"}));
 

@@ -27,7 +27,8 @@ TEST(Configuration, LivesInTheUserFolderAndWritesNumbersInTheCLocale)
     ASSERT_TRUE(config->Flush());
 
     const std::string ini = qem::test::readFile(user / "qem.ini");
-    EXPECT_NE(ini.find("sampleRate=1.5"), std::string::npos) << ini << (italian ? "" : " (no Italian locale here)");
+    EXPECT_NE(ini.find("sampleRate=1.5"), std::string::npos)
+        << ini << (italian ? "" : " (no Italian locale here)");
     EXPECT_NE(ini.find("log=1"), std::string::npos) << ini;
 
     // Opened again, it reads what was written, and what older files hold in the interface's locale.

@@ -9,7 +9,10 @@ namespace {
 
 using qem::ResourceLocation;
 
-std::string separatorsFolder() { return (qem::test::fixturesDir() / "runtime" / "separators").string() + "/"; }
+std::string separatorsFolder()
+{
+    return (qem::test::fixturesDir() / "runtime" / "separators").string() + "/";
+}
 
 std::vector<std::string> pathsOf(const std::vector<ResourceLocation>& locations, const std::string& group)
 {
@@ -24,12 +27,14 @@ std::vector<std::string> pathsOf(const std::vector<ResourceLocation>& locations,
 
 TEST(ResourceList, SeparatorsAreInterchangeableAndSectionsAreGroups)
 {
-    const std::vector<ResourceLocation> locations = qem::readResourceLocations(separatorsFolder() + "resources.cfg");
+    const std::vector<ResourceLocation> locations =
+        qem::readResourceLocations(separatorsFolder() + "resources.cfg");
     EXPECT_EQ(locations.size(), 5u);
     // Entries before the first section belong to the default group.
     EXPECT_EQ(pathsOf(locations, "General"),
               (std::vector<std::string>{"loose", "media/materials", "media/meshes"}));
-    EXPECT_EQ(pathsOf(locations, "Exhibits"), (std::vector<std::string>{"Exhibits/Vase", "Exhibits/Two Words"}));
+    EXPECT_EQ(pathsOf(locations, "Exhibits"),
+              (std::vector<std::string>{"Exhibits/Vase", "Exhibits/Two Words"}));
 }
 
 TEST(ResourceList, MissingFileIsAClearError)

@@ -64,7 +64,8 @@ TEST(BoxImage, SnapshotClipPlanesHoldTheBox)
     const Ogre::Radian fov(Ogre::Math::PI / 4);
     const Ogre::Vector3 centre(1, 2, 3);
 
-    const qem::BoxSnapshotView room = qem::boxSnapshotView(fov, centre, {4, 3, 2}, Ogre::Vector3::NEGATIVE_UNIT_Y, 128, 128);
+    const qem::BoxSnapshotView room =
+        qem::boxSnapshotView(fov, centre, {4, 3, 2}, Ogre::Vector3::NEGATIVE_UNIT_Y, 128, 128);
     const float distance = room.pose.position.distance(centre);
     EXPECT_FLOAT_EQ(room.nearClip, distance - 1.6f);
     EXPECT_FLOAT_EQ(room.farClip, distance + 1.6f);

@@ -80,7 +80,8 @@ Ogre::Image RuntimeGlTest::grabWindow()
     Ogre::RenderWindow* window = qem::runtime().renderWindow;
     window->update(false);
     Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
-    window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()), image.getPixelBox());
+    window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
+                                 image.getPixelBox());
     window->swapBuffers();
     return image;
 }
@@ -92,7 +93,8 @@ Ogre::ColourValue colourAt(const Ogre::Image& image, double x, double y)
 
 bool alike(const Ogre::ColourValue& a, const Ogre::ColourValue& b, float tolerance)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 Ogre::Image readImage(const std::filesystem::path& file, const std::string& format)

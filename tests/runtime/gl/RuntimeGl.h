@@ -27,7 +27,8 @@ protected:
     void TearDown() override;
 
     /// A box of the given size centred at `centre`, drawn in one flat colour whatever the lights.
-    Ogre::SceneNode* addBox(const Ogre::Vector3& centre, const Ogre::Vector3& size, const Ogre::ColourValue& colour);
+    Ogre::SceneNode* addBox(const Ogre::Vector3& centre, const Ogre::Vector3& size,
+                            const Ogre::ColourValue& colour);
 
     /// Renders the window's viewports and reads them back (RGB).
     Ogre::Image grabWindow();

@@ -24,7 +24,10 @@ bool varies(const Ogre::Image& image)
     return false;
 }
 
-std::string header(const std::filesystem::path& file) { return qem::test::readFile(file).substr(0, 4); }
+std::string header(const std::filesystem::path& file)
+{
+    return qem::test::readFile(file).substr(0, 4);
+}
 
 class OffScreenTest : public qem::test::RuntimeGlTest
 {
@@ -37,8 +40,8 @@ TEST_F(OffScreenTest, SnapshotWritesAPngOfTheGivenSize)
 {
     addBox({500, 0, 500}, {1, 1, 1}, Ogre::ColourValue(0.2f, 0.8f, 0.3f));
     const auto file = folder / "screen.bmp"; // the extension does not choose the format
-    const Ogre::Image image = renderOffScreen(file.string(), {500, 0, 503}, 0.1f, 100, fov, 64, 48, true, true,
-                                              Ogre::Quaternion::IDENTITY);
+    const Ogre::Image image = renderOffScreen(file.string(), {500, 0, 503}, 0.1f, 100, fov, 64, 48, true,
+                                              true, Ogre::Quaternion::IDENTITY);
     EXPECT_EQ(image.getWidth(), 64u);
     EXPECT_EQ(image.getHeight(), 48u);
     EXPECT_TRUE(varies(image));
@@ -60,14 +63,17 @@ TEST_F(OffScreenTest, SnapshotsReuseTheCameraAndRemakeTheTexture)
     renderOffScreen((folder / "a.png").string(), {0, 50, 0}, 0.1f, 100, fov, 32, 32, false, false,
                     Ogre::Quaternion::IDENTITY);
     Ogre::Camera* camera = sm->getCamera("Vorel QEM Off-Screen Camera");
-    const Ogre::ResourceHandle first =
-        Ogre::TextureManager::getSingleton().getByName("Off-Screen Rendering", Ogre::RGN_DEFAULT)->getHandle();
+    const Ogre::ResourceHandle first = Ogre::TextureManager::getSingleton()
+                                           .getByName("Off-Screen Rendering", Ogre::RGN_DEFAULT)
+                                           ->getHandle();
     renderOffScreen((folder / "b.png").string(), {0, 60, 0}, 0.1f, 100, fov, 40, 20, false, false,
                     Ogre::Quaternion::IDENTITY);
     EXPECT_EQ(sm->getCamera("Vorel QEM Off-Screen Camera"), camera);
     EXPECT_EQ(camera->getParentSceneNode(), sm->getSceneNode("Off-Screen Node"));
     EXPECT_FALSE(sm->getSceneNode("Off-Screen Node")->isInSceneGraph());
-    EXPECT_NE(Ogre::TextureManager::getSingleton().getByName("Off-Screen Rendering", Ogre::RGN_DEFAULT)->getHandle(),
+    EXPECT_NE(Ogre::TextureManager::getSingleton()
+                  .getByName("Off-Screen Rendering", Ogre::RGN_DEFAULT)
+                  ->getHandle(),
               first);
 }
 
@@ -76,8 +82,9 @@ TEST_F(OffScreenTest, OverlaysNeverShow)
     Ogre::Overlay* stats = Ogre::OverlayManager::getSingleton().getByName("Core/DebugOverlay");
     stats->show();
     // Looking up into empty sky: only the statistics panel could put a pixel there.
-    const Ogre::Image image = renderOffScreen((folder / "sky.png").string(), {0, 500, 0}, 0.1f, 100, fov, 64, 48,
-                                              false, false, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_X));
+    const Ogre::Image image =
+        renderOffScreen((folder / "sky.png").string(), {0, 500, 0}, 0.1f, 100, fov, 64, 48, false, false,
+                        Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_X));
     stats->hide();
     for (size_t y = 0; y < image.getHeight(); ++y)
         for (size_t x = 0; x < image.getWidth(); ++x)
@@ -92,8 +99,9 @@ TEST_F(OffScreenTest, BoxImageKeepsItsMargins)
     // A floor just under the box, inside the far plane: it would fill the margins if they were left alone.
     addBox(centre - Ogre::Vector3(0, 0.6f, 0), {20, 0.1f, 20}, Ogre::ColourValue(0.3f, 0.3f, 0.3f));
     const auto file = folder / "map.png";
-    const Ogre::Image image = renderBoxImage(file.string(), fov, Ogre::AxisAlignedBox(centre - size / 2, centre + size / 2),
-                                             Ogre::Vector3::NEGATIVE_UNIT_Y, 128, 128);
+    const Ogre::Image image =
+        renderBoxImage(file.string(), fov, Ogre::AxisAlignedBox(centre - size / 2, centre + size / 2),
+                       Ogre::Vector3::NEGATIVE_UNIT_Y, 128, 128);
     const Ogre::Image written = readImage(file);
     for (const Ogre::Image* picture : {&image, &written}) {
         for (size_t y = 0; y < 128; y += 9) {

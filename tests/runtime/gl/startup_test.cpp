@@ -1,5 +1,5 @@
-// Renderer start-up from the files the build lays out, and its refusals. In an executable of its own: it makes
-// and ends the process's renderer root.
+// Renderer start-up from the files the build lays out, and its refusals. In an executable of its own: it
+// makes and ends the process's renderer root.
 
 #include "TestPanel.h"
 
@@ -123,10 +123,10 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
             SCOPED_TRACE(name);
             EXPECT_NE(overlays.getByName(name), nullptr);
         }
-        for (const char* name : {"Core/CurrFps", "Core/AverageFps", "Core/BestFps", "Core/WorstFps", "Core/NumTris",
-                                 "Core/NumBatches", "Core/DebugText", "Core/LoadPanel/Bar",
-                                 "Core/LoadPanel/Bar/Progress", "Core/LoadPanel/Description",
-                                 "Core/LoadPanel/Comment"}) {
+        for (const char* name :
+             {"Core/CurrFps", "Core/AverageFps", "Core/BestFps", "Core/WorstFps", "Core/NumTris",
+              "Core/NumBatches", "Core/DebugText", "Core/LoadPanel/Bar", "Core/LoadPanel/Bar/Progress",
+              "Core/LoadPanel/Description", "Core/LoadPanel/Comment"}) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(overlays.hasOverlayElement(name));
         }
@@ -135,8 +135,8 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
             SCOPED_TRACE(name);
             const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(name, Ogre::RGN_DEFAULT);
             ASSERT_GT(mesh->getNumSubMeshes(), 0u);
-            EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(mesh->getSubMesh(0)->getMaterialName(),
-                                                                              Ogre::RGN_DEFAULT));
+            EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(
+                mesh->getSubMesh(0)->getMaterialName(), Ogre::RGN_DEFAULT));
             EXPECT_EQ(mesh->getSubMesh(0)->getMaterialName().rfind("QEM/", 0), 0u);
         }
 

@@ -20,8 +20,8 @@ using qem::test::colourAt;
 const Ogre::ColourValue kFloor(0.9f, 0.1f, 0.1f);
 const Ogre::ColourValue kWall(0.1f, 0.2f, 0.9f);
 
-/// The visitor stands on a red floor in front of a blue wall that fills the first-person view; from above, the
-/// map shows the floor behind the visitor.
+/// The visitor stands on a red floor in front of a blue wall that fills the first-person view; from above,
+/// the map shows the floor behind the visitor.
 class ViewModesTest : public qem::test::RuntimeGlTest
 {
 protected:
@@ -47,10 +47,8 @@ struct ModeCase
 TEST_F(ViewModesTest, EachModeShowsItsCamerasAndTheInset)
 {
     const ModeCase cases[] = {
-        {0, 1, false, 0.25, 0.25, kWall, kWall},
-        {1, 1, false, 0.3, 0.9, kFloor, kFloor},
-        {2, 2, true, 0.25, 0.25, kWall, kFloor},
-        {3, 2, true, 0.3, 0.9, kFloor, kWall},
+        {0, 1, false, 0.25, 0.25, kWall, kWall}, {1, 1, false, 0.3, 0.9, kFloor, kFloor},
+        {2, 2, true, 0.25, 0.25, kWall, kFloor}, {3, 2, true, 0.3, 0.9, kFloor, kWall},
         {0, 1, false, 0.25, 0.25, kWall, kWall},
     };
     Ogre::RenderWindow* window = runtime().renderWindow;
