@@ -294,13 +294,15 @@ Ogre::SceneNode* OSMScene::makeNode(const std::string& name, Ogre::SceneNode* pa
     return node;
 }
 
-Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element)
+Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* alias)
 {
     const char* name = element->Attribute("name");
     if (!name)
         return nullptr;
 
     Ogre::SceneNode* node = findNode(name);
+    if (!node && alias)
+        node = findNode(alias);
     if (const char* parentName = element->Attribute("parent")) {
         Ogre::SceneNode* parent = findNode(parentName);
         if (!parent)
@@ -380,7 +382,11 @@ void OSMScene::loadEntities(TiXmlElement* entities)
             bar.step(entity->getName());
             element->SetAttribute("name", entity->getName());
             entity->setCastShadows(castsShadows(element));
-            Ogre::SceneNode* node = loadNode(element);
+            // The node is named after the entity's final name. When that differs from the file's name only
+            // because an earlier load took it, a node the file already made under its own name (as the
+            // parent of an earlier element) is this entity's, as it would be in a first load.
+            const bool first = mEntityNames.insert(fileName).second;
+            Ogre::SceneNode* node = loadNode(element, first ? fileName.c_str() : nullptr);
             // Later elements name this entity's node by the name in the file.
             mNodes.emplace(fileName, node);
             node->attachObject(entity);

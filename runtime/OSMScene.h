@@ -7,6 +7,7 @@
 #include <OgreColourValue.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace Ogre {
@@ -49,7 +50,7 @@ private:
     void loadEntities(TiXmlElement* entities);
     void loadLights(TiXmlElement* lights);
     void loadCameras(TiXmlElement* cameras);
-    Ogre::SceneNode* loadNode(const TiXmlElement* element);
+    Ogre::SceneNode* loadNode(const TiXmlElement* element, const char* alias = nullptr);
     Ogre::SceneNode* findNode(const std::string& name) const;
     Ogre::SceneNode* makeNode(const std::string& name, Ogre::SceneNode* parent);
 
@@ -59,6 +60,7 @@ private:
     std::string mGroup;
     qem::SceneRollback& mRollback;
     std::map<std::string, Ogre::SceneNode*> mNodes; // the file's node names -> the nodes this load made
+    std::set<std::string> mEntityNames;             // names in the file that an entity has taken
 };
 
 /// A new entity named `uniqueEntityName`(name) on the mesh `mesh`, whose sub-entity i takes a copy of its

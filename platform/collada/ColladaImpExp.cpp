@@ -281,7 +281,7 @@ bool ImpExp::importCollada(const std::string& path, const std::string& group, in
             mHelperNodes.pop_back();
         }
         for (const Ogre::MeshPtr& mesh : made.meshes)
-            Ogre::MeshManager::getSingleton().remove(mesh);
+            Ogre::MeshManager::getSingleton().remove(mesh->getHandle());
         for (const Ogre::MaterialPtr& material : made.materials)
             Ogre::MaterialManager::getSingleton().remove(material);
         throw;
