@@ -4,6 +4,7 @@
 #include <OgreException.h>
 #include <OgreLog.h>
 #include <OgreLogManager.h>
+#include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgrePlugin.h>
 #include <OgreRenderWindow.h>
@@ -16,6 +17,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -33,9 +35,15 @@ const char* const kSource = "qem::dotscene::loadDotScene";
 
 /// The plug-in's codec. A renderer root that was never initialised (no render system) installs plug-ins
 /// without starting them; the codec only exists once the plug-in is started.
+Ogre::Codec* findCodec()
+{
+    const Ogre::StringVector types = Ogre::Codec::getExtensions();
+    return std::find(types.begin(), types.end(), "scene") != types.end() ? Ogre::Codec::getCodec("scene") : nullptr;
+}
+
 Ogre::Codec& sceneCodec()
 {
-    if (Ogre::Codec* codec = Ogre::Codec::getCodec("scene"))
+    if (Ogre::Codec* codec = findCodec())
         return *codec;
     Ogre::Root& root = Ogre::Root::getSingleton();
     root.loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_DotScene");
@@ -43,7 +51,7 @@ Ogre::Codec& sceneCodec()
         for (Ogre::Plugin* plugin : root.getInstalledPlugins())
             if (plugin->getName() == "DotScene Loader")
                 plugin->initialise();
-    if (Ogre::Codec* codec = Ogre::Codec::getCodec("scene"))
+    if (Ogre::Codec* codec = findCodec())
         return *codec;
     OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "The dotScene plug-in is not available", kSource);
 }
@@ -72,15 +80,15 @@ struct Renaming
 {
     explicit Renaming(Ogre::SceneManager* sm)
         : nodes([sm](const std::string& n) { return sm->hasSceneNode(n); }),
-          entities([sm](const std::string& n) { return sm->hasEntity(n); }),
+          entityNames([sm](const std::string& n) { return sm->hasEntity(n); }),
           lights([sm](const std::string& n) { return sm->hasLight(n); }),
           cameras([sm](const std::string& n) { return sm->hasCamera(n); })
     {
     }
 
-    FreeNames nodes, entities, lights, cameras;
+    FreeNames nodes, entityNames, lights, cameras;
     std::map<std::string, std::string> nodeNames; // the document's node name -> the name given to its first node
-    std::vector<std::string> meshes;
+    std::vector<TiXmlElement*> entities;
 };
 
 void rename(TiXmlElement* element, FreeNames& names)
@@ -111,8 +119,8 @@ void renameObjects(const std::string& path, TiXmlElement* element, Renaming& ren
             const char* mesh = element->Attribute("meshFile");
             if (!mesh || !*mesh)
                 refuse(path, "an entity names no mesh");
-            renaming.meshes.push_back(mesh);
-            rename(element, renaming.entities);
+            renaming.entities.push_back(element);
+            rename(element, renaming.entityNames);
         } else if (kind == "light") {
             rename(element, renaming.lights);
         } else if (kind == "camera") {
@@ -175,6 +183,23 @@ private:
     std::string mPrevious;
 };
 
+// Each loaded model keeps its meshes in its own group: a mesh already loaded into another group (the same
+// file loaded twice) is copied, so that destroying one group never takes a mesh from under the other.
+Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group)
+{
+    auto& meshes = Ogre::MeshManager::getSingleton();
+    Ogre::MeshPtr mesh = meshes.getByName(file, group);
+    if (!mesh)
+        mesh = meshes.load(file, group);
+    if (mesh->getGroup() == group)
+        return mesh;
+    const std::string copyName = group + "/" + file;
+    if (Ogre::MeshPtr copy = meshes.getByName(copyName, group))
+        return copy;
+    mesh->load();
+    return mesh->clone(copyName, group);
+}
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -230,9 +255,10 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
         groups.initialiseResourceGroup(group);
 
     // The plug-in carries on past a mesh it cannot load; the document is refused before anything is made.
-    for (const std::string& mesh : renaming.meshes) {
+    for (TiXmlElement* entity : renaming.entities) {
+        const std::string mesh = entity->Attribute("meshFile");
         try {
-            Ogre::MeshManager::getSingleton().load(mesh, group);
+            entity->SetAttribute("meshFile", meshOfGroup(mesh, group)->getName());
         } catch (const Ogre::Exception& e) {
             refuse(path, "the mesh '" + mesh + "' cannot be loaded: " + e.getDescription());
         }

@@ -17,6 +17,8 @@ namespace qem::dotscene {
 /// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised.
 /// The names of the document's nodes, entities, lights and cameras (and the node names their look and track
 /// targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene manager.
+/// Each entity's mesh is a resource of `group`: a mesh already loaded into another group is copied into this one
+/// as group + "/" + file, so that destroying one group never takes a mesh from under another's entities.
 /// The background colour of the document's environment goes to every viewport of `window` (none: nowhere).
 /// The plug-in comes from the renderer's plug-in folder when it is not loaded yet.
 ///
