@@ -1,6 +1,11 @@
 #include "LoaderTestSupport.h"
 
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreImage.h>
 #include <OgreManualObject.h>
+#include <OgreRenderTexture.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
 #include <OgreMesh.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
@@ -51,6 +56,40 @@ void writeBoxMesh(const std::filesystem::path& file, const std::string& material
     Ogre::MeshManager::getSingleton().remove(mesh->getHandle());
     if (standIn)
         materials.remove(standIn);
+}
+
+void writePicture(const std::filesystem::path& file, unsigned width, unsigned height,
+                  const std::function<Ogre::ColourValue(unsigned, unsigned)>& colour)
+{
+    std::vector<Ogre::uint8> pixels(width * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            Ogre::PixelUtil::packColour(colour(x, y), Ogre::PF_BYTE_RGBA, &pixels[(y * width + x) * 4]);
+    Ogre::Image image;
+    image.loadDynamicImage(pixels.data(), width, height, 1, Ogre::PF_BYTE_RGBA);
+    std::filesystem::create_directories(file.parent_path());
+    image.save(file.string());
+}
+
+std::vector<unsigned char> renderPixels(Ogre::Camera* camera, unsigned width, unsigned height,
+                                        const Ogre::ColourValue& background)
+{
+    static unsigned made = 0;
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+        "loader test target " + std::to_string(made++), Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, width, height, 0,
+        Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+    Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
+    target->setAutoUpdated(false);
+    Ogre::Viewport* viewport = target->addViewport(camera);
+    viewport->setBackgroundColour(background);
+    viewport->setOverlaysEnabled(false);
+    camera->setAspectRatio(static_cast<float>(width) / height);
+    target->update();
+    std::vector<unsigned char> pixels(width * height * 4);
+    texture->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, Ogre::PF_BYTE_RGBA, pixels.data()));
+    target->removeAllViewports();
+    Ogre::TextureManager::getSingleton().remove(texture->getHandle());
+    return pixels;
 }
 
 void ensureOverlaySystem()
