@@ -1,5 +1,6 @@
 #include "ModelLoaders.h"
 
+#include "ModelMesh.h"
 #include "SceneRollback.h"
 
 #include <DotSceneFile.h>
@@ -28,7 +29,7 @@ bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::Ren
 {
     const std::string resources = group.empty() ? node->getName() : group;
     SceneRollback rollback(node, resources, window);
-    dotscene::loadDotScene(path, node, window, resources);
+    dotscene::loadDotScene(path, node, window, resources, meshOfGroup);
     rollback.commit();
     return true;
 }

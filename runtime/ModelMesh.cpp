@@ -1,5 +1,6 @@
 #include "ModelMesh.h"
 
+#include <OgreException.h>
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
 
@@ -10,8 +11,19 @@ Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group)
     auto& meshes = Ogre::MeshManager::getSingleton();
     Ogre::MeshPtr mesh = meshes.getByName(file, group);
     if (!mesh) {
-        const bool own = Ogre::ResourceGroupManager::getSingleton().resourceExists(group, file);
-        mesh = meshes.load(file, own ? group : Ogre::RGN_AUTODETECT);
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        const bool own = groups.resourceExists(group, file);
+        if (!own && !groups.resourceExistsInAnyGroup(file))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Cannot find the mesh '" + file + "'",
+                        "qem::meshOfGroup");
+        try {
+            mesh = meshes.load(file, own ? group : Ogre::RGN_AUTODETECT);
+        } catch (...) {
+            // A mesh that could not be read leaves no dead resource of its name behind.
+            if (Ogre::MeshPtr left = meshes.getByName(file, group))
+                meshes.remove(left->getHandle());
+            throw;
+        }
     }
     if (mesh->getGroup() == group)
         return mesh;

@@ -183,23 +183,6 @@ private:
     std::string mPrevious;
 };
 
-// Each loaded model keeps its meshes in its own group: a mesh already loaded into another group (the same
-// file loaded twice) is copied, so that destroying one group never takes a mesh from under the other.
-Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group)
-{
-    auto& meshes = Ogre::MeshManager::getSingleton();
-    Ogre::MeshPtr mesh = meshes.getByName(file, group);
-    if (!mesh)
-        mesh = meshes.load(file, group);
-    if (mesh->getGroup() == group)
-        return mesh;
-    const std::string copyName = group + "/" + file;
-    if (Ogre::MeshPtr copy = meshes.getByName(copyName, group))
-        return copy;
-    mesh->load();
-    return mesh->clone(copyName, group);
-}
-
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -224,7 +207,7 @@ void applyBackground(const TiXmlElement* scene, Ogre::RenderWindow* window)
 } // namespace
 
 bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
-                  const std::string& group)
+                  const std::string& group, const MeshResolver& meshFor)
 {
     TiXmlDocument document;
     if (!document.LoadFile(path.c_str())) {
@@ -258,7 +241,9 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
     for (TiXmlElement* entity : renaming.entities) {
         const std::string mesh = entity->Attribute("meshFile");
         try {
-            entity->SetAttribute("meshFile", meshOfGroup(mesh, group)->getName());
+            Ogre::MeshPtr loaded = meshFor ? meshFor(mesh, group) : Ogre::MeshManager::getSingleton().load(mesh, group);
+            loaded->load();
+            entity->SetAttribute("meshFile", loaded->getName());
         } catch (const Ogre::Exception& e) {
             refuse(path, "the mesh '" + mesh + "' cannot be loaded: " + e.getDescription());
         }

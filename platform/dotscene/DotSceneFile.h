@@ -4,6 +4,9 @@
 // the document whose names were first made free in the scene manager, so that one file can be loaded below any
 // number of nodes.
 
+#include <OgreMesh.h>
+
+#include <functional>
 #include <string>
 
 namespace Ogre {
@@ -17,15 +20,16 @@ namespace qem::dotscene {
 /// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised.
 /// The names of the document's nodes, entities, lights and cameras (and the node names their look and track
 /// targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene manager.
-/// Each entity's mesh is a resource of `group`: a mesh already loaded into another group is copied into this one
-/// as group + "/" + file, so that destroying one group never takes a mesh from under another's entities.
+/// Each entity's mesh is the one `meshFor`(mesh file, group) gives (none: the renderer's mesh of that name,
+/// loaded into `group` when it is not loaded yet); all of them are loaded before the plug-in runs.
 /// The background colour of the document's environment goes to every viewport of `window` (none: nowhere).
 /// The plug-in comes from the renderer's plug-in folder when it is not loaded yet.
 ///
 /// Returns true. Raises Ogre::Exception, before the plug-in is called, when the file cannot be read, is not XML
 /// or not a dotScene document, or names a mesh that cannot be loaded, and after it when the plug-in reports an
 /// error; the group and what the plug-in made until then are left for the caller to remove.
+using MeshResolver = std::function<Ogre::MeshPtr(const std::string& file, const std::string& group)>;
 bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
-                  const std::string& group);
+                  const std::string& group, const MeshResolver& meshFor = {});
 
 } // namespace qem::dotscene

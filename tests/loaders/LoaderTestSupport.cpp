@@ -199,19 +199,29 @@ std::ostream& operator<<(std::ostream& out, const SceneRecord& r)
                << "; meshes" << r.meshes;
 }
 
-void LoaderTest::SetUp()
+NewGroupSweeper::NewGroupSweeper()
 {
-    HeadlessOgreTest::SetUp();
     for (const std::string& group : Ogre::ResourceGroupManager::getSingleton().getResourceGroups())
         mGroups.insert(group);
 }
 
-void LoaderTest::TearDown()
+NewGroupSweeper::~NewGroupSweeper()
 {
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     for (const std::string& group : groups.getResourceGroups())
         if (!mGroups.count(group))
             groups.destroyResourceGroup(group);
+}
+
+void LoaderTest::SetUp()
+{
+    HeadlessOgreTest::SetUp();
+    mSweeper = std::make_unique<NewGroupSweeper>();
+}
+
+void LoaderTest::TearDown()
+{
+    mSweeper.reset();
     HeadlessOgreTest::TearDown();
 }
 

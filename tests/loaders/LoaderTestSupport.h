@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,19 @@ struct SceneRecord
 SceneRecord recordScene(Ogre::SceneManager* sceneManager);
 std::ostream& operator<<(std::ostream& out, const SceneRecord& record);
 
+/// Destroys, when it goes, the resource groups made while it lived.
+class NewGroupSweeper
+{
+public:
+    NewGroupSweeper();
+    ~NewGroupSweeper();
+    NewGroupSweeper(const NewGroupSweeper&) = delete;
+    NewGroupSweeper& operator=(const NewGroupSweeper&) = delete;
+
+private:
+    std::set<std::string> mGroups;
+};
+
 /// A headless scene with a temporary folder; the resource groups a test makes are destroyed after it.
 class LoaderTest : public HeadlessOgreTest
 {
@@ -69,7 +83,7 @@ protected:
     TempDir dir;
 
 private:
-    std::set<std::string> mGroups;
+    std::unique_ptr<NewGroupSweeper> mSweeper;
 };
 
 /// The names of the child nodes of `node`, in order.

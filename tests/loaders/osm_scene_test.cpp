@@ -251,6 +251,7 @@ TEST_F(OsmSceneTest, AnEntityWithAMissingMeshIsSkippedAndTheOthersLoad)
     Ogre::SceneNode* hall = addNode("Hall");
     OSMScene::createScene(osm(text), hall, nullptr);
     EXPECT_FALSE(sm->hasEntity("Ghost"));
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().getByName("ghost.mesh", "Hall"));
     EXPECT_THAT(childNames(hall), ElementsAre("Chair"));
     EXPECT_EQ(sm->getMovableObjects("Entity").size(), 1u);
 }

@@ -41,8 +41,7 @@ protected:
     {
         GlOgreTest::SetUp();
         qem::test::ensureLoadingOverlay();
-        for (const std::string& group : Ogre::ResourceGroupManager::getSingleton().getResourceGroups())
-            groups.insert(group);
+        sweeper = std::make_unique<qem::test::NewGroupSweeper>();
         qem::test::writeBoxMesh(dir / "box.mesh", "Wood");
         qem::test::writeFile(dir / "scene.material", kMaterials);
         qem::test::writePicture(dir / "sky.png", 64, 64, [](unsigned, unsigned y) {
@@ -52,10 +51,7 @@ protected:
     void TearDown() override
     {
         qem::test::GlOgre::instance().window()->removeAllViewports();
-        auto& manager = Ogre::ResourceGroupManager::getSingleton();
-        for (const std::string& group : manager.getResourceGroups())
-            if (!groups.count(group))
-                manager.destroyResourceGroup(group);
+        sweeper.reset();
         GlOgreTest::TearDown();
     }
 
@@ -63,7 +59,7 @@ protected:
     std::string osm(const std::string& text) { return (qem::test::writeFile(dir / "scene.osm", text), dir / "scene.osm").string(); }
 
     qem::test::TempDir dir;
-    std::set<std::string> groups;
+    std::unique_ptr<qem::test::NewGroupSweeper> sweeper;
 };
 
 TEST_F(OsmRenderTest, ASceneWithASkyAndAPictureIsNotOneFlatColour)

@@ -29,15 +29,11 @@ protected:
     void SetUp() override
     {
         GlOgreTest::SetUp();
-        for (const std::string& group : Ogre::ResourceGroupManager::getSingleton().getResourceGroups())
-            groups.insert(group);
+        sweeper = std::make_unique<qem::test::NewGroupSweeper>();
     }
     void TearDown() override
     {
-        auto& manager = Ogre::ResourceGroupManager::getSingleton();
-        for (const std::string& group : manager.getResourceGroups())
-            if (!groups.count(group))
-                manager.destroyResourceGroup(group);
+        sweeper.reset();
         GlOgreTest::TearDown();
     }
 
@@ -50,7 +46,7 @@ protected:
     }
 
     qem::test::TempDir dir;
-    std::set<std::string> groups;
+    std::unique_ptr<qem::test::NewGroupSweeper> sweeper;
 };
 
 TEST_F(PicturePanelTest, ThePanelsLongerSideIsOneAndTheOtherKeepsThePicturesProportions)
