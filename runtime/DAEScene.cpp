@@ -11,11 +11,20 @@
 
 std::vector<Ogre::MovableObject*> colladaObjects;
 
-void DAEScene::entityCreated(Ogre::MovableObject* entity, const std::string&) { colladaObjects.push_back(entity); }
+void DAEScene::entityCreated(Ogre::MovableObject* entity, const std::string&)
+{
+    colladaObjects.push_back(entity);
+}
 
-void DAEScene::lightCreated(Ogre::MovableObject* light, const std::string&) { colladaObjects.push_back(light); }
+void DAEScene::lightCreated(Ogre::MovableObject* light, const std::string&)
+{
+    colladaObjects.push_back(light);
+}
 
-void DAEScene::cameraCreated(Ogre::MovableObject* camera, const std::string&) { colladaObjects.push_back(camera); }
+void DAEScene::cameraCreated(Ogre::MovableObject* camera, const std::string&)
+{
+    colladaObjects.push_back(camera);
+}
 
 bool loadColladaScene(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::SceneNode* node,
                       const std::string& path)

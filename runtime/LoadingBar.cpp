@@ -28,7 +28,8 @@ void LoadingBar::beginStage(unsigned count, const std::string& text)
     mSceneManager->clearSpecialCaseRenderQueues();
     mSceneManager->addSpecialCaseRenderQueue(Ogre::RENDER_QUEUE_OVERLAY);
     mSceneManager->setSpecialCaseRenderQueueMode(Ogre::SceneManager::SCRQM_INCLUDE);
-    mStepCount = static_cast<std::uint16_t>(std::min<unsigned>(count, std::numeric_limits<std::uint16_t>::max()));
+    mStepCount =
+        static_cast<std::uint16_t>(std::min<unsigned>(count, std::numeric_limits<std::uint16_t>::max()));
     mStepsDone = 0;
     mStepWidth = mStepCount > 0 ? mBarWidth / mStepCount : 0; // an empty stage has no steps to size
     mProgress->setWidth(0);

@@ -20,7 +20,8 @@ class LoadingBar
 public:
     /// Finds the overlay and its elements, remembers the bar's width and hides the overlay. `window` (may be
     /// none) is drawn after each step. Raises Ogre's item-identity exception "Cannot find loading overlay"
-    /// when there is no such overlay (or no overlay system at all), and Ogre's own when an element is missing.
+    /// when there is no such overlay (or no overlay system at all), and Ogre's own when an element is
+    /// missing.
     void start(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window);
 
     /// Shows the overlay with `text` as the description and an empty bar that `count` steps fill; from here

@@ -26,8 +26,8 @@ namespace qem {
 
 /// Loads the dotScene document at `path` below `node` through the dotScene layer, its resources in `group`
 /// (empty: the group named like the node). Node, entity, light and camera names are made free in the scene
-/// manager, so one file can be loaded below any number of nodes; each entity's mesh is a resource of the group.
-/// The document's background colour goes to the viewports of `window` (may be none).
+/// manager, so one file can be loaded below any number of nodes; each entity's mesh is a resource of the
+/// group. The document's background colour goes to the viewports of `window` (may be none).
 ///
 /// Returns true. A document that cannot be loaded raises Ogre::Exception and leaves the scene and the
 /// resources as they were.

@@ -33,7 +33,10 @@ namespace {
 
 const char* const kSource = "OSMScene::createScene";
 
-void log(const std::string& message) { Ogre::LogManager::getSingleton().logMessage(message); }
+void log(const std::string& message)
+{
+    Ogre::LogManager::getSingleton().logMessage(message);
+}
 
 std::string attribute(const TiXmlElement* element, const char* name)
 {
@@ -41,7 +44,10 @@ std::string attribute(const TiXmlElement* element, const char* name)
     return value ? value : "";
 }
 
-float real(const TiXmlElement* element, const char* name) { return qem::parseReal(attribute(element, name)); }
+float real(const TiXmlElement* element, const char* name)
+{
+    return qem::parseReal(attribute(element, name));
+}
 int integer(const TiXmlElement* element, const char* name)
 {
     return Ogre::StringConverter::parseInt(attribute(element, name));
@@ -59,8 +65,7 @@ std::string folderOf(const std::string& path)
 }
 
 // Runs one section (entities, lights, cameras); whatever escapes it is reported in the loader's own words.
-template <class Section>
-void guarded(const char* what, Section section)
+template <class Section> void guarded(const char* what, Section section)
 {
     try {
         section();
@@ -112,9 +117,10 @@ Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::s
                                            Ogre::SceneManager* sceneManager, const std::string& group)
 {
     Ogre::Entity* entity =
-        group.empty() ? sceneManager->createEntity(uniqueEntityName(sceneManager, name), mesh,
-                                                   Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)
-                      : sceneManager->createEntity(uniqueEntityName(sceneManager, name), qem::meshOfGroup(mesh, group));
+        group.empty()
+            ? sceneManager->createEntity(uniqueEntityName(sceneManager, name), mesh,
+                                         Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)
+            : sceneManager->createEntity(uniqueEntityName(sceneManager, name), qem::meshOfGroup(mesh, group));
     try {
         auto& materials = Ogre::MaterialManager::getSingleton();
         for (std::size_t i = 0; i < entity->getNumSubEntities(); ++i) {
@@ -124,7 +130,8 @@ Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::s
             if (Ogre::MaterialPtr stale = materials.getByName(copyName, Ogre::RGN_AUTODETECT))
                 materials.remove(stale);
             Ogre::MaterialPtr original = sub->getMaterial();
-            sub->setMaterial(group.empty() ? original->clone(copyName) : original->clone(copyName, true, group));
+            sub->setMaterial(group.empty() ? original->clone(copyName)
+                                           : original->clone(copyName, true, group));
         }
     } catch (...) {
         destroyEntityWithOwnMaterials(sceneManager, entity);
@@ -142,8 +149,8 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
     TiXmlDocument document;
     if (!document.LoadFile(file.c_str())) {
         if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "oSceneLoader: Cannot open the file '" + file + "'",
-                        kSource);
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                        "oSceneLoader: Cannot open the file '" + file + "'", kSource);
         std::string why = document.ErrorDesc();
         if (document.ErrorRow() > 0)
             why += " (line " + std::to_string(document.ErrorRow()) + ")";
@@ -152,8 +159,8 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
     }
     TiXmlElement* root = document.RootElement();
     if (!root)
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "oSceneLoader: The file '" + file + "' holds no scene",
-                    kSource);
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "oSceneLoader: The file '" + file + "' holds no scene", kSource);
 
     qem::SceneRollback rollback(node, node->getName(), window);
     OSMScene(node, window, rollback).load(file, root);
@@ -271,8 +278,8 @@ void OSMScene::applySky(const TiXmlElement* sky)
         mSceneManager->setSkyDome(false, "");
         break;
     case 3:
-        mSceneManager->setSkyDome(true, material, bow, tiling, distance, drawFirst, Ogre::Quaternion::IDENTITY,
-                                  xSegments, ySegments, -1, group);
+        mSceneManager->setSkyDome(true, material, bow, tiling, distance, drawFirst,
+                                  Ogre::Quaternion::IDENTITY, xSegments, ySegments, -1, group);
         mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
         mSceneManager->setSkyBox(false, "");
         break;
@@ -311,7 +318,8 @@ Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* ali
             // A node cannot move below itself; such a file is broken in this element.
             for (const Ogre::Node* up = parent; up; up = up->getParent())
                 if (up == node)
-                    throw std::invalid_argument(std::string("the node '") + name + "' would be its own parent");
+                    throw std::invalid_argument(std::string("the node '") + name +
+                                                "' would be its own parent");
             if (node->getParent() != parent) {
                 if (node->getParent())
                     node->getParent()->removeChild(node);
@@ -335,12 +343,14 @@ Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* ali
         for (const TiXmlElement* source = animations->FirstChildElement(); source;
              source = source->NextSiblingElement()) {
             const std::string animationName = uniqueAnimationName(mSceneManager, attribute(source, "name"));
-            Ogre::Animation* animation = mSceneManager->createAnimation(animationName, real(source, "length"));
+            Ogre::Animation* animation =
+                mSceneManager->createAnimation(animationName, real(source, "length"));
             mRollback.madeAnimation(animationName);
             animation->setInterpolationMode(Ogre::Animation::IM_LINEAR);
-            Ogre::NodeAnimationTrack* track =
-                animation->createNodeTrack(static_cast<unsigned short>(animation->getNumNodeTracks() + 1), node);
-            for (const TiXmlElement* key = source->FirstChildElement(); key; key = key->NextSiblingElement()) {
+            Ogre::NodeAnimationTrack* track = animation->createNodeTrack(
+                static_cast<unsigned short>(animation->getNumNodeTracks() + 1), node);
+            for (const TiXmlElement* key = source->FirstChildElement(); key;
+                 key = key->NextSiblingElement()) {
                 Ogre::TransformKeyFrame* frame = track->createNodeKeyFrame(real(key, "time"));
                 if (const TiXmlElement* position = key->FirstChildElement("position"))
                     frame->setTranslate(vectorFromXml(position));
@@ -370,7 +380,8 @@ void OSMScene::loadEntities(TiXmlElement* entities)
         ~Finish() { bar.finish(); }
     } finish{bar};
 
-    for (TiXmlElement* element = entities->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (TiXmlElement* element = entities->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
         Ogre::Entity* entity = nullptr;
         try {
             const char* name = element->Attribute("name");
@@ -400,7 +411,8 @@ void OSMScene::loadEntities(TiXmlElement* entities)
 
 void OSMScene::loadLights(TiXmlElement* lights)
 {
-    for (TiXmlElement* element = lights->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (TiXmlElement* element = lights->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
         Ogre::Light* light = nullptr;
         try {
             if (!element->Attribute("name"))
@@ -430,7 +442,8 @@ void OSMScene::loadLights(TiXmlElement* lights)
             // Lights shine down their node's -Z axis, which is also the axis that tracks the target.
             if (const TiXmlElement* target = element->FirstChildElement("target"))
                 if (Ogre::SceneNode* targetNode = loadNode(target))
-                    node->setAutoTracking(true, targetNode, Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::ZERO);
+                    node->setAutoTracking(true, targetNode, Ogre::Vector3::NEGATIVE_UNIT_Z,
+                                          Ogre::Vector3::ZERO);
         } catch (const std::exception& e) {
             log("oSceneLoader: skipped a light: " + std::string(e.what()));
             if (light && !light->isAttached())

@@ -64,7 +64,8 @@ bool loadPicture(const std::string& path, Ogre::SceneNode* node)
 
     auto& meshes = Ogre::MeshManager::getSingleton();
     for (const auto& [suffix, normal, offset] :
-         {std::tuple{" Front", Ogre::Vector3::UNIT_Z, 0.005f}, std::tuple{" Rear", Ogre::Vector3::NEGATIVE_UNIT_Z, -0.005f}}) {
+         {std::tuple{" Front", Ogre::Vector3::UNIT_Z, 0.005f},
+          std::tuple{" Rear", Ogre::Vector3::NEGATIVE_UNIT_Z, -0.005f}}) {
         const std::string name = group + suffix;
         if (!meshes.resourceExists(name, group))
             meshes.createPlane(name, group, Ogre::Plane(normal, 0), width, height, 1, 1, true, 1, 1, 1,

@@ -11,13 +11,13 @@ class TextureUnitState;
 } // namespace Ogre
 
 /// Builds the panel of the picture at `path` below `node`: a holder node named `uniqueNodeName`(node's name)
-/// with the entities node's name + " Front" (facing +Z, 5 mm in front) and + " Rear" (facing -Z, 5 mm behind),
-/// both on planes of those names with the material named like the node, which blends by the picture's alpha.
-/// Texture, material and meshes are resources of the group named like the node (made in the global pool), the
-/// picture's folder one of its locations.
+/// with the entities node's name + " Front" (facing +Z, 5 mm in front) and + " Rear" (facing -Z, 5 mm
+/// behind), both on planes of those names with the material named like the node, which blends by the
+/// picture's alpha. Texture, material and meshes are resources of the group named like the node (made in the
+/// global pool), the picture's folder one of its locations.
 ///
-/// Returns true. A picture that cannot be read (missing, empty, not an image, truncated) raises the renderer's
-/// exception and leaves the scene and the resources as they were.
+/// Returns true. A picture that cannot be read (missing, empty, not an image, truncated) raises the
+/// renderer's exception and leaves the scene and the resources as they were.
 bool loadPicture(const std::string& path, Ogre::SceneNode* node);
 
 /// Width and height of the panel for the texture of `unit`: the longer side of the picture is 1, the other

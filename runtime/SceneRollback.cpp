@@ -38,8 +38,7 @@ void newBelow(Ogre::SceneNode* node, const std::set<const Ogre::SceneNode*>& old
         nodes.push_back(node);
 }
 
-template <class T>
-void appendUnique(std::vector<T*>& to, const std::vector<T*>& from)
+template <class T> void appendUnique(std::vector<T*>& to, const std::vector<T*>& from)
 {
     for (T* item : from)
         if (std::find(to.begin(), to.end(), item) == to.end())
@@ -47,8 +46,7 @@ void appendUnique(std::vector<T*>& to, const std::vector<T*>& from)
 }
 
 // Each step of a rollback on its own: one that fails must not keep the others from running.
-template <class Step>
-void attempt(const char* what, Step step)
+template <class Step> void attempt(const char* what, Step step)
 {
     try {
         step();

@@ -40,13 +40,12 @@ const char* const kSource = "ImpExp::importCollada";
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
-    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "Cannot import the COLLADA document '" + path + "': " + why,
-                kSource);
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                "Cannot import the COLLADA document '" + path + "': " + why, kSource);
 }
 
 /// `name` when `taken` says it is free, otherwise the first free of name (0), name (1), ...
-template <class Taken>
-std::string freeName(const std::string& name, Taken taken)
+template <class Taken> std::string freeName(const std::string& name, Taken taken)
 {
     if (!taken(name))
         return name;
@@ -57,7 +56,8 @@ std::string freeName(const std::string& name, Taken taken)
     }
 }
 
-void collectGeometry(const TiXmlElement* element, std::set<std::string>& defined, std::vector<std::string>& used)
+void collectGeometry(const TiXmlElement* element, std::set<std::string>& defined,
+                     std::vector<std::string>& used)
 {
     for (; element; element = element->NextSiblingElement()) {
         if (element->ValueStr() == "geometry" && element->Attribute("id"))
@@ -102,7 +102,10 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Ogre::ColourValue colour(const aiColor4D& c) { return Ogre::ColourValue(c.r, c.g, c.b, c.a); }
+Ogre::ColourValue colour(const aiColor4D& c)
+{
+    return Ogre::ColourValue(c.r, c.g, c.b, c.a);
+}
 
 Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name, const std::string& group)
 {
@@ -173,7 +176,8 @@ Ogre::MeshPtr makeMesh(const aiMesh& source, const std::string& name, const std:
         bounds.merge(Ogre::Vector3(p.x, p.y, p.z));
         radius = std::max(radius, Ogre::Vector3(p.x, p.y, p.z).length());
         if (normals)
-            vertices.insert(vertices.end(), {source.mNormals[i].x, source.mNormals[i].y, source.mNormals[i].z});
+            vertices.insert(vertices.end(),
+                            {source.mNormals[i].x, source.mNormals[i].y, source.mNormals[i].z});
         if (uvs)
             vertices.insert(vertices.end(), {source.mTextureCoords[0][i].x, source.mTextureCoords[0][i].y});
     }
@@ -189,9 +193,9 @@ Ogre::MeshPtr makeMesh(const aiMesh& source, const std::string& name, const std:
         if (source.mFaces[f].mNumIndices == 3)
             indices.insert(indices.end(), source.mFaces[f].mIndices, source.mFaces[f].mIndices + 3);
     const bool wide = source.mNumVertices > 0xFFFF;
-    Ogre::HardwareIndexBufferSharedPtr indexBuffer =
-        buffers.createIndexBuffer(wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
-                                  indices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+    Ogre::HardwareIndexBufferSharedPtr indexBuffer = buffers.createIndexBuffer(
+        wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT, indices.size(),
+        Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
     if (wide) {
         indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), indices.data(), true);
     } else {
@@ -229,11 +233,15 @@ Transform decompose(const aiMatrix4x4& matrix)
     return t;
 }
 
-Ogre::Vector3 toOgre(const aiVector3D& v) { return Ogre::Vector3(v.x, v.y, v.z); }
+Ogre::Vector3 toOgre(const aiVector3D& v)
+{
+    return Ogre::Vector3(v.x, v.y, v.z);
+}
 
 // A frame at `local` (in the node's space) whose -Z axis points along `direction` and whose +Y axis is as
 // close to `up` as the direction allows; scale is dropped, as lights and cameras do not scale.
-Transform frameIn(const aiMatrix4x4& world, const aiVector3D& local, Ogre::Vector3 direction, Ogre::Vector3 up)
+Transform frameIn(const aiMatrix4x4& world, const aiVector3D& local, Ogre::Vector3 direction,
+                  Ogre::Vector3 up)
 {
     Transform node = decompose(world);
     aiVector3D placed = world * local;
@@ -254,7 +262,9 @@ Transform frameIn(const aiMatrix4x4& world, const aiVector3D& local, Ogre::Vecto
 
 } // namespace
 
-ImpExp::ImpExp(Ogre::Root* root, Ogre::SceneManager* sceneManager) : mRoot(root), mSceneManager(sceneManager) {}
+ImpExp::ImpExp(Ogre::Root* root, Ogre::SceneManager* sceneManager) : mRoot(root), mSceneManager(sceneManager)
+{
+}
 
 ImpExp::~ImpExp()
 {
@@ -297,9 +307,9 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
 
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene* scene =
-        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenNormals |
-                                    aiProcess_SortByPType | aiProcess_FlipUVs | aiProcess_ValidateDataStructure);
+    const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                                       aiProcess_GenNormals | aiProcess_SortByPType |
+                                                       aiProcess_FlipUVs | aiProcess_ValidateDataStructure);
     if (!scene || !scene->mRootNode)
         refuse(path, importer.GetErrorString());
 
@@ -373,9 +383,8 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
             if (mesh.empty())
                 continue;
             const std::string source = node->mName.length ? node->mName.C_Str() : "Entity";
-            const std::string name = freeName(source, [&](const std::string& candidate) {
-                return mSceneManager->hasEntity(candidate);
-            });
+            const std::string name = freeName(
+                source, [&](const std::string& candidate) { return mSceneManager->hasEntity(candidate); });
             Ogre::Entity* entity = adopt(mSceneManager->createEntity(name, mesh, group));
             hang(entity, decompose(world));
             if (mListener)
@@ -393,10 +402,9 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
 
     for (unsigned i = 0; i < scene->mNumLights; ++i) {
         const aiLight& source = *scene->mLights[i];
-        const std::string name = freeName(source.mName.length ? source.mName.C_Str() : "Light",
-                                          [&](const std::string& candidate) {
-                                              return mSceneManager->hasLight(candidate);
-                                          });
+        const std::string name =
+            freeName(source.mName.length ? source.mName.C_Str() : "Light",
+                     [&](const std::string& candidate) { return mSceneManager->hasLight(candidate); });
         Ogre::Light* light = adopt(mSceneManager->createLight(name));
         switch (source.mType) {
         case aiLightSource_DIRECTIONAL:
@@ -424,10 +432,9 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
 
     for (unsigned i = 0; i < scene->mNumCameras; ++i) {
         const aiCamera& source = *scene->mCameras[i];
-        const std::string name = freeName(source.mName.length ? source.mName.C_Str() : "Camera",
-                                          [&](const std::string& candidate) {
-                                              return mSceneManager->hasCamera(candidate);
-                                          });
+        const std::string name =
+            freeName(source.mName.length ? source.mName.C_Str() : "Camera",
+                     [&](const std::string& candidate) { return mSceneManager->hasCamera(candidate); });
         Ogre::Camera* camera = adopt(mSceneManager->createCamera(name));
         // The COLLADA reader gives the whole horizontal angle; the renderer wants the vertical one.
         float fovY = source.mHorizontalFOV;
@@ -453,6 +460,9 @@ ImpExp* createImpExp(Ogre::Root* root, Ogre::SceneManager* sceneManager)
     return new ImpExp(root, sceneManager);
 }
 
-void destroyImpExp(ImpExp* impExp) { delete impExp; }
+void destroyImpExp(ImpExp* impExp)
+{
+    delete impExp;
+}
 
 } // namespace qem::collada

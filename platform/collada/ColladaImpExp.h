@@ -1,7 +1,7 @@
 #pragma once
 
-// COLLADA import: reads a ".dae" document (through Assimp) and makes its meshes, materials, lights and cameras
-// in an Ogre scene manager, reporting each created object to a receiver as it appears.
+// COLLADA import: reads a ".dae" document (through Assimp) and makes its meshes, materials, lights and
+// cameras in an Ogre scene manager, reporting each created object to a receiver as it appears.
 
 #include <OgreMaterial.h>
 #include <OgreMesh.h>
@@ -56,9 +56,9 @@ public:
     void setResourceNotificationListener(IResourceNotification* listener) { mListener = listener; }
 
     /// Imports the document at `path` into `group` (created in the global pool when missing; the document's
-    /// folder becomes one of its "FileSystem" locations). Material and mesh names start with the group's name,
-    /// entity, light and camera names are the document's node names made unique in the scene manager with
-    /// " (n)". `options` is kept for callers of the kit this replaces; every value, -1 included, imports
+    /// folder becomes one of its "FileSystem" locations). Material and mesh names start with the group's
+    /// name, entity, light and camera names are the document's node names made unique in the scene manager
+    /// with " (n)". `options` is kept for callers of the kit this replaces; every value, -1 included, imports
     /// everything. Returns true; a document that cannot be read (missing, not XML, truncated, not COLLADA, a
     /// node instancing geometry it does not define) raises Ogre::Exception after destroying whatever this
     /// import had made, and notifies nothing more.

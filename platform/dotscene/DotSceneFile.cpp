@@ -29,8 +29,8 @@ const char* const kSource = "qem::dotscene::loadDotScene";
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
-    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "Cannot load the dotScene document '" + path + "': " + why,
-                kSource);
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                "Cannot load the dotScene document '" + path + "': " + why, kSource);
 }
 
 /// The plug-in's codec. A renderer root that was never initialised (no render system) installs plug-ins
@@ -38,7 +38,8 @@ const char* const kSource = "qem::dotscene::loadDotScene";
 Ogre::Codec* findCodec()
 {
     const Ogre::StringVector types = Ogre::Codec::getExtensions();
-    return std::find(types.begin(), types.end(), "scene") != types.end() ? Ogre::Codec::getCodec("scene") : nullptr;
+    return std::find(types.begin(), types.end(), "scene") != types.end() ? Ogre::Codec::getCodec("scene")
+                                                                         : nullptr;
 }
 
 Ogre::Codec& sceneCodec()
@@ -87,7 +88,8 @@ struct Renaming
     }
 
     FreeNames nodes, entityNames, lights, cameras;
-    std::map<std::string, std::string> nodeNames; // the document's node name -> the name given to its first node
+    std::map<std::string, std::string>
+        nodeNames; // the document's node name -> the name given to its first node
     std::vector<TiXmlElement*> entities;
 };
 
@@ -155,7 +157,8 @@ public:
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
                        bool&) override
     {
-        if (level == Ogre::LML_CRITICAL && message.find("DotSceneLoader") != std::string::npos && mError.empty())
+        if (level == Ogre::LML_CRITICAL && message.find("DotSceneLoader") != std::string::npos &&
+            mError.empty())
             mError = message;
     }
 
@@ -192,7 +195,8 @@ std::string folderOf(const std::string& path)
 void applyBackground(const TiXmlElement* scene, Ogre::RenderWindow* window)
 {
     const TiXmlElement* environment = scene->FirstChildElement("environment");
-    const TiXmlElement* background = environment ? environment->FirstChildElement("colourBackground") : nullptr;
+    const TiXmlElement* background =
+        environment ? environment->FirstChildElement("colourBackground") : nullptr;
     if (!background || !window)
         return;
     auto component = [background](const char* name) {
@@ -241,7 +245,8 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
     for (TiXmlElement* entity : renaming.entities) {
         const std::string mesh = entity->Attribute("meshFile");
         try {
-            Ogre::MeshPtr loaded = meshFor ? meshFor(mesh, group) : Ogre::MeshManager::getSingleton().load(mesh, group);
+            Ogre::MeshPtr loaded =
+                meshFor ? meshFor(mesh, group) : Ogre::MeshManager::getSingleton().load(mesh, group);
             loaded->load();
             entity->SetAttribute("meshFile", loaded->getName());
         } catch (const Ogre::Exception& e) {
@@ -252,8 +257,8 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
     TiXmlPrinter printer;
     printer.SetStreamPrinting();
     document.Accept(&printer);
-    Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(path, const_cast<char*>(printer.CStr()),
-                                                          printer.Size(), false, true));
+    Ogre::DataStreamPtr stream(
+        new Ogre::MemoryDataStream(path, const_cast<char*>(printer.CStr()), printer.Size(), false, true));
     ErrorCatcher errors;
     {
         WorldGroup world(group);

@@ -1,5 +1,6 @@
 #include "CameraPose.h"
 #include "HeadlessOgre.h"
+#include "MTRand.h"
 
 #include <OgreCamera.h>
 #include <OgreMath.h>
@@ -65,4 +66,41 @@ TEST_F(CameraPoseTest, AWorldPositionIsHonouredUnderAMovedParent)
 
     expectNear(scopelet::cameraPosition(camera), {1, 1, 1});
     expectNear(scopelet::cameraDirection(camera), {0, 0, -1});
+}
+
+TEST_F(CameraPoseTest, MatchesTheRenderersOwnLookAtAndRoll)
+{
+    // The helper builds the orientation itself; it must agree with the node's fixed-yaw look-at followed by a
+    // local roll, also under a turned and moved parent.
+    Ogre::SceneNode* parent = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(3, -2, 5));
+    parent->yaw(Ogre::Degree(30));
+    parent->pitch(Ogre::Degree(-10));
+    Ogre::Camera* camera = sm->createCamera("cam");
+    parent->createChildSceneNode()->attachObject(camera);
+    Ogre::SceneNode* reference = sm->getRootSceneNode()->createChildSceneNode();
+    reference->setFixedYawAxis(true);
+
+    MTRand random;
+    random.seedWithWord(11);
+    const auto draw = [&random](float low, float high) {
+        return low + (high - low) * float(random.nextUnit());
+    };
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE("pose " + std::to_string(i));
+        const Ogre::Vector3 position(draw(-10, 10), draw(-10, 10), draw(-10, 10));
+        const Ogre::Vector3 lookAt(draw(-10, 10), draw(-10, 10), draw(-10, 10));
+        const Ogre::Radian roll(draw(-3, 3));
+        scopelet::poseCamera(camera, position, lookAt, roll, Ogre::Degree(50));
+
+        reference->setPosition(position);
+        reference->lookAt(lookAt, Ogre::Node::TS_WORLD, Ogre::Vector3::NEGATIVE_UNIT_Z);
+        reference->roll(roll, Ogre::Node::TS_LOCAL);
+        const Ogre::Quaternion expected = reference->_getDerivedOrientation();
+        const Ogre::Quaternion actual = scopelet::cameraOrientation(camera);
+
+        expectNear(scopelet::cameraPosition(camera), position);
+        expectNear(actual * Ogre::Vector3::UNIT_X, expected * Ogre::Vector3::UNIT_X);
+        expectNear(actual * Ogre::Vector3::UNIT_Y, expected * Ogre::Vector3::UNIT_Y);
+        expectNear(actual * Ogre::Vector3::UNIT_Z, expected * Ogre::Vector3::UNIT_Z);
+    }
 }

@@ -33,9 +33,9 @@ void writeBoxMesh(const std::filesystem::path& file, const std::string& material
         standIn = materials.create(material, Ogre::RGN_DEFAULT);
     Ogre::ManualObject box("test box " + std::to_string(made));
     box.begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST, Ogre::RGN_DEFAULT);
-    const Ogre::Vector3 normals[6] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Y,
-                                      Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Vector3::UNIT_Z,
-                                      Ogre::Vector3::NEGATIVE_UNIT_Z};
+    const Ogre::Vector3 normals[6] = {Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_X,
+                                      Ogre::Vector3::UNIT_Y, Ogre::Vector3::NEGATIVE_UNIT_Y,
+                                      Ogre::Vector3::UNIT_Z, Ogre::Vector3::NEGATIVE_UNIT_Z};
     Ogre::uint32 base = 0;
     for (const Ogre::Vector3& n : normals) {
         const Ogre::Vector3 u = n.perpendicular(), v = n.crossProduct(u);
@@ -76,8 +76,8 @@ std::vector<unsigned char> renderPixels(Ogre::Camera* camera, unsigned width, un
 {
     static unsigned made = 0;
     Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
-        "loader test target " + std::to_string(made++), Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, width, height, 0,
-        Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        "loader test target " + std::to_string(made++), Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, width, height,
+        0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
     Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
     target->setAutoUpdated(false);
     Ogre::Viewport* viewport = target->addViewport(camera);
@@ -110,12 +110,13 @@ void ensureLoadingOverlay()
             static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "Core/LoadPanel"));
         panel->setMetricsMode(Ogre::GMM_PIXELS);
         panel->setDimensions(300, 100);
-        auto* bar =
-            static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "Core/LoadPanel/Bar"));
+        auto* bar = static_cast<Ogre::OverlayContainer*>(
+            overlays.createOverlayElement("Panel", "Core/LoadPanel/Bar"));
         bar->setMetricsMode(Ogre::GMM_PIXELS);
         bar->setDimensions(200, 20);
         panel->addChild(bar);
-        Ogre::OverlayElement* progress = overlays.createOverlayElement("Panel", "Core/LoadPanel/Bar/Progress");
+        Ogre::OverlayElement* progress =
+            overlays.createOverlayElement("Panel", "Core/LoadPanel/Bar/Progress");
         progress->setMetricsMode(Ogre::GMM_PIXELS);
         bar->addChild(progress);
         panel->addChild(overlays.createOverlayElement("Panel", "Core/LoadPanel/Description"));
@@ -135,8 +136,9 @@ void dropLoadingOverlay()
 bool SceneRecord::operator==(const SceneRecord& o) const
 {
     return nodes == o.nodes && entities == o.entities && lights == o.lights && cameras == o.cameras &&
-           animations == o.animations && groups == o.groups && materials == o.materials && meshes == o.meshes &&
-           unnamedNodes == o.unnamedNodes && ambient == o.ambient && fogMode == o.fogMode;
+           animations == o.animations && groups == o.groups && materials == o.materials &&
+           meshes == o.meshes && unnamedNodes == o.unnamedNodes && ambient == o.ambient &&
+           fogMode == o.fogMode;
 }
 
 namespace {
@@ -151,8 +153,7 @@ void recordNodes(const Ogre::SceneNode* node, SceneRecord& record)
         recordNodes(static_cast<const Ogre::SceneNode*>(child), record);
 }
 
-template <class Manager>
-std::set<std::string> resourceNames(Manager& manager)
+template <class Manager> std::set<std::string> resourceNames(Manager& manager)
 {
     std::set<std::string> names;
     auto it = manager.getResourceIterator();
@@ -194,9 +195,9 @@ SceneRecord recordScene(Ogre::SceneManager* sceneManager)
 
 std::ostream& operator<<(std::ostream& out, const SceneRecord& r)
 {
-    return out << "nodes" << r.nodes << "; unnamed " << r.unnamedNodes << "; entities" << r.entities << "; lights"
-               << r.lights << "; cameras" << r.cameras << "; animations" << r.animations << "; groups" << r.groups
-               << "; meshes" << r.meshes;
+    return out << "nodes" << r.nodes << "; unnamed " << r.unnamedNodes << "; entities" << r.entities
+               << "; lights" << r.lights << "; cameras" << r.cameras << "; animations" << r.animations
+               << "; groups" << r.groups << "; meshes" << r.meshes;
 }
 
 NewGroupSweeper::NewGroupSweeper()

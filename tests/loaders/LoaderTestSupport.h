@@ -26,12 +26,13 @@ namespace qem::test {
 /// Writes a mesh file: a box of `size` a side centred on the origin whose one sub-mesh uses `material`.
 void writeBoxMesh(const std::filesystem::path& file, const std::string& material, float size = 1.0f);
 
-/// Writes a PNG picture of `width` x `height` pixels whose pixel (x, y) is `colour(x, y)` (needs an image codec).
+/// Writes a PNG picture of `width` x `height` pixels whose pixel (x, y) is `colour(x, y)` (needs an image
+/// codec).
 void writePicture(const std::filesystem::path& file, unsigned width, unsigned height,
                   const std::function<Ogre::ColourValue(unsigned, unsigned)>& colour);
 
-/// Renders the scene of `camera` off screen on `background` (needs a render system): the pixels as bytes R, G,
-/// B, A, top row first.
+/// Renders the scene of `camera` off screen on `background` (needs a render system): the pixels as bytes R,
+/// G, B, A, top row first.
 std::vector<unsigned char> renderPixels(Ogre::Camera* camera, unsigned width, unsigned height,
                                         const Ogre::ColourValue& background);
 

@@ -80,7 +80,8 @@ TEST_F(ColladaImportTest, EachObjectHangsBelowTheNodeWithItsWorldTransform)
     Ogre::Camera* viewer = sm->getCamera("CameraNode");
     EXPECT_EQ(viewer->getParentSceneNode()->getParent(), exhibit);
     EXPECT_TRUE(viewer->getDerivedPosition().positionEquals(Ogre::Vector3(0, 1, 10)));
-    EXPECT_TRUE(viewer->getDerivedDirection().directionEquals(Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Degree(0.1f)));
+    EXPECT_TRUE(
+        viewer->getDerivedDirection().directionEquals(Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Degree(0.1f)));
     EXPECT_NEAR(viewer->getFOVy().valueDegrees(), 45, 0.01);
     EXPECT_FLOAT_EQ(viewer->getNearClipDistance(), 0.5f);
 
@@ -99,8 +100,10 @@ TEST_F(ColladaImportTest, EveryObjectIsReportedOnce)
     importer->setResourceNotificationListener(&tally);
     importer->setResourceGroupName("Tallied");
     EXPECT_TRUE(importer->importCollada(kNested, "", -1));
-    EXPECT_EQ(tally.counts, (std::map<std::string, int>{
-                                {"entity", 2}, {"light", 1}, {"camera", 1}, {"material", 1}, {"mesh", 1}, {"finished", 1}}));
+    EXPECT_EQ(
+        tally.counts,
+        (std::map<std::string, int>{
+            {"entity", 2}, {"light", 1}, {"camera", 1}, {"material", 1}, {"mesh", 1}, {"finished", 1}}));
     EXPECT_EQ(tally.objects.size(), 4u);
     qem::collada::destroyImpExp(importer);
 

@@ -23,7 +23,10 @@ protected:
     {
         return Ogre::OverlayManager::getSingleton().getOverlayElement(name);
     }
-    static bool shown() { return Ogre::OverlayManager::getSingleton().getByName("Core/LoadOverlay")->isVisible(); }
+    static bool shown()
+    {
+        return Ogre::OverlayManager::getSingleton().getByName("Core/LoadOverlay")->isVisible();
+    }
     bool onlyOverlaysDrawn() const
     {
         return sm->isRenderQueueToBeProcessed(Ogre::RENDER_QUEUE_OVERLAY) &&

@@ -28,7 +28,8 @@ using ::testing::StartsWith;
 
 namespace {
 
-const char* const kWood = "material Wood\n{\n technique\n {\n  pass\n  {\n   diffuse 0.6 0.4 0.2\n  }\n }\n}\n";
+const char* const kWood =
+    "material Wood\n{\n technique\n {\n  pass\n  {\n   diffuse 0.6 0.4 0.2\n  }\n }\n}\n";
 
 // Two entities of one name, one of them casting no shadow.
 const char* const kTwoChairs = R"(<oe_scene>
@@ -82,7 +83,8 @@ TEST_F(OsmSceneTest, EntitiesOfOneNameGetNumberedNamesTheirOwnNodesAndMaterialCo
     EXPECT_TRUE(OSMScene::createScene(osm(kTwoChairs), hall, nullptr));
 
     EXPECT_THAT(childNames(hall), ElementsAre("Chair", "Chair (0)"));
-    for (const auto& [name, x, shadows] : {std::tuple{"Chair", 1.0f, false}, std::tuple{"Chair (0)", 2.0f, true}}) {
+    for (const auto& [name, x, shadows] :
+         {std::tuple{"Chair", 1.0f, false}, std::tuple{"Chair (0)", 2.0f, true}}) {
         SCOPED_TRACE(name);
         Ogre::Entity* entity = sm->getEntity(name);
         ASSERT_TRUE(entity->isAttached());
@@ -180,7 +182,8 @@ TEST_F(OsmSceneTest, ACameraWithoutTargetTakesItsNodesOrientation)
     OSMScene::createScene(osm(text), addNode("Hall"), nullptr);
     Ogre::Camera* side = sm->getCamera("Side");
     EXPECT_TRUE(side->getDerivedPosition().positionEquals(Ogre::Vector3(1, 2, 3)));
-    EXPECT_TRUE(side->getDerivedDirection().directionEquals(Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Degree(0.1f)));
+    EXPECT_TRUE(
+        side->getDerivedDirection().directionEquals(Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Degree(0.1f)));
 }
 
 TEST_F(OsmSceneTest, NodeAnimationsAreMadeLinearWithTheirKeyFramesAndNotStarted)
@@ -303,11 +306,12 @@ TEST_F(OsmSceneTest, TheSkyFollowsItsTypeUnlessTheMaterialIsABlank)
     const Case cases[] = {
         {"blank material", R"(type="2" material=" ")", false, false, false},
         {"unknown type", R"(type="4" material="Clouds")", false, false, false},
-        {"plane", R"(type="1" material="Clouds" dist="100" scale="10" tiling="2" xSegments="2" ySegments="2")",
-         true, false, false},
+        {"plane",
+         R"(type="1" material="Clouds" dist="100" scale="10" tiling="2" xSegments="2" ySegments="2")", true,
+         false, false},
         {"box", R"(type="2" material="Clouds" dist="500" drawFirst="true")", false, true, false},
-        {"dome", R"(type="3" material="Clouds" dist="500" bow="10" tiling="8" xSegments="8" ySegments="8")", false,
-         false, true},
+        {"dome", R"(type="3" material="Clouds" dist="500" bow="10" tiling="8" xSegments="8" ySegments="8")",
+         false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +333,8 @@ TEST_F(OsmSceneTest, TheLoadingBarIsNeededOnlyByAFileWithEntities)
                  Ogre::RuntimeAssertionException);
 
     qem::test::ensureLoadingOverlay();
-    EXPECT_NO_THROW(OSMScene::createScene(osm("<oe_scene><entities/></oe_scene>"), addNode("Hall 3"), nullptr));
+    EXPECT_NO_THROW(
+        OSMScene::createScene(osm("<oe_scene><entities/></oe_scene>"), addNode("Hall 3"), nullptr));
     EXPECT_EQ(sm->getSpecialCaseRenderQueueMode(), Ogre::SceneManager::SCRQM_EXCLUDE);
     EXPECT_TRUE(sm->isRenderQueueToBeProcessed(Ogre::RENDER_QUEUE_MAIN));
 }

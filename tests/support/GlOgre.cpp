@@ -19,7 +19,7 @@ GlOgre::GlOgre()
     mRoot = new Ogre::Root("", "", "");
     const std::string dir = OGRE_PLUGIN_DIR;
     mRoot->loadPlugin(dir + "/RenderSystem_GL");
-    mRoot->loadPlugin(dir + "/Codec_STBI");
+    mRoot->loadPlugin(dir + "/Codec_FreeImage"); // reads and writes PNG, JPEG and BMP
     Ogre::RenderSystem* rs = mRoot->getRenderSystemByName("OpenGL Rendering Subsystem");
     if (!rs)
         throw std::runtime_error("the GL render system is missing");

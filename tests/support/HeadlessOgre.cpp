@@ -1,5 +1,6 @@
 #include "HeadlessOgre.h"
 
+#include <OgreCodec.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreEntity.h>
 #include <OgreLogManager.h>
@@ -27,6 +28,12 @@ HeadlessOgre::HeadlessOgre()
     // are made, since they take the padding when they are created.
     Ogre::MeshManager::getSingleton().setBoundsPaddingFactor(0);
     Ogre::MeshManager::getSingleton()._initialise();
+}
+
+void HeadlessOgre::loadImageCodecs()
+{
+    if (!Ogre::Codec::isCodecRegistered("bmp"))
+        mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
 }
 
 Ogre::SceneManager* HeadlessOgre::createSceneManager() { return mRoot->createSceneManager(); }

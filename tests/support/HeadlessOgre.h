@@ -20,6 +20,11 @@ public:
 
     Ogre::Root& root() { return *mRoot; }
 
+    /// Loads the image codec plug-in once. The program uses FreeImage alone: it reads and writes PNG, JPEG
+    /// and BMP, while stb_image writes PNG only, and whichever of the two loads first owns the formats both
+    /// know.
+    void loadImageCodecs();
+
     /// A new generic scene manager; destroy it with destroySceneManager.
     Ogre::SceneManager* createSceneManager();
     void destroySceneManager(Ogre::SceneManager* sceneManager);

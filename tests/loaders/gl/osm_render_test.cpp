@@ -55,8 +55,14 @@ protected:
         GlOgreTest::TearDown();
     }
 
-    Ogre::SceneNode* addNode(const std::string& name) { return sm->getRootSceneNode()->createChildSceneNode(name); }
-    std::string osm(const std::string& text) { return (qem::test::writeFile(dir / "scene.osm", text), dir / "scene.osm").string(); }
+    Ogre::SceneNode* addNode(const std::string& name)
+    {
+        return sm->getRootSceneNode()->createChildSceneNode(name);
+    }
+    std::string osm(const std::string& text)
+    {
+        return (qem::test::writeFile(dir / "scene.osm", text), dir / "scene.osm").string();
+    }
 
     qem::test::TempDir dir;
     std::unique_ptr<qem::test::NewGroupSweeper> sweeper;
@@ -88,7 +94,8 @@ TEST_F(OsmRenderTest, ASceneWithASkyAndAPictureIsNotOneFlatColour)
     const auto pixels = qem::test::renderPixels(camera, width, height, Ogre::ColourValue::Black);
     if (const char* shot = std::getenv("QEM_LOADERS_SHOT")) {
         Ogre::Image image;
-        image.loadDynamicImage(const_cast<unsigned char*>(pixels.data()), width, height, 1, Ogre::PF_BYTE_RGBA);
+        image.loadDynamicImage(const_cast<unsigned char*>(pixels.data()), width, height, 1,
+                               Ogre::PF_BYTE_RGBA);
         image.save(shot);
     }
 

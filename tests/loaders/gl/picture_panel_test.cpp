@@ -37,11 +37,15 @@ protected:
         GlOgreTest::TearDown();
     }
 
-    Ogre::SceneNode* addNode(const std::string& name) { return sm->getRootSceneNode()->createChildSceneNode(name); }
+    Ogre::SceneNode* addNode(const std::string& name)
+    {
+        return sm->getRootSceneNode()->createChildSceneNode(name);
+    }
     std::string picture(const std::string& name, unsigned width, unsigned height)
     {
-        writePicture(dir / name, width, height,
-                     [](unsigned x, unsigned y) { return Ogre::ColourValue((x % 7) / 7.0f, (y % 5) / 5.0f, 0.5f); });
+        writePicture(dir / name, width, height, [](unsigned x, unsigned y) {
+            return Ogre::ColourValue((x % 7) / 7.0f, (y % 5) / 5.0f, 0.5f);
+        });
         return (dir / name).string();
     }
 
@@ -67,14 +71,18 @@ TEST_F(PicturePanelTest, ThePanelsLongerSideIsOneAndTheOtherKeepsThePicturesProp
         Ogre::SceneNode* item = addNode(c.name);
         EXPECT_TRUE(loadPicture(picture(std::string(c.name) + ".png", c.width, c.height), item));
         for (const char* side : {" Front", " Rear"}) {
-            const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName(c.name + std::string(side), c.name);
+            const Ogre::MeshPtr mesh =
+                Ogre::MeshManager::getSingleton().getByName(c.name + std::string(side), c.name);
             ASSERT_TRUE(mesh);
             const Ogre::Vector3 size = mesh->getBounds().getSize();
             EXPECT_NEAR(size.x, c.panelWidth, 1e-5);
             EXPECT_NEAR(size.y, c.panelHeight, 1e-5);
         }
-        Ogre::TextureUnitState* unit =
-            Ogre::MaterialManager::getSingleton().getByName(c.name, c.name)->getTechnique(0)->getPass(0)->getTextureUnitState(0);
+        Ogre::TextureUnitState* unit = Ogre::MaterialManager::getSingleton()
+                                           .getByName(c.name, c.name)
+                                           ->getTechnique(0)
+                                           ->getPass(0)
+                                           ->getTextureUnitState(0);
         const auto [width, height] = pictureSize(unit);
         EXPECT_FLOAT_EQ(width, c.panelWidth);
         EXPECT_FLOAT_EQ(height, c.panelHeight);
@@ -117,7 +125,8 @@ TEST_F(PicturePanelTest, OnePictureUsedByTwoItemsMakesTwoPanelsOfTheirOwn)
     for (const char* name : {"Vase", "Vase (0)"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(name + std::string(" Front"), name));
-        EXPECT_EQ(sm->getEntity(name + std::string(" Rear"))->getSubEntity(0)->getMaterial()->getName(), name);
+        EXPECT_EQ(sm->getEntity(name + std::string(" Rear"))->getSubEntity(0)->getMaterial()->getName(),
+                  name);
     }
     qem::unloadModel(first);
     EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("Vase"));
@@ -160,7 +169,8 @@ TEST_F(PicturePanelTest, TransparentPixelsShowTheSceneBehindFromBothSides)
     const Ogre::ColourValue red(1, 0, 0);
     for (const float z : {2.0f, -2.0f}) {
         SCOPED_TRACE(z > 0 ? "front" : "rear");
-        scopelet::poseCamera(camera, Ogre::Vector3(0, 0, z), Ogre::Vector3::ZERO, Ogre::Radian(0), Ogre::Degree(20));
+        scopelet::poseCamera(camera, Ogre::Vector3(0, 0, z), Ogre::Vector3::ZERO, Ogre::Radian(0),
+                             Ogre::Degree(20));
         const auto pixels = qem::test::renderPixels(camera, 64, 64, red);
         auto pixel = [&](unsigned x, unsigned y) { return &pixels[(y * 64 + x) * 4]; };
         // Each face shows the picture the right way round: its clear half on the viewer's left.

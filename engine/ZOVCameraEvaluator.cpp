@@ -1,0 +1,79 @@
+#include "ZOVCameraEvaluator.h"
+
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+
+#include <cmath>
+#include <utility>
+
+ZOVSoftConstraintEvaluator::~ZOVSoftConstraintEvaluator() = default;
+
+ZOVHardConstraintEvaluator::~ZOVHardConstraintEvaluator() = default;
+
+ZOVCameraEvaluator::ZOVCameraEvaluator(Ogre::SceneManager* sceneManager, std::string id, std::string type)
+    : sceneManager(sceneManager), id(std::move(id)), type(std::move(type))
+{
+}
+
+ZOVCameraEvaluator::~ZOVCameraEvaluator() = default;
+
+void ZOVCameraEvaluator::bindProblem(ZOVProblem* newProblem)
+{
+    problem = newProblem;
+    problem->setCameraEvaluator(this);
+}
+
+float ZOVCameraEvaluator::evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty)
+{
+    float sum = 0.0f;
+    for (const auto& entry : problem->constraints) {
+        ZOVConstraint* constraint = entry.second;
+        ZOVSoftConstraintEvaluator* measure = constraint->softEvaluator;
+        if (!measure->enabled) {
+            measure->enabled = true;
+            continue;
+        }
+        const float value = constraint->fitness(camera) * constraint->weight;
+        if (value > 0.0f)
+            sum += value;
+        else
+            penalty -= value;
+        remaining -= constraint->weight;
+        if (sum + remaining <= bestSoFar)
+            return -1.0f;
+    }
+    return sum;
+}
+
+float ZOVCameraEvaluator::evaluateCamera(ZOVCamera* camera)
+{
+    float sum = 0.0f;
+    for (const auto& entry : problem->constraints) {
+        ZOVConstraint* constraint = entry.second;
+        const float f = constraint->fitness(camera);
+        sum += constraint->weight * constraint->inFeasibleVolume(camera) * (f > 0.0f ? f : 0.0f);
+    }
+    return sum;
+}
+
+float ZOVCameraEvaluator::inFeasibleVolume(float, float, float)
+{
+    return 1.0f;
+}
+
+float ZOVCameraEvaluator::inFeasibleVolume(ZOVCamera*)
+{
+    return 1.0f;
+}
+
+std::vector<std::vector<float>> ZOVCameraEvaluator::getNRandomFeasibleCameras(int n, std::string,
+                                                                              MTRand generator)
+{
+    const std::array<float, 16> bounds = scopelet::searchBounds(*problem);
+    std::vector<std::vector<float>> cameras(n > 0 ? n : 0, std::vector<float>(8));
+    for (auto& camera : cameras)
+        for (int d = 0; d < 8; ++d)
+            camera[d] = static_cast<float>(bounds[2 * d] + std::fabs(bounds[2 * d + 1] - bounds[2 * d]) *
+                                                               generator.nextUnit());
+    return cameras;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "MTRand.h"
+#include "ScopeletExport.h"
+
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class SceneManager;
+}
+
+class ZOVCamera;
+class ZOVProblem;
+class ZOVTarget;
+
+/// A measure: gives the raw value of one constraint's quantity for a camera. An evaluator's set-up attaches
+/// one to each constraint it can measure (the constraint's soft evaluator).
+class SCOPELET_EXPORT ZOVSoftConstraintEvaluator
+{
+public:
+    virtual ~ZOVSoftConstraintEvaluator();
+    /// The raw value for this camera; `targets` is the constraint's own list.
+    virtual float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) = 0;
+
+    /// Cleared by an evaluation to skip the constraint once; whoever skips a cleared measure sets it again.
+    bool enabled = true;
+};
+
+/// The type of a constraint's feasible-volume slot. Nothing attaches one today; feasibility is the
+/// evaluator's.
+class SCOPELET_EXPORT ZOVHardConstraintEvaluator
+{
+public:
+    virtual ~ZOVHardConstraintEvaluator();
+};
+
+/// Scores candidate cameras against the problem it was last set up on.
+///
+/// A set-up binds the evaluator and the problem to each other (bindProblem) and attaches measures to the
+/// constraints; every caller sets up before the first evaluation and cleans up after the computation. The
+/// caller owns the evaluator; the scene manager and the problem stay the caller's.
+class SCOPELET_EXPORT ZOVCameraEvaluator
+{
+public:
+    ZOVCameraEvaluator(Ogre::SceneManager* sceneManager, std::string id, std::string type);
+    virtual ~ZOVCameraEvaluator();
+    ZOVCameraEvaluator(const ZOVCameraEvaluator&) = default;
+    ZOVCameraEvaluator& operator=(const ZOVCameraEvaluator&) = default;
+
+    std::string getID() const { return id; }
+    std::string getType() const { return type; }
+
+    /// Binds to the problem (see bindProblem) and attaches the measures; true when done.
+    virtual bool setupEvaluation(ZOVProblem* problem) = 0;
+    /// Ends a computation; true when done.
+    virtual bool cleanupEvaluation() = 0;
+
+    /// The weighted sum of the positive fitnesses, or -1 as soon as the candidate can no longer exceed
+    /// `bestSoFar`
+    /// (`remaining` starts at the problem's maximum fitness). Every non-positive weighted term met before the
+    /// end adds its size to `penalty`. A disabled measure is enabled again and its constraint passed over.
+    virtual float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty);
+    /// The plain weighted score: the sum of weight x feasibility x positive fitness, in id order.
+    virtual float evaluateCamera(ZOVCamera* camera);
+    /// Whether a camera may stand at this point: 1 everywhere here.
+    virtual float inFeasibleVolume(float x, float y, float z);
+    virtual float inFeasibleVolume(ZOVCamera* camera);
+    /// `n` cameras of eight values (position, look-at point, roll, vertical field of view) drawn uniformly
+    /// inside the problem's bounds from the given copy of a generator; the caller's generator does not
+    /// advance. The strategy is not looked at.
+    virtual std::vector<std::vector<float>> getNRandomFeasibleCameras(int n, std::string strategy,
+                                                                      MTRand generator);
+
+protected:
+    /// The first step of every set-up: this evaluator's problem becomes `problem`, and `problem`'s camera
+    /// evaluator becomes this one.
+    void bindProblem(ZOVProblem* problem);
+
+    Ogre::SceneManager* sceneManager; ///< the caller's scene; not owned
+    ZOVProblem* problem = nullptr;    ///< the problem of the last set-up; not owned
+    std::string id;
+    std::string type; ///< the kind, set by the subclass: stored in engine XML
+};

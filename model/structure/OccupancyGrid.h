@@ -1,0 +1,119 @@
+#pragma once
+
+#include "structure/FixedGrid.h"
+
+#include <OgreAxisAlignedBox.h>
+#include <OgreImage.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qem {
+
+/// Answers whether anything of the scene passes through the axis-aligned box of this centre and full size.
+using OccupancyTest = std::function<bool(const Ogre::Vector3& centre, const Ogre::Vector3& size)>;
+
+} // namespace qem
+
+/// The ground plan of one cell of the walkable structure as a grid of squares: x is the column (world x), z
+/// the row (world z), square (x, z) is node x + z * W. A square is blocked where the avatar's body between
+/// the step height and its full height would touch the scene; every free square carries a clearance cost that
+/// grows near blocked squares. The grid is cached as an 8-bit RGB image (pixel (x, z) for square (x, z)):
+/// blocked squares black, free squares (255, cost * 255 / max, 255).
+class OccupancyGrid
+{
+public:
+    /// The cost of a blocked square.
+    static constexpr std::int32_t blockedCost = 0x7fffffff;
+
+    /// What became of the cached image when the grid was made.
+    enum class ImageStatus
+    {
+        Read,       ///< the costs come from the image
+        Missing,    ///< there is no file at the image path
+        WrongSize,  ///< the file is an image, but not of W x H pixels
+        Unreadable, ///< the file is not an image the renderer's codecs can read
+    };
+
+    /// Lays the grid over the ground plan of `box` with squares of side `accuracy` for an avatar (radius,
+    /// height, step), and reads the image at `imagePath` when it holds this grid. When it does not
+    /// (imageStatus() says why), the image is black and every square blocked until the owner computes the
+    /// grid. Throws the integer 300 when the box is empty or infinite, the accuracy is not a positive number,
+    /// or the box has no squares.
+    OccupancyGrid(const Ogre::AxisAlignedBox& box, double accuracy, const Ogre::Vector3& avatar,
+                  std::string imagePath);
+    OccupancyGrid(const OccupancyGrid&) = delete;
+    OccupancyGrid& operator=(const OccupancyGrid&) = delete;
+
+    /// Asks `occupied` about every square, column by column (x outer, z inner), with the box centred on
+    /// testCentre(x, z) of full size getSquareSize(), blocks the squares it finds occupied, then computes the
+    /// clearance with the grid's radius. Allocates nothing per square. The result is that of
+    /// computeClearance.
+    bool computeBlocked(const qem::OccupancyTest& occupied);
+
+    /// Stores `radius` (in squares) and max = 10 * radius + 10, gives every free square its clearance cost,
+    /// draws the image and replaces the image file with it. False when the file could not be written (no file
+    /// is then left at the image path, so the next grid made there computes again).
+    bool computeClearance(std::int32_t radius);
+
+    /// The column of world x (truncated toward zero) or -1 outside the grid.
+    std::int32_t columnOf(float x) const;
+    /// The row of world z (rounded down) or -1 outside the grid.
+    std::int32_t rowOf(float z) const;
+    /// The centre of square (x, z) at height y.
+    Ogre::Vector3 cellCentre(std::int32_t x, float y, std::int32_t z) const;
+    /// The centre of the occupancy test box of square (x, z): halfway between step height and avatar height.
+    Ogre::Vector3 testCentre(std::int32_t x, std::int32_t z) const;
+
+    bool isInside(std::int32_t x, std::int32_t z) const;
+    bool isFree(std::int32_t x, std::int32_t z) const;
+    /// The cost of square (x, z); throws the integer 300 outside the grid.
+    std::int32_t getCost(std::int32_t x, std::int32_t z) const;
+    /// True when every square on the integer line from (x0, z0) to (x1, z1), both ends included, is free.
+    bool lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const;
+
+    const Ogre::Image& getImage() const { return mImage; }
+    ImageStatus imageStatus() const { return mImageStatus; }
+
+    std::uint32_t getWidth() const { return mWidth; }
+    std::uint32_t getHeight() const { return mHeight; }
+    std::int32_t getRadius() const { return mRadius; }
+    std::int32_t getMax() const { return mMax; }
+    /// (accuracy, avatar height - step, accuracy).
+    const Ogre::Vector3& getSquareSize() const { return mSquareSize; }
+    /// The box minimum raised by the step.
+    const Ogre::Vector3& getOrigin() const { return mOrigin; }
+    double getAccuracy() const { return mAccuracy; }
+    const std::string& getImagePath() const { return mImagePath; }
+
+private:
+    struct Layout
+    {
+        std::uint32_t width;
+        std::uint32_t height;
+        std::int32_t radius;
+        Ogre::Vector3 squareSize;
+        Ogre::Vector3 origin;
+    };
+    static Layout layout(const Ogre::AxisAlignedBox& box, double accuracy, const Ogre::Vector3& avatar);
+    OccupancyGrid(const Layout& layout, double accuracy, const Ogre::Vector3& avatar, std::string imagePath);
+
+    ImageStatus readImage();
+    void drawImage(bool plain);
+    bool writeImage();
+
+    IntGrid mCosts;
+    Ogre::Image mImage;
+    std::uint32_t mWidth;
+    std::uint32_t mHeight;
+    std::int32_t mRadius;
+    std::int32_t mMax;
+    Ogre::Vector3 mSquareSize;
+    Ogre::Vector3 mOrigin;
+    double mAccuracy;
+    Ogre::Vector3 mAvatar;
+    std::string mImagePath;
+    ImageStatus mImageStatus = ImageStatus::Missing;
+};
