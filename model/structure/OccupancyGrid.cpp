@@ -1,5 +1,7 @@
 #include "structure/OccupancyGrid.h"
 
+#include "structure/CollisionOccupancy.h"
+
 #include <OgreDataStream.h>
 #include <OgrePixelFormat.h>
 
@@ -129,6 +131,14 @@ bool OccupancyGrid::computeBlocked(const qem::OccupancyTest& occupied)
         }
     }
     return computeClearance(mRadius);
+}
+
+bool OccupancyGrid::computeFromCollisions()
+{
+    qem::CollisionOccupancy occupied;
+    return computeBlocked([&occupied](const Ogre::Vector3& centre, const Ogre::Vector3& size) {
+        return occupied(centre, size);
+    });
 }
 
 bool OccupancyGrid::computeClearance(std::int32_t radius)

@@ -40,8 +40,8 @@ public:
     /// Lays the grid over the ground plan of `box` with squares of side `accuracy` for an avatar (radius,
     /// height, step), and reads the image at `imagePath` when it holds this grid. When it does not
     /// (imageStatus() says why), the image is black and every square blocked until the owner computes the
-    /// grid. Throws the integer 300 when the box is empty or infinite, the accuracy is not a positive number,
-    /// or the box has no squares.
+    /// grid (computeFromCollisions). Throws the integer 300 when the box is empty or infinite, the accuracy
+    /// is not a positive number, or the box has no squares.
     OccupancyGrid(const Ogre::AxisAlignedBox& box, double accuracy, const Ogre::Vector3& avatar,
                   std::string imagePath);
     OccupancyGrid(const OccupancyGrid&) = delete;
@@ -52,6 +52,10 @@ public:
     /// clearance with the grid's radius. Allocates nothing per square. The result is that of
     /// computeClearance.
     bool computeBlocked(const qem::OccupancyTest& occupied);
+
+    /// computeBlocked with the collision-query service's world (MgrIntersectionTest::isOccupied, through
+    /// qem::CollisionOccupancy). Grids whose image was not read are computed with it by their owner.
+    bool computeFromCollisions();
 
     /// Stores `radius` (in squares) and max = 10 * radius + 10, gives every free square its clearance cost,
     /// draws the image and replaces the image file with it. False when the file could not be written (no file

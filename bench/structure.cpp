@@ -1,0 +1,289 @@
+// Times the walkable structure's two costly steps on generated scenes (fixed seeds):
+//
+// 1. Occupancy: a hall of 128 m x 128 m with 500 pillars, whose grid at 0.25 m has 513 x 513 = 263 169
+// squares.
+//    The occupancy tests through the collision service (what the grids run) are timed beside the same number
+//    of raw Bullet box sweeps, one per square, in the same world. Target: the occupancy tests take at
+//    most 1.2 times the raw sweeps.
+// 2. Routes: a hall of 3 x 3 rooms of 42 m joined by 12 doors, read as a structure of 9 cells at 0.25 m: its
+//    first read (every grid computed), a read from the images, a rebuild, and 200 routes between random
+//    points.
+
+#include "Connectivity.h"
+#include "SceneHelpers.h"
+
+#include "structure/CollisionOccupancy.h"
+#include "structure/OccupancyGrid.h"
+
+#include "MgrIntersectionTest.h"
+
+#include <btBulletCollisionCommon.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreEntity.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// The best of three runs, in milliseconds.
+double bestOfThree(const std::function<void()>& run)
+{
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const Clock::time_point start = Clock::now();
+        run();
+        best = std::min(best, msSince(start));
+    }
+    return best;
+}
+
+const Ogre::Vector3 kAvatar(0.3f, 1.7f, 0.4f);
+
+/// A box of the given corners below `parent`: a prefab cube, 100 units a side, scaled and moved.
+void addBox(Ogre::SceneManager* scene, Ogre::SceneNode* parent, const Ogre::Vector3& lo,
+            const Ogre::Vector3& hi)
+{
+    Ogre::SceneNode* node = parent->createChildSceneNode((lo + hi) / 2);
+    node->setScale((hi - lo) / 100);
+    node->attachObject(scene->createEntity(Ogre::SceneManager::PT_CUBE));
+}
+
+/// Floor, four walls 4 m high and a ceiling round [0, side] x [0, side].
+void addShell(Ogre::SceneManager* scene, Ogre::SceneNode* parent, float side)
+{
+    addBox(scene, parent, {-0.2f, -0.2f, -0.2f}, {side + 0.2f, 0, side + 0.2f});
+    addBox(scene, parent, {-0.2f, 4, -0.2f}, {side + 0.2f, 4.2f, side + 0.2f});
+    addBox(scene, parent, {-0.2f, 0, -0.2f}, {0, 4, side + 0.2f});
+    addBox(scene, parent, {side, 0, -0.2f}, {side + 0.2f, 4, side + 0.2f});
+    addBox(scene, parent, {0, 0, -0.2f}, {side, 4, 0});
+    addBox(scene, parent, {0, 0, side}, {side, 4, side + 0.2f});
+}
+
+void addPillars(Ogre::SceneManager* scene, Ogre::SceneNode* parent, int count, float from, float to,
+                std::mt19937& random)
+{
+    std::uniform_real_distribution<float> across(from, to);
+    for (int i = 0; i < count; ++i) {
+        const float x = across(random), z = across(random);
+        addBox(scene, parent, {x - 0.25f, 0, z - 0.25f}, {x + 0.25f, 4, z + 0.25f});
+    }
+}
+
+Ogre::SceneNode* finish(Ogre::SceneManager* scene, Ogre::SceneNode* node)
+{
+    scene->getRootSceneNode()->_update(true, false);
+    MgrIntersectionTest::Reset();
+    MgrIntersectionTest::Add(node);
+    return node;
+}
+
+void benchOccupancy(Ogre::SceneManager* scene)
+{
+    std::mt19937 random(20240611);
+    Ogre::SceneNode* hall = scene->getRootSceneNode()->createChildSceneNode("Hall");
+    addShell(scene, hall, 128);
+    addPillars(scene, hall, 500, 1, 127, random);
+    finish(scene, hall);
+
+    OccupancyGrid grid(Ogre::AxisAlignedBox(0, 0, 0, 128, 4, 128), 0.25, kAvatar, "");
+    std::vector<Ogre::Vector3> centres; // in the grids' order: column by column
+    for (std::int32_t x = 0; x < std::int32_t(grid.getWidth()); ++x)
+        for (std::int32_t z = 0; z < std::int32_t(grid.getHeight()); ++z)
+            centres.push_back(grid.testCentre(x, z));
+    const Ogre::Vector3 size = grid.getSquareSize();
+    const double squares = double(centres.size());
+    std::printf("hall 128 m x 128 m, 500 pillars: %zu squares (%u x %u) at 0.25 m\n", centres.size(),
+                grid.getWidth(), grid.getHeight());
+
+    int blocked = 0;
+    const std::uint64_t swept = qem::CollisionOccupancy::swept();
+    const double occupancy = bestOfThree([&] {
+        qem::CollisionOccupancy occupied;
+        blocked = 0;
+        for (const Ogre::Vector3& centre : centres)
+            blocked += occupied(centre, size);
+    });
+    const double sweptShare = double(qem::CollisionOccupancy::swept() - swept) / 3 / squares;
+
+    // The raw reference: one sweep per square of the test box's floor-plan slab from step to head height,
+    // straight on Bullet with one shape made beforehand.
+    btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
+    const btBoxShape slab(btVector3(size.x / 2, 0.001f, size.z / 2));
+    int rawHits = 0;
+    const double raw = bestOfThree([&] {
+        rawHits = 0;
+        for (const Ogre::Vector3& centre : centres) {
+            const btVector3 from(centre.x, centre.y - size.y / 2, centre.z);
+            const btVector3 to(centre.x, centre.y + size.y / 2, centre.z);
+            btCollisionWorld::ClosestConvexResultCallback result(from, to);
+            world->convexSweepTest(&slab, btTransform(btQuaternion::getIdentity(), from),
+                                   btTransform(btQuaternion::getIdentity(), to), result);
+            rawHits += result.hasHit();
+        }
+    });
+
+    int serviceBlocked = 0;
+    const double service = bestOfThree([&] {
+        serviceBlocked = 0;
+        for (const Ogre::Vector3& centre : centres)
+            serviceBlocked += MgrIntersectionTest::isOccupied(centre, size);
+    });
+    const double whole = bestOfThree([&] { grid.computeFromCollisions(); });
+
+    std::printf("occupancy tests (grids' path):      %8.1f ms, %5.2f us each, %d blocked, %.1f%% swept\n",
+                occupancy, occupancy * 1000 / squares, blocked, sweptShare * 100);
+    std::printf("raw Bullet box sweeps, one a square: %8.1f ms, %5.2f us each, %d hits\n", raw,
+                raw * 1000 / squares, rawHits);
+    std::printf("ratio occupancy / raw sweeps:       %8.2f (target at most 1.2)%s\n", occupancy / raw,
+                occupancy / raw <= 1.2 ? "" : "  ** ABOVE TARGET **");
+    std::printf("service isOccupied on every square:  %8.1f ms (three sweeps each, %d blocked%s)\n", service,
+                serviceBlocked,
+                serviceBlocked == blocked ? ", the same squares" : ", ** DIFFERENT SQUARES **");
+    std::printf("whole grid computed (with clearance): %7.1f ms\n", whole);
+    scene->destroySceneNode(hall);
+}
+
+/// The "structure.xml" of a hall of 3 x 3 rooms of `room` metres: walls 0.2 m thick between them, one door of
+/// 2 m in the middle of each, a connection through each door.
+std::string roomsStructure(float room)
+{
+    TiXmlElement structure("structure");
+    structure.LinkEndChild(vectorToXml("avatar", kAvatar));
+    auto* cells = new TiXmlElement("cells");
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            auto* cell = new TiXmlElement("cell");
+            cell->SetAttribute("name", "Room " + std::to_string(i) + std::to_string(j));
+            cell->SetAttribute("accuracy", "0.25");
+            cell->LinkEndChild(
+                vectorToXml("min", {room * float(i) + (i ? 0.1f : 0), 0, room * float(j) + (j ? 0.1f : 0)}));
+            cell->LinkEndChild(vectorToXml("max", {room * float(i + 1) - (i < 2 ? 0.1f : 0), 3,
+                                                   room * float(j + 1) - (j < 2 ? 0.1f : 0)}));
+            cells->LinkEndChild(cell);
+        }
+    }
+    structure.LinkEndChild(cells);
+    auto* connections = new TiXmlElement("connections");
+    const auto connect = [&](const Ogre::Vector3& from, const Ogre::Vector3& to) {
+        auto* connection = new TiXmlElement("connection");
+        connection->LinkEndChild(vectorToXml("from", from));
+        connection->LinkEndChild(vectorToXml("to", to));
+        connections->LinkEndChild(connection);
+    };
+    for (int a = 1; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            const float wall = room * float(a), door = room * (float(b) + 0.5f);
+            connect({wall - 1, 1, door}, {wall + 1, 1, door}); // through a wall across x
+            connect({door, 1, wall - 1}, {door, 1, wall + 1}); // through a wall across z
+        }
+    }
+    structure.LinkEndChild(connections);
+    TiXmlPrinter printer;
+    structure.Accept(&printer);
+    return printer.Str();
+}
+
+void benchRoutes(Ogre::SceneManager* scene)
+{
+    const float room = 42, side = 3 * room;
+    std::mt19937 random(7);
+    Ogre::SceneNode* hall = scene->getRootSceneNode()->createChildSceneNode("Rooms");
+    addShell(scene, hall, side);
+    for (int a = 1; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            const float wall = room * float(a), lo = room * float(b), door = lo + room / 2;
+            addBox(scene, hall, {wall - 0.1f, 0, lo}, {wall + 0.1f, 4, door - 1});
+            addBox(scene, hall, {wall - 0.1f, 0, door + 1}, {wall + 0.1f, 4, lo + room});
+            addBox(scene, hall, {lo, 0, wall - 0.1f}, {door - 1, 4, wall + 0.1f});
+            addBox(scene, hall, {door + 1, 0, wall - 0.1f}, {lo + room, 4, wall + 0.1f});
+        }
+    }
+    addPillars(scene, hall, 300, 3, side - 3, random);
+    finish(scene, hall);
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qem-bench-structure";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    TiXmlDocument document;
+    document.Parse(roomsStructure(room).c_str());
+    const std::string path = folder.string() + "/";
+
+    Clock::time_point start = Clock::now();
+    auto structure = std::make_unique<Connectivity>(document.RootElement(), path, hall);
+    std::printf("\n3 x 3 rooms of %.0f m, %u cells, %u connections, %u route nodes\n", room,
+                structure->getCellCount(), structure->getConnectionCount(), structure->getNodeCount());
+    std::printf("first read, every grid computed:    %8.1f ms\n", msSince(start));
+    structure.reset();
+    start = Clock::now();
+    structure = std::make_unique<Connectivity>(document.RootElement(), path, hall);
+    std::printf("read with the images on disk:       %8.1f ms\n", msSince(start));
+    start = Clock::now();
+    structure->rebuild();
+    std::printf("rebuild:                            %8.1f ms\n", msSince(start));
+
+    std::uniform_real_distribution<float> across(1, side - 1);
+    const auto somewhere = [&] { return Ogre::Vector3(across(random), 1, across(random)); };
+    const int routes = 200;
+    int walked = 0;
+    std::size_t points = 0;
+    start = Clock::now();
+    for (int i = 0; i < routes; ++i) {
+        structure->setGoal(somewhere());
+        const std::unique_ptr<Polyline> route = structure->findRoute(somewhere());
+        walked += route->getPointCount() > 2;
+        points += route->getPointCount();
+    }
+    const double ms = msSince(start);
+    std::printf(
+        "routes x %d (new goal each):       %8.1f ms, %.2f ms each; %d through the grid, %.1f points\n",
+        routes, ms, ms / routes, walked, double(points) / routes);
+
+    structure->deleteImageFiles();
+    structure.reset();
+    std::filesystem::remove_all(folder);
+    scene->destroySceneNode(hall);
+}
+
+} // namespace
+
+int main()
+{
+    auto* log = new Ogre::LogManager();
+    log->createLog("structure-bench.log", true, false, true);
+    auto* root = new Ogre::Root("", "", "");
+    root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage"); // the grids' BMP files
+    new Ogre::DefaultHardwareBufferManager();
+    Ogre::MaterialManager::getSingleton().initialise();
+    Ogre::MeshManager::getSingleton()._initialise();
+    Ogre::SceneManager* scene = root->createSceneManager();
+    MgrIntersectionTest::Init();
+
+    benchOccupancy(scene);
+    benchRoutes(scene);
+
+    MgrIntersectionTest::ShutDown();
+    root->destroySceneManager(scene);
+    return 0;
+}

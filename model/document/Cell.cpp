@@ -1,0 +1,279 @@
+#include "Cell.h"
+
+#include "NumberText.h"
+#include "SceneHelpers.h"
+#include "StructureFiles.h"
+
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+const char* attributeOr(const TiXmlElement* element, const char* name, const char* fallback)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? value : fallback;
+}
+
+const TiXmlElement* child(const TiXmlElement* element, const char* name)
+{
+    return element ? element->FirstChildElement(name) : nullptr;
+}
+
+bool finite(const Ogre::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+Cell::Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode,
+           const Ogre::Vector3& avatar)
+    : Cell(attributeOr(element, "name", ""), qem::parseReal(attributeOr(element, "accuracy", "")),
+           vectorFromXml(child(element, "min")), vectorFromXml(child(element, "max")), folder,
+           environmentNode, avatar)
+{
+}
+
+Cell::Cell(const Ogre::AxisAlignedBox& box, const std::string& folder, Ogre::SceneNode* environmentNode,
+           const Ogre::Vector3& avatar)
+    : Cell("Environment", automaticAccuracy(box), box.isFinite() ? box.getMinimum() : Ogre::Vector3::ZERO,
+           box.isFinite() ? box.getMaximum() : Ogre::Vector3::ZERO, folder, environmentNode, avatar)
+{
+}
+
+Cell::Cell(std::string name, float accuracy, const Ogre::Vector3& minimum, const Ogre::Vector3& maximum,
+           const std::string& folder, Ogre::SceneNode* environmentNode, const Ogre::Vector3& avatar)
+    : mAccuracy(accuracy), mName(std::move(name))
+{
+    const std::string problem = checkGrid(minimum, maximum, accuracy);
+    if (!problem.empty())
+        throw std::invalid_argument("the cell \"" + mName + "\" cannot be used: " + problem + ".");
+    mBox = std::make_unique<Ogre::AxisAlignedBox>(minimum, maximum);
+
+    const std::string stem = qem::cellFileStem(mName);
+    mOccupancyImageName = stem + ".bmp";
+    mOccupancyImagePath = qem::fileInFolder(folder, mOccupancyImageName);
+    mTopViewPath = qem::fileInFolder(folder, stem + ".png");
+    mVolumeName = "Volume " + mName;
+
+    try {
+        mGrid = std::make_unique<OccupancyGrid>(*mBox, accuracy, avatar, mOccupancyImagePath);
+    } catch (int) {
+        throw std::invalid_argument("the cell \"" + mName + "\" cannot carry an occupancy grid.");
+    }
+    if (mGrid->imageStatus() != OccupancyGrid::ImageStatus::Read) {
+        if (mGrid->imageStatus() == OccupancyGrid::ImageStatus::WrongSize)
+            qem::logStructure("The occupancy image \"" + mOccupancyImagePath +
+                              "\" belongs to another grid; it is computed again.");
+        else if (mGrid->imageStatus() == OccupancyGrid::ImageStatus::Unreadable)
+            qem::logStructure("The occupancy image \"" + mOccupancyImagePath +
+                              "\" cannot be read; it is computed again.");
+        if (!mGrid->computeFromCollisions())
+            qem::logStructure("The occupancy image \"" + mOccupancyImagePath + "\" could not be written.");
+    }
+    mPlanner = std::make_unique<GridPlanner>(*mGrid);
+    if (environmentNode)
+        makeVolume(environmentNode, avatar.z);
+    mTopView = qem::topViewImage(mTopViewPath, *mBox);
+}
+
+Cell::~Cell()
+{
+    if (!mVolumeNode)
+        return;
+    if (Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr()) {
+        if (textures->resourceExists(mOccupancyImageName, Ogre::RGN_DEFAULT))
+            textures->remove(mOccupancyImageName, Ogre::RGN_DEFAULT);
+    }
+    if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr()) {
+        if (materials->resourceExists(mVolumeName, Ogre::RGN_DEFAULT))
+            materials->remove(mVolumeName, Ogre::RGN_DEFAULT);
+    }
+    if (Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr()) {
+        if (meshes->resourceExists(mVolumeName, Ogre::RGN_DEFAULT))
+            meshes->remove(mVolumeName, Ogre::RGN_DEFAULT);
+    }
+}
+
+float Cell::automaticAccuracy(const Ogre::AxisAlignedBox& box)
+{
+    constexpr float quarter = 0.25f;
+    constexpr float most = 512.0f; // squares along the longer side
+    if (!box.isFinite())
+        return quarter;
+    const Ogre::Vector3 size = box.getSize();
+    const float longest = std::max(size.x, size.z);
+    if (!(longest / quarter > most))
+        return quarter;
+    // The smallest whole number of quarters for which the side spans no more than 512 squares, found from
+    // an estimate rather than by counting up from one quarter.
+    float quarters = std::ceil(longest / (quarter * most));
+    if (quarters >= float(1 << 22))
+        return quarters * quarter; // the quarters no longer count one by one in single precision
+    while (longest / (quarters * quarter) > most)
+        quarters += 1;
+    while (quarters > 1 && !(longest / ((quarters - 1) * quarter) > most))
+        quarters -= 1;
+    return quarters * quarter;
+}
+
+std::string Cell::checkGrid(const Ogre::Vector3& minimum, const Ogre::Vector3& maximum, double accuracy)
+{
+    if (!finite(minimum) || !finite(maximum))
+        return "its box is not made of finite numbers";
+    if (minimum.x > maximum.x || minimum.y > maximum.y || minimum.z > maximum.z)
+        return "its box has its minimum above its maximum";
+    if (!(maximum.x > minimum.x) || !(maximum.z > minimum.z))
+        return "its box has no ground plan";
+    if (!(accuracy > 0) || !std::isfinite(accuracy))
+        return "its accuracy is not a positive number";
+    const double columns = std::floor((double(maximum.x) - minimum.x) / accuracy) + 1;
+    const double rows = std::floor((double(maximum.z) - minimum.z) / accuracy) + 1;
+    if (!(columns * rows <= maxSquares))
+        return "its grid would have more than " + qem::formatGeneral(maxSquares, 9) + " squares";
+    return {};
+}
+
+TiXmlElement* Cell::toXml() const
+{
+    auto* element = new TiXmlElement("cell");
+    element->SetAttribute("name", mName);
+    element->SetAttribute("accuracy", qem::formatGeneral(mAccuracy, 6));
+    element->LinkEndChild(vectorToXml("min", getMinimum()));
+    element->LinkEndChild(vectorToXml("max", getMaximum()));
+    return element;
+}
+
+bool Cell::contains(const Ogre::Vector3& point) const
+{
+    return mBox->contains(point);
+}
+
+void Cell::setVolumeVisible(bool visible)
+{
+    if (mVolumeNode)
+        mVolumeNode->setVisible(visible, true);
+}
+
+void Cell::setSource(const Ogre::Vector3& point)
+{
+    mPlanner->setSource(point);
+}
+
+std::unique_ptr<Polyline> Cell::pathTo(const Ogre::Vector3& point, float heightOffset)
+{
+    return mPlanner->pathTo(point, getMinimum().y + heightOffset);
+}
+
+void Cell::update()
+{
+    if (!mGrid->computeFromCollisions())
+        qem::logStructure("The occupancy image \"" + mOccupancyImagePath + "\" could not be written.");
+    mPlanner->rebuildWeights();
+    if (mVolumeNode)
+        showGridOnVolume();
+}
+
+void Cell::deleteImageFiles() const
+{
+    std::error_code error;
+    for (const std::string& path : {mOccupancyImagePath, mTopViewPath}) {
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+            std::filesystem::remove(path, error);
+    }
+}
+
+void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)
+{
+    Ogre::SceneManager* scene = parent->getCreator();
+    const std::string& name = mVolumeName;
+
+    if (scene->hasSceneNode(name)) {
+        mVolumeNode = scene->getSceneNode(name);
+        if (Ogre::SceneNode* oldParent = mVolumeNode->getParentSceneNode())
+            oldParent->removeChild(mVolumeNode);
+        parent->addChild(mVolumeNode);
+    } else {
+        mVolumeNode = parent->createChildSceneNode(name);
+    }
+
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    if (meshes.resourceExists(name, Ogre::RGN_DEFAULT))
+        meshes.remove(name, Ogre::RGN_DEFAULT);
+    const Ogre::Vector3 size = mBox->getSize();
+    meshes.createPlane(name, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), size.x, size.z, 1, 1,
+                       true, 1, 1, 1, Ogre::Vector3::UNIT_Y, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+                       Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+
+    if (scene->hasEntity(name)) {
+        Ogre::Entity* old = scene->getEntity(name);
+        old->detachFromParent();
+        scene->destroyEntity(old);
+    }
+    Ogre::Entity* entity = scene->createEntity(name, name, Ogre::RGN_DEFAULT);
+    mVolumeNode->attachObject(entity);
+
+    // Lying flat a step above the floor, facing up.
+    mVolumeNode->setPosition(mBox->getCenter() - Ogre::Vector3(0, size.y / 2 - heightOffset, 0));
+    mVolumeNode->setOrientation(Ogre::Quaternion(Ogre::Radian(-Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_X));
+
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (materials.resourceExists(name, Ogre::RGN_DEFAULT))
+        materials.remove(name, Ogre::RGN_DEFAULT);
+    Ogre::MaterialPtr material = materials.create(name, Ogre::RGN_DEFAULT);
+    Ogre::Technique* technique =
+        material->getNumTechniques() ? material->getTechnique(0) : material->createTechnique();
+    Ogre::Pass* pass = technique->getNumPasses() ? technique->getPass(0) : technique->createPass();
+    pass->setSceneBlending(Ogre::SBT_ADD);
+    pass->setDepthWriteEnabled(false);
+    // Texture units need the texture manager, which only a render system brings.
+    if (Ogre::TextureManager::getSingletonPtr()) {
+        Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+        showGridOnVolume();
+        unit->setTextureFiltering(Ogre::TFO_NONE);
+    }
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    // Each cell gets its own grey, so that neighbouring volumes can be told apart.
+    pass->setDiffuse(0.5f + Ogre::Math::UnitRandom() / 2, 0.5f + Ogre::Math::UnitRandom() / 2,
+                     0.5f + Ogre::Math::UnitRandom() / 2, 0.85f);
+    entity->setMaterial(material);
+
+    mVolumeNode->setVisible(false, true);
+}
+
+void Cell::showGridOnVolume()
+{
+    // The texture is made from the grid's own image, the pixels its image file holds: the environment folder
+    // need not be a resource location for the volume to show it.
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    if (!textures)
+        return;
+    try {
+        if (textures->resourceExists(mOccupancyImageName, Ogre::RGN_DEFAULT))
+            textures->remove(mOccupancyImageName, Ogre::RGN_DEFAULT);
+        textures->loadImage(mOccupancyImageName, Ogre::RGN_DEFAULT, mGrid->getImage(), Ogre::TEX_TYPE_2D,
+                            Ogre::MIP_DEFAULT, 1.0f);
+        Ogre::MaterialPtr material =
+            Ogre::MaterialManager::getSingleton().getByName(mVolumeName, Ogre::RGN_DEFAULT);
+        if (material && material->getNumTechniques() && material->getTechnique(0)->getNumPasses()) {
+            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+            if (pass->getNumTextureUnitStates())
+                pass->getTextureUnitState(0)->setTextureName(mOccupancyImageName);
+        }
+    } catch (const Ogre::Exception& e) {
+        qem::logStructure("The grid of the cell \"" + mName + "\" cannot be shown: " + e.getDescription());
+    }
+}

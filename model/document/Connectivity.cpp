@@ -1,0 +1,366 @@
+#include "Connectivity.h"
+
+#include "NumberText.h"
+#include "SceneHelpers.h"
+#include "StructureFiles.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+const std::string kMapImage = "Environment.png";
+
+/// The box of these corners, or a null box when they do not make one.
+Ogre::AxisAlignedBox boxOf(const Ogre::Vector3& minimum, const Ogre::Vector3& maximum)
+{
+    if (!(minimum.x <= maximum.x && minimum.y <= maximum.y && minimum.z <= maximum.z))
+        return Ogre::AxisAlignedBox();
+    return Ogre::AxisAlignedBox(minimum, maximum);
+}
+
+std::int32_t legWeight(double length, int factor)
+{
+    const double weight = std::trunc(length * factor * 100);
+    if (!(weight < double(std::numeric_limits<std::int32_t>::max())))
+        return std::numeric_limits<std::int32_t>::max();
+    return weight > 0 ? std::int32_t(weight) : 0;
+}
+
+std::string describe(const Ogre::Vector3& point)
+{
+    return "(" + qem::formatGeneral(point.x) + ", " + qem::formatGeneral(point.y) + ", " +
+           qem::formatGeneral(point.z) + ")";
+}
+
+} // namespace
+
+// ---- Connection -------------------------------------------------------------------------------------------
+
+Connection::Connection(std::int32_t firstCell, const Ogre::Vector3& firstEnd, std::int32_t secondCell,
+                       const Ogre::Vector3& secondEnd, const Polyline* polyline)
+    : mFirstEnd(firstEnd), mSecondEnd(secondEnd), mFirstCell(firstCell), mSecondCell(secondCell),
+      mPolyline(polyline)
+{
+}
+
+TiXmlElement* Connection::toXml() const
+{
+    auto* element = new TiXmlElement("connection");
+    element->LinkEndChild(vectorToXml("from", mFirstEnd));
+    element->LinkEndChild(vectorToXml("to", mSecondEnd));
+    return element;
+}
+
+// ---- Connectivity: making and writing ---------------------------------------------------------------------
+
+Connectivity::Connectivity(const TiXmlElement* element, const std::string& folder,
+                           Ogre::SceneNode* environmentNode)
+{
+    mAvatar = vectorFromXml(element ? element->FirstChildElement("avatar") : nullptr);
+    setUpMap(folder, environmentNode);
+
+    const TiXmlElement* cells = element ? element->FirstChildElement("cells") : nullptr;
+    for (const TiXmlElement* cell = cells ? cells->FirstChildElement("cell") : nullptr; cell;
+         cell = cell->NextSiblingElement("cell")) {
+        try {
+            mCells.push_back(std::make_unique<Cell>(cell, folder, environmentNode, mAvatar));
+        } catch (const std::invalid_argument& e) {
+            qem::logStructure(std::string("Left out ") + e.what());
+        }
+    }
+    mCellCount = std::uint32_t(mCells.size());
+
+    // A connection needs a cell at each end to stand on; one without is left out before the route graph is
+    // sized, so that the graph's nodes stay two per connection.
+    struct Ends
+    {
+        Ogre::Vector3 from, to;
+        std::int32_t fromCell, toCell;
+    };
+    std::vector<Ends> usable;
+    const TiXmlElement* connections = element ? element->FirstChildElement("connections") : nullptr;
+    for (const TiXmlElement* connection = connections ? connections->FirstChildElement("connection")
+                                                      : nullptr;
+         connection; connection = connection->NextSiblingElement("connection")) {
+        Ends ends;
+        ends.from = vectorFromXml(connection->FirstChildElement("from"));
+        ends.to = vectorFromXml(connection->FirstChildElement("to"));
+        ends.fromCell = cellContaining(ends.from);
+        ends.toCell = cellContaining(ends.to);
+        if (ends.fromCell == -1 || ends.toCell == -1) {
+            qem::logStructure("Left out the connection from " + describe(ends.from) + " to " +
+                              describe(ends.to) + ": " + (ends.fromCell == -1 ? "the first" : "the second") +
+                              " end lies in no cell.");
+            continue;
+        }
+        usable.push_back(ends);
+    }
+
+    setUpRoutes(std::uint32_t(usable.size()));
+    for (const Ends& ends : usable)
+        addConnection(ends.fromCell, ends.from, ends.toCell, ends.to);
+    computeConnectionLegs();
+}
+
+Connectivity::Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode, float entryHeight,
+                           const Ogre::Vector3& avatar)
+    : mAvatar(avatar)
+{
+    setUpMap(folder, environmentNode);
+    const Ogre::AxisAlignedBox& environment = *mEnvironmentBox;
+    if (environment.isFinite()) {
+        // The whole ground plan, one avatar height deep, its top at the entry height.
+        const Ogre::AxisAlignedBox box = boxOf(
+            Ogre::Vector3(environment.getMinimum().x, entryHeight - avatar.y, environment.getMinimum().z),
+            Ogre::Vector3(environment.getMaximum().x, entryHeight, environment.getMaximum().z));
+        try {
+            mCells.push_back(std::make_unique<Cell>(box, folder, environmentNode, avatar));
+        } catch (const std::invalid_argument& e) {
+            qem::logStructure(std::string("No automatic cell: ") + e.what());
+        }
+    } else {
+        qem::logStructure("No automatic cell: the environment has no bounding box.");
+    }
+    mCellCount = std::uint32_t(mCells.size());
+    setUpRoutes(0);
+}
+
+Connectivity::~Connectivity() = default;
+
+void Connectivity::setUpMap(const std::string& folder, Ogre::SceneNode* environmentNode)
+{
+    mEnvironmentBox = std::make_unique<Ogre::AxisAlignedBox>(getNodeBoundingBox(environmentNode));
+    mMapImagePath = qem::fileInFolder(folder, kMapImage);
+    mMapImage = qem::topViewImage(mMapImagePath, *mEnvironmentBox);
+}
+
+void Connectivity::setUpRoutes(std::uint32_t connections)
+{
+    mConnections.clear();
+    mConnections.reserve(connections);
+    mConnectionCount = connections;
+    mNodeCount = 2 * connections + 2;
+    mWeights = std::make_unique<IntGrid>(mNodeCount, mNodeCount, 0);
+    mPaths = std::make_unique<PolylineGrid>(mNodeCount, mNodeCount);
+    mRouteSearch = std::make_unique<DijkstraSearch>(*mWeights, DijkstraSearch::denseMode);
+}
+
+void Connectivity::addConnection(std::int32_t fromCell, const Ogre::Vector3& from, std::int32_t toCell,
+                                 const Ogre::Vector3& to)
+{
+    // Each end stands at its cell's floor plus the avatar height; the end in the lower cell comes first.
+    Ogre::Vector3 fromEnd = from, toEnd = to;
+    fromEnd.y = mCells[std::size_t(fromCell)]->getMinimum().y + mAvatar.y;
+    toEnd.y = mCells[std::size_t(toCell)]->getMinimum().y + mAvatar.y;
+    const bool fromFirst = fromCell < toCell;
+    const std::int32_t firstCell = fromFirst ? fromCell : toCell;
+    const std::int32_t secondCell = fromFirst ? toCell : fromCell;
+    const Ogre::Vector3& firstEnd = fromFirst ? fromEnd : toEnd;
+    const Ogre::Vector3& secondEnd = fromFirst ? toEnd : fromEnd;
+
+    const std::int32_t i = std::int32_t(mConnections.size());
+    setLeg(std::make_unique<Polyline>(
+               std::vector<Ogre::Vector3>{firstEnd, (firstEnd + secondEnd) / 2, secondEnd}),
+           nodeOf(i, false), nodeOf(i, true), 1);
+    mConnections.emplace_back(firstCell, firstEnd, secondCell, secondEnd,
+                              mPaths->get(std::uint32_t(nodeOf(i, false)), std::uint32_t(nodeOf(i, true))));
+}
+
+TiXmlElement* Connectivity::toXml() const
+{
+    auto* element = new TiXmlElement("connectivity");
+    element->LinkEndChild(vectorToXml("avatar", mAvatar));
+    auto* cells = new TiXmlElement("cells");
+    for (const auto& cell : mCells)
+        cells->LinkEndChild(cell->toXml());
+    element->LinkEndChild(cells);
+    auto* connections = new TiXmlElement("connections");
+    for (const Connection& connection : mConnections)
+        connections->LinkEndChild(connection.toXml());
+    element->LinkEndChild(connections);
+    return element;
+}
+
+void Connectivity::deleteImageFiles() const
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(mMapImagePath, error)))
+        std::filesystem::remove(mMapImagePath, error);
+    for (const auto& cell : mCells)
+        cell->deleteImageFiles();
+}
+
+// ---- Connectivity: queries ------------------------------------------------------------------------------
+
+Cell* Connectivity::getCell(std::uint32_t index) const
+{
+    return index < mCellCount ? mCells[index].get() : nullptr;
+}
+
+const Connection* Connectivity::getConnection(std::uint32_t index) const
+{
+    return index < mConnectionCount ? &mConnections[index] : nullptr;
+}
+
+std::int32_t Connectivity::cellContaining(const Ogre::Vector3& point) const
+{
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        if (mCells[i]->contains(point))
+            return std::int32_t(i);
+    }
+    return -1;
+}
+
+void Connectivity::showVolumes(bool shown)
+{
+    for (const auto& cell : mCells)
+        cell->setVolumeVisible(shown);
+}
+
+const Polyline* Connectivity::getPath(std::int32_t a, std::int32_t b) const
+{
+    return mPaths->get(std::uint32_t(a), std::uint32_t(b));
+}
+
+std::int32_t Connectivity::getWeight(std::int32_t a, std::int32_t b) const
+{
+    return mWeights->at(std::uint32_t(a), std::uint32_t(b));
+}
+
+// ---- Connectivity: routes ---------------------------------------------------------------------------------
+
+void Connectivity::rebuild()
+{
+    for (const auto& cell : mCells)
+        cell->update();
+    computeConnectionLegs();
+    mStartCell = -1;
+    mGoalCell = -1;
+}
+
+void Connectivity::setLeg(std::unique_ptr<Polyline> polyline, std::int32_t a, std::int32_t b, int factor)
+{
+    const auto ua = std::uint32_t(a), ub = std::uint32_t(b);
+    if (!polyline) {
+        mWeights->at(ua, ub) = 0;
+        mWeights->at(ub, ua) = 0;
+        return;
+    }
+    const std::int32_t weight = legWeight(polyline->getLength(), factor);
+    mPaths->set(ub, ua, polyline->reversed());
+    mPaths->set(ua, ub, std::move(polyline));
+    mWeights->at(ua, ub) = weight;
+    mWeights->at(ub, ua) = weight;
+}
+
+void Connectivity::clearLegsOf(std::int32_t node)
+{
+    for (std::uint32_t other = 0; other < mNodeCount; ++other) {
+        mWeights->at(std::uint32_t(node), other) = 0;
+        mWeights->at(other, std::uint32_t(node)) = 0;
+    }
+}
+
+void Connectivity::legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint32_t firstConnection,
+                                bool bothEnds)
+{
+    Cell& in = *mCells[std::size_t(cell)];
+    const float height = mAvatar.y;
+    for (std::uint32_t j = firstConnection; j < mConnectionCount; ++j) {
+        const Connection& connection = mConnections[j];
+        const bool first = connection.getFirstCell() == cell;
+        if (first)
+            setLeg(in.pathTo(connection.getFirstEnd(), height), nodeOf(std::int32_t(j), false), node, 2);
+        if ((!first || bothEnds) && connection.getSecondCell() == cell)
+            setLeg(in.pathTo(connection.getSecondEnd(), height), nodeOf(std::int32_t(j), true), node, 2);
+    }
+}
+
+void Connectivity::computeConnectionLegs()
+{
+    for (std::uint32_t i = 0; i < mConnectionCount; ++i) {
+        const Connection& connection = mConnections[i];
+        const auto index = std::int32_t(i);
+        mCells[std::size_t(connection.getFirstCell())]->setSource(connection.getFirstEnd());
+        legsToEndsIn(connection.getFirstCell(), nodeOf(index, false), i + 1, false);
+        mCells[std::size_t(connection.getSecondCell())]->setSource(connection.getSecondEnd());
+        legsToEndsIn(connection.getSecondCell(), nodeOf(index, true), i + 1, false);
+    }
+}
+
+void Connectivity::setGoal(const Ogre::Vector3& goal)
+{
+    if (goal == mGoalPoint && mGoalCell != -1)
+        return;
+    mGoalPoint = goal;
+    mGoalCell = cellContaining(goal);
+    if (mGoalCell == -1)
+        return;
+    const std::int32_t goalNode = std::int32_t(mNodeCount) - 1;
+    mCells[std::size_t(mGoalCell)]->setSource(goal);
+    clearLegsOf(goalNode);
+    legsToEndsIn(mGoalCell, goalNode, 0, false);
+}
+
+std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
+{
+    mStartCell = cellContaining(start);
+    if (mStartCell != -1 && mGoalCell != -1) {
+        mStartPoint = start;
+        const std::int32_t startNode = std::int32_t(mNodeCount) - 2;
+        const std::int32_t goalNode = std::int32_t(mNodeCount) - 1;
+        Cell& cell = *mCells[std::size_t(mStartCell)];
+        cell.setSource(start);
+        clearLegsOf(startNode);
+        if (mStartCell == mGoalCell)
+            setLeg(cell.pathTo(mGoalPoint, mAvatar.y), goalNode, startNode, 1);
+        legsToEndsIn(mStartCell, startNode, 0, true);
+
+        mRouteSearch->search(goalNode);
+        if (mRouteSearch->isReached(startNode)) {
+            // From the start toward the goal, each leg whole: the joint points come twice.
+            const std::vector<std::int32_t> nodes = mRouteSearch->predecessors(startNode);
+            std::vector<Ogre::Vector3> points;
+            for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
+                if (const Polyline* leg = getPath(nodes[k], nodes[k + 1])) {
+                    for (std::uint32_t p = 0; p < leg->getPointCount(); ++p)
+                        points.push_back(leg->getPoint(p));
+                }
+            }
+            if (points.size() >= 2)
+                return std::make_unique<Polyline>(std::move(points));
+        }
+    }
+    return std::make_unique<Polyline>(start, mGoalPoint);
+}
+
+// ---- the author's structure file --------------------------------------------------------------------------
+
+std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
+                                                std::string& error)
+{
+    error.clear();
+    const std::string path = qem::fileInFolder(folder, "structure.xml");
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing))
+        return nullptr;
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str())) {
+        error = "The structure file \"" + path + "\" cannot be read: " + document.ErrorDesc();
+        if (document.ErrorRow() > 0)
+            error += " (line " + std::to_string(document.ErrorRow()) + ")";
+        error += ".";
+        return nullptr;
+    }
+    const TiXmlElement* root = document.RootElement();
+    if (!root) {
+        error = "The structure file \"" + path + "\" has no root element.";
+        return nullptr;
+    }
+    return std::make_unique<Connectivity>(root, folder, environmentNode);
+}

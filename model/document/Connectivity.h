@@ -1,0 +1,163 @@
+#pragma once
+
+#include "Cell.h"
+
+#include "structure/DijkstraSearch.h"
+#include "structure/FixedGrid.h"
+#include "structure/Polyline.h"
+
+#include <OgreAxisAlignedBox.h>
+#include <OgreImage.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace Ogre {
+class SceneNode;
+}
+
+/// A passage between two cells, given by its two ends: the first end lies in the cell of lower index. The
+/// ends stand at their cell's floor plus the avatar height. A plain record; the structure keeps its
+/// connections by value.
+class Connection
+{
+public:
+    /// `polyline` is the connection's own leg (first end, midpoint, second end), owned by the structure's
+    /// path table.
+    Connection(std::int32_t firstCell, const Ogre::Vector3& firstEnd, std::int32_t secondCell,
+               const Ogre::Vector3& secondEnd, const Polyline* polyline);
+
+    /// A new "connection" element: "from" the first end, "to" the second.
+    TiXmlElement* toXml() const;
+
+    const Ogre::Vector3& getFirstEnd() const { return mFirstEnd; }
+    const Ogre::Vector3& getSecondEnd() const { return mSecondEnd; }
+    std::int32_t getFirstCell() const { return mFirstCell; }
+    std::int32_t getSecondCell() const { return mSecondCell; }
+    const Polyline* getPolyline() const { return mPolyline; }
+
+private:
+    Ogre::Vector3 mFirstEnd;
+    Ogre::Vector3 mSecondEnd;
+    std::int32_t mFirstCell;
+    std::int32_t mSecondCell;
+    const Polyline* mPolyline;
+};
+
+/// The walkable structure of an environment: cells (boxes with occupancy grids and planners), connections
+/// between them, and the avatar (radius, height, step) the grids are computed for. It finds walking routes
+/// across cells over a small graph: node 2i is the first end of connection i, 2i + 1 its second end, N - 2
+/// the start and N - 1 the goal (N = 2 x connections + 2); its legs are grid paths inside cells and the
+/// connections themselves, weighted by length (legs inside a cell count double, except a direct start-goal
+/// leg).
+///
+/// The structure keeps "Environment.png", a top view of the whole environment, in the environment folder
+/// beside its cells' images; an image there is read, a missing one rendered and written. Destroying the
+/// structure leaves every image on disk, so that the next load reads them instead of computing them again;
+/// deleteImageFiles removes them when an automatic structure is replaced.
+///
+/// Cells that cannot carry a grid, and connections with an end in no cell, are left out with a line in the
+/// renderer's log.
+class Connectivity
+{
+public:
+    /// Reads a "connectivity" element (or the root of "structure.xml", whatever its name): "avatar", the
+    /// "cell"s of "cells" and the "connection"s of "connections" (a missing element counts as none). Each
+    /// connection end belongs to the first cell whose box contains it, and stands at that cell's floor plus
+    /// the avatar height. `folder` is the environment folder; `environmentNode` (may be none) gives the
+    /// environment's box and carries the volumes.
+    Connectivity(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode);
+    /// The automatic structure: one cell over the whole ground plan of the environment node, one avatar
+    /// height deep, its top at `entryHeight`, and no connections. An environment without a box gets no cell.
+    Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode, float entryHeight,
+                 const Ogre::Vector3& avatar);
+    ~Connectivity();
+    Connectivity(const Connectivity&) = delete;
+    Connectivity& operator=(const Connectivity&) = delete;
+
+    /// A new "connectivity" element: "avatar", "cells", "connections" (without "structureDefined", which the
+    /// environment adds).
+    TiXmlElement* toXml() const;
+
+    /// The cell, or none when the index is not below the cell count.
+    Cell* getCell(std::uint32_t index) const;
+    /// The connection, or none when the index is not below the connection count.
+    const Connection* getConnection(std::uint32_t index) const;
+    /// The index of the first cell whose box contains the point (boundaries included), or -1.
+    std::int32_t cellContaining(const Ogre::Vector3& point) const;
+    /// Shows or hides every cell's volume.
+    void showVolumes(bool shown);
+
+    /// Computes every cell's grid again from the collision-query service's world, then the legs between
+    /// connection ends, and forgets the start and goal cells so that the next route computes their legs anew.
+    void rebuild();
+
+    /// Sets the leg between nodes a and b: the polyline walks from a to b (its reverse from b to a), weighing
+    /// trunc(length x factor x 100). No polyline removes the leg (weight 0; the old paths stay unused).
+    void setLeg(std::unique_ptr<Polyline> polyline, std::int32_t a, std::int32_t b, int factor);
+    /// Makes `goal` the goal of the next routes and computes its legs; nothing when it is the goal already.
+    void setGoal(const Ogre::Vector3& goal);
+    /// The walking route from `start` to the goal: the legs along the shortest route joined one after another
+    /// (so each joint point appears twice), or the straight segment when the start or the goal lies in no
+    /// cell or no route joins them. The caller owns it.
+    std::unique_ptr<Polyline> findRoute(const Ogre::Vector3& start);
+
+    /// Deletes "Environment.png" and every cell's images from the environment folder.
+    void deleteImageFiles() const;
+
+    /// The route node of a connection end.
+    static std::int32_t nodeOf(std::int32_t connection, bool secondEnd) { return 2 * connection + secondEnd; }
+
+    std::uint32_t getCellCount() const { return mCellCount; }
+    std::uint32_t getConnectionCount() const { return mConnectionCount; }
+    std::uint32_t getNodeCount() const { return mNodeCount; }
+    const Ogre::Vector3& getAvatar() const { return mAvatar; }
+    const Ogre::AxisAlignedBox& getEnvironmentBox() const { return *mEnvironmentBox; }
+    const Ogre::Image& getMapImage() const { return mMapImage; }
+    const std::string& getMapImagePath() const { return mMapImagePath; }
+    std::int32_t getStartCell() const { return mStartCell; }
+    std::int32_t getGoalCell() const { return mGoalCell; }
+    /// The leg from node a to node b, or none; its weight (0 when there is no leg).
+    const Polyline* getPath(std::int32_t a, std::int32_t b) const;
+    std::int32_t getWeight(std::int32_t a, std::int32_t b) const;
+
+private:
+    void setUpMap(const std::string& folder, Ogre::SceneNode* environmentNode);
+    void setUpRoutes(std::uint32_t connections);
+    void addConnection(std::int32_t firstCell, const Ogre::Vector3& firstEnd, std::int32_t secondCell,
+                       const Ogre::Vector3& secondEnd);
+    void computeConnectionLegs();
+    /// Legs to `node`, whose point is the cell's planner source now, from the ends in `cell` of the
+    /// connections from `firstConnection` on: the first end when it lies there, otherwise (or also, with
+    /// `bothEnds`) the second.
+    void legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint32_t firstConnection, bool bothEnds);
+    void clearLegsOf(std::int32_t node);
+
+    std::vector<std::unique_ptr<Cell>> mCells;
+    std::unique_ptr<PolylineGrid> mPaths;
+    std::vector<Connection> mConnections;
+    std::unique_ptr<IntGrid> mWeights;
+    std::unique_ptr<DijkstraSearch> mRouteSearch;
+    std::unique_ptr<Ogre::AxisAlignedBox> mEnvironmentBox;
+    std::uint32_t mNodeCount = 2;
+    std::uint32_t mCellCount = 0;
+    std::uint32_t mConnectionCount = 0;
+    Ogre::Image mMapImage;
+    Ogre::Vector3 mStartPoint = Ogre::Vector3::ZERO;
+    std::int32_t mStartCell = -1;
+    Ogre::Vector3 mAvatar = Ogre::Vector3::ZERO;
+    Ogre::Vector3 mGoalPoint = Ogre::Vector3::ZERO;
+    std::int32_t mGoalCell = -1;
+    std::string mMapImagePath;
+};
+
+/// The structure of "structure.xml" in the environment folder, which counts as defined by the author. None
+/// when there is no such file (`error` empty) or when it is not well-formed XML with a root element (`error`
+/// says why).
+std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
+                                                std::string& error);

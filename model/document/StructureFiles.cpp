@@ -1,0 +1,96 @@
+#include "StructureFiles.h"
+
+#include "RuntimeState.h"
+#include "Snapshot.h"
+
+#include <OgreAxisAlignedBox.h>
+#include <OgreDataStream.h>
+#include <OgreLogManager.h>
+#include <OgreRoot.h>
+#include <OgreTextureManager.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace qem {
+
+std::string cellFileStem(const std::string& name)
+{
+    std::string stem;
+    stem.reserve(name.size());
+    for (char c : name) {
+        if (c != '/' && c != '\\')
+            stem += c;
+    }
+    // Taking one ".." out may join two dots into another ("...." or ".-.."), hence the loop.
+    for (std::size_t dots = stem.find(".."); dots != std::string::npos; dots = stem.find(".."))
+        stem.erase(dots, 2);
+    return stem;
+}
+
+std::string fileInFolder(const std::string& folder, const std::string& fileName)
+{
+    return (std::filesystem::path(folder) / fileName).string();
+}
+
+bool readImageFile(const std::string& path, Ogre::Image& image)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return false;
+    try {
+        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+        if (!*file)
+            return false;
+        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(file.release(), true));
+        Ogre::Image read;
+        read.load(stream); // the codec goes by the content
+        image = std::move(read);
+        return true;
+    } catch (const std::exception&) {
+        return false; // not an image, or no codec reads it
+    }
+}
+
+namespace {
+
+// Off-screen rendering needs a render system with its texture manager and the runtime's scene.
+bool canRender()
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() &&
+           qem::runtime().sceneManager;
+}
+
+} // namespace
+
+Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& box)
+{
+    Ogre::Image image;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (exists && readImageFile(path, image))
+        return image;
+    if (exists)
+        logStructure("The image \"" + path + "\" cannot be read; it is rendered again.");
+    if (!canRender()) {
+        logStructure("The top view \"" + path + "\" cannot be rendered without a renderer.");
+        return image;
+    }
+    try {
+        return renderBoxImage(path, Ogre::Radian(Ogre::Math::PI / 4), box, Ogre::Vector3::NEGATIVE_UNIT_Y,
+                              128, 128);
+    } catch (const std::exception& e) {
+        logStructure("The top view \"" + path + "\" was not rendered: " + e.what());
+    }
+    return image;
+}
+
+void logStructure(const std::string& message)
+{
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage("Walkable structure: " + message);
+}
+
+} // namespace qem

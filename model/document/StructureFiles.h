@@ -1,0 +1,38 @@
+#pragma once
+
+// The files of the walkable structure in the environment folder: the names derived from cell names, the
+// images read back (any image type) or rendered from above, and the log lines that report what could not be
+// read, rendered or used.
+
+#include <OgreImage.h>
+
+#include <string>
+
+namespace Ogre {
+class AxisAlignedBox;
+}
+
+namespace qem {
+
+/// The file name stem of a cell's images: the name with every path separator ("/" and "\") and every ".."
+/// taken out, so that "<stem>.bmp" and "<stem>.png" always lie directly in the environment folder whatever
+/// the document says. Names without those characters are used as they stand.
+std::string cellFileStem(const std::string& name);
+
+/// `folder` joined with `fileName` (the folder may end with a separator or not; empty means the current one).
+std::string fileInFolder(const std::string& folder, const std::string& fileName);
+
+/// Reads the image file at `path` whatever its type. False, with `image` unchanged, when there is no such
+/// file or it is not an image the renderer's codecs read.
+bool readImageFile(const std::string& path, Ogre::Image& image);
+
+/// The image read from `path` when it holds one; otherwise the box seen from above (vertical field of view
+/// pi/4, 128 x 128 pixels, margins outside the box transparent) rendered through the runtime's scene manager
+/// and written to `path` as PNG. An image that can be neither read nor rendered (no renderer running, a box
+/// that is not finite, a file that cannot be written) is logged and left empty.
+Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& box);
+
+/// Writes a line about the walkable structure to the renderer's log (nothing when there is no log).
+void logStructure(const std::string& message);
+
+} // namespace qem

@@ -1,0 +1,511 @@
+// The walkable structure read from the two-room fixture: its route through the door, its XML, its images as a
+// cache of the collision tests, and what it does with malformed files and names.
+
+#include "StructureFiles.h"
+#include "TwoRoomsTest.h"
+
+#include "structure/CollisionOccupancy.h"
+
+#include <ItalianLocale.h>
+
+#include <OgreEntity.h>
+#include <OgreSubEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreSceneNode.h>
+
+#include <tinyxml.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using qem::test::readFile;
+using qem::test::twoRoomsFixture;
+namespace fs = std::filesystem;
+
+std::string printed(const TiXmlElement& element)
+{
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    element.Accept(&printer);
+    return printer.Str();
+}
+
+/// A polyline's points.
+std::vector<Ogre::Vector3> pointsOf(const Polyline& polyline)
+{
+    std::vector<Ogre::Vector3> points;
+    for (std::uint32_t i = 0; i < polyline.getPointCount(); ++i)
+        points.push_back(polyline.getPoint(i));
+    return points;
+}
+
+/// The structure file of the fixture with `cells` and `connections` in place of its own.
+std::string structureXml(const std::string& cells, const std::string& connections)
+{
+    return "<structure><avatar x=\"0.3\" y=\"1.7\" z=\"0.4\" /><cells>" + cells + "</cells><connections>" +
+           connections + "</connections></structure>";
+}
+
+std::string cellXml(const std::string& name, const std::string& accuracy, const std::string& min,
+                    const std::string& max)
+{
+    return "<cell name=\"" + name + "\" accuracy=\"" + accuracy + "\"><min " + min + " /><max " + max +
+           " /></cell>";
+}
+
+const std::string roomA = cellXml("Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"4\"");
+const std::string roomB =
+    cellXml("Room B", "0.25", "x=\"6.2\" y=\"0\" z=\"0\"", "x=\"12.2\" y=\"3\" z=\"4\"");
+const std::string door =
+    "<connection><from x=\"6.7\" y=\"1\" z=\"2\" /><to x=\"5.5\" y=\"1\" z=\"2\" /></connection>";
+
+class TwoRoomsStructure : public qem::test::TwoRoomsTest
+{
+};
+
+// ---- routes -----------------------------------------------------------------------------------------------
+
+TEST_F(TwoRoomsStructure, ARouteThroughTheDoorHasTheConnectionsPointsWithItsJointsRepeated)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    ASSERT_EQ(structure->getCellCount(), 2u);
+    ASSERT_EQ(structure->getConnectionCount(), 1u);
+    EXPECT_EQ(structure->getNodeCount(), 4u);
+
+    structure->setGoal(qem::test::goalInB);
+    const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
+    ASSERT_TRUE(route);
+    const std::vector<Ogre::Vector3> points = pointsOf(*route);
+    ASSERT_GE(points.size(), 7u);
+    EXPECT_EQ(points.front(), qem::test::startInA);
+    EXPECT_EQ(points.back(), qem::test::goalInB);
+
+    // start ... end in A | end in A, doorway, end in B | end in B ... goal
+    std::size_t joint = 0;
+    while (joint < points.size() && !points[joint].positionEquals(qem::test::endInA, 1e-4f))
+        ++joint;
+    ASSERT_LT(joint + 4, points.size());
+    EXPECT_TRUE(points[joint + 1].positionEquals(qem::test::endInA, 1e-4f));
+    EXPECT_TRUE(points[joint + 2].positionEquals(qem::test::doorway, 1e-4f));
+    EXPECT_TRUE(points[joint + 3].positionEquals(qem::test::endInB, 1e-4f));
+    EXPECT_TRUE(points[joint + 4].positionEquals(qem::test::endInB, 1e-4f));
+
+    // The pillar stands between the start and the door: the first leg turns at square centres, which lie at
+    // the floor plus the avatar height.
+    EXPECT_GE(joint, 2u);
+    for (std::size_t i = 1; i < joint; ++i)
+        EXPECT_FLOAT_EQ(points[i].y, 1.7f) << "point " << i;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        EXPECT_FALSE(points[i].x > 2.75f && points[i].x < 3.75f && points[i].z > 0.75f && points[i].z < 3.25f)
+            << "point " << i << " lies on the pillar";
+
+    // The connection's own leg weighs its length x 100, truncated; legs inside cells weigh double.
+    const Polyline* doorLeg = structure->getConnection(0)->getPolyline();
+    EXPECT_NEAR(doorLeg->getLength(), 1.2, 1e-5);
+    EXPECT_EQ(structure->getWeight(0, 1), std::int32_t(doorLeg->getLength() * 100));
+    EXPECT_EQ(structure->getWeight(1, 0), structure->getWeight(0, 1));
+    const Polyline* firstLeg = structure->getPath(2, 0);
+    ASSERT_TRUE(firstLeg);
+    EXPECT_EQ(structure->getWeight(2, 0), std::int32_t(firstLeg->getLength() * 200));
+}
+
+TEST_F(TwoRoomsStructure, RoutesFallBackToTheStraightSegment)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    struct Case
+    {
+        const char* name;
+        Ogre::Vector3 start, goal;
+    };
+    const Case cases[] = {
+        {"start in no cell", {1, 5, 2}, qem::test::goalInB},
+        {"goal in no cell", qem::test::startInA, {20, 1, 2}},
+        {"goal inside the pillar", {11, 1, 3}, {3.25f, 1, 2}},
+        {"start inside the pillar", {3.25f, 1, 2}, qem::test::goalInB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        structure->setGoal(c.goal);
+        const std::unique_ptr<Polyline> route = structure->findRoute(c.start);
+        ASSERT_EQ(route->getPointCount(), 2u);
+        EXPECT_EQ(route->getPoint(0), c.start);
+        EXPECT_EQ(route->getPoint(1), c.goal);
+    }
+}
+
+TEST_F(TwoRoomsStructure, OverlappingCellsGiveAPointToTheFirstListed)
+{
+    qem::test::copyTwoRooms(dir.path());
+    writeStructure(structureXml(
+        roomA + roomB + cellXml("Room B", "0.25", "x=\"5\" y=\"0\" z=\"0\"", "x=\"12.2\" y=\"3\" z=\"4\""),
+        ""));
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(structure->cellContaining({5.5f, 1, 2}), 0);
+    EXPECT_EQ(structure->cellContaining({6, 3, 4}), 0); // boundaries belong to the box
+    EXPECT_EQ(structure->cellContaining({6.1f, 1, 2}), 2);
+    EXPECT_EQ(structure->cellContaining({6.2f, 0, 0}), 1);
+    EXPECT_EQ(structure->cellContaining({13, 1, 2}), -1);
+}
+
+// ---- XML --------------------------------------------------------------------------------------------------
+
+TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
+{
+    qem::test::copyTwoRooms(dir.path());
+    // The file's numbers keep their points whatever the interface's language.
+    qem::test::ItalianLocale italian;
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    const std::unique_ptr<TiXmlElement> written(structure->toXml());
+    const std::string expected =
+        "<connectivity><avatar x=\"0.3\" y=\"1.7\" z=\"0.4\" /><cells>"
+        "<cell name=\"Room A\" accuracy=\"0.25\"><min x=\"0\" y=\"0\" z=\"0\" />"
+        "<max x=\"6\" y=\"3\" z=\"4\" /></cell><cell name=\"Room B\" accuracy=\"0.25\"><min x=\"6.2\" "
+        "y=\"0\" z=\"0\" />"
+        "<max x=\"12.2\" y=\"3\" z=\"4\" /></cell></cells><connections><connection>"
+        "<from x=\"5.5\" y=\"1.7\" z=\"2\" /><to x=\"6.7\" y=\"1.7\" z=\"2\" /></connection></connections>"
+        "</connectivity>";
+    EXPECT_EQ(printed(*written), expected);
+
+    // Read back, it writes the same.
+    const Connectivity again(written.get(), folder(), environment);
+    const std::unique_ptr<TiXmlElement> rewritten(again.toXml());
+    EXPECT_EQ(printed(*rewritten), expected);
+    const Connection* connection = again.getConnection(0);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->getFirstCell(), 0);
+    EXPECT_EQ(connection->getSecondCell(), 1);
+    ASSERT_TRUE(connection->getPolyline());
+    EXPECT_EQ(connection->getPolyline()->getPointCount(), 3u);
+    EXPECT_EQ(again.getConnection(1), nullptr);
+    EXPECT_EQ(again.getCell(2), nullptr);
+}
+
+// ---- images -----------------------------------------------------------------------------------------------
+
+TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComputedAgain)
+{
+    qem::test::copyTwoRooms(dir.path());
+    std::uint64_t asked = qem::CollisionOccupancy::asked();
+    {
+        auto structure = readStructure();
+        ASSERT_TRUE(structure);
+        EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 0u);
+        EXPECT_EQ(structure->getCell(1)->getTopView().getWidth(), 128u);
+        EXPECT_EQ(structure->getMapImage().getWidth(), 128u);
+    }
+    for (const char* image : qem::test::twoRoomsImages) // destroying the structure kept its images
+        EXPECT_EQ(readFile(dir / image), readFile(twoRoomsFixture() / image)) << image;
+
+    fs::remove(dir / "Room B.bmp");
+    asked = qem::CollisionOccupancy::asked();
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 25u * 17u); // Room B's squares, and only those
+    EXPECT_EQ(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));
+}
+
+TEST_F(TwoRoomsStructure, AnOccupancyImageThatCannotServeIsComputedAgain)
+{
+    const fs::path grids = qem::test::fixturesDir() / "model" / "grids";
+    struct Case
+    {
+        const char* name;
+        fs::path replacement;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"not an image", grids / "text.bmp", true},
+        {"another grid's size", grids / "white-3x3.bmp", true},
+        {"a folder", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qem::test::TempDir here;
+        qem::test::copyTwoRooms(here.path());
+        fs::remove(here / "Room A.bmp");
+        if (c.replacement.empty())
+            fs::create_directory(here / "Room A.bmp");
+        else
+            fs::copy_file(c.replacement, here / "Room A.bmp");
+
+        const std::uint64_t asked = qem::CollisionOccupancy::asked();
+        auto structure = readStructure(here.path());
+        ASSERT_TRUE(structure);
+        EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 25u * 17u);
+        const Ogre::Image& grid = structure->getCell(0)->getGrid().getImage();
+        Ogre::Image expected;
+        ASSERT_TRUE(qem::readImageFile((twoRoomsFixture() / "Room A.bmp").string(), expected));
+        ASSERT_EQ(grid.getSize(), expected.getSize());
+        EXPECT_EQ(std::memcmp(grid.getData(), expected.getData(), grid.getSize()), 0);
+        if (c.rewritten)
+            EXPECT_EQ(readFile(here / "Room A.bmp"), readFile(twoRoomsFixture() / "Room A.bmp"));
+        else
+            EXPECT_TRUE(logged("could not be written"));
+    }
+}
+
+TEST_F(TwoRoomsStructure, ATopViewThatCannotBeReadOrRenderedStaysEmpty)
+{
+    qem::test::copyTwoRooms(dir.path());
+    ASSERT_TRUE(qem::test::writeFile(dir / "Room A.png", "not a picture"));
+    fs::remove(dir / "Environment.png");
+    auto structure = readStructure(); // no renderer in this process
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(structure->getCell(0)->getTopView().getWidth(), 0u);
+    EXPECT_EQ(structure->getCell(1)->getTopView().getWidth(), 128u);
+    EXPECT_EQ(structure->getMapImage().getWidth(), 0u);
+    EXPECT_TRUE(logged("Room A.png\" cannot be read"));
+}
+
+TEST_F(TwoRoomsStructure, ImagesAreDeletedOnlyWhenAskedFor)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    structure.reset();
+    for (const char* image : qem::test::twoRoomsImages)
+        EXPECT_TRUE(fs::exists(dir / image)) << image;
+
+    structure = readStructure();
+    structure->deleteImageFiles();
+    for (const char* image : qem::test::twoRoomsImages)
+        EXPECT_FALSE(fs::exists(dir / image)) << image;
+    EXPECT_TRUE(fs::exists(dir / "structure.xml"));
+}
+
+// ---- rebuilding -------------------------------------------------------------------------------------------
+
+TEST_F(TwoRoomsStructure, RebuildComputesEveryGridFromTheWorldAndForgetsTheRouteEnds)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    structure->setGoal(qem::test::goalInB);
+    structure->findRoute(qem::test::startInA);
+    EXPECT_EQ(structure->getGoalCell(), 1);
+    EXPECT_EQ(structure->getStartCell(), 0);
+
+    // A crate 1 m wide now stands on the connection's end in room B, clear of room A's squares.
+    MgrIntersectionTest::Add(addCube("crate", {6.9f, 0.5f, 2}, Ogre::Vector3(0.01f)));
+    const std::uint64_t asked = qem::CollisionOccupancy::asked();
+    structure->rebuild();
+    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 2u * 25u * 17u);
+    EXPECT_EQ(structure->getGoalCell(), -1);
+    EXPECT_EQ(structure->getStartCell(), -1);
+    EXPECT_NE(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));
+    EXPECT_EQ(readFile(dir / "Room A.bmp"), readFile(twoRoomsFixture() / "Room A.bmp"));
+
+    // The connection's end in room B is now blocked: no leg reaches it, and the route is straight.
+    structure->setGoal(qem::test::goalInB);
+    const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
+    EXPECT_EQ(route->getPointCount(), 2u);
+}
+
+// ---- malformed files and names ----------------------------------------------------------------------------
+
+TEST_F(TwoRoomsStructure, AStructureFileThatIsNotXmlGivesAnError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not closed", "<structure><cells>"},
+        {"text", "just some words"},
+        {"two roots", "<a/><b>"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeStructure(c.content);
+        std::string error;
+        EXPECT_FALSE(readStructureFile(folder(), environment, error));
+        EXPECT_NE(error.find("structure.xml"), std::string::npos) << error;
+    }
+
+    fs::remove(dir / "structure.xml");
+    std::string error = "old";
+    EXPECT_FALSE(readStructureFile(folder(), environment, error));
+    EXPECT_EQ(error, ""); // no file is no error
+}
+
+TEST_F(TwoRoomsStructure, UnusableCellsAndConnectionsAreLeftOutWithALogLine)
+{
+    qem::test::copyTwoRooms(dir.path());
+    const std::string origin = "x=\"0\" y=\"0\" z=\"0\"", far = "x=\"6\" y=\"3\" z=\"4\"";
+    // A cell "Bad" before room A, which stays.
+    const auto badCell = [&](const std::string& accuracy, const std::string& min, const std::string& max) {
+        return structureXml(cellXml("Bad", accuracy, min, max) + roomA, "");
+    };
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        std::uint32_t cells, connections;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"connection end in no cell",
+         structureXml(
+             roomA + roomB,
+             "<connection><from x=\"20\" y=\"1\" z=\"2\" /><to x=\"5.5\" y=\"1\" z=\"2\" /></connection>" +
+                 door),
+         2, 1, "first end lies in no cell"},
+        {"connection without ends", structureXml(roomB, "<connection />"), 1, 0, "lies in no cell"},
+        {"inverted box", badCell("0.25", far, origin), 1, 0, "minimum above its maximum"},
+        {"flat box", badCell("0.25", origin, "x=\"6\" y=\"3\" z=\"0\""), 1, 0, "no ground plan"},
+        {"no corners", structureXml("<cell name=\"Bad\" accuracy=\"0.25\" />" + roomA, ""), 1, 0,
+         "no ground plan"},
+        {"unreadable accuracy", badCell("fine", origin, far), 1, 0, "accuracy is not a positive number"},
+        {"negative accuracy", badCell("-1", origin, far), 1, 0, "accuracy is not a positive number"},
+        {"too fine a grid", badCell("1e-4", origin, far), 1, 0, "more than 16777216 squares"},
+        {"not a number", badCell("0.25", "x=\"nan\" y=\"0\" z=\"0\"", far), 1, 0,
+         "not made of finite numbers"},
+        {"infinite", badCell("0.25", "x=\"-inf\" y=\"0\" z=\"0\"", far), 1, 0, "not made of finite numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        writeStructure(c.xml);
+        auto structure = readStructure();
+        ASSERT_TRUE(structure);
+        EXPECT_EQ(structure->getCellCount(), c.cells);
+        EXPECT_EQ(structure->getConnectionCount(), c.connections);
+        EXPECT_EQ(structure->getNodeCount(), 2 * c.connections + 2);
+        EXPECT_TRUE(logged(c.logLine));
+        EXPECT_FALSE(fs::exists(dir / "Bad.bmp"));
+        structure->setGoal(qem::test::goalInB);
+        EXPECT_GE(structure->findRoute(qem::test::startInA)->getPointCount(), 2u);
+    }
+}
+
+TEST_F(TwoRoomsStructure, MissingPartsReadAsNone)
+{
+    qem::test::copyTwoRooms(dir.path());
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        std::uint32_t cells, nodes;
+    };
+    const Case cases[] = {
+        {"no connections",
+         "<c><avatar x=\"0.3\" y=\"1.7\" z=\"0.4\" /><cells>" + roomA + roomB + "</cells></c>", 2, 2},
+        {"no cells", "<c><avatar x=\"0.3\" y=\"1.7\" z=\"0.4\" /><connections>" + door + "</connections></c>",
+         0, 2},
+        {"nothing", "<c />", 0, 2},
+        {"no avatar", "<c><cells>" + roomA + "</cells></c>", 1, 2},
+        {"other children", "<c><cells><room />" + roomA + "<!-- note --></cells><extra /></c>", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeStructure(c.xml);
+        auto structure = readStructure();
+        ASSERT_TRUE(structure);
+        EXPECT_EQ(structure->getCellCount(), c.cells);
+        EXPECT_EQ(structure->getNodeCount(), c.nodes);
+        structure->setGoal(qem::test::goalInB);
+        const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
+        if (c.cells != 1) {
+            EXPECT_EQ(route->getPointCount(), 2u); // no way from room to room
+        }
+    }
+}
+
+TEST(CellFileStem, KeepsEveryFileInsideTheEnvironmentFolder)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stem;
+    };
+    const Case cases[] = {
+        {"Room A", "Room A"},
+        {"../outside", "outside"},
+        {"..\\..\\outside", "outside"},
+        {"a/b", "ab"},
+        {"/etc/passwd", "etcpasswd"},
+        {"....//x", "x"},
+        {"..", ""},
+        {"a..b", "ab"},
+        {".hidden", ".hidden"},
+        {"Sala 1.2", "Sala 1.2"},
+        {"...", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qem::cellFileStem(c.name), c.stem);
+    }
+}
+
+TEST_F(TwoRoomsStructure, CellNamesNeverPlaceFilesOutsideTheFolder)
+{
+    const fs::path environmentFolder = dir / "Environment";
+    fs::create_directory(environmentFolder);
+    ASSERT_TRUE(qem::test::writeFile(
+        environmentFolder / "structure.xml",
+        structureXml(cellXml("../Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"4\""),
+                     "")));
+    std::string error;
+    auto structure = readStructureFile(environmentFolder.string(), environment, error);
+    ASSERT_TRUE(structure) << error;
+    EXPECT_TRUE(fs::exists(environmentFolder / "Room A.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "Room A.bmp"));
+    const std::unique_ptr<TiXmlElement> written(structure->toXml());
+    EXPECT_EQ(written->FirstChildElement("cells")->FirstChildElement("cell")->Attribute("name"),
+              std::string("../Room A")); // the name itself is the author's
+
+    ASSERT_TRUE(qem::test::writeFile(dir / "Room A.bmp", "someone else's"));
+    structure->deleteImageFiles();
+    EXPECT_FALSE(fs::exists(environmentFolder / "Room A.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "Room A.bmp"));
+}
+
+// ---- volumes ----------------------------------------------------------------------------------------------
+
+TEST_F(TwoRoomsStructure, EachCellHasAHiddenVolumeAStepAboveItsFloor)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    Ogre::SceneNode* volume = structure->getCell(0)->getVolumeNode();
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->getName(), "Volume Room A");
+    EXPECT_EQ(volume->getParentSceneNode(), environment);
+    EXPECT_TRUE(volume->getPosition().positionEquals({3, 0.4f, 2}));
+    // The plane faces up.
+    EXPECT_TRUE((volume->getOrientation() * Ogre::Vector3::UNIT_Z).positionEquals(Ogre::Vector3::UNIT_Y));
+    Ogre::Entity* entity = sm->getEntity("Volume Room A");
+    EXPECT_EQ(entity->getParentSceneNode(), volume);
+    EXPECT_EQ(entity->getSubEntity(0)->getMaterialName(), "Volume Room A");
+    EXPECT_EQ(entity->getBoundingBox().getSize().x, 6.0f);
+    EXPECT_EQ(entity->getBoundingBox().getSize().y, 4.0f);
+    EXPECT_FALSE(entity->isVisible());
+
+    structure->showVolumes(true);
+    EXPECT_TRUE(entity->isVisible());
+    EXPECT_TRUE(sm->getEntity("Volume Room B")->isVisible());
+    structure->showVolumes(false);
+    EXPECT_FALSE(entity->isVisible());
+
+    // Its renderer resources go with the structure; the next structure takes the node over.
+    structure.reset();
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
+    structure = readStructure();
+    EXPECT_EQ(structure->getCell(0)->getVolumeNode(), volume);
+    EXPECT_TRUE(sm->hasEntity("Volume Room A"));
+}
+
+} // namespace
