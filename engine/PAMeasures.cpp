@@ -9,8 +9,13 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <OgreRenderQueueListener.h>
+#include <OgreRenderSystem.h>
+
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <optional>
 
 using scopelet::offscreen::NULL_SCHEME;
 
@@ -25,6 +30,68 @@ Ogre::Entity* secondEntity(const std::vector<ZOVTarget*>* targets)
 {
     return (*targets)[1]->getOgreEntity();
 }
+
+/// The pixels of a width x height image, widened by one on each side, that hold the world box as the camera
+/// sees it (right and bottom excluded). False when part of the box lies behind the camera's near plane.
+bool screenRectangle(const Ogre::Camera* camera, const Ogre::AxisAlignedBox& box, unsigned int width,
+                     unsigned int height, Ogre::Rect& pixels)
+{
+    if (box.isNull() || box.isInfinite())
+        return false;
+    const Ogre::Affine3& view = camera->getViewMatrix();
+    const Ogre::Matrix4& projection = camera->getProjectionMatrix();
+    Ogre::Real minX = 1;
+    Ogre::Real maxX = -1;
+    Ogre::Real minY = 1;
+    Ogre::Real maxY = -1;
+    for (const Ogre::Vector3& corner : box.getAllCorners()) {
+        const Ogre::Vector3 eye = view * corner;
+        if (eye.z > -camera->getNearClipDistance())
+            return false;
+        const Ogre::Vector3 device = projection * eye; // divided by w
+        minX = std::min(minX, device.x);
+        maxX = std::max(maxX, device.x);
+        minY = std::min(minY, device.y);
+        maxY = std::max(maxY, device.y);
+    }
+    const auto column = [&](Ogre::Real x) { return (x + 1) / 2 * static_cast<Ogre::Real>(width); };
+    const auto row = [&](Ogre::Real y) { return (1 - y) / 2 * static_cast<Ogre::Real>(height); };
+    const auto clamp = [](Ogre::Real value, unsigned int limit) {
+        return static_cast<long>(std::min<Ogre::Real>(std::max<Ogre::Real>(value, 0), limit));
+    };
+    pixels = Ogre::Rect(clamp(std::floor(column(minX)) - 1, width), clamp(std::floor(row(maxY)) - 1, height),
+                        clamp(std::ceil(column(maxX)) + 1, width), clamp(std::ceil(row(minY)) + 1, height));
+    return pixels.left < pixels.right && pixels.top < pixels.bottom;
+}
+
+/// Keeps the rendering of a scene manager inside a rectangle of pixels while it lives. The scissor only
+/// discards fragments: every pixel inside comes out as it would without it.
+class Scissor : public Ogre::RenderQueueListener
+{
+public:
+    Scissor(Ogre::SceneManager* sceneManager, const Ogre::Rect& pixels)
+        : sceneManager(sceneManager), pixels(pixels)
+    {
+        sceneManager->addRenderQueueListener(this);
+    }
+    ~Scissor() override { sceneManager->removeRenderQueueListener(this); }
+    Scissor(const Scissor&) = delete;
+    Scissor& operator=(const Scissor&) = delete;
+
+    // Set for every queue group, after the viewport has set its own scissor box and cleared the whole image.
+    void renderQueueStarted(Ogre::uint8, const Ogre::String&, bool&) override
+    {
+        sceneManager->getDestinationRenderSystem()->setScissorTest(true, pixels);
+    }
+    void renderQueueEnded(Ogre::uint8, const Ogre::String&, bool&) override
+    {
+        sceneManager->getDestinationRenderSystem()->setScissorTest(false);
+    }
+
+private:
+    Ogre::SceneManager* sceneManager;
+    Ogre::Rect pixels;
+};
 
 } // namespace
 
@@ -216,8 +283,22 @@ void PAOcclusionEvaluator::setupMaterialScheme()
 
 float PAOcclusionEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
 {
-    return scopelet::scanOcclusion(
-        renderAlone(evaluated, firstEntity(targets), "ZOV_OSR_Occlusion", scopelet::offscreen::BLUE_SCHEME));
+    Ogre::Entity* target = firstEntity(targets);
+    saveAndHide(target);
+    setOffScreenMaterial(target, "ZOV_OSR_Occlusion");
+    follow(evaluated);
+    // Under the blue scheme every opaque object in view is drawn, blended, and only where it covers the
+    // target does it count: a scissor round the target's box spares filling the rest of the image.
+    {
+        std::optional<Scissor> scissor;
+        Ogre::Rect pixels;
+        if (screenRectangle(camera, target->getWorldBoundingBox(true), image->getWidth(), image->getHeight(),
+                            pixels))
+            scissor.emplace(camera->getSceneManager(), pixels);
+        render(renderTexture, viewport, scopelet::offscreen::BLUE_SCHEME);
+    }
+    restore(target);
+    return scopelet::scanOcclusion(readPixels());
 }
 
 // ---- ScreenSeparation
