@@ -1,0 +1,4 @@
+# Frame time of the runtime's view set-up beside a bare render of the same scene (needs a display).
+qem_add_bench(runtime_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/runtime_frame.cpp LIBS qem_runtime)
+target_include_directories(runtime_frame PRIVATE ${CMAKE_SOURCE_DIR}/tests/runtime/gl)
+add_dependencies(runtime_frame qem_media)

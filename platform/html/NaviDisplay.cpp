@@ -1,0 +1,332 @@
+#include "NaviDisplay.h"
+
+#include "NaviLink.h"
+
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterialManager.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
+#include <OgrePanelOverlayElement.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filesys.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/html/winpars.h>
+#include <wx/imaggif.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qem {
+
+namespace {
+
+// Browsers leave this margin around a page's body.
+constexpr int kPageMargin = 8;
+
+// The parser's link to a window: there is none, so it only keeps the page's background colour.
+class PageHooks : public wxHtmlWindowInterface
+{
+public:
+    wxColour background;
+
+    void SetHTMLWindowTitle(const wxString&) override {}
+    void OnHTMLLinkClicked(const wxHtmlLinkInfo&) override {}
+    wxHtmlOpeningStatus OnHTMLOpeningURL(wxHtmlURLType, const wxString&, wxString*) const override
+    {
+        return wxHTML_OPEN; // decided by PageParser::OpenURL
+    }
+    wxPoint HTMLCoordsToWindow(wxHtmlCell*, const wxPoint& pos) const override { return pos; }
+    wxWindow* GetHTMLWindow() override { return nullptr; }
+    wxColour GetHTMLBackgroundColour() const override { return background.IsOk() ? background : *wxWHITE; }
+    void SetHTMLBackgroundColour(const wxColour& colour) override { background = colour; }
+    void SetHTMLBackgroundImage(const wxBitmapBundle&) override {}
+    void SetHTMLStatusText(const wxString&) override {}
+    wxCursor GetHTMLCursor(HTMLCursor) const override { return wxNullCursor; }
+};
+
+// A parser that opens local files only: "file:" addresses, and relative references of a page that has a
+// folder.
+class PageParser : public wxHtmlWinParser
+{
+public:
+    explicit PageParser(wxHtmlWindowInterface* hooks) : wxHtmlWinParser(hooks) {}
+
+    bool hasFolder = false;
+
+    wxFSFile* OpenURL(wxHtmlURLType type, const wxString& url) const override
+    {
+        const std::string scheme = addressScheme(std::string(url.utf8_str()));
+        if (scheme == "file" || (scheme.empty() && hasFolder))
+            return wxHtmlWinParser::OpenURL(type, url);
+        return nullptr;
+    }
+};
+
+void addImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+}
+
+class WxPageView : public NaviPageView
+{
+public:
+    WxPageView() : mParser(&mHooks), mBitmap(1, 1, 24)
+    {
+        addImageHandlers();
+        mDc.SelectObject(mBitmap);
+    }
+
+    ~WxPageView() override { mDc.SelectObject(wxNullBitmap); }
+
+    void setDocument(const std::string& html, const std::string& folder) override
+    {
+        wxLogNull quiet; // the toolkit would show its complaints (a missing image) in message boxes
+        mCell.reset();
+        mHooks.background = wxColour();
+        mFileSystem = std::make_unique<wxFileSystem>();
+        if (!folder.empty())
+            mFileSystem->ChangePathTo(wxString::FromUTF8(folder), true);
+        mParser.hasFolder = !folder.empty();
+        mParser.SetFS(mFileSystem.get());
+        mParser.SetDC(&mDc);
+        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser.Parse(wxString::FromUTF8(html))));
+        if (mCell)
+            mCell->SetIndent(kPageMargin, wxHTML_INDENT_ALL, wxHTML_UNITS_PIXELS);
+    }
+
+    int layout(int width) override
+    {
+        if (!mCell)
+            return 0;
+        mCell->Layout(width);
+        return mCell->GetHeight();
+    }
+
+    int anchorTop(const std::string& name) override
+    {
+        if (!mCell)
+            return -1;
+        const wxString anchor = wxString::FromUTF8(name);
+        const wxHtmlCell* cell = mCell->Find(wxHTML_COND_ISANCHOR, &anchor);
+        return cell ? cell->GetAbsPos(mCell.get()).y : -1;
+    }
+
+    std::string linkAt(int x, int y) override
+    {
+        if (!mCell)
+            return {};
+        wxHtmlCell* cell = mCell->FindCellByPos(x, y, wxHTML_FIND_EXACT);
+        if (!cell)
+            return {};
+        const wxPoint at = cell->GetAbsPos(mCell.get());
+        const wxHtmlLinkInfo* link = cell->GetLink(x - at.x, y - at.y);
+        return link ? std::string(link->GetHref().utf8_str()) : std::string();
+    }
+
+    void render(int width, int height, int scrollY, bool transparent,
+                std::vector<std::uint8_t>& rgba) override
+    {
+        wxLogNull quiet;
+        if (mBitmap.GetWidth() != width || mBitmap.GetHeight() != height) {
+            mDc.SelectObject(wxNullBitmap);
+            mBitmap = wxBitmap(width, height, 24);
+            mDc.SelectObject(mBitmap);
+        }
+        rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        const std::size_t pixels = static_cast<std::size_t>(width) * height;
+
+        if (!transparent || mHooks.background.IsOk()) {
+            const wxImage image =
+                paint(mHooks.background.IsOk() ? mHooks.background : *wxWHITE, height, scrollY);
+            const unsigned char* rgb = image.GetData();
+            for (std::size_t i = 0; i < pixels; ++i) {
+                std::copy(rgb + 3 * i, rgb + 3 * i + 3, &rgba[4 * i]);
+                rgba[4 * i + 3] = 255;
+            }
+            return;
+        }
+        // What the page leaves unpainted shows through: drawn once on black and once on white, a pixel's
+        // alpha is how little it changed with the background, and its colour the one drawn on black,
+        // unblended.
+        const wxImage onBlack = paint(*wxBLACK, height, scrollY);
+        const wxImage onWhite = paint(*wxWHITE, height, scrollY);
+        const unsigned char* black = onBlack.GetData();
+        const unsigned char* white = onWhite.GetData();
+        for (std::size_t i = 0; i < pixels; ++i) {
+            int change = 0;
+            for (int c = 0; c < 3; ++c)
+                change += std::max(0, white[3 * i + c] - black[3 * i + c]);
+            const int alpha = 255 - std::min(255, change / 3);
+            for (int c = 0; c < 3; ++c)
+                rgba[4 * i + c] =
+                    alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, black[3 * i + c] * 255 / alpha));
+            rgba[4 * i + 3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+
+private:
+    wxImage paint(const wxColour& background, int height, int scrollY)
+    {
+        mDc.SetBackground(wxBrush(background));
+        mDc.Clear();
+        if (mCell) {
+            wxDefaultHtmlRenderingStyle style;
+            wxHtmlRenderingInfo info;
+            info.SetStyle(&style);
+            mCell->Draw(mDc, 0, -scrollY, 0, height, info);
+        }
+        mDc.SelectObject(wxNullBitmap); // the bitmap holds the drawing only once the DC lets it go
+        wxImage image = mBitmap.ConvertToImage();
+        mDc.SelectObject(mBitmap);
+        return image;
+    }
+
+    PageHooks mHooks;
+    PageParser mParser;
+    std::unique_ptr<wxFileSystem> mFileSystem;
+    wxBitmap mBitmap;
+    wxMemoryDC mDc;
+    std::unique_ptr<wxHtmlContainerCell> mCell;
+};
+
+class OverlaySurface : public NaviSurface
+{
+public:
+    OverlaySurface(const std::string& name, unsigned char tier)
+    {
+        static unsigned serial = 0; // names stay unique across managers and panels of the same name
+        mName = "QEM/HtmlPanel/" + std::to_string(++serial) + "/" + name;
+
+        auto& overlays = Ogre::OverlayManager::getSingleton();
+        mOverlay = overlays.create(mName);
+        // Above the program's own overlays; the highest z-order the renderer allows is 650.
+        mOverlay->setZOrder(static_cast<Ogre::ushort>(std::min(650, 600 + tier)));
+        mPanel =
+            static_cast<Ogre::PanelOverlayElement*>(overlays.createOverlayElement("Panel", mName + "/Panel"));
+        mPanel->setMetricsMode(Ogre::GMM_PIXELS);
+
+        mMaterial = Ogre::MaterialManager::getSingleton().create(mName + "/Material", Ogre::RGN_INTERNAL);
+        Ogre::Pass* pass = mMaterial->getTechnique(0)->getPass(0);
+        pass->setLightingEnabled(false);
+        pass->setDepthCheckEnabled(false);
+        pass->setDepthWriteEnabled(false);
+        pass->setCullingMode(Ogre::CULL_NONE);
+        pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+        mUnit = pass->createTextureUnitState();
+        mUnit->setTextureFiltering(Ogre::TFO_NONE);
+        mUnit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+        setAlpha(1.0f);
+        mPanel->setMaterialName(mMaterial->getName(), Ogre::RGN_INTERNAL);
+
+        mOverlay->add2D(mPanel);
+        mOverlay->hide();
+    }
+
+    ~OverlaySurface() override
+    {
+        auto& overlays = Ogre::OverlayManager::getSingleton();
+        mOverlay->remove2D(mPanel);
+        overlays.destroyOverlayElement(mPanel);
+        overlays.destroy(mOverlay);
+        Ogre::MaterialManager::getSingleton().remove(mMaterial);
+        mMaterial.reset();
+        if (mTexture)
+            Ogre::TextureManager::getSingleton().remove(mTexture);
+        mTexture.reset();
+    }
+
+    void setGeometry(int x, int y, int width, int height) override
+    {
+        mPanel->setPosition(x, y);
+        mPanel->setDimensions(width, height);
+        if (mTexture && static_cast<int>(mTexture->getWidth()) == width &&
+            static_cast<int>(mTexture->getHeight()) == height)
+            return;
+        auto& textures = Ogre::TextureManager::getSingleton();
+        if (mTexture)
+            textures.remove(mTexture);
+        mTexture =
+            textures.createManual(mName + "/Texture", Ogre::RGN_INTERNAL, Ogre::TEX_TYPE_2D, width, height, 0,
+                                  Ogre::PF_BYTE_RGBA, Ogre::TU_DYNAMIC_WRITE_ONLY_DISCARDABLE);
+        mUnit->setTexture(mTexture);
+    }
+
+    void setAlpha(float alpha) override
+    {
+        mUnit->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, 1.0f, alpha);
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            mOverlay->show();
+        else
+            mOverlay->hide();
+    }
+
+    void upload(const std::vector<std::uint8_t>& rgba, int width, int height) override
+    {
+        if (!mTexture)
+            return;
+        const Ogre::PixelBox box(width, height, 1, Ogre::PF_BYTE_RGBA,
+                                 const_cast<std::uint8_t*>(rgba.data()));
+        mTexture->getBuffer()->blitFromMemory(box);
+    }
+
+    Ogre::Overlay* overlay() override { return mOverlay; }
+
+private:
+    std::string mName;
+    Ogre::Overlay* mOverlay = nullptr;
+    Ogre::PanelOverlayElement* mPanel = nullptr;
+    Ogre::MaterialPtr mMaterial;
+    Ogre::TextureUnitState* mUnit = nullptr;
+    Ogre::TexturePtr mTexture;
+};
+
+} // namespace
+
+NaviDisplayBackend::NaviDisplayBackend(Ogre::Viewport* viewport) : mViewport(viewport)
+{
+    if (!viewport)
+        throw std::runtime_error("the HTML panels need a viewport");
+    if (!wxTheApp || !wxTheApp->IsGUI())
+        throw std::runtime_error("the HTML panels need the toolkit's GUI application");
+    if (!Ogre::OverlayManager::getSingletonPtr())
+        throw std::runtime_error("the HTML panels need the renderer's overlay system");
+}
+
+std::unique_ptr<NaviPageView> NaviDisplayBackend::createPageView()
+{
+    return std::make_unique<WxPageView>();
+}
+
+std::unique_ptr<NaviSurface> NaviDisplayBackend::createSurface(const std::string& name, unsigned char tier)
+{
+    return std::make_unique<OverlaySurface>(name, tier);
+}
+
+void NaviDisplayBackend::viewportSize(Ogre::Viewport* viewport, int& width, int& height)
+{
+    Ogre::Viewport* target = viewport ? viewport : mViewport;
+    width = target->getActualWidth();
+    height = target->getActualHeight();
+}
+
+} // namespace qem

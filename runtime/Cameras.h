@@ -1,0 +1,117 @@
+#pragma once
+
+// Cameras, view modes and the map. The visitor looks through the first-person camera, which rides with a
+// headlight on the avatar node; a second camera looks straight down on the avatar and serves as the map.
+// These functions work on the runtime state (RuntimeState.h) and its scene manager and render window; all run
+// on the GUI thread. Points of the view are fractions (0 to 1) of the render window, y growing downwards.
+
+#include <OgreMath.h>
+#include <OgreQuaternion.h>
+#include <OgreRay.h>
+#include <OgreVector.h>
+
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class Camera;
+class SceneNode;
+} // namespace Ogre
+
+namespace qem {
+
+/// A world position and orientation.
+struct Pose
+{
+    Ogre::Vector3 position;
+    Ogre::Quaternion orientation;
+};
+
+/// The inset of view modes 2 and 3 is the lower right corner from this fraction of the window on, both ways.
+constexpr double kInsetOrigin = 0.56;
+constexpr double kInsetSize = 0.44;
+/// The length of an animated camera move, seconds.
+constexpr float kCameraAnimationLength = 1.5f;
+/// The off-screen camera of the camera-composition engine: kept out of the scene's own cameras.
+inline const std::string kEngineOffScreenCamera = "ZOVOffScreenCamera";
+
+} // namespace qem
+
+// Set-up, once per scene, in this order. Each gets an object of its name when the scene manager has one.
+
+/// The first-person camera, the headlight, the avatar node "Avatar" and the avatar's body ("Avatar
+/// Translation" holding the entity "Avatar" of "avatar.mesh").
+void createFirstPersonCamera();
+/// The map camera on "Map Camera Node", the map height above the origin, looking straight down.
+void createMapCamera();
+/// Looks up the overlay "Core/ViewportOverlay" (none when the media lack it).
+void findViewportOverlay();
+/// Viewport 0 over the whole render window, showing the first-person camera on black, overlays on.
+void createMainViewport();
+
+/// 0 first person, 1 map, 2 first person with the map inset, 3 map with the first-person inset; a mode that
+/// shows the map brings it above the avatar. Other values are stored and change nothing else; without a
+/// render window no viewport changes.
+void setViewMode(int mode);
+/// Outside mode 0: the map camera 5 m higher or lower.
+void zoomMapOut();
+void zoomMapIn();
+/// The map height (at least 0.1 m) and the map camera above the avatar.
+void setMapHeight(float height);
+/// Outside mode 0: the map camera above the avatar; its near plane at the eye's height when something lies
+/// between them in the collision world.
+void updateMapCamera();
+/// Outside mode 0 and unless north is kept up: the map turns with the visitor's heading.
+void updateMapOrientation();
+/// Reads the render window's size and gives both cameras its aspect ratio.
+void updateAspectRatio();
+/// The first-person camera's vertical field of view times its aspect ratio.
+Ogre::Radian getHorizontalFov();
+void toggleHeadlight();
+/// Turns the view: yaw about the world's vertical axis, then pitch about the avatar's own horizontal axis.
+void rotateView(float yawDegrees, float pitchDegrees);
+/// Moves the avatar by a vector given in its own frame.
+void moveAvatar(const Ogre::Vector3& move);
+
+/// The view to a pose at once.
+void jumpToPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+/// The view to a pose at once, or through the 1.5 s camera animation (a running one restarts from the
+/// avatar's current pose).
+void goToPose(const Ogre::Vector3& position, bool atOnce, const Ogre::Quaternion& orientation);
+/// The view to a camera's pose, taking its vertical field of view.
+void goToCameraPose(Ogre::Camera* camera, bool atOnce);
+/// The view to the pose of the scene's camera of that name; nothing when there is none.
+void goToCamera(const std::string& name, bool atOnce);
+/// Advances a running camera move; called by each front end every frame. Exactly at the target once the
+/// move's time reaches its length.
+void updateCameraAnimation(int milliseconds);
+
+/// The scene's own cameras, those that came with a loaded scene (names not matching "*QEM*"), in the scene
+/// manager's order.
+std::vector<std::string> listCameras();
+/// Destroys those cameras (with a render window and a scene manager only).
+void removeForeignCameras();
+/// Renders one frame and writes the render window's contents to the file (its extension chooses the format).
+/// False, with the reason in the renderer's log, when the file cannot be written in that format.
+bool saveScreenshot(const std::string& path);
+
+/// The ray through a point of the view, from the camera shown there.
+Ogre::Ray getViewRay(double x, double y);
+/// Whether the map camera shows that point of the view.
+bool isMapCameraAt(double x, double y);
+/// Where a world point appears in the view through `camera`, as fractions clamped to 0..1 (in the inset when
+/// that camera is the one the inset shows).
+Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* camera);
+Ogre::Vector3 getAvatarPosition();
+/// The first-person camera's world orientation.
+Ogre::Quaternion getViewOrientation();
+/// The avatar keeps looking at `target` (none, or false, stops it).
+void setAvatarTracking(bool enabled, Ogre::SceneNode* target);
+/// The map camera when `map` is set, else the first-person camera.
+Ogre::Camera* getViewCamera(bool map);
+/// Where the current pick was seen from: the map camera when it began in the map, else the avatar.
+Ogre::Vector3 getPickEyePosition();
+/// The pose that frames a box with a 5 % margin, from above (direction -Y) or from the front (any other
+/// direction: looking along +Z).
+qem::Pose frameBox(Ogre::Radian horizontalFov, Ogre::Radian verticalFov, const Ogre::Vector3& centre,
+                   const Ogre::Vector3& size, const Ogre::Vector3& direction);

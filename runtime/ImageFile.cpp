@@ -1,0 +1,50 @@
+#include "ImageFile.h"
+
+#include <OgreDataStream.h>
+#include <OgreImage.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace qem {
+
+void writeImageFile(const Ogre::Image& image, const std::string& path, const std::string& format)
+{
+    // Image::encode is not const, but leaves the image as it was.
+    Ogre::DataStreamPtr encoded = const_cast<Ogre::Image&>(image).encode(format);
+    const std::string data = encoded->getAsString();
+
+    const std::filesystem::path target(path);
+    std::filesystem::path partial = target;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            std::remove(partial.c_str());
+            throw std::runtime_error("Cannot write the image file \"" + path + "\".");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        std::remove(partial.c_str());
+        throw std::runtime_error("Cannot write the image file \"" + path + "\": " + error.message());
+    }
+}
+
+std::string fileExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace qem

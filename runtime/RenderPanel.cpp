@@ -1,0 +1,195 @@
+#include "RenderPanel.h"
+
+#include "Cameras.h"
+#include "MgrIntersectionTest.h"
+#include "Process.h"
+#include "RuntimeState.h"
+
+#include <OgreConfigFile.h>
+#include <OgreLogManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <Overlay/OgreFontManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace qem {
+
+namespace {
+
+bool isReadableFile(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored) && std::ifstream(path).good();
+}
+
+/// The renderer draws no text in the overlay element whose font it first loads while reading an overlay
+/// script, nor in that element's siblings. Loading every font declared so far before each overlay script is
+/// read avoids it.
+class FontPreloader : public Ogre::ResourceGroupListener
+{
+public:
+    void scriptParseStarted(const Ogre::String& script, bool&) override
+    {
+        if (!Ogre::StringUtil::endsWith(script, ".overlay"))
+            return;
+        auto fonts = Ogre::FontManager::getSingleton().getResourceIterator();
+        while (fonts.hasMoreElements())
+            fonts.getNext()->load();
+    }
+};
+
+std::string withSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+std::vector<ResourceLocation> readResourceLocations(const std::string& file)
+{
+    if (!isReadableFile(file))
+        throw RendererStartError("The renderer's resource list \"" + file +
+                                 "\" is missing or cannot be read.");
+    Ogre::ConfigFile config;
+    try {
+        config.load(file, "\t:=", true);
+    } catch (const Ogre::Exception& e) {
+        throw RendererStartError("The renderer's resource list \"" + file +
+                                 "\" cannot be read: " + e.getDescription());
+    }
+    std::vector<ResourceLocation> locations;
+    for (const auto& [section, settings] : config.getSettingsBySection()) {
+        // Entries before the first section belong to the default group.
+        const std::string group = section.empty() ? Ogre::RGN_DEFAULT : section;
+        for (const auto& [type, path] : settings)
+            locations.push_back({group, type, path});
+    }
+    return locations;
+}
+
+std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
+{
+    std::vector<ResourceLocation> locations = readResourceLocations(appFolder + "resources.cfg");
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (ResourceLocation& location : locations) {
+        location.path = appFolder + location.path;
+        groups.addResourceLocation(location.path, location.type, location.group, false);
+    }
+    return locations;
+}
+
+} // namespace qem
+
+RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSeparator(appFolder))
+{
+    const std::string userFolder = qem::userDataDir();
+    const std::string plugins = mAppFolder + "plugins.cfg";
+    // The renderer only logs a missing plug-in list and then starts with no render system at all.
+    if (!qem::isReadableFile(plugins))
+        throw qem::RendererStartError("The renderer's plug-in list \"" + plugins +
+                                      "\" is missing or cannot be read.");
+
+    // A log of our own, made before the root, keeps the renderer's messages in the log file only.
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        mLogManager = new Ogre::LogManager();
+        mLogManager->createLog(userFolder + "Ogre.log", true, false, false);
+    }
+    try {
+        mRoot = new Ogre::Root(plugins, userFolder + "ogre.cfg", userFolder + "Ogre.log");
+        if (mRoot->getAvailableRenderers().empty())
+            throw qem::RendererStartError("No render system could be loaded from the plug-in list \"" +
+                                          plugins + "\".");
+        // Before the resource groups are initialised, so that overlay and font scripts are parsed.
+        mOverlaySystem = new Ogre::OverlaySystem();
+        mFontPreloader = std::make_unique<qem::FontPreloader>();
+        Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(mFontPreloader.get());
+        loadResources(mAppFolder);
+    } catch (const qem::RendererStartError&) {
+        releaseRoot();
+        throw;
+    } catch (const Ogre::Exception& e) {
+        releaseRoot();
+        throw qem::RendererStartError("The renderer could not start: " + e.getDescription());
+    }
+}
+
+RenderPanel::~RenderPanel()
+{
+    qem::RuntimeState& state = qem::runtime();
+    // Every collision object goes; the world stays for the rest of the process.
+    MgrIntersectionTest::ShutDown();
+    if (mRenderWindow) {
+        mRenderWindow->removeAllListeners();
+        mRenderWindow->removeAllViewports();
+        // Detaches the window from the root and destroys it.
+        mRoot->getRenderSystem()->destroyRenderWindow(mRenderWindow->getName());
+        mRenderWindow = nullptr;
+    }
+    if (mSceneManager) {
+        if (state.sceneManager == mSceneManager) {
+            state.sceneManager = nullptr;
+            state.renderWindow = nullptr;
+            state.view = qem::ViewState();
+        }
+        mSceneManager->removeRenderQueueListener(mOverlaySystem);
+        mRoot->destroySceneManager(mSceneManager);
+        mSceneManager = nullptr;
+    }
+    releaseOverlays();
+    // The root itself lives until the process ends: objects made through it may outlive this panel.
+    if (mRoot)
+        mRoot->shutdown();
+}
+
+void RenderPanel::releaseOverlays()
+{
+    if (mFontPreloader)
+        Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener(mFontPreloader.get());
+    mFontPreloader.reset();
+    delete mOverlaySystem;
+    mOverlaySystem = nullptr;
+}
+
+void RenderPanel::releaseRoot()
+{
+    releaseOverlays();
+    delete mRoot;
+    mRoot = nullptr;
+    delete mLogManager;
+    mLogManager = nullptr;
+}
+
+void RenderPanel::loadResources(const std::string& appFolder)
+{
+    qem::addResourceLocations(appFolder);
+}
+
+void RenderPanel::createSceneManager()
+{
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    mSceneManager =
+        mRoot->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "QEM Scene Manager");
+    mSceneManager->addRenderQueueListener(mOverlaySystem);
+}
+
+void RenderPanel::setupScene()
+{
+    qem::RuntimeState& state = qem::runtime();
+    MgrIntersectionTest::Init();
+    if (mSceneManager && mRenderWindow) {
+        state.sceneManager = mSceneManager;
+        state.renderWindow = mRenderWindow;
+        createFirstPersonCamera();
+        createMapCamera();
+        findViewportOverlay();
+        createMainViewport();
+    }
+}

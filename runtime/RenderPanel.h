@@ -1,0 +1,98 @@
+#pragma once
+
+// Renderer start-up and teardown shared by the three 3-D front ends (the editor's and the viewer's controls
+// and the player). One front end, so one renderer root, scene manager and render window, exists per process.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class OverlaySystem;
+class RenderWindow;
+class Root;
+class SceneManager;
+class LogManager;
+class ResourceGroupListener;
+} // namespace Ogre
+
+namespace qem {
+
+/// The renderer could not start from its files (a missing or unreadable "plugins.cfg" or "resources.cfg", no
+/// render system). The text says which file and why; a front end shows it and ends the process in order.
+class RendererStartError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One entry of "resources.cfg": a location of the given type (for example "FileSystem") in the resource
+/// group named after its section; the path as written, relative to the application folder.
+struct ResourceLocation
+{
+    std::string group;
+    std::string type;
+    std::string path;
+};
+
+/// Reads "resources.cfg" (the renderer's configuration-file format: key and value separated by any of tab,
+/// ":" and "=", white space around both trimmed, "[name]" opening a section). Entries of one type keep their
+/// file order. Throws RendererStartError when the file cannot be read.
+std::vector<ResourceLocation> readResourceLocations(const std::string& file);
+
+/// Adds every entry of appFolder + "resources.cfg" as a resource location (path = appFolder + the entry's
+/// path, not recursive) and returns the entries with those full paths. Needs the renderer root.
+std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder);
+
+} // namespace qem
+
+/// The renderer start-up every 3-D front end derives from. Calling order in a front end's constructor:
+/// RenderPanel(appFolder), createRenderWindow(), and only when that returned true createSceneManager() and
+/// setupScene(). The destructor tears the renderer down; it is safe after any of those steps.
+class RenderPanel
+{
+public:
+    /// Creates the renderer root from appFolder + "plugins.cfg", the user data folder's "ogre.cfg" and
+    /// "Ogre.log", the overlay system, and the resource locations of appFolder + "resources.cfg". Throws
+    /// qem::RendererStartError when a file is missing or unreadable or no render system loads; nothing of the
+    /// renderer is left behind then.
+    explicit RenderPanel(const std::string& appFolder);
+    virtual ~RenderPanel();
+
+    RenderPanel(const RenderPanel&) = delete;
+    RenderPanel& operator=(const RenderPanel&) = delete;
+
+    /// Obtains a renderer configuration, initialises the root and stores the render window
+    /// (setRenderWindow). False when no configuration was obtained (no render window then).
+    virtual bool createRenderWindow() = 0;
+
+    /// Adds every entry of appFolder + "resources.cfg" as a resource location. Throws
+    /// qem::RendererStartError when the file cannot be read.
+    void loadResources(const std::string& appFolder);
+    /// Initialises all resource groups and creates the generic scene manager "QEM Scene Manager".
+    void createSceneManager();
+    /// Makes the scene services the runtime works with, once per process, right after createSceneManager.
+    void setupScene();
+
+    /// The application folder, ending with the path separator.
+    const std::string& getAppFolder() const { return mAppFolder; }
+    Ogre::Root* getRoot() const { return mRoot; }
+    Ogre::SceneManager* getSceneManager() const { return mSceneManager; }
+    Ogre::RenderWindow* getRenderWindow() const { return mRenderWindow; }
+
+protected:
+    void setRenderWindow(Ogre::RenderWindow* window) { mRenderWindow = window; }
+
+private:
+    void releaseOverlays();
+    void releaseRoot();
+
+    std::string mAppFolder;
+    Ogre::Root* mRoot = nullptr;
+    Ogre::SceneManager* mSceneManager = nullptr;
+    Ogre::RenderWindow* mRenderWindow = nullptr;
+    Ogre::OverlaySystem* mOverlaySystem = nullptr;
+    Ogre::LogManager* mLogManager = nullptr; ///< ours when no log existed before the root
+    std::unique_ptr<Ogre::ResourceGroupListener> mFontPreloader;
+};

@@ -1,0 +1,11 @@
+#include "RuntimeState.h"
+
+namespace qem {
+
+RuntimeState& runtime()
+{
+    static RuntimeState state;
+    return state;
+}
+
+} // namespace qem

@@ -1,0 +1,233 @@
+#pragma once
+
+// The 3-D runtime state: everything the runtime's free functions share, in one struct owned in one place.
+// There is one per process (one front end, one renderer, one scene). Members are grouped by the service
+// that keeps them, each with its initial value. Pointers to renderer objects are not owned (the scene
+// manager or the render window owns them); the few owned members say so.
+//
+// The process-wide viewer-mode flag is not here: the document model reads it, so it lives with the model
+// (model/Process.h).
+
+#include "RendererConfig.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class Animation;
+class Camera;
+class Light;
+class Overlay;
+class OverlayElement;
+class RenderWindow;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+class Listener;
+class ListenerVisit;
+// Types of the document model, the HTML panel layer and the camera engine; the state only points at them.
+class BehaviorList;
+class Env;
+class Item;
+class Items;
+class Navi;
+class NaviManager;
+class Stop;
+class StopDescription;
+class StopInstance;
+class Tour;
+class Tours;
+class ZovCore;
+
+namespace qem {
+
+/// Cameras, avatar, map and the view layout.
+struct ViewState
+{
+    Ogre::Camera* firstPersonCamera = nullptr; ///< "QEM First Person Camera", on the avatar node
+    Ogre::SceneNode* avatarNode = nullptr; ///< "Avatar": its position is the eye, its orientation the view
+    Ogre::Light* headlight = nullptr;      ///< "Headlight", on the avatar node
+    bool headlightOn = false;
+    Ogre::Camera* mapCamera = nullptr;        ///< "QEM Map Camera", looking straight down
+    Ogre::SceneNode* mapCameraNode = nullptr; ///< "Map Camera Node"
+    float mapHeight = 15.0f;                  ///< metres above the eye; never below 0.1
+    /// 0 first person, 1 map, 2 first person with the map inset, 3 map with the first-person inset.
+    int viewMode = 0;
+    bool northUp = false;                     ///< the map keeps north up instead of turning with the visitor
+    Ogre::Overlay* viewportOverlay = nullptr; ///< "Core/ViewportOverlay", the inset's frame
+    float windowWidth = 1.0f;                 ///< the render window's size as last read, pixels
+    float windowHeight = 1.0f;
+    Ogre::Animation* cameraAnimation = nullptr; ///< "CameraAnimation" while a camera move runs
+    float cameraAnimationTime = 0.0f;           ///< seconds since that move started
+};
+
+/// Navigation settings: metres, metres per second. A document's "navigation" element replaces them; they
+/// are not reset between documents.
+struct NavigationSettings
+{
+    float height = 1.7f; ///< eye height above the ground
+    float radius = 0.3f; ///< the avatar capsule's radius
+    float step = 0.4f;   ///< the largest height stepped up or down
+    int speedLevel = 1;  ///< 0 slow, 1 normal, 2 fast
+    float speed = 4.0f;  ///< the normal speed, whatever the level
+    float friction = 0.25f;
+    float restitution = 0.05f;
+    float gravity = 0.98f; ///< fall distance per squared second of falling
+    float slowSpeed = 0.33f * 4.0f;
+    float fastSpeed = 6.0f * 4.0f;
+    float currentSpeed = 4.0f;         ///< the speed of the current level
+    float derivedSpeed = 0.45f * 4.0f; ///< 0.45 times the current speed, kept in step with it
+};
+
+/// Keys held down (set and cleared by the front ends' key handlers).
+struct MovementFlags
+{
+    bool forward = false;  ///< W or Up
+    bool backward = false; ///< S or Down
+    bool a = false;
+    bool d = false;
+    bool left = false;
+    bool right = false;
+    bool pageUp = false;
+    bool pageDown = false;
+};
+
+/// The pointer at a border of the view while a button is held (set by the front ends' mouse handlers).
+struct BorderFlags
+{
+    bool left = false;
+    bool right = false;
+    bool top = false;
+    bool bottom = false;
+};
+
+/// Walking and flying.
+struct NavigationState
+{
+    NavigationSettings settings;
+    int mode = 0;                             ///< 0 walk, 1 fly, 2 examine
+    double fallClock = 0.0;                   ///< seconds spent falling; 0 on the ground
+    Ogre::Vector3 move = Ogre::Vector3::ZERO; ///< the movement gathered since the last update
+    /// The avatar capsule (owned): the settings' radius and a cylinder of height - 2 radius - step.
+    std::unique_ptr<btCapsuleShape> capsule = std::make_unique<btCapsuleShape>(0.3f, 0.7f);
+    MovementFlags keys;
+    BorderFlags border;
+};
+
+/// The in-view HTML description panel.
+struct DescriptionPanelState
+{
+    NaviManager* manager = nullptr; ///< made on viewport 0 at scene set-up
+    Navi* panel = nullptr;          ///< "Display", made by the first description that needs it
+    // The frame's elements in "Core/NaviOverlay".
+    Ogre::OverlayElement* frame = nullptr;
+    Ogre::OverlayElement* title = nullptr;
+    Ogre::OverlayElement* buttonBack = nullptr;
+    Ogre::OverlayElement* buttonForward = nullptr;
+    Ogre::OverlayElement* buttonMinimize = nullptr;
+    Ogre::OverlayElement* buttonMaximize = nullptr;
+    int border = 0;                        ///< the frame border, pixels
+    bool descriptionShown = false;         ///< the panel should be visible
+    bool open = false;                     ///< open below its title bar (maximised)
+    StopDescription* current = nullptr;    ///< the description last shown
+    ListenerVisit* linkListener = nullptr; ///< receives the pages' link callbacks; set by the front end
+};
+
+/// A running visit.
+struct VisitState
+{
+    Ogre::Overlay* tourOverlay = nullptr; ///< "QEM/TourOverlay", the guidance text
+    bool active = false;
+    float visitTime = 0.0f;                        ///< seconds since a stop was entered or left
+    Ogre::Animation* transportAnimation = nullptr; ///< "tourAnimation" while the visitor is carried
+    StopInstance* currentStop = nullptr;
+    Tour* currentTour = nullptr;
+    BehaviorList* currentBehaviours = nullptr;
+    // The document's lists and folder, taken when a visit starts.
+    Env* environment = nullptr;
+    Items* items = nullptr;
+    Tours* tours = nullptr;
+    std::string exhibitionFolder;
+    Ogre::SceneManager* sceneManager = nullptr;
+    ListenerVisit* visitListener = nullptr; ///< set by the front end
+};
+
+/// An item's transform when a manipulation began.
+struct StartTransform
+{
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+    Ogre::Vector3 scale = Ogre::Vector3::ZERO;
+    Ogre::Vector3 contactPoint = Ogre::Vector3::ZERO;
+    Ogre::Vector3 normal = Ogre::Vector3::ZERO;
+    int restSide = 0;
+};
+
+/// One finished manipulation of an item, as the undo and redo stacks keep it.
+struct TransformRecord
+{
+    Item* item = nullptr;
+    Ogre::Vector3 oldPosition, newPosition;
+    Ogre::Quaternion oldOrientation, newOrientation;
+    Ogre::Vector3 oldScale, newScale;
+    Ogre::Vector3 oldContactPoint, newContactPoint;
+    Ogre::Vector3 oldNormal, newNormal;
+    int oldRestSide = 0, newRestSide = 0;
+};
+
+/// Item manipulation in the editor.
+struct EditingState
+{
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::SceneNode* gridNode = nullptr; ///< "planeNode"
+    Ogre::Animation* fallingAnimation = nullptr;
+    float fallingClock = 0.0f;
+    Item* manipulatedItem = nullptr;
+    Item* highlightedItem = nullptr; ///< the selected item
+    Stop* highlightedStop = nullptr; ///< the selected stop
+    Stop* lastReportedStop = nullptr;
+    Item* dragItem = nullptr;
+    StartTransform startTransform;
+    int newRestSide = 0;
+    double lastPointerX = 0.0;
+    double lastPointerY = 0.0;
+    Ogre::Vector3 lineOrigin = Ogre::Vector3::ZERO;
+    Ogre::Vector3 lineDirection = Ogre::Vector3::UNIT_Z;
+    int mapViewport = 0; ///< 1 when the manipulation began over the map's viewport
+    bool leftActive = false;
+    bool rightActive = false;
+    int manipulationMode = 0; ///< 0 select, 1 translate, 2 scale, 3 rotate
+    int editMode = 1;         ///< what picks address: 1 items, 2 stop markers, 0 the tours page
+    std::vector<std::unique_ptr<TransformRecord>> undoStack; ///< last element on top; owns its records
+    std::vector<std::unique_ptr<TransformRecord>> redoStack;
+    Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
+};
+
+/// The whole runtime state.
+struct RuntimeState
+{
+    Ogre::SceneManager* sceneManager = nullptr; ///< "QEM Scene Manager", stored at scene set-up
+    Ogre::RenderWindow* renderWindow = nullptr;
+    // The collision world is the collision-query service's (MgrIntersectionTest::GetCollisionWorld), made at
+    // scene set-up.
+    ViewState view;
+    NavigationState navigation;
+    DescriptionPanelState description;
+    ZovCore* engine = nullptr;            ///< the engine record (owned; freed at teardown)
+    Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
+    VisitState visit;
+    EditingState editing;
+    /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).
+    std::unique_ptr<RendererConfigProvider> configProvider;
+};
+
+/// The process's runtime state.
+RuntimeState& runtime();
+
+} // namespace qem

@@ -1,0 +1,30 @@
+#include "RuntimeScene.h"
+
+#include "Cameras.h"
+#include "RuntimeState.h"
+
+#include <OgreMeshManager.h>
+
+namespace qem::test {
+
+void RuntimeSceneTest::SetUp()
+{
+    HeadlessOgreTest::SetUp();
+    qem::runtime() = qem::RuntimeState();
+    qem::runtime().sceneManager = sm;
+    // The avatar's body needs a mesh of that name; any shape does without the program's media.
+    auto& meshes = Ogre::MeshManager::getSingleton();
+    if (!meshes.resourceExists("avatar.mesh", Ogre::RGN_DEFAULT))
+        meshes.createPlane("avatar.mesh", Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Y, 0), 1, 1, 1,
+                           1, true, 1, 1, 1, Ogre::Vector3::UNIT_Z);
+    createFirstPersonCamera();
+    createMapCamera();
+}
+
+void RuntimeSceneTest::TearDown()
+{
+    qem::runtime() = qem::RuntimeState();
+    HeadlessOgreTest::TearDown();
+}
+
+} // namespace qem::test

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "HeadlessOgre.h"
+
+namespace qem::test {
+
+/// A headless scene with the runtime's cameras: the runtime state starts fresh on the test's scene manager,
+/// with the first-person camera, avatar and headlight and the map camera made as scene set-up makes them
+/// (there is no render window). The state is cleared again after the test.
+class RuntimeSceneTest : public HeadlessOgreTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace qem::test

@@ -1,0 +1,129 @@
+#include "RuntimeGl.h"
+
+#include "Cameras.h"
+#include "RuntimeState.h"
+#include "TempDir.h"
+
+#include <OgreCamera.h>
+#include <OgreRenderWindow.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayElement.h>
+#include <Overlay/OgreOverlayManager.h>
+
+namespace {
+
+using qem::runtime;
+using qem::test::alike;
+using qem::test::colourAt;
+
+const Ogre::ColourValue kFloor(0.9f, 0.1f, 0.1f);
+const Ogre::ColourValue kWall(0.1f, 0.2f, 0.9f);
+
+/// The visitor stands on a red floor in front of a blue wall that fills the first-person view; from above,
+/// the map shows the floor behind the visitor.
+class ViewModesTest : public qem::test::RuntimeGlTest
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeGlTest::SetUp();
+        addBox({0, -0.5f, 0}, {50, 1, 50}, kFloor);
+        addBox({0, 1.7f, -1.5f}, {100, 100, 1}, kWall);
+        jumpToPose({0, 1.7f, 0}, Ogre::Quaternion::IDENTITY);
+    }
+};
+
+struct ModeCase
+{
+    int mode;
+    unsigned viewports;
+    bool frameShown;
+    double mainX, mainY; ///< a point outside the inset
+    Ogre::ColourValue main;
+    Ogre::ColourValue inset; ///< at (0.78, 0.93), inside the inset
+};
+
+TEST_F(ViewModesTest, EachModeShowsItsCamerasAndTheInset)
+{
+    const ModeCase cases[] = {
+        {0, 1, false, 0.25, 0.25, kWall, kWall}, {1, 1, false, 0.3, 0.9, kFloor, kFloor},
+        {2, 2, true, 0.25, 0.25, kWall, kFloor}, {3, 2, true, 0.3, 0.9, kFloor, kWall},
+        {0, 1, false, 0.25, 0.25, kWall, kWall},
+    };
+    Ogre::RenderWindow* window = runtime().renderWindow;
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        setViewMode(c.mode);
+        EXPECT_EQ(window->getNumViewports(), c.viewports);
+        EXPECT_EQ(runtime().view.viewportOverlay->isVisible(), c.frameShown);
+        const Ogre::Image image = grabWindow();
+        EXPECT_TRUE(alike(colourAt(image, c.mainX, c.mainY), c.main)) << colourAt(image, c.mainX, c.mainY);
+        EXPECT_TRUE(alike(colourAt(image, 0.78, 0.93), c.inset)) << colourAt(image, 0.78, 0.93);
+    }
+}
+
+TEST_F(ViewModesTest, SwitchingInsetModesSwapsTheCamerasOfOneInset)
+{
+    Ogre::RenderWindow* window = runtime().renderWindow;
+    setViewMode(2);
+    Ogre::Viewport* inset = window->getViewport(1);
+    EXPECT_EQ(inset->getCamera(), runtime().view.mapCamera);
+    EXPECT_FALSE(inset->getOverlaysEnabled());
+    setViewMode(3);
+    ASSERT_EQ(window->getNumViewports(), 2u);
+    EXPECT_EQ(window->getViewport(1), inset);
+    EXPECT_EQ(inset->getCamera(), runtime().view.firstPersonCamera);
+    EXPECT_EQ(window->getViewport(0)->getCamera(), runtime().view.mapCamera);
+}
+
+TEST_F(ViewModesTest, StatisticsTextShows)
+{
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    overlays.getOverlayElement("Core/CurrFps")->setCaption("Current FPS: 60");
+    Ogre::Overlay* stats = overlays.getByName("Core/DebugOverlay");
+    stats->show();
+    const Ogre::Image image = grabWindow();
+    stats->hide();
+    // The first line of the statistics panel, bottom left: light text on the dark panel.
+    int lit = 0;
+    for (size_t y = 118; y < 136; ++y)
+        for (size_t x = 14; x < 150; ++x)
+            lit += image.getColourAt(x, y, 0).r > 0.7f;
+    EXPECT_GT(lit, 50);
+}
+
+TEST_F(ViewModesTest, ScreenshotWritesTheWindow)
+{
+    qem::test::TempDir folder;
+    setViewMode(2);
+    ASSERT_TRUE(saveScreenshot((folder / "shot.png").string()));
+    const Ogre::Image shot = qem::test::readImage(folder / "shot.png");
+    EXPECT_EQ(shot.getWidth(), 320u);
+    EXPECT_EQ(shot.getHeight(), 240u);
+    EXPECT_TRUE(alike(colourAt(shot, 0.25, 0.25), kWall));
+    EXPECT_TRUE(alike(colourAt(shot, 0.78, 0.93), kFloor));
+
+    // The extension chooses the format.
+    ASSERT_TRUE(saveScreenshot((folder / "shot.jpg").string()));
+    EXPECT_EQ(qem::test::readFile(folder / "shot.jpg").substr(0, 3), "\xff\xd8\xff");
+    EXPECT_EQ(qem::test::readImage(folder / "shot.jpg", "jpg").getWidth(), 320u);
+
+    // A format no codec writes is reported, and leaves no file.
+    EXPECT_FALSE(saveScreenshot((folder / "shot.nosuchformat").string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "shot.nosuchformat"));
+}
+
+TEST_F(ViewModesTest, ResetRemovesOnlyTheScenesOwnCameras)
+{
+    sm->createCamera("Scene Camera");
+    sm->createCamera(qem::kEngineOffScreenCamera);
+    removeForeignCameras();
+    EXPECT_FALSE(sm->hasCamera("Scene Camera"));
+    EXPECT_TRUE(sm->hasCamera(qem::kEngineOffScreenCamera));
+    EXPECT_TRUE(sm->hasCamera("QEM First Person Camera"));
+    EXPECT_TRUE(sm->hasCamera("QEM Map Camera"));
+    sm->destroyCamera(qem::kEngineOffScreenCamera);
+}
+
+} // namespace

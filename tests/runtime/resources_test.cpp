@@ -1,0 +1,78 @@
+#include "HeadlessOgre.h"
+#include "RenderPanel.h"
+#include "TempDir.h"
+
+#include <OgreArchive.h>
+#include <OgreResourceGroupManager.h>
+
+namespace {
+
+using qem::ResourceLocation;
+
+std::string separatorsFolder()
+{
+    return (qem::test::fixturesDir() / "runtime" / "separators").string() + "/";
+}
+
+std::vector<std::string> pathsOf(const std::vector<ResourceLocation>& locations, const std::string& group)
+{
+    std::vector<std::string> paths;
+    for (const ResourceLocation& location : locations)
+        if (location.group == group) {
+            EXPECT_EQ(location.type, "FileSystem");
+            paths.push_back(location.path);
+        }
+    return paths;
+}
+
+TEST(ResourceList, SeparatorsAreInterchangeableAndSectionsAreGroups)
+{
+    const std::vector<ResourceLocation> locations =
+        qem::readResourceLocations(separatorsFolder() + "resources.cfg");
+    EXPECT_EQ(locations.size(), 5u);
+    // Entries before the first section belong to the default group.
+    EXPECT_EQ(pathsOf(locations, "General"),
+              (std::vector<std::string>{"loose", "media/materials", "media/meshes"}));
+    EXPECT_EQ(pathsOf(locations, "Exhibits"),
+              (std::vector<std::string>{"Exhibits/Vase", "Exhibits/Two Words"}));
+}
+
+TEST(ResourceList, MissingFileIsAClearError)
+{
+    qem::test::TempDir empty;
+    const std::string file = (empty / "resources.cfg").string();
+    try {
+        qem::readResourceLocations(file);
+        FAIL() << "no error";
+    } catch (const qem::RendererStartError& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+}
+
+class ResourceLocationsTest : public qem::test::HeadlessOgreTest
+{
+};
+
+TEST_F(ResourceLocationsTest, PathsAreRelativeToTheApplicationFolder)
+{
+    const std::string app = separatorsFolder();
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    const std::vector<ResourceLocation> added = qem::addResourceLocations(app);
+    ASSERT_EQ(added.size(), 5u);
+
+    std::vector<std::string> archives;
+    for (const auto& location : groups.getResourceLocationList("Exhibits")) {
+        archives.push_back(location.archive->getName());
+        EXPECT_FALSE(location.recursive);
+    }
+    EXPECT_EQ(archives, (std::vector<std::string>{app + "Exhibits/Vase", app + "Exhibits/Two Words"}));
+    EXPECT_TRUE(groups.resourceLocationExists(app + "media/meshes", "General"));
+    EXPECT_TRUE(groups.resourceLocationExists(app + "loose", "General"));
+
+    groups.destroyResourceGroup("Exhibits");
+    for (const ResourceLocation& location : added)
+        if (location.group == "General")
+            groups.removeResourceLocation(location.path, location.group);
+}
+
+} // namespace
