@@ -250,4 +250,10 @@ TEST_F(PixelMeasureTest, ImagesHaveTheSizeOfTheirTexture)
     EXPECT_EQ(inView.getImage()->getFormat(), Ogre::PF_R8G8B8);
     EXPECT_EQ(size.getCamera(), inView.getCamera());
     EXPECT_EQ(size.getCamera()->getName(), "ZOVOffScreenCamera");
+
+    // A texture made at one size is reused at that size by later measures that ask for another.
+    PAWidthEvaluator smaller(sm, 200, 100);
+    EXPECT_EQ(smaller.getRenderTexture(), size.getRenderTexture());
+    EXPECT_EQ(smaller.getImage()->getWidth(), 400u);
+    EXPECT_EQ(smaller.getImage()->getHeight(), 300u);
 }
