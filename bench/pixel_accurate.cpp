@@ -1,8 +1,9 @@
-// Prints the cost of one evaluation of each pixel-accurate measure at 400 x 300 on a small furnished room,
-// and beside it the cost of one bare render and read-back of the same scene at the same size from the same
-// camera, in the renderer's default scheme. In-view volume renders six times (400 x 400) and screen
-// separation twice; every other measure renders once, so its cost over the bare render is its own overhead
-// (material swaps, scheme, pixel scan). Run it under xvfb-run with LP_NUM_THREADS=0, as the tests run.
+// Prints the cost of one evaluation of each pixel-accurate measure at 400 x 300 on a small furnished room, and
+// beside it the cost of one bare render and read-back of the same scene at the same size from the same
+// camera, in the renderer's default scheme. In-view volume looks all around in up to six views (400 x 400),
+// rendering only those that can hold the target; screen separation renders twice; every other measure renders
+// once, so its cost over the bare render is its own overhead (material swaps, scheme, pixel scan). Run it
+// under xvfb-run with LP_NUM_THREADS=0, as the tests run.
 
 #include "CameraPose.h"
 #include "GlOgre.h"

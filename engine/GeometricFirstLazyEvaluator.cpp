@@ -139,10 +139,7 @@ float GeometricFirstLazyEvaluator::evaluateFitness(ZOVCamera* camera, float best
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(float x, float y, float z)
 {
-    const Ogre::Vector3& min = problem->positionBox->getMinimum();
-    const Ogre::Vector3& max = problem->positionBox->getMaximum();
-    const bool inside = min.x <= x && x <= max.x && min.y <= y && y <= max.y && min.z <= z && z <= max.z;
-    return inside ? 1.0f : 0.0f;
+    return scopelet::inPositionBox(*problem, x, y, z) ? 1.0f : 0.0f;
 }
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(ZOVCamera* camera)

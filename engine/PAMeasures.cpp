@@ -151,7 +151,11 @@ float PAInViewVolumeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTar
     camera->setFOVy(Ogre::Degree(90));
 
     scopelet::InViewCounts counts;
+    const Ogre::AxisAlignedBox targetBox = target->getWorldBoundingBox(true);
     auto look = [&] {
+        // A view that cannot hold any of the target's box would add nothing to the counts.
+        if (!camera->isVisible(targetBox))
+            return;
         render(renderTexture, viewport, NULL_SCHEME);
         scopelet::countInView(readPixels(), counts);
     };

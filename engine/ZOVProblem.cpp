@@ -133,3 +133,10 @@ std::array<float, 16> scopelet::searchBounds(const ZOVProblem& problem)
             lookAtMin.x,     lookAtMax.x,     lookAtMin.y,     lookAtMax.y,    lookAtMin.z,   lookAtMax.z,
             problem.minRoll, problem.maxRoll, problem.minFOVy, problem.maxFOVy};
 }
+
+bool scopelet::inPositionBox(const ZOVProblem& problem, float x, float y, float z)
+{
+    const Ogre::Vector3& min = problem.positionBox->getMinimum();
+    const Ogre::Vector3& max = problem.positionBox->getMaximum();
+    return min.x <= x && x <= max.x && min.y <= y && y <= max.y && min.z <= z && z <= max.z;
+}

@@ -167,6 +167,11 @@ const ScanCase scanCases[] = {
     {"in view wholly outside", inView, {"RR", "BG"}, 0, true},
 };
 
+void PrintTo(const ScanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScanTest : public ::testing::TestWithParam<ScanCase>
 {
 };

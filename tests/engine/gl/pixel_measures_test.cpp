@@ -42,6 +42,11 @@ struct MeasureCase
     float tolerance;
 };
 
+void PrintTo(const MeasureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PixelMeasureCaseTest : public PixelMeasureTest, public ::testing::WithParamInterface<MeasureCase>
 {
 };
