@@ -1,5 +1,5 @@
-// Prints the cost of one evaluation of each pixel-accurate measure at 400 x 300 on a small furnished room, and
-// beside it the cost of one bare render and read-back of the same scene at the same size from the same
+// Prints the cost of one evaluation of each pixel-accurate measure at 400 x 300 on a small furnished room,
+// and beside it the cost of one bare render and read-back of the same scene at the same size from the same
 // camera, in the renderer's default scheme. In-view volume looks all around in up to six views (400 x 400),
 // rendering only those that can hold the target; screen separation renders twice; every other measure renders
 // once, so its cost over the bare render is its own overhead (material swaps, scheme, pixel scan). Run it
@@ -116,35 +116,36 @@ int main()
         const char* name;
         std::unique_ptr<ZOVPASoftConstraintEvaluator> measure;
         std::vector<ZOVTarget*>* targets;
-        int renders;
+        const char* renders;
     };
     Row rows[] = {
-        {"InViewVolume", std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300), &one, 6},
-        {"DistanceToCamera", std::make_unique<PADistanceEvaluator>(sm, 400, 300), &one, 1},
-        {"Size", std::make_unique<PASizeEvaluator>(sm, 400, 300), &one, 1},
-        {"Occlusion", std::make_unique<PAOcclusionEvaluator>(sm, 400, 300), &one, 1},
-        {"Width", std::make_unique<PAWidthEvaluator>(sm, 400, 300), &one, 1},
-        {"Height", std::make_unique<PAHeightEvaluator>(sm, 400, 300), &one, 1},
-        {"ScreenSeparation", std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300), &two, 2},
+        {"InViewVolume", std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300), &one, "<= 6"},
+        {"DistanceToCamera", std::make_unique<PADistanceEvaluator>(sm, 400, 300), &one, "1"},
+        {"Size", std::make_unique<PASizeEvaluator>(sm, 400, 300), &one, "1"},
+        {"Occlusion", std::make_unique<PAOcclusionEvaluator>(sm, 400, 300), &one, "1"},
+        {"Width", std::make_unique<PAWidthEvaluator>(sm, 400, 300), &one, "1"},
+        {"Height", std::make_unique<PAHeightEvaluator>(sm, 400, 300), &one, "1"},
+        {"ScreenSeparation", std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300), &two, "2"},
         {"RelativeSpatialLocation (left)",
-         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_LEFT), &two, 1},
+         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_LEFT), &two, "1"},
         {"RelativeSpatialLocation (front)",
-         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT), &two, 1},
-        {"Framing", std::make_unique<PAFramingEvaluator>(sm, 400, 300, 0.25f, 0.25f, 0.75f, 0.75f), &one, 1},
+         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT), &two, "1"},
+        {"Framing", std::make_unique<PAFramingEvaluator>(sm, 400, 300, 0.25f, 0.25f, 0.75f, 0.75f), &one,
+         "1"},
     };
 
     std::printf("%-32s %8s %8s %8s %8s\n", "measure", "value", "renders", "ms/eval", "x bare");
-    std::printf("%-32s %8s %8d %8.3f %8.2f\n", "bare render + read-back", "", 1, bareMs, 1.0);
+    std::printf("%-32s %8s %8s %8.3f %8.2f\n", "bare render + read-back", "", "1", bareMs, 1.0);
     std::fflush(stdout);
     std::ostringstream quiet;
     for (Row& row : rows) {
         float value = 0;
         // The distance measure writes each value; keep the table readable.
         std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
-        const double ms = millisecondsPer(row.renders > 1 ? 100 : 400,
+        const double ms = millisecondsPer(std::string(row.renders) == "1" ? 400 : 100,
                                           [&] { value = row.measure->evaluate(&camera, row.targets); });
         std::cout.rdbuf(console);
-        std::printf("%-32s %8.4f %8d %8.3f %8.2f\n", row.name, value, row.renders, ms, ms / bareMs);
+        std::printf("%-32s %8.4f %8s %8.3f %8.2f\n", row.name, value, row.renders, ms, ms / bareMs);
         std::fflush(stdout);
     }
     bareTexture.reset();

@@ -144,8 +144,7 @@ float GeometricFirstLazyEvaluator::inFeasibleVolume(float x, float y, float z)
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(ZOVCamera* camera)
 {
-    const Ogre::Vector3 position = scopelet::cameraPosition(camera->camera);
-    return inFeasibleVolume(position.x, position.y, position.z);
+    return scopelet::inPositionBox(*problem, *camera) ? 1.0f : 0.0f;
 }
 
 float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)

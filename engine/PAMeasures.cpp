@@ -100,8 +100,7 @@ private:
 PAInViewVolumeEvaluator::PAInViewVolumeEvaluator(Ogre::SceneManager* sceneManager, int width, int height)
     : sceneManager(sceneManager)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
+    setUp(sceneManager, width, height);
 }
 
 void PAInViewVolumeEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height)
@@ -109,12 +108,6 @@ void PAInViewVolumeEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager
     ZOVPAColorEvaluator::setupRenderTarget(sceneManager, width, height);
     adopt(scopelet::renderSurface(scopelet::offscreen::COLOR_CUBE_TARGET, width, width, Ogre::PF_R8G8B8,
                                   camera));
-}
-
-void PAInViewVolumeEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::NullNoDepthWrite);
 }
 
 float PAInViewVolumeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -185,13 +178,7 @@ float PAInViewVolumeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTar
 
 PADistanceEvaluator::PADistanceEvaluator(Ogre::SceneManager* sceneManager, int width, int height)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
-}
-
-void PADistanceEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    setUp(sceneManager, width, height);
 }
 
 float PADistanceEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -207,13 +194,7 @@ float PADistanceEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*
 
 PASizeEvaluator::PASizeEvaluator(Ogre::SceneManager* sceneManager, int width, int height)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
-}
-
-void PASizeEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    setUp(sceneManager, width, height);
 }
 
 float PASizeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -223,13 +204,7 @@ float PASizeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* t
 
 PAWidthEvaluator::PAWidthEvaluator(Ogre::SceneManager* sceneManager, int width, int height)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
-}
-
-void PAWidthEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    setUp(sceneManager, width, height);
 }
 
 float PAWidthEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -239,13 +214,7 @@ float PAWidthEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* 
 
 PAHeightEvaluator::PAHeightEvaluator(Ogre::SceneManager* sceneManager, int width, int height)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
-}
-
-void PAHeightEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    setUp(sceneManager, width, height);
 }
 
 float PAHeightEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -257,13 +226,7 @@ PAFramingEvaluator::PAFramingEvaluator(Ogre::SceneManager* sceneManager, int wid
                                        float uy, float lx, float ly)
     : ux(ux), uy(uy), lx(lx), ly(ly)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
-}
-
-void PAFramingEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    setUp(sceneManager, width, height);
 }
 
 float PAFramingEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -276,8 +239,7 @@ float PAFramingEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>
 
 PAOcclusionEvaluator::PAOcclusionEvaluator(Ogre::SceneManager* sceneManager, int width, int height)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
+    setUp(sceneManager, width, height);
 }
 
 void PAOcclusionEvaluator::setupMaterialScheme()
@@ -311,8 +273,7 @@ PAScreenSeparationEvaluator::PAScreenSeparationEvaluator(Ogre::SceneManager* sce
                                                          int height)
     : sceneManager(sceneManager)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
+    setUp(sceneManager, width, height);
 }
 
 void PAScreenSeparationEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height)
@@ -322,12 +283,6 @@ void PAScreenSeparationEvaluator::setupRenderTarget(Ogre::SceneManager* sceneMan
                                                                width, height, Ogre::PF_R8G8B8, camera);
     passZeroTexture = passZero.target;
     passZeroViewport = passZero.viewport;
-}
-
-void PAScreenSeparationEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::NullNoDepthWrite);
 }
 
 float PAScreenSeparationEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
@@ -358,14 +313,7 @@ PARelativeSpatialLocationEvaluator::PARelativeSpatialLocationEvaluator(Ogre::Sce
                                                                        RelativeSpatialDescriptor descriptor)
     : sceneManager(sceneManager), descriptor(descriptor)
 {
-    setupRenderTarget(sceneManager, width, height);
-    setupMaterialScheme();
-}
-
-void PARelativeSpatialLocationEvaluator::setupMaterialScheme()
-{
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
-    scopelet::addSchemeTechniques(scopelet::SchemeVariant::NullNoDepthWrite);
+    setUp(sceneManager, width, height);
 }
 
 float PARelativeSpatialLocationEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)

@@ -20,7 +20,6 @@ public:
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
     /// The colour texture, then the square one, which becomes the measure's.
     void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
-    void setupMaterialScheme() override;
 
 protected:
     Ogre::SceneManager* sceneManager;
@@ -33,7 +32,6 @@ class SCOPELET_EXPORT PADistanceEvaluator : public ZOVPADepthEvaluator
 public:
     PADistanceEvaluator(Ogre::SceneManager* sceneManager, int width, int height);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
-    void setupMaterialScheme() override;
 };
 
 /// The share of the image the target covers.
@@ -42,7 +40,6 @@ class SCOPELET_EXPORT PASizeEvaluator : public ZOVPALuminanceEvaluator
 public:
     PASizeEvaluator(Ogre::SceneManager* sceneManager, int width, int height);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
-    void setupMaterialScheme() override;
 };
 
 /// The share of the target's visible pixels that other objects cover: the target is drawn red and, under the
@@ -52,6 +49,7 @@ class SCOPELET_EXPORT PAOcclusionEvaluator : public ZOVPAColorEvaluator
 public:
     PAOcclusionEvaluator(Ogre::SceneManager* sceneManager, int width, int height);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
+    /// The blue scheme.
     void setupMaterialScheme() override;
 };
 
@@ -61,7 +59,6 @@ class SCOPELET_EXPORT PAWidthEvaluator : public ZOVPALuminanceEvaluator
 public:
     PAWidthEvaluator(Ogre::SceneManager* sceneManager, int width, int height);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
-    void setupMaterialScheme() override;
 };
 
 /// The target's extent down the image, as a share of its height.
@@ -70,7 +67,6 @@ class SCOPELET_EXPORT PAHeightEvaluator : public ZOVPALuminanceEvaluator
 public:
     PAHeightEvaluator(Ogre::SceneManager* sceneManager, int width, int height);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
-    void setupMaterialScheme() override;
 };
 
 /// The smallest on-screen gap between two targets (first red, second green), as a share of the image width;
@@ -83,7 +79,6 @@ public:
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
     /// The colour texture, then the first pass's texture beside it.
     void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
-    void setupMaterialScheme() override;
 
 protected:
     Ogre::RenderTarget* passZeroTexture = nullptr;
@@ -102,7 +97,6 @@ public:
     PARelativeSpatialLocationEvaluator(Ogre::SceneManager* sceneManager, int width, int height,
                                        RelativeSpatialDescriptor descriptor);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
-    void setupMaterialScheme() override;
 
 protected:
     Ogre::SceneManager* sceneManager;
@@ -117,7 +111,6 @@ public:
     PAFramingEvaluator(Ogre::SceneManager* sceneManager, int width, int height, float ux, float uy, float lx,
                        float ly);
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
-    void setupMaterialScheme() override;
 
 protected:
     float ux;

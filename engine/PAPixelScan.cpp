@@ -86,6 +86,24 @@ template <typename Visit> void forEachPixel(const PixelImage& image, Visit visit
     }
 }
 
+/// The span of the lit pixels across the columns (or down the rows) as a share of the width (or height), from
+/// the first lit one to the last; -1 when none is lit.
+float litExtent(const PixelImage& image, bool columns)
+{
+    const int size = columns ? image.width : image.height;
+    int first = size;
+    int last = 0;
+    forEachPixel(image, [&](int x, int y, const Pixel& p) {
+        if (p.redLit()) {
+            first = std::min(first, columns ? x : y);
+            last = std::max(last, columns ? x : y);
+        }
+    });
+    if (first == size)
+        return -1.0f;
+    return static_cast<float>(last - first) / static_cast<float>(size);
+}
+
 long floorDiv(long a, long b)
 {
     const long q = a / b;
@@ -117,36 +135,12 @@ float scanSize(const PixelImage& image)
 
 float scanWidth(const PixelImage& image)
 {
-    int xmin = image.width;
-    int xmax = 0;
-    bool seen = false;
-    forEachPixel(image, [&](int x, int, const Pixel& p) {
-        if (p.redLit()) {
-            seen = true;
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-        }
-    });
-    if (!seen)
-        return -1.0f;
-    return static_cast<float>(xmax - xmin) / static_cast<float>(image.width);
+    return litExtent(image, true);
 }
 
 float scanHeight(const PixelImage& image)
 {
-    int ymin = image.height;
-    int ymax = 0;
-    bool seen = false;
-    forEachPixel(image, [&](int, int y, const Pixel& p) {
-        if (p.redLit()) {
-            seen = true;
-            ymin = std::min(ymin, y);
-            ymax = std::max(ymax, y);
-        }
-    });
-    if (!seen)
-        return -1.0f;
-    return static_cast<float>(ymax - ymin) / static_cast<float>(image.height);
+    return litExtent(image, false);
 }
 
 float scanFraming(const PixelImage& image, float ux, float uy, float lx, float ly)
@@ -210,82 +204,96 @@ float scanScreenSeparation(const PixelImage& image)
         Second
     };
     std::vector<std::uint8_t> owner(static_cast<std::size_t>(w) * h, None);
+    std::vector<std::uint8_t> secondInColumn(static_cast<std::size_t>(w), 0);
+    std::vector<std::uint8_t> firstInRow(static_cast<std::size_t>(h), 0);
     bool overlap = false;
-    bool anyFirst = false;
-    bool anySecond = false;
     forEachPixel(image, [&](int x, int y, const Pixel& p) {
         std::uint8_t& here = owner[static_cast<std::size_t>(y) * w + x];
         if (p.redLit() && p.greenLit()) {
             overlap = true;
         } else if (p.redLit() && p.green == 0) {
             here = First;
-            anyFirst = true;
+            firstInRow[y] = 1;
         } else if (p.red == 0 && p.greenLit()) {
             here = Second;
-            anySecond = true;
+            secondInColumn[x] = 1;
         }
     });
     if (overlap)
         return 0.0f;
-    if (!anyFirst || !anySecond)
+    std::vector<int> columns; // those holding a pixel of the second target, left to right
+    for (int x = 0; x < w; ++x)
+        if (secondInColumn[x])
+            columns.push_back(x);
+    if (columns.empty() || std::find(firstInRow.begin(), firstInRow.end(), 1) == firstInRow.end())
         return -1.0f;
 
-    // Squared distance from every pixel to the nearest pixel of the second target, exactly, in two separable
-    // passes (Meijster, Roerdink and Hesselink). First, per column, the distance to the nearest such pixel in
-    // that column; "none" is w + h, farther than any real distance.
-    const long none = static_cast<long>(w) + h;
-    std::vector<long> column(static_cast<std::size_t>(w) * h);
-    for (int x = 0; x < w; ++x) {
-        long g = none;
-        for (int y = 0; y < h; ++y) {
-            g = owner[static_cast<std::size_t>(y) * w + x] == Second ? 0 : std::min(none, g + 1);
-            column[static_cast<std::size_t>(y) * w + x] = g;
+    // The smallest squared distance from a pixel of the first target to one of the second, exactly, in two
+    // separable passes (after Meijster, Roerdink and Hesselink). First, in each column that holds the second
+    // target, the distance from every row to its nearest pixel there, swept down and then up.
+    const int n = static_cast<int>(columns.size());
+    std::vector<long> vertical(static_cast<std::size_t>(n) * h); // column by column
+    for (int c = 0; c < n; ++c) {
+        long* g = &vertical[static_cast<std::size_t>(c) * h];
+        const std::uint8_t* pixel = &owner[static_cast<std::size_t>(columns[c])];
+        long last = -1; // no pixel of the second target above yet
+        for (int y = 0; y < h; ++y, pixel += w) {
+            if (*pixel == Second)
+                last = y;
+            g[y] = last < 0 ? -1 : y - last;
         }
-        for (int y = h - 2; y >= 0; --y) {
-            long& here = column[static_cast<std::size_t>(y) * w + x];
-            here = std::min(here, column[static_cast<std::size_t>(y + 1) * w + x] + 1);
+        last = -1;
+        pixel = &owner[static_cast<std::size_t>(h - 1) * w + columns[c]];
+        for (int y = h - 1; y >= 0; --y, pixel -= w) {
+            if (*pixel == Second)
+                last = y;
+            if (last >= 0 && (g[y] < 0 || last - y < g[y]))
+                g[y] = last - y;
         }
     }
 
-    // Then, per row, the lower envelope of the parabolas (x - i)^2 + g(i)^2, with integer arithmetic only.
-    long nearest = -1; // the smallest squared distance from a pixel of the first target
-    std::vector<int> site(w);
-    std::vector<long> start(w);
+    // Then, in each row that holds the first target, the lower envelope of the parabolas (x - column)^2 +
+    // g^2 over those columns, in integers only, read at the first target's pixels. Columns left of a site's
+    // start belong to an earlier site.
+    long nearest = -1;
+    std::vector<int> site(static_cast<std::size_t>(n));
+    std::vector<long> start(static_cast<std::size_t>(n));
     for (int y = 0; y < h; ++y) {
-        const long* g = &column[static_cast<std::size_t>(y) * w];
-        const std::uint8_t* rowOwner = &owner[static_cast<std::size_t>(y) * w];
-        if (std::find(rowOwner, rowOwner + w, First) == rowOwner + w)
+        if (!firstInRow[y])
             continue;
-        auto f = [&](long x, int i) { return (x - i) * (x - i) + g[i] * g[i]; };
-        int q = 0;
+        auto g = [&](int c) { return vertical[static_cast<std::size_t>(c) * h + y]; };
+        auto f = [&](long x, int c) { return (x - columns[c]) * (x - columns[c]) + g(c) * g(c); };
+        int k = 0;
         site[0] = 0;
         start[0] = 0;
-        for (int u = 1; u < w; ++u) {
-            while (q >= 0 && f(start[q], site[q]) > f(start[q], u))
-                --q;
-            if (q < 0) {
-                q = 0;
-                site[0] = u;
-            } else {
-                const int i = site[q];
-                const long sep =
-                    floorDiv(static_cast<long>(u) * u - static_cast<long>(i) * i + g[u] * g[u] - g[i] * g[i],
-                             2L * (u - i));
-                if (sep + 1 < w) {
-                    ++q;
-                    site[q] = u;
-                    start[q] = sep + 1;
-                }
+        for (int c = 1; c < n; ++c) {
+            while (k >= 0 && f(start[k], site[k]) > f(start[k], c))
+                --k;
+            if (k < 0) {
+                k = 0;
+                site[0] = c;
+                continue;
+            }
+            const long i = columns[site[k]];
+            const long u = columns[c];
+            const long from =
+                1 + floorDiv(u * u - i * i + g(c) * g(c) - g(site[k]) * g(site[k]), 2 * (u - i));
+            if (from < w) {
+                ++k;
+                site[k] = c;
+                start[k] = from;
             }
         }
-        for (int u = w - 1; u >= 0; --u) {
-            if (rowOwner[u] == First) {
-                const long d = f(u, site[q]);
+        const std::uint8_t* rowOwner = &owner[static_cast<std::size_t>(y) * w];
+        int segment = 0;
+        for (int x = 0; x < w; ++x) {
+            while (segment < k && start[segment + 1] <= x)
+                ++segment;
+            if (rowOwner[x] == First) {
+                const long d = f(x, site[segment]);
                 if (nearest < 0 || d < nearest)
                     nearest = d;
             }
-            if (u == start[q])
-                --q;
         }
     }
     // The closest pair's distance, computed as comparing every pair would give it (and never more than the

@@ -1,6 +1,5 @@
 #include "PixelAccurateEvaluator.h"
 
-#include "CameraPose.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "PAMeasures.h"
 #include "ZOVConstraint.h"
@@ -178,6 +177,5 @@ float PixelAccurateEvaluator::inFeasibleVolume(float x, float y, float z)
 
 float PixelAccurateEvaluator::inFeasibleVolume(ZOVCamera* camera)
 {
-    const Ogre::Vector3 position = scopelet::cameraPosition(camera->camera);
-    return inFeasibleVolume(position.x, position.y, position.z);
+    return scopelet::inPositionBox(*problem, *camera) ? 1.0f : 0.0f;
 }

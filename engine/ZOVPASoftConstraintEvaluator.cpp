@@ -140,6 +140,12 @@ ZOVPASoftConstraintEvaluator::~ZOVPASoftConstraintEvaluator()
     delete image;
 }
 
+void ZOVPASoftConstraintEvaluator::setUp(Ogre::SceneManager* sceneManager, int width, int height)
+{
+    setupRenderTarget(sceneManager, width, height);
+    setupMaterialScheme();
+}
+
 void ZOVPASoftConstraintEvaluator::adopt(scopelet::RenderSurface surface)
 {
     renderTexture = surface.target;
@@ -233,4 +239,20 @@ void ZOVPALuminanceEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager
 {
     camera = scopelet::offScreenCamera(sceneManager);
     adopt(scopelet::renderSurface(scopelet::offscreen::LUMINANCE_TARGET, width, height, Ogre::PF_L8, camera));
+}
+
+void ZOVPAColorEvaluator::setupMaterialScheme()
+{
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::NullNoDepthWrite);
+}
+
+void ZOVPADepthEvaluator::setupMaterialScheme()
+{
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+}
+
+void ZOVPALuminanceEvaluator::setupMaterialScheme()
+{
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
 }

@@ -99,6 +99,9 @@ public:
 protected:
     ZOVPASoftConstraintEvaluator() = default;
 
+    /// The two set-up steps, in the constructor of each measure: the render target, then the scheme.
+    void setUp(Ogre::SceneManager* sceneManager, int width, int height);
+
     /// Takes the surface as the measure's render texture, viewport and memory copy.
     void adopt(scopelet::RenderSurface surface);
 
@@ -134,6 +137,8 @@ class SCOPELET_EXPORT ZOVPAColorEvaluator : public ZOVPASoftConstraintEvaluator
 {
 public:
     void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
+    /// The null scheme, then its variant without depth writes.
+    void setupMaterialScheme() override;
 };
 
 /// Measures on the 16-bit luminance texture "ZOV_OSR_Depth_RenderTarget" (width x height).
@@ -141,6 +146,8 @@ class SCOPELET_EXPORT ZOVPADepthEvaluator : public ZOVPASoftConstraintEvaluator
 {
 public:
     void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
+    /// The null scheme.
+    void setupMaterialScheme() override;
 };
 
 /// Measures on the 8-bit luminance texture "ZOV_OSR_Luminance_RenderTarget" (width x height).
@@ -148,4 +155,6 @@ class SCOPELET_EXPORT ZOVPALuminanceEvaluator : public ZOVPASoftConstraintEvalua
 {
 public:
     void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
+    /// The null scheme.
+    void setupMaterialScheme() override;
 };

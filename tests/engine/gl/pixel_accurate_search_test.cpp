@@ -4,11 +4,9 @@
 #include "../HalfWallScene.h"
 #include "PixelAccurateEvaluator.h"
 #include "PixelScene.h"
-#include "ZovCore.h"
 
 using qem::test::HalfWallScene;
 using qem::test::PixelSceneTest;
-using qem::test::SeededPSOSolver;
 
 namespace {
 
@@ -21,17 +19,8 @@ class PixelAccurateSearchTest : public PixelSceneTest
 TEST_F(PixelAccurateSearchTest, FindsTheSideOfTheHalfWallWithAClearView)
 {
     HalfWallScene scene(sm);
-    scene.camera->setAspectRatio(4.0f / 3.0f);
     PixelAccurateEvaluator evaluator(sm, "QEM Evaluator");
-    SeededPSOSolver solver(7, "QEM Solver");
-    solver.setPSOParameters(30, 0.5f, 0.5f, 1.0f, 0.5f, 20, "any");
-    ZovCore core;
-    core.setProblem(&scene.problem());
-    core.setSolver(&solver);
-    core.setCameraEvaluator(&evaluator);
-
-    evaluator.setupEvaluation(&scene.problem());
-    const float quality = core.findBestCamera(scene.camera, 0.98f);
+    const float quality = scene.search(evaluator, 30, 20, 7);
     ZOVCamera camera(scene.camera);
     const float occlusion = scene.occlusion.getSoftEvaluator()->evaluate(&camera, &scene.occlusion.targets);
     evaluator.cleanupEvaluation();
