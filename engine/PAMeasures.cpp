@@ -6,11 +6,10 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
-#include <OgreSceneManager.h>
-#include <OgreSceneNode.h>
-
 #include <OgreRenderQueueListener.h>
 #include <OgreRenderSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 
 #include <algorithm>
 #include <cmath>
