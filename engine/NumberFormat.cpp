@@ -42,11 +42,11 @@ bool parseParts(const std::string& text, float* values, std::size_t count)
 
 } // namespace
 
-std::string formatReal(double value)
+std::string formatReal(double value, int significant)
 {
     // to_chars gives printf's output in the C locale and never consults the current locale.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
     return std::string(buffer, result.ptr);
 }
 
