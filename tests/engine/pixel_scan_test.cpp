@@ -1,6 +1,7 @@
 // The pixel counts of the pixel-accurate measures, on images drawn by hand in every pixel format the render
 // textures may come back in, with rows padded as the renderer may pad them.
 
+#include "CaseNames.h"
 #include "PAPixelScan.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <OgreException.h>
 #include <OgreImage.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -194,14 +194,7 @@ TEST_P(ScanTest, GivesTheExpectedValueInEveryFormat)
             check(format);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, ScanTest, ::testing::ValuesIn(scanCases),
-                         [](const ::testing::TestParamInfo<ScanCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scans, ScanTest, ::testing::ValuesIn(scanCases), qem::test::CaseName());
 
 TEST(ScanTest, ALitChannelIsOneAtItsFullValueOnly)
 {

@@ -2,6 +2,7 @@
 // with 90 degrees of vertical field of view into a 400 x 300 image, so a point at (x, y, -d) lands on pixel
 // column 200 + 150 x / d and row 150 - 150 y / d.
 
+#include "CaseNames.h"
 #include "PAMeasures.h"
 #include "PixelScene.h"
 
@@ -158,13 +159,7 @@ TEST_P(PixelMeasureCaseTest, MeasuresTheKnownAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Measures, PixelMeasureCaseTest, ::testing::ValuesIn(measureCases),
-                         [](const ::testing::TestParamInfo<MeasureCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         qem::test::CaseName());
 
 TEST_F(PixelMeasureTest, ATargetOutOfViewIsNotMeasured)
 {
