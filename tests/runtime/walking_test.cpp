@@ -1,6 +1,6 @@
 #include "RuntimeScene.h"
 
-#include "../model/ItalianLocale.h"
+#include "ItalianLocale.h"
 #include "Cameras.h"
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
