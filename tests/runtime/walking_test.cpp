@@ -5,6 +5,7 @@
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
 #include "Walking.h"
+#include "VectorExpect.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -30,9 +31,7 @@ constexpr float kWalkEps = 5e-3f;
 
 void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float eps = kEps)
 {
-    EXPECT_NEAR(actual.x, expected.x, eps) << actual;
-    EXPECT_NEAR(actual.y, expected.y, eps) << actual;
-    EXPECT_NEAR(actual.z, expected.z, eps) << actual;
+    qem::test::expectVectorNear(actual, expected, eps);
 }
 
 bool finite(const Ogre::Vector3& v)
