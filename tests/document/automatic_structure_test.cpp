@@ -3,6 +3,7 @@
 
 #include "DrawPolyline.h"
 #include "TwoRoomsTest.h"
+#include "VectorExpect.h"
 
 #include "structure/CollisionOccupancy.h"
 
@@ -63,8 +64,8 @@ TEST_F(AutomaticStructure, OneCellOverTheGroundPlanOneAvatarHeightBelowTheEntry)
     const Cell& cell = *structure.getCell(0);
     EXPECT_EQ(cell.getName(), "Environment");
     EXPECT_EQ(cell.getAccuracy(), 0.25f);
-    EXPECT_TRUE(cell.getMinimum().positionEquals({-0.2f, 0, -0.2f}));
-    EXPECT_TRUE(cell.getMaximum().positionEquals({12.4f, 1.7f, 4.2f}));
+    qem::test::expectVectorNear(cell.getMinimum(), {-0.2f, 0, -0.2f}, 1e-4f);
+    qem::test::expectVectorNear(cell.getMaximum(), {12.4f, 1.7f, 4.2f}, 1e-4f);
     // 12.6 m x 4.4 m at 0.25 m: every square tested once, and the grid written.
     EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 51u * 18u);
     EXPECT_TRUE(fs::exists(dir / "Environment.bmp"));

@@ -3,6 +3,7 @@
 
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
+#include "VectorExpect.h"
 
 #include "structure/CollisionOccupancy.h"
 
@@ -90,10 +91,10 @@ TEST_F(TwoRoomsStructure, ARouteThroughTheDoorHasTheConnectionsPointsWithItsJoin
     while (joint < points.size() && !points[joint].positionEquals(qem::test::endInA, 1e-4f))
         ++joint;
     ASSERT_LT(joint + 4, points.size());
-    EXPECT_TRUE(points[joint + 1].positionEquals(qem::test::endInA, 1e-4f));
-    EXPECT_TRUE(points[joint + 2].positionEquals(qem::test::doorway, 1e-4f));
-    EXPECT_TRUE(points[joint + 3].positionEquals(qem::test::endInB, 1e-4f));
-    EXPECT_TRUE(points[joint + 4].positionEquals(qem::test::endInB, 1e-4f));
+    qem::test::expectVectorNear(points[joint + 1], qem::test::endInA, 1e-4f);
+    qem::test::expectVectorNear(points[joint + 2], qem::test::doorway, 1e-4f);
+    qem::test::expectVectorNear(points[joint + 3], qem::test::endInB, 1e-4f);
+    qem::test::expectVectorNear(points[joint + 4], qem::test::endInB, 1e-4f);
 
     // The pillar stands between the start and the door: the first leg turns at square centres, which lie at
     // the floor plus the avatar height.
@@ -483,9 +484,10 @@ TEST_F(TwoRoomsStructure, EachCellHasAHiddenVolumeAStepAboveItsFloor)
     ASSERT_TRUE(volume);
     EXPECT_EQ(volume->getName(), "Volume Room A");
     EXPECT_EQ(volume->getParentSceneNode(), environment);
-    EXPECT_TRUE(volume->getPosition().positionEquals({3, 0.4f, 2}));
+    qem::test::expectVectorNear(volume->getPosition(), {3, 0.4f, 2}, 1e-4f);
     // The plane faces up.
-    EXPECT_TRUE((volume->getOrientation() * Ogre::Vector3::UNIT_Z).positionEquals(Ogre::Vector3::UNIT_Y));
+    qem::test::expectVectorNear(volume->getOrientation() * Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_Y,
+                                1e-4f);
     Ogre::Entity* entity = sm->getEntity("Volume Room A");
     EXPECT_EQ(entity->getParentSceneNode(), volume);
     EXPECT_EQ(entity->getSubEntity(0)->getMaterialName(), "Volume Room A");
