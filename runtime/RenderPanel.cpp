@@ -1,6 +1,7 @@
 #include "RenderPanel.h"
 
 #include "Cameras.h"
+#include "DescriptionPanel.h"
 #include "MgrIntersectionTest.h"
 #include "Process.h"
 #include "RuntimeState.h"
@@ -124,6 +125,8 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
 RenderPanel::~RenderPanel()
 {
     qem::RuntimeState& state = qem::runtime();
+    // In the reverse order of the scene set-up.
+    destroyDescriptionDisplay();
     // Every collision object goes; the world stays for the rest of the process.
     MgrIntersectionTest::ShutDown();
     if (mRenderWindow) {
@@ -192,4 +195,6 @@ void RenderPanel::setupScene()
         findViewportOverlay();
         createMainViewport();
     }
+    // The panel "Display" itself is made by the first stop description.
+    createDescriptionOverlay(mRenderWindow);
 }
