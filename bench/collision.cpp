@@ -2,106 +2,20 @@
 // entity) and a scatter of crates (one entity each). Prints calls per second of each query and the time to
 // add the scene.
 
+#include "BenchScene.h"
 #include "MgrIntersectionTest.h"
 
-#include <btBulletCollisionCommon.h>
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreEntity.h>
-#include <OgreLogManager.h>
-#include <OgreManualObject.h>
-#include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
-#include <OgreSceneNode.h>
-
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <random>
-#include <vector>
 
-namespace {
-
-constexpr float kSide = 100;       // the scene covers [-50, 50] on x and z
-constexpr int kTerrainQuads = 200; // per side: 80 000 triangles
-constexpr int kCrates = 1667;      // 12 triangles each: 20 004 triangles
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-float terrainHeight(float x, float z)
-{
-    return 0.5f * std::sin(0.3f * x) + 0.5f * std::cos(0.2f * z);
-}
-
-Ogre::SceneNode* buildScene(Ogre::SceneManager* sm, std::mt19937& random)
-{
-    Ogre::ManualObject* terrain = sm->createManualObject("terrain");
-    terrain->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-    const float step = kSide / kTerrainQuads;
-    for (int i = 0; i <= kTerrainQuads; ++i) {
-        for (int j = 0; j <= kTerrainQuads; ++j) {
-            const float x = -kSide / 2 + float(i) * step;
-            const float z = -kSide / 2 + float(j) * step;
-            terrain->position(x, terrainHeight(x, z), z);
-        }
-    }
-    for (int i = 0; i < kTerrainQuads; ++i) {
-        for (int j = 0; j < kTerrainQuads; ++j) {
-            const auto a = static_cast<Ogre::uint32>(i * (kTerrainQuads + 1) + j);
-            const Ogre::uint32 b = a + 1, c = a + kTerrainQuads + 1, d = c + 1;
-            terrain->triangle(a, b, d);
-            terrain->triangle(a, d, c);
-        }
-    }
-    terrain->end();
-    terrain->convertToMesh("terrain.mesh");
-
-    Ogre::SceneNode* scene = sm->getRootSceneNode()->createChildSceneNode("scene");
-    scene->attachObject(sm->createEntity("terrain", "terrain.mesh"));
-    std::uniform_real_distribution<float> across(-kSide / 2, kSide / 2);
-    std::uniform_real_distribution<float> size(0.3f, 2.0f);
-    for (int i = 0; i < kCrates; ++i) {
-        const float x = across(random), z = across(random), s = size(random);
-        Ogre::SceneNode* node = scene->createChildSceneNode(Ogre::Vector3(x, terrainHeight(x, z) + s / 2, z));
-        node->setScale(Ogre::Vector3(s / 100));
-        node->attachObject(sm->createEntity(Ogre::SceneManager::PT_CUBE));
-    }
-    sm->getRootSceneNode()->_update(true, false);
-    return scene;
-}
-
-template <typename Query> void report(const char* name, int calls, const Query& query)
-{
-    int hits = 0;
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < calls; ++i)
-        hits += query(i) ? 1 : 0;
-    const double seconds = secondsSince(start);
-    std::printf("%-13s %10.0f calls/s  (%d calls, %d hits)\n", name, calls / seconds, calls, hits);
-}
-
-} // namespace
+using namespace qem::bench;
 
 int main()
 {
-    auto* log = new Ogre::LogManager();
-    log->createLog("collision-bench.log", true, false, true);
-    auto* root = new Ogre::Root("", "", "");
-    new Ogre::DefaultHardwareBufferManager();
-    Ogre::MaterialManager::getSingleton().initialise();
-    Ogre::MeshManager::getSingleton()._initialise();
-    Ogre::SceneManager* sm = root->createSceneManager();
-
+    Ogre::SceneManager* sm = headlessScene("collision-bench.log");
     std::mt19937 random(1);
     Ogre::SceneNode* scene = buildScene(sm, random);
-    const int triangles = 2 * kTerrainQuads * kTerrainQuads + 12 * kCrates;
-    std::printf("scene: %d triangles in %d entities\n", triangles, kCrates + 1);
+    std::printf("scene: %d triangles in %d entities\n", kTriangles, kCrates + 1);
 
     MgrIntersectionTest::Init();
     constexpr int kAddRounds = 3;
@@ -113,42 +27,9 @@ int main()
         addSeconds += secondsSince(start);
     }
     std::printf("%-13s %10.1f ms per 100k triangles\n", "Add",
-                addSeconds / kAddRounds * 1000 * 100000 / triangles);
+                addSeconds / kAddRounds * 1000 * 100000 / kTriangles);
 
-    // Query positions are drawn before timing so that only the queries are measured.
-    std::uniform_real_distribution<float> across(-kSide / 2 + 2, kSide / 2 - 2);
-    std::uniform_real_distribution<float> turn(0, Ogre::Math::TWO_PI);
-    constexpr int kCalls = 200000;
-    std::vector<Ogre::Vector3> at(kCalls), toward(kCalls);
-    for (int i = 0; i < kCalls; ++i) {
-        const float x = across(random), z = across(random), angle = turn(random);
-        at[i] = Ogre::Vector3(x, terrainHeight(x, z), z);
-        toward[i] = Ogre::Vector3(std::sin(angle), 0, std::cos(angle));
-    }
-
-    report("RayCheck down", kCalls, [&](int i) {
-        return MgrIntersectionTest::RayCheck(
-                   Ogre::Ray(at[i] + Ogre::Vector3(0, 1.7f, 0), Ogre::Vector3::NEGATIVE_UNIT_Y), 2.1f)
-            .hit;
-    });
-    report("RayCheck far", kCalls, [&](int i) {
-        return MgrIntersectionTest::RayCheck(at[i] + Ogre::Vector3(0, 1, 0),
-                                             at[i] + Ogre::Vector3(0, 1, 0) + toward[i] * 20)
-            .hit;
-    });
-    // The walking capsule: radius 0.3, 0.7 between the sphere centres, a step of 0.4 under it, moved 5 cm.
-    const btCapsuleShape capsule(0.3f, 0.7f);
-    const Ogre::Vector3 centre(0, 0.4f + 0.65f + 0.05f, 0);
-    report("CapsuleCheck", kCalls, [&](int i) {
-        return MgrIntersectionTest::CapsuleCheck(&capsule, at[i] + centre, at[i] + centre + toward[i] * 0.05f)
-            .hit;
-    });
-    // An occupancy grid's test box: a 0.5 m square from a step above the ground to the eye height.
-    const Ogre::Vector3 box(0.5f, 1.7f - 0.4f, 0.5f);
-    report("isOccupied", kCalls, [&](int i) {
-        return MgrIntersectionTest::isOccupied(at[i] + Ogre::Vector3(0, 0.4f + box.y / 2, 0), box);
-    });
-
+    reportWalkingQueries(random, 200000);
     MgrIntersectionTest::ShutDown();
     return 0;
 }

@@ -25,11 +25,17 @@ void ZOVCameraEvaluator::bindProblem(ZOVProblem* newProblem)
 
 float ZOVCameraEvaluator::evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty)
 {
-    float sum = 0.0f;
-    for (const auto& entry : problem->constraints) {
+    return evaluateConstraints(camera, bestSoFar, remaining, 0.0f, penalty, problem->constraints);
+}
+
+float ZOVCameraEvaluator::evaluateConstraints(ZOVCamera* camera, float bestSoFar, float& remaining, float sum,
+                                              float& penalty,
+                                              const std::map<std::string, ZOVConstraint*>& constraints)
+{
+    for (const auto& entry : constraints) {
         ZOVConstraint* constraint = entry.second;
         ZOVSoftConstraintEvaluator* measure = constraint->softEvaluator;
-        if (!measure->enabled) {
+        if (measure && !measure->enabled) {
             measure->enabled = true;
             continue;
         }

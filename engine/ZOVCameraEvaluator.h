@@ -3,6 +3,7 @@
 #include "MTRand.h"
 #include "ScopeletExport.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ class SceneManager;
 }
 
 class ZOVCamera;
+class ZOVConstraint;
 class ZOVProblem;
 class ZOVTarget;
 
@@ -57,11 +59,12 @@ public:
     virtual bool cleanupEvaluation() = 0;
 
     /// The weighted sum of the positive fitnesses, or -1 as soon as the candidate can no longer exceed
-    /// `bestSoFar`
-    /// (`remaining` starts at the problem's maximum fitness). Every non-positive weighted term met before the
-    /// end adds its size to `penalty`. A disabled measure is enabled again and its constraint passed over.
+    /// `bestSoFar` (`remaining` starts at the problem's maximum fitness). Every non-positive weighted term
+    /// met before the end adds its size to `penalty`. A disabled measure is enabled again and its constraint
+    /// passed over. A constraint without a measure has fitness 0 (ZOVConstraint::fitness).
     virtual float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty);
-    /// The plain weighted score: the sum of weight x feasibility x positive fitness, in id order.
+    /// The plain weighted score: the sum of weight x feasibility x positive fitness, in id order; a
+    /// constraint without a measure adds nothing.
     virtual float evaluateCamera(ZOVCamera* camera);
     /// Whether a camera may stand at this point: 1 everywhere here.
     virtual float inFeasibleVolume(float x, float y, float z);
@@ -76,6 +79,14 @@ protected:
     /// The first step of every set-up: this evaluator's problem becomes `problem`, and `problem`'s camera
     /// evaluator becomes this one.
     void bindProblem(ZOVProblem* problem);
+
+    /// The lazy weighted sum over `constraints` in id order: a positive weight x fitness is added to `sum`,
+    /// the size of any other to `penalty`; each constraint passed takes its weight from `remaining`, and the
+    /// result is -1 as soon as `sum` + `remaining` <= `bestSoFar`, else `sum` after the last one. A
+    /// constraint whose measure is marked to be skipped (not enabled) is unmarked and passed over, its weight
+    /// left as it is: whoever marked it has accounted for it.
+    float evaluateConstraints(ZOVCamera* camera, float bestSoFar, float& remaining, float sum, float& penalty,
+                              const std::map<std::string, ZOVConstraint*>& constraints);
 
     Ogre::SceneManager* sceneManager; ///< the caller's scene; not owned
     ZOVProblem* problem = nullptr;    ///< the problem of the last set-up; not owned

@@ -17,6 +17,10 @@ ZOVConstraint::~ZOVConstraint() = default;
 
 float ZOVConstraint::fitness(ZOVCamera* camera)
 {
+    // An evaluator that cannot measure this kind of constraint attaches nothing: such a constraint counts
+    // nothing in any score rather than failing the whole evaluation.
+    if (!softEvaluator)
+        return 0.0f;
     const float raw = softEvaluator->evaluate(camera, &targets);
     return compareAndNormalize(minValue, maxValue, desiredValue, raw);
 }

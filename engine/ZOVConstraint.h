@@ -53,7 +53,8 @@ public:
     ZOVConstraint(const ZOVConstraint&) = default;
     ZOVConstraint& operator=(const ZOVConstraint&) = default;
 
-    /// The normalised fitness of the soft evaluator's raw value for this camera. Needs a soft evaluator.
+    /// The normalised fitness of the soft evaluator's raw value for this camera; 0 without a soft evaluator
+    /// (the current evaluator has no measure for this kind), so such a constraint scores nothing.
     virtual float fitness(ZOVCamera* camera);
     /// 1 for every kind of constraint.
     virtual float inFeasibleVolume(ZOVCamera* camera);

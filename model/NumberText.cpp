@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "NumberFormat.h"
+
 #include <OgreStringConverter.h>
 
 #include <charconv>
@@ -26,7 +28,7 @@ bool isBlank(char c)
 
 std::string formatGeneral(double value, int significant)
 {
-    return toChars(value, std::chars_format::general, significant);
+    return scopelet::formatReal(value, significant);
 }
 
 std::string formatFixed(double value, int decimals)

@@ -80,6 +80,23 @@ TEST_F(LazyFitnessTest, ADisabledMeasureIsSkippedOnceAndItsWeightStaysInReach)
     EXPECT_EQ(a.calls, 1);
 }
 
+TEST_F(LazyFitnessTest, AConstraintWithoutAMeasureScoresZeroEverywhere)
+{
+    add("a", 1, 1);
+    constraints.push_back(std::make_unique<WidthConstraint>("b", nullptr, 1, 0, 1, 2, 0, 0));
+    ZOVConstraint& unmeasured = *constraints.back();
+    problem.addConstraint(&unmeasured);
+    float penalty = 0;
+
+    EXPECT_EQ(unmeasured.fitness(nullptr), 0);
+    EXPECT_EQ(unmeasured.constraintSatisfation(nullptr), 0);
+    EXPECT_FLOAT_EQ(lazy(0.5f, penalty), 1);
+    EXPECT_EQ(penalty, 0);
+    EXPECT_EQ(lazy(1, penalty), -1); // its weight leaves what remains like any measured 0
+    EXPECT_FLOAT_EQ(evaluator.evaluateCamera(nullptr), 1);
+    EXPECT_EQ(problem.evaluateCamera(nullptr, "b"), 0);
+}
+
 TEST_F(LazyFitnessTest, AProblemWithoutConstraintsScoresZero)
 {
     float penalty = 0;

@@ -1,0 +1,444 @@
+#include "SerializerKRD.h"
+
+#include "GeometricFirstLazyEvaluator.h"
+#include "NumberFormat.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVSolver.h"
+#include "ZOVTarget.h"
+#include "ZovCore.h"
+
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreStringConverter.h>
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace {
+
+/// Releases a constraint the reader made together with the targets it made for it.
+struct ConstraintDeleter
+{
+    void operator()(ZOVConstraint* constraint) const
+    {
+        for (ZOVTarget* target : constraint->targets)
+            delete target;
+        delete constraint;
+    }
+};
+using OwnedConstraint = std::unique_ptr<ZOVConstraint, ConstraintDeleter>;
+
+/// Releases a problem the reader made with everything it made for it: boxes, constraints and targets.
+struct ProblemDeleter
+{
+    void operator()(ZOVProblem* problem) const
+    {
+        for (const auto& entry : problem->constraints)
+            ConstraintDeleter()(entry.second);
+        delete problem->positionBox;
+        delete problem->lookAtBox;
+        delete problem;
+    }
+};
+using OwnedProblem = std::unique_ptr<ZOVProblem, ProblemDeleter>;
+
+/// The evaluator kinds the engine XML can name.
+std::unique_ptr<ZOVCameraEvaluator> newEvaluator(const std::string& type, Ogre::SceneManager* sceneManager,
+                                                 const std::string& id)
+{
+    if (type == "GeometricFirstLazyEvaluator")
+        return std::make_unique<GeometricFirstLazyEvaluator>(sceneManager, id);
+    // "PixelAccurateEvaluator" is not part of this library yet and reads as an unknown type.
+    throw std::string("type not recognized");
+}
+
+/// A box from two corners as they stand: corners given the wrong way round make an inverted box, which holds
+/// no point, instead of tripping the renderer's check of its extents.
+Ogre::AxisAlignedBox* newBox(const Ogre::Vector3& lower, const Ogre::Vector3& upper)
+{
+    auto* box = new Ogre::AxisAlignedBox();
+    box->setMinimum(lower);
+    box->setMaximum(upper);
+    return box;
+}
+
+/// The text of the first of two attribute names the element has; a failure names the first.
+std::string getEither(const TiXmlElement* element, const char* name, const char* alternative)
+{
+    if (!element->Attribute(name) && element->Attribute(alternative))
+        return SerializerKRD::GET(element, alternative);
+    return SerializerKRD::GET(element, name);
+}
+
+RelativeSpatialDescriptor readDescriptor(const TiXmlElement* element)
+{
+    const double value = std::trunc(SerializerKRD::GET_FLOAT(element, "descriptor"));
+    if (!(value >= RSD_LEFT && value <= RSD_BEHIND))
+        throw std::string("'descriptor' must be from 0 to 5");
+    return static_cast<RelativeSpatialDescriptor>(static_cast<int>(value));
+}
+
+/// The parts of a constraint element every kind has, in the order they are read.
+struct Common
+{
+    ZOVConstraintType type;
+    float weight, fromTime, toTime, min, max, value;
+};
+
+template <typename Kind>
+ZOVConstraint* newOneTarget(const std::string& id, ZOVTarget* target, const Common& c)
+{
+    return new Kind(id, target, c.value, c.min, c.max, c.weight, c.fromTime, c.toTime);
+}
+
+OwnedConstraint readConstraint(Ogre::SceneManager* sceneManager, const TiXmlElement* element,
+                               const std::string& id)
+{
+    Common c;
+    c.type = ZOVConstraint::GET_CONSTRAINT_TYPE(SerializerKRD::GET(element, "type"));
+    c.weight = SerializerKRD::GET_FLOAT(element, "weight");
+    c.fromTime = SerializerKRD::GET_FLOAT(element, "fromTime");
+    c.toTime = SerializerKRD::GET_FLOAT(element, "toTime");
+    c.min = SerializerKRD::GET_FLOAT(element, "min");
+    c.max = SerializerKRD::GET_FLOAT(element, "max");
+    c.value = SerializerKRD::GET_FLOAT(element, "value");
+
+    std::unique_ptr<ZOVTarget> first;
+    std::unique_ptr<ZOVTarget> second;
+    const auto target = [&](const char* name) {
+        return std::unique_ptr<ZOVTarget>(SerializerKRD::GET_TARGET(sceneManager, element, name));
+    };
+    ZOVConstraint* constraint = nullptr;
+    switch (c.type) {
+    case ZOV_IN_VIEW_VOLUME:
+        first = target("object0");
+        constraint = new InViewVolumeConstraint(id, first.get(), c.value, c.weight, c.fromTime, c.toTime);
+        break;
+    case ZOV_ORIENTATION: {
+        const bool horizontal = Ogre::StringConverter::parseBool(SerializerKRD::GET(element, "horizontal"));
+        first = target("object0");
+        constraint =
+            new OrientationConstraint(id, first.get(), Ogre::Radian(c.value), Ogre::Radian(c.min),
+                                      Ogre::Radian(c.max), horizontal, c.weight, c.fromTime, c.toTime);
+        break;
+    }
+    case ZOV_DISTANCE_TO_CAMERA:
+        first = target("object0");
+        constraint = newOneTarget<DistanceToCameraConstraint>(id, first.get(), c);
+        break;
+    case ZOV_SIZE:
+        first = target("object0");
+        constraint = newOneTarget<SizeConstraint>(id, first.get(), c);
+        break;
+    case ZOV_OCCLUSION:
+        first = target("object0");
+        constraint = newOneTarget<OcclusionConstraint>(id, first.get(), c);
+        break;
+    case ZOV_WIDTH:
+        first = target("object0");
+        constraint = newOneTarget<WidthConstraint>(id, first.get(), c);
+        break;
+    case ZOV_HEIGHT:
+        first = target("object0");
+        constraint = newOneTarget<HeightConstraint>(id, first.get(), c);
+        break;
+    case ZOV_SCREEN_SEPARATION:
+        second = target("object1");
+        first = target("object0");
+        constraint = new ScreenSeparationConstraint(id, first.get(), second.get(), c.value, c.min, c.max,
+                                                    c.weight, c.fromTime, c.toTime);
+        break;
+    case ZOV_RELATIVE_SPATIAL_LOCATION: {
+        const RelativeSpatialDescriptor descriptor = readDescriptor(element);
+        second = target("object1");
+        first = target("object0");
+        constraint = new RelativeSpatialLocationConstraint(id, first.get(), second.get(), descriptor, c.value,
+                                                           c.min, c.max, c.weight, c.fromTime, c.toTime);
+        break;
+    }
+    case ZOV_FRAMING: {
+        // Documents written before the corner names were settled carry the lower-right and upper-left
+        // corners under their own names; both forms are read.
+        const Ogre::Vector2 lowerRight =
+            scopelet::parseVector2(getEither(element, "FrameUpperRightCorner", "FrameLowerRightCorner"));
+        const Ogre::Vector2 upperLeft =
+            scopelet::parseVector2(getEither(element, "FrameLowerLeftCorner", "FrameUpperLeftCorner"));
+        first = target("object0");
+        constraint = new FramingConstraint(id, first.get(), upperLeft, lowerRight, c.value, c.min, c.max,
+                                           c.weight, c.fromTime, c.toTime);
+        break;
+    }
+    }
+    OwnedConstraint owned(constraint);
+    first.release();
+    second.release();
+    return owned;
+}
+
+OwnedProblem readProblem(Ogre::SceneManager* sceneManager, const TiXmlElement* element, const std::string& id)
+{
+    OwnedProblem problem(new ZOVProblem(id));
+    const Ogre::Vector3 lookAtUpper =
+        scopelet::parseVector3(SerializerKRD::GET(element, "lookAtUpperCorner"));
+    const Ogre::Vector3 lookAtLower =
+        scopelet::parseVector3(SerializerKRD::GET(element, "lookAtLowerCorner"));
+    const Ogre::Vector3 positionUpper =
+        scopelet::parseVector3(SerializerKRD::GET(element, "positionUpperCorner"));
+    const Ogre::Vector3 positionLower =
+        scopelet::parseVector3(SerializerKRD::GET(element, "positionLowerCorner"));
+    problem->maxFOVy = SerializerKRD::GET_FLOAT(element, "maxFOVy");
+    problem->minFOVy = SerializerKRD::GET_FLOAT(element, "minFOVy");
+    problem->maxRoll = SerializerKRD::GET_FLOAT(element, "maxRoll");
+    problem->minRoll = SerializerKRD::GET_FLOAT(element, "minRoll");
+    problem->lookAtBox = newBox(lookAtLower, lookAtUpper);
+    problem->positionBox = newBox(positionLower, positionUpper);
+
+    const TiXmlElement* list = element->FirstChildElement("constraints");
+    for (const TiXmlElement* child = list ? list->FirstChildElement("constraint") : nullptr; child;
+         child = child->NextSiblingElement("constraint")) {
+        OwnedConstraint constraint(SerializerKRD::GET_CONSTRAINT(sceneManager, child));
+        problem->addConstraint(constraint.get());
+        // A repeated id keeps the first constraint; the later one belongs to no one and goes.
+        if (problem->constraints.at(constraint->id) == constraint.get())
+            constraint.release();
+    }
+    return problem;
+}
+
+/// Runs `read` for the element of `id`, putting a failure in the element's context.
+template <typename Read> auto inContext(const char* element, const std::string& id, const Read& read)
+{
+    try {
+        return read();
+    } catch (const std::string& inner) {
+        throw "Error in parsing the " + std::string(element) + " '" + id + "': " + inner;
+    }
+}
+
+/// The element's "id"; a failure is put in the element's context without one.
+std::string idOf(const char* element, const TiXmlElement* xml)
+{
+    try {
+        return SerializerKRD::GET(xml, "id");
+    } catch (const std::string& inner) {
+        throw "Error in parsing the " + std::string(element) + ": " + inner;
+    }
+}
+
+} // namespace
+
+std::string SerializerKRD::GET(const TiXmlElement* element, const std::string& name)
+{
+    const char* text = element->Attribute(name.c_str());
+    if (!text)
+        throw "attribute '" + name + "' not found";
+    return text;
+}
+
+float SerializerKRD::GET_FLOAT(const TiXmlElement* element, const std::string& name)
+{
+    return scopelet::toFloat(scopelet::parseReal(GET(element, name)));
+}
+
+ZOVTarget* SerializerKRD::GET_TARGET(Ogre::SceneManager* sceneManager, const TiXmlElement* element,
+                                     const std::string& name)
+{
+    const std::string entityName = GET(element, name);
+    if (!sceneManager || !sceneManager->hasEntity(entityName))
+        throw "entity '" + entityName + "' not found in the current scene";
+    return new ZOVTarget(sceneManager->getEntity(entityName));
+}
+
+void SerializerKRD::SET_ATTRIBUTE(float value, TiXmlElement* element, const std::string& name)
+{
+    element->SetAttribute(name, scopelet::formatReal(value));
+}
+
+void SerializerKRD::SET_ATTRIBUTE(ZOVTarget* target, TiXmlElement* element, const std::string& name)
+{
+    if (target && target->entity)
+        element->SetAttribute(name, target->entity->getName());
+}
+
+TiXmlElement* SerializerKRD::GET_XML(ZOVProblem* problem)
+{
+    auto element = std::make_unique<TiXmlElement>("problem");
+    element->SetAttribute("id", problem->id);
+    element->SetAttribute("positionLowerCorner", scopelet::formatVector(problem->positionBox->getMinimum()));
+    element->SetAttribute("positionUpperCorner", scopelet::formatVector(problem->positionBox->getMaximum()));
+    element->SetAttribute("lookAtLowerCorner", scopelet::formatVector(problem->lookAtBox->getMinimum()));
+    element->SetAttribute("lookAtUpperCorner", scopelet::formatVector(problem->lookAtBox->getMaximum()));
+    SET_ATTRIBUTE(problem->minRoll, element.get(), "minRoll");
+    SET_ATTRIBUTE(problem->maxRoll, element.get(), "maxRoll");
+    SET_ATTRIBUTE(problem->minFOVy, element.get(), "minFOVy");
+    SET_ATTRIBUTE(problem->maxFOVy, element.get(), "maxFOVy");
+    auto* constraints = new TiXmlElement("constraints");
+    element->LinkEndChild(constraints);
+    for (const auto& entry : problem->constraints)
+        constraints->LinkEndChild(GET_XML(entry.second));
+    return element.release();
+}
+
+TiXmlElement* SerializerKRD::GET_XML(ZOVConstraint* constraint)
+{
+    auto element = std::make_unique<TiXmlElement>("constraint");
+    element->SetAttribute("id", constraint->id);
+    element->SetAttribute("type", constraint->getStringConstraintType());
+    SET_ATTRIBUTE(constraint->weight, element.get(), "weight");
+    SET_ATTRIBUTE(constraint->startTime, element.get(), "fromTime");
+    SET_ATTRIBUTE(constraint->endTime, element.get(), "toTime");
+    SET_ATTRIBUTE(constraint->minValue, element.get(), "min");
+    SET_ATTRIBUTE(constraint->maxValue, element.get(), "max");
+    SET_ATTRIBUTE(constraint->desiredValue, element.get(), "value");
+    for (std::size_t i = 0; i < constraint->targets.size(); ++i)
+        SET_ATTRIBUTE(constraint->targets[i], element.get(), "object" + std::to_string(i));
+    if (const auto* orientation = dynamic_cast<const OrientationConstraint*>(constraint))
+        element->SetAttribute("horizontal", orientation->horizontal ? "true" : "false");
+    if (const auto* location = dynamic_cast<const RelativeSpatialLocationConstraint*>(constraint))
+        SET_ATTRIBUTE(static_cast<float>(location->descriptor), element.get(), "descriptor");
+    if (const auto* framing = dynamic_cast<const FramingConstraint*>(constraint)) {
+        element->SetAttribute("FrameUpperRightCorner", scopelet::formatVector(framing->lowerRight));
+        element->SetAttribute("FrameLowerLeftCorner", scopelet::formatVector(framing->upperLeft));
+    }
+    return element.release();
+}
+
+TiXmlElement* SerializerKRD::GET_XML(ZOVSolver* solver)
+{
+    auto element = std::make_unique<TiXmlElement>("solver");
+    element->SetAttribute("id", solver->getID());
+    element->SetAttribute("type", solver->getType());
+    if (const auto* swarm = dynamic_cast<const PSOSolver*>(solver)) {
+        SET_ATTRIBUTE(static_cast<float>(swarm->numParticles), element.get(), "numParticles");
+        SET_ATTRIBUTE(swarm->c1, element.get(), "c1");
+        SET_ATTRIBUTE(swarm->c2, element.get(), "c2");
+        SET_ATTRIBUTE(swarm->maxInertiaWeight, element.get(), "maxInertiaWeight");
+        SET_ATTRIBUTE(swarm->minInertiaWeight, element.get(), "minInertiaWeight");
+        SET_ATTRIBUTE(static_cast<float>(swarm->maxIterations), element.get(), "maxIterations");
+        element->SetAttribute("strategy", swarm->getStrategy());
+    }
+    return element.release();
+}
+
+TiXmlElement* SerializerKRD::GET_XML(ZOVCameraEvaluator* evaluator)
+{
+    auto* element = new TiXmlElement("evaluator");
+    element->SetAttribute("id", evaluator->getID());
+    element->SetAttribute("type", evaluator->getType());
+    return element;
+}
+
+TiXmlElement* SerializerKRD::GET_XML(ZovCore* core)
+{
+    auto element = std::make_unique<TiXmlElement>("zov");
+    if (core->problem)
+        element->LinkEndChild(GET_XML(core->problem));
+    if (core->solver)
+        element->LinkEndChild(GET_XML(core->solver));
+    if (core->evaluator)
+        element->LinkEndChild(GET_XML(core->evaluator));
+    return element.release();
+}
+
+ZOVProblem* SerializerKRD::GET_PROBLEM(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV problem not found");
+    const std::string id = idOf("problem", element);
+    return inContext("problem", id, [&] { return readProblem(sceneManager, element, id); }).release();
+}
+
+ZOVConstraint* SerializerKRD::GET_CONSTRAINT(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV constraint not found");
+    const std::string id = idOf("constraint", element);
+    return inContext("constraint", id, [&] { return readConstraint(sceneManager, element, id); }).release();
+}
+
+PSOSolver* SerializerKRD::GET_SOLVER(const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV solver not found");
+    const std::string id = idOf("solver", element);
+    struct Read
+    {
+        std::unique_ptr<PSOSolver> solver;
+        std::string strategy;
+        float maxIterations, minInertiaWeight, maxInertiaWeight, c2, c1, numParticles;
+    };
+    Read read = inContext("solver", id, [&] {
+        if (GET(element, "type") != "PSOSolver")
+            throw std::string("type not recognized");
+        Read r;
+        r.solver = std::make_unique<PSOSolver>(id);
+        r.strategy = GET(element, "strategy");
+        r.maxIterations = GET_FLOAT(element, "maxIterations");
+        r.minInertiaWeight = GET_FLOAT(element, "minInertiaWeight");
+        r.maxInertiaWeight = GET_FLOAT(element, "maxInertiaWeight");
+        r.c2 = GET_FLOAT(element, "c2");
+        r.c1 = GET_FLOAT(element, "c1");
+        r.numParticles = GET_FLOAT(element, "numParticles");
+        return r;
+    });
+    // Checked before the counts are truncated to int, which values beyond int's range would make undefined;
+    // the refusal already names the solver.
+    scopelet::checkPSOParameters(id, read.numParticles, read.c1, read.c2, read.maxInertiaWeight,
+                                 read.minInertiaWeight, read.maxIterations);
+    read.solver->setPSOParameters(static_cast<int>(read.numParticles), read.c1, read.c2,
+                                  read.maxInertiaWeight, read.minInertiaWeight,
+                                  static_cast<int>(read.maxIterations), read.strategy);
+    return read.solver.release();
+}
+
+ZOVCameraEvaluator* SerializerKRD::GET_EVALUATOR(Ogre::SceneManager* sceneManager,
+                                                 const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV evaluator not found");
+    const std::string id = idOf("evaluator", element);
+    return inContext("evaluator", id, [&] { return newEvaluator(GET(element, "type"), sceneManager, id); })
+        .release();
+}
+
+ZovCore* SerializerKRD::GET_ZOV(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV not found");
+    OwnedProblem problem(GET_PROBLEM(sceneManager, element->FirstChildElement("problem")));
+    std::unique_ptr<PSOSolver> solver(GET_SOLVER(element->FirstChildElement("solver")));
+    std::unique_ptr<ZOVCameraEvaluator> evaluator(
+        GET_EVALUATOR(sceneManager, element->FirstChildElement("evaluator")));
+    auto* core = new ZovCore();
+    core->problem = problem.release();
+    core->solver = solver.release();
+    core->evaluator = evaluator.release();
+    return core;
+}
+
+void SerializerKRD::SAVE(TiXmlElement* element, const std::string& fileName)
+{
+    TiXmlDocument document("KRD");
+    document.InsertEndChild(*element);
+    // Written beside the file and then put in its place, so that a failed write leaves the old file whole.
+    const std::string partial = fileName + ".partial";
+    if (!document.SaveFile(partial) || std::rename(partial.c_str(), fileName.c_str()) != 0) {
+        std::remove(partial.c_str());
+        throw "file '" + fileName + "' could not be written";
+    }
+}
+
+ZOVProblem* SerializerKRD::Clone(ZOVProblem* problem)
+{
+    auto* copy = new ZOVProblem(problem->id);
+    copy->setProblemBounds(problem->positionBox, problem->lookAtBox, Ogre::Radian(problem->minRoll),
+                           Ogre::Radian(problem->maxRoll), Ogre::Radian(problem->minFOVy),
+                           Ogre::Radian(problem->maxFOVy));
+    for (const auto& entry : problem->constraints)
+        copy->addConstraint(entry.second);
+    return copy;
+}

@@ -1,0 +1,273 @@
+#include "DotSceneFile.h"
+
+#include <OgreCodec.h>
+#include <OgreException.h>
+#include <OgreLog.h>
+#include <OgreLogManager.h>
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgrePlugin.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <OgreViewport.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace qem::dotscene {
+namespace {
+
+const char* const kSource = "qem::dotscene::loadDotScene";
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why)
+{
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                "Cannot load the dotScene document '" + path + "': " + why, kSource);
+}
+
+/// The plug-in's codec. A renderer root that was never initialised (no render system) installs plug-ins
+/// without starting them; the codec only exists once the plug-in is started.
+Ogre::Codec* findCodec()
+{
+    const Ogre::StringVector types = Ogre::Codec::getExtensions();
+    return std::find(types.begin(), types.end(), "scene") != types.end() ? Ogre::Codec::getCodec("scene")
+                                                                         : nullptr;
+}
+
+Ogre::Codec& sceneCodec()
+{
+    if (Ogre::Codec* codec = findCodec())
+        return *codec;
+    Ogre::Root& root = Ogre::Root::getSingleton();
+    root.loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_DotScene");
+    if (!root.isInitialised())
+        for (Ogre::Plugin* plugin : root.getInstalledPlugins())
+            if (plugin->getName() == "DotScene Loader")
+                plugin->initialise();
+    if (Ogre::Codec* codec = findCodec())
+        return *codec;
+    OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "The dotScene plug-in is not available", kSource);
+}
+
+/// Hands out names that are free in the scene manager and not yet given to another object of the document.
+class FreeNames
+{
+public:
+    explicit FreeNames(std::function<bool(const std::string&)> inScene) : mInScene(std::move(inScene)) {}
+
+    std::string take(const std::string& name)
+    {
+        std::string candidate = name;
+        for (unsigned n = 0; mInScene(candidate) || mGiven.count(candidate); ++n)
+            candidate = name + " (" + std::to_string(n) + ")";
+        mGiven.insert(candidate);
+        return candidate;
+    }
+
+private:
+    std::function<bool(const std::string&)> mInScene;
+    std::set<std::string> mGiven;
+};
+
+struct Renaming
+{
+    explicit Renaming(Ogre::SceneManager* sm)
+        : nodes([sm](const std::string& n) { return sm->hasSceneNode(n); }),
+          entityNames([sm](const std::string& n) { return sm->hasEntity(n); }),
+          lights([sm](const std::string& n) { return sm->hasLight(n); }),
+          cameras([sm](const std::string& n) { return sm->hasCamera(n); })
+    {
+    }
+
+    FreeNames nodes, entityNames, lights, cameras;
+    std::map<std::string, std::string>
+        nodeNames; // the document's node name -> the name given to its first node
+    std::vector<TiXmlElement*> entities;
+};
+
+void rename(TiXmlElement* element, FreeNames& names)
+{
+    const char* name = element->Attribute("name");
+    if (name && *name)
+        element->SetAttribute("name", names.take(name));
+}
+
+// Nodes first, everywhere, so that look and track targets may name nodes that come later in the document.
+void renameNodes(TiXmlElement* element, Renaming& renaming)
+{
+    for (; element; element = element->NextSiblingElement()) {
+        if (element->ValueStr() == "node" && element->Attribute("name") && *element->Attribute("name")) {
+            const std::string old = element->Attribute("name");
+            rename(element, renaming.nodes);
+            renaming.nodeNames.emplace(old, element->Attribute("name"));
+        }
+        renameNodes(element->FirstChildElement(), renaming);
+    }
+}
+
+void renameObjects(const std::string& path, TiXmlElement* element, Renaming& renaming)
+{
+    for (; element; element = element->NextSiblingElement()) {
+        const std::string& kind = element->ValueStr();
+        if (kind == "entity") {
+            const char* mesh = element->Attribute("meshFile");
+            if (!mesh || !*mesh)
+                refuse(path, "an entity names no mesh");
+            renaming.entities.push_back(element);
+            rename(element, renaming.entityNames);
+        } else if (kind == "light") {
+            rename(element, renaming.lights);
+        } else if (kind == "camera") {
+            rename(element, renaming.cameras);
+        } else if (kind == "lookTarget" || kind == "trackTarget") {
+            const char* target = element->Attribute("nodeName");
+            auto it = target ? renaming.nodeNames.find(target) : renaming.nodeNames.end();
+            if (it != renaming.nodeNames.end())
+                element->SetAttribute("nodeName", it->second);
+        }
+        renameObjects(path, element->FirstChildElement(), renaming);
+    }
+}
+
+/// Errors the plug-in only writes to the log, since it carries on after them.
+class ErrorCatcher : public Ogre::LogListener
+{
+public:
+    ErrorCatcher() : mLog(Ogre::LogManager::getSingleton().getDefaultLog())
+    {
+        if (mLog)
+            mLog->addListener(this);
+    }
+    ~ErrorCatcher() override
+    {
+        if (mLog)
+            mLog->removeListener(this);
+    }
+    ErrorCatcher(const ErrorCatcher&) = delete;
+    ErrorCatcher& operator=(const ErrorCatcher&) = delete;
+
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
+                       bool&) override
+    {
+        if (level == Ogre::LML_CRITICAL && message.find("DotSceneLoader") != std::string::npos &&
+            mError.empty())
+            mError = message;
+    }
+
+    const std::string& error() const { return mError; }
+
+private:
+    Ogre::Log* mLog;
+    std::string mError;
+};
+
+/// Restores the renderer's world resource group, which the plug-in takes as the group of what it loads.
+class WorldGroup
+{
+public:
+    explicit WorldGroup(const std::string& group)
+        : mPrevious(Ogre::ResourceGroupManager::getSingleton().getWorldResourceGroupName())
+    {
+        Ogre::ResourceGroupManager::getSingleton().setWorldResourceGroupName(group);
+    }
+    ~WorldGroup() { Ogre::ResourceGroupManager::getSingleton().setWorldResourceGroupName(mPrevious); }
+    WorldGroup(const WorldGroup&) = delete;
+    WorldGroup& operator=(const WorldGroup&) = delete;
+
+private:
+    std::string mPrevious;
+};
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void applyBackground(const TiXmlElement* scene, Ogre::RenderWindow* window)
+{
+    const TiXmlElement* environment = scene->FirstChildElement("environment");
+    const TiXmlElement* background =
+        environment ? environment->FirstChildElement("colourBackground") : nullptr;
+    if (!background || !window)
+        return;
+    auto component = [background](const char* name) {
+        const char* text = background->Attribute(name);
+        return text ? Ogre::StringConverter::parseReal(text) : 0.0f;
+    };
+    const Ogre::ColourValue colour(component("r"), component("g"), component("b"));
+    for (unsigned short i = 0; i < window->getNumViewports(); ++i)
+        window->getViewport(i)->setBackgroundColour(colour);
+}
+
+} // namespace
+
+bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
+                  const std::string& group, const MeshResolver& meshFor)
+{
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str())) {
+        std::string why = document.ErrorDesc();
+        if (document.ErrorRow() > 0)
+            why += " (line " + std::to_string(document.ErrorRow()) + ")";
+        refuse(path, why);
+    }
+    TiXmlElement* scene = document.RootElement();
+    if (!scene || scene->ValueStr() != "scene")
+        refuse(path, "not a dotScene document");
+    if (!scene->Attribute("formatVersion"))
+        refuse(path, "the scene has no format version");
+
+    Renaming renaming(target->getCreator());
+    renameNodes(scene->FirstChildElement(), renaming);
+    renameObjects(path, scene->FirstChildElement(), renaming);
+
+    Ogre::Codec& codec = sceneCodec();
+
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(group))
+        groups.createResourceGroup(group, true);
+    const std::string folder = folderOf(path);
+    if (!groups.resourceLocationExists(folder, group))
+        groups.addResourceLocation(folder, "FileSystem", group);
+    if (!groups.isResourceGroupInitialised(group))
+        groups.initialiseResourceGroup(group);
+
+    // The plug-in carries on past a mesh it cannot load; the document is refused before anything is made.
+    for (TiXmlElement* entity : renaming.entities) {
+        const std::string mesh = entity->Attribute("meshFile");
+        try {
+            Ogre::MeshPtr loaded =
+                meshFor ? meshFor(mesh, group) : Ogre::MeshManager::getSingleton().load(mesh, group);
+            loaded->load();
+            entity->SetAttribute("meshFile", loaded->getName());
+        } catch (const Ogre::Exception& e) {
+            refuse(path, "the mesh '" + mesh + "' cannot be loaded: " + e.getDescription());
+        }
+    }
+
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    document.Accept(&printer);
+    Ogre::DataStreamPtr stream(
+        new Ogre::MemoryDataStream(path, const_cast<char*>(printer.CStr()), printer.Size(), false, true));
+    ErrorCatcher errors;
+    {
+        WorldGroup world(group);
+        codec.decode(stream, Ogre::Any(target));
+    }
+    if (!errors.error().empty())
+        refuse(path, errors.error());
+    applyBackground(scene, window);
+    return true;
+}
+
+} // namespace qem::dotscene

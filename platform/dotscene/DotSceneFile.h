@@ -1,0 +1,35 @@
+#pragma once
+
+// dotScene loading: a ".scene" document made into an Ogre scene by Ogre's own dotScene plug-in, fed a copy of
+// the document whose names were first made free in the scene manager, so that one file can be loaded below
+// any number of nodes.
+
+#include <OgreMesh.h>
+
+#include <functional>
+#include <string>
+
+namespace Ogre {
+class RenderWindow;
+class SceneNode;
+} // namespace Ogre
+
+namespace qem::dotscene {
+
+/// Loads the dotScene document at `path` below `target`, with its resources in `group`: the group is created
+/// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised.
+/// The names of the document's nodes, entities, lights and cameras (and the node names their look and track
+/// targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene
+/// manager. Each entity's mesh is the one `meshFor`(mesh file, group) gives (none: the renderer's mesh of
+/// that name, loaded into `group` when it is not loaded yet); all of them are loaded before the plug-in runs.
+/// The background colour of the document's environment goes to every viewport of `window` (none: nowhere).
+/// The plug-in comes from the renderer's plug-in folder when it is not loaded yet.
+///
+/// Returns true. Raises Ogre::Exception, before the plug-in is called, when the file cannot be read, is not
+/// XML or not a dotScene document, or names a mesh that cannot be loaded, and after it when the plug-in
+/// reports an error; the group and what the plug-in made until then are left for the caller to remove.
+using MeshResolver = std::function<Ogre::MeshPtr(const std::string& file, const std::string& group)>;
+bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
+                  const std::string& group, const MeshResolver& meshFor = {});
+
+} // namespace qem::dotscene

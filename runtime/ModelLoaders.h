@@ -1,0 +1,42 @@
+#pragma once
+
+// How a scene element's model gets into the scene and out again. Every loader fills the element's node and
+// keeps the model's renderer resources in the resource group named like that node (in the global pool); each
+// one loads all of a file or, raising Ogre::Exception with a text the caller can show, nothing at all.
+//
+//   ".osm"          OSMScene::createScene(path, node, window)              (OSMScene.h)
+//   ".scene"        qem::loadDotSceneModel(path, node, window)             (here)
+//   ".jpg", ".png"  loadPicture(path, node)                                (Picture.h)
+//   ".dae"          loadColladaScene(root, node's scene manager, node, path) (DAEScene.h)
+//
+// qem::unloadModel takes any of them out again.
+
+#include "DAEScene.h"
+#include "OSMScene.h"
+#include "Picture.h"
+
+#include <string>
+
+namespace Ogre {
+class RenderWindow;
+class SceneNode;
+} // namespace Ogre
+
+namespace qem {
+
+/// Loads the dotScene document at `path` below `node` through the dotScene layer, its resources in `group`
+/// (empty: the group named like the node). Node, entity, light and camera names are made free in the scene
+/// manager, so one file can be loaded below any number of nodes; each entity's mesh is a resource of the
+/// group. The document's background colour goes to the viewports of `window` (may be none).
+///
+/// Returns true. A document that cannot be loaded raises Ogre::Exception and leaves the scene and the
+/// resources as they were.
+bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
+                       const std::string& group = "");
+
+/// Takes a loaded model out of the scene: destroys the resource group named like `node` when there is one,
+/// every object and node below `node` and `node` itself, and the node animations that animated any of those
+/// nodes. `node` must not be used afterwards.
+void unloadModel(Ogre::SceneNode* node);
+
+} // namespace qem

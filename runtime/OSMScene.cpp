@@ -1,0 +1,489 @@
+#include "OSMScene.h"
+
+#include "LoadingBar.h"
+#include "ModelMesh.h"
+#include "NumberText.h"
+#include "SceneHelpers.h"
+#include "SceneRollback.h"
+
+#include <CameraPose.h>
+
+#include <OgreAnimation.h>
+#include <OgreAnimationTrack.h>
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreKeyFrame.h>
+#include <OgreLight.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <OgreSubEntity.h>
+#include <OgreViewport.h>
+
+#include <tinyxml.h>
+#include <wx/translation.h>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const kSource = "OSMScene::createScene";
+
+void log(const std::string& message)
+{
+    Ogre::LogManager::getSingleton().logMessage(message);
+}
+
+std::string attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? value : "";
+}
+
+float real(const TiXmlElement* element, const char* name)
+{
+    return qem::parseReal(attribute(element, name));
+}
+int integer(const TiXmlElement* element, const char* name)
+{
+    return Ogre::StringConverter::parseInt(attribute(element, name));
+}
+
+bool castsShadows(const TiXmlElement* element)
+{
+    return !Ogre::StringUtil::match(attribute(element, "CastShadows"), "no", false);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// Runs one section (entities, lights, cameras); whatever escapes it is reported in the loader's own words.
+template <class Section> void guarded(const char* what, Section section)
+{
+    try {
+        section();
+    } catch (const std::exception&) {
+        Ogre::LogManager::getSingleton().logError(std::string("Error while loading ") + what);
+        OGRE_EXCEPT(Ogre::Exception::ERR_RT_ASSERTION_FAILED,
+                    std::string("oSceneLoader: Error while loading ") + what, kSource);
+    }
+}
+
+void destroyEntityWithOwnMaterials(Ogre::SceneManager* sceneManager, Ogre::Entity* entity)
+{
+    std::vector<Ogre::MaterialPtr> copies;
+    for (std::size_t i = 0; i < entity->getNumSubEntities(); ++i)
+        if (const Ogre::MaterialPtr& material = entity->getSubEntity(i)->getMaterial();
+            material && material->getName() == entity->getName() + std::to_string(i))
+            copies.push_back(material);
+    sceneManager->destroyEntity(entity);
+    for (const Ogre::MaterialPtr& material : copies)
+        Ogre::MaterialManager::getSingleton().remove(material);
+}
+
+} // namespace
+
+std::string uniqueEntityName(const Ogre::SceneManager* sceneManager, const std::string& name)
+{
+    std::string candidate = name;
+    for (unsigned n = 0; sceneManager->hasEntity(candidate); ++n)
+        candidate = numberedName(name, n);
+    return candidate;
+}
+
+std::string uniqueAnimationName(const Ogre::SceneManager* sceneManager, const std::string& name)
+{
+    std::string candidate = name;
+    for (unsigned n = 0; sceneManager->hasAnimation(candidate); ++n)
+        candidate = numberedName(name, n);
+    return candidate;
+}
+
+Ogre::ColourValue colourFromXml(const TiXmlElement* element)
+{
+    if (!element || !element->Attribute("r") || !element->Attribute("g") || !element->Attribute("b"))
+        return Ogre::ColourValue::Black;
+    return Ogre::ColourValue(real(element, "r"), real(element, "g"), real(element, "b"), 1.0f);
+}
+
+Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::string& mesh,
+                                           Ogre::SceneManager* sceneManager, const std::string& group)
+{
+    Ogre::Entity* entity =
+        group.empty()
+            ? sceneManager->createEntity(uniqueEntityName(sceneManager, name), mesh,
+                                         Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)
+            : sceneManager->createEntity(uniqueEntityName(sceneManager, name), qem::meshOfGroup(mesh, group));
+    try {
+        auto& materials = Ogre::MaterialManager::getSingleton();
+        for (std::size_t i = 0; i < entity->getNumSubEntities(); ++i) {
+            Ogre::SubEntity* sub = entity->getSubEntity(i);
+            const std::string copyName = entity->getName() + std::to_string(i);
+            // A copy left by an entity of this name that is gone (its group was another one) is stale.
+            if (Ogre::MaterialPtr stale = materials.getByName(copyName, Ogre::RGN_AUTODETECT))
+                materials.remove(stale);
+            Ogre::MaterialPtr original = sub->getMaterial();
+            sub->setMaterial(group.empty() ? original->clone(copyName)
+                                           : original->clone(copyName, true, group));
+        }
+    } catch (...) {
+        destroyEntityWithOwnMaterials(sceneManager, entity);
+        throw;
+    }
+    return entity;
+}
+
+bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window)
+{
+    log("********************************");
+    log("** OSM Loader Initialization  **");
+    log("********************************");
+
+    TiXmlDocument document;
+    if (!document.LoadFile(file.c_str())) {
+        if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                        "oSceneLoader: Cannot open the file '" + file + "'", kSource);
+        std::string why = document.ErrorDesc();
+        if (document.ErrorRow() > 0)
+            why += " (line " + std::to_string(document.ErrorRow()) + ")";
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "oSceneLoader: Error while parsing the file '" + file + "': " + why, kSource);
+    }
+    TiXmlElement* root = document.RootElement();
+    if (!root)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "oSceneLoader: The file '" + file + "' holds no scene", kSource);
+
+    qem::SceneRollback rollback(node, node->getName(), window);
+    OSMScene(node, window, rollback).load(file, root);
+    rollback.commit();
+
+    log("********************************");
+    log("** oSceneLoader: Scene loaded **");
+    log("********************************");
+    return true;
+}
+
+OSMScene::OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::SceneRollback& rollback)
+    : mSceneManager(target->getCreator()), mTarget(target), mWindow(window), mGroup(target->getName()),
+      mRollback(rollback)
+{
+}
+
+void OSMScene::load(const std::string& file, TiXmlElement* root)
+{
+    addLocations(file, root);
+    log("OSM Loader: Creating scene on '" + mTarget->getName() + "' node");
+    applySceneSettings(root);
+    applyEnvironment(root);
+    if (TiXmlElement* entities = root->FirstChildElement("entities"))
+        guarded("entities", [&] { loadEntities(entities); });
+    if (TiXmlElement* lights = root->FirstChildElement("lights"))
+        guarded("lights", [&] { loadLights(lights); });
+    if (TiXmlElement* cameras = root->FirstChildElement("cameras"))
+        guarded("cameras", [&] { loadCameras(cameras); });
+}
+
+void OSMScene::addLocations(const std::string& file, const TiXmlElement* root)
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(mGroup))
+        groups.createResourceGroup(mGroup, true);
+    const std::string folder = folderOf(file);
+    auto add = [&](const std::string& location) {
+        try {
+            if (!groups.resourceLocationExists(location, mGroup))
+                groups.addResourceLocation(location, "FileSystem", mGroup);
+        } catch (const std::exception&) {
+            // a folder that is not there only loses what it would have held
+        }
+    };
+    add(folder);
+    if (const TiXmlElement* locations = root->FirstChildElement("locations"))
+        for (const TiXmlElement* location = locations->FirstChildElement(); location;
+             location = location->NextSiblingElement())
+            add(folder + attribute(location, "path"));
+    try {
+        groups.initialiseResourceGroup(mGroup);
+    } catch (const std::exception&) {
+        // broken scripts are reported in the log; what they would have defined is missing
+    }
+}
+
+void OSMScene::applySceneSettings(const TiXmlElement* root)
+{
+    if (const TiXmlElement* shadows = root->FirstChildElement("shadowTechnique")) {
+        mSceneManager->setShadowTechnique(static_cast<Ogre::ShadowTechnique>(integer(shadows, "type")));
+        mSceneManager->setShadowTextureSettings(static_cast<Ogre::uint16>(integer(shadows, "tex_size")),
+                                                static_cast<Ogre::uint16>(integer(shadows, "tex_count")),
+                                                Ogre::PF_X8R8G8B8);
+        if (const TiXmlElement* colour = shadows->FirstChildElement("color"))
+            mSceneManager->setShadowColour(colourFromXml(colour));
+    }
+    if (const TiXmlElement* fog = root->FirstChildElement("fogMode")) {
+        const TiXmlElement* colour = fog->FirstChildElement("color");
+        mSceneManager->setFog(static_cast<Ogre::FogMode>(integer(fog, "type")),
+                              colour ? colourFromXml(colour) : Ogre::ColourValue::White, real(fog, "density"),
+                              real(fog, "linearStart"), real(fog, "linearEnd"));
+    }
+    if (const TiXmlElement* manager = root->FirstChildElement("sceneManager"))
+        if (const char* geometry = manager->Attribute("worldGeometry"))
+            mSceneManager->setWorldGeometry(geometry);
+}
+
+void OSMScene::applyEnvironment(const TiXmlElement* root)
+{
+    if (const TiXmlElement* ambient = root->FirstChildElement("lightColor"))
+        mSceneManager->setAmbientLight(colourFromXml(ambient));
+    if (const TiXmlElement* background = root->FirstChildElement("bkgcolor"); background && mWindow)
+        for (unsigned short i = 0; i < mWindow->getNumViewports(); ++i)
+            mWindow->getViewport(i)->setBackgroundColour(colourFromXml(background));
+    if (const TiXmlElement* sky = root->FirstChildElement("skyTechnique"))
+        applySky(sky);
+}
+
+void OSMScene::applySky(const TiXmlElement* sky)
+{
+    const std::string material = attribute(sky, "material");
+    if (material == " ")
+        return;
+    const int type = integer(sky, "type");
+    const bool drawFirst = Ogre::StringConverter::parseBool(attribute(sky, "drawFirst"));
+    const float tiling = real(sky, "tiling"), scale = real(sky, "scale"), distance = real(sky, "dist"),
+                bow = real(sky, "bow");
+    const int xSegments = integer(sky, "xSegments"), ySegments = integer(sky, "ySegments");
+    const std::string& group = Ogre::RGN_DEFAULT;
+    switch (type) {
+    case 1: {
+        Ogre::Plane plane;
+        plane.normal = Ogre::Vector3::NEGATIVE_UNIT_Y;
+        plane.d = distance;
+        mSceneManager->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, xSegments, ySegments,
+                                   group);
+        mSceneManager->setSkyBox(false, "");
+        mSceneManager->setSkyDome(false, "");
+        break;
+    }
+    case 2:
+        mSceneManager->setSkyBox(true, material, distance, drawFirst, Ogre::Quaternion::IDENTITY, group);
+        mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
+        mSceneManager->setSkyDome(false, "");
+        break;
+    case 3:
+        mSceneManager->setSkyDome(true, material, bow, tiling, distance, drawFirst,
+                                  Ogre::Quaternion::IDENTITY, xSegments, ySegments, -1, group);
+        mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
+        mSceneManager->setSkyBox(false, "");
+        break;
+    default:
+        break;
+    }
+}
+
+Ogre::SceneNode* OSMScene::findNode(const std::string& name) const
+{
+    auto it = mNodes.find(name);
+    return it == mNodes.end() ? nullptr : it->second;
+}
+
+Ogre::SceneNode* OSMScene::makeNode(const std::string& name, Ogre::SceneNode* parent)
+{
+    Ogre::SceneNode* node = parent->createChildSceneNode(uniqueNodeName(name, mSceneManager));
+    mNodes.emplace(name, node);
+    return node;
+}
+
+Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* alias)
+{
+    const char* name = element->Attribute("name");
+    if (!name)
+        return nullptr;
+
+    Ogre::SceneNode* node = findNode(name);
+    if (!node && alias)
+        node = findNode(alias);
+    if (const char* parentName = element->Attribute("parent")) {
+        Ogre::SceneNode* parent = findNode(parentName);
+        if (!parent)
+            parent = makeNode(parentName, mTarget);
+        if (node) {
+            // A node cannot move below itself; such a file is broken in this element.
+            for (const Ogre::Node* up = parent; up; up = up->getParent())
+                if (up == node)
+                    throw std::invalid_argument(std::string("the node '") + name +
+                                                "' would be its own parent");
+            if (node->getParent() != parent) {
+                if (node->getParent())
+                    node->getParent()->removeChild(node);
+                parent->addChild(node);
+            }
+        } else {
+            node = makeNode(name, parent);
+        }
+    } else if (!node) {
+        node = makeNode(name, mTarget);
+    }
+
+    if (const TiXmlElement* position = element->FirstChildElement("position"))
+        node->setPosition(vectorFromXml(position));
+    if (const TiXmlElement* rotation = element->FirstChildElement("rotation"))
+        node->setOrientation(quaternionFromXml(rotation));
+    if (const TiXmlElement* scale = element->FirstChildElement("scale"))
+        node->setScale(vectorFromXml(scale));
+
+    if (const TiXmlElement* animations = element->FirstChildElement("animations")) {
+        for (const TiXmlElement* source = animations->FirstChildElement(); source;
+             source = source->NextSiblingElement()) {
+            const std::string animationName = uniqueAnimationName(mSceneManager, attribute(source, "name"));
+            Ogre::Animation* animation =
+                mSceneManager->createAnimation(animationName, real(source, "length"));
+            mRollback.madeAnimation(animationName);
+            animation->setInterpolationMode(Ogre::Animation::IM_LINEAR);
+            Ogre::NodeAnimationTrack* track = animation->createNodeTrack(
+                static_cast<unsigned short>(animation->getNumNodeTracks() + 1), node);
+            for (const TiXmlElement* key = source->FirstChildElement(); key;
+                 key = key->NextSiblingElement()) {
+                Ogre::TransformKeyFrame* frame = track->createNodeKeyFrame(real(key, "time"));
+                if (const TiXmlElement* position = key->FirstChildElement("position"))
+                    frame->setTranslate(vectorFromXml(position));
+                if (const TiXmlElement* rotation = key->FirstChildElement("rotation"))
+                    frame->setRotation(quaternionFromXml(rotation));
+                if (const TiXmlElement* scale = key->FirstChildElement("scale"))
+                    frame->setScale(vectorFromXml(scale));
+            }
+        }
+    }
+    return node;
+}
+
+void OSMScene::loadEntities(TiXmlElement* entities)
+{
+    unsigned count = 0;
+    for (const TiXmlElement* e = entities->FirstChildElement(); e; e = e->NextSiblingElement())
+        ++count;
+
+    LoadingBar bar;
+    bar.start(mSceneManager, mWindow);
+    bar.beginStage(count, _("Loading ENTITIES from OSM file").utf8_string());
+    // However the section ends, the scene manager must go back to drawing everything.
+    struct Finish
+    {
+        LoadingBar& bar;
+        ~Finish() { bar.finish(); }
+    } finish{bar};
+
+    for (TiXmlElement* element = entities->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        Ogre::Entity* entity = nullptr;
+        try {
+            const char* name = element->Attribute("name");
+            const char* mesh = element->Attribute("filename");
+            if (!name || !mesh)
+                continue; // malformed: skipped like any other entity that fails
+            const std::string fileName = name;
+            entity = createEntityWithOwnMaterials(name, mesh, mSceneManager, mGroup);
+            bar.step(entity->getName());
+            element->SetAttribute("name", entity->getName());
+            entity->setCastShadows(castsShadows(element));
+            // The node is named after the entity's final name. When that differs from the file's name only
+            // because an earlier load took it, a node the file already made under its own name (as the
+            // parent of an earlier element) is this entity's, as it would be in a first load.
+            const bool first = mEntityNames.insert(fileName).second;
+            Ogre::SceneNode* node = loadNode(element, first ? fileName.c_str() : nullptr);
+            // Later elements name this entity's node by the name in the file.
+            mNodes.emplace(fileName, node);
+            node->attachObject(entity);
+        } catch (const std::exception& e) {
+            log("oSceneLoader: skipped an entity: " + std::string(e.what()));
+            if (entity && !entity->isAttached())
+                destroyEntityWithOwnMaterials(mSceneManager, entity);
+        }
+    }
+}
+
+void OSMScene::loadLights(TiXmlElement* lights)
+{
+    for (TiXmlElement* element = lights->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        Ogre::Light* light = nullptr;
+        try {
+            if (!element->Attribute("name"))
+                continue;
+            light = mSceneManager->createLight(element->Attribute("name"));
+            const std::string type = attribute(element, "type");
+            if (Ogre::StringUtil::match(type, "omni", false)) {
+                light->setType(Ogre::Light::LT_POINT);
+            } else if (Ogre::StringUtil::match(type, "spot", false)) {
+                light->setType(Ogre::Light::LT_SPOTLIGHT);
+                light->setSpotlightRange(Ogre::Degree(real(element, "hotspot")),
+                                         Ogre::Degree(real(element, "falloff")), 1.0f);
+            } else if (Ogre::StringUtil::match(type, "directional", false)) {
+                light->setType(Ogre::Light::LT_DIRECTIONAL);
+            }
+            light->setVisible(Ogre::StringUtil::match(attribute(element, "on"), "true", false));
+            light->setCastShadows(castsShadows(element));
+            if (const TiXmlElement* colour = element->FirstChildElement("color"))
+                light->setDiffuseColour(colourFromXml(colour));
+            if (const TiXmlElement* colour = element->FirstChildElement("specular"))
+                light->setSpecularColour(colourFromXml(colour));
+            if (const TiXmlElement* attenuation = element->FirstChildElement("attenuation"))
+                light->setAttenuation(real(attenuation, "range"), real(attenuation, "constant"),
+                                      real(attenuation, "linear"), real(attenuation, "quadratic"));
+            Ogre::SceneNode* node = loadNode(element);
+            node->attachObject(light);
+            // Lights shine down their node's -Z axis, which is also the axis that tracks the target.
+            if (const TiXmlElement* target = element->FirstChildElement("target"))
+                if (Ogre::SceneNode* targetNode = loadNode(target))
+                    node->setAutoTracking(true, targetNode, Ogre::Vector3::NEGATIVE_UNIT_Z,
+                                          Ogre::Vector3::ZERO);
+        } catch (const std::exception& e) {
+            log("oSceneLoader: skipped a light: " + std::string(e.what()));
+            if (light && !light->isAttached())
+                mSceneManager->destroyLight(light);
+        }
+    }
+}
+
+void OSMScene::loadCameras(TiXmlElement* cameras)
+{
+    for (TiXmlElement* element = cameras->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        Ogre::Camera* camera = nullptr;
+        Ogre::SceneNode* cameraNode = nullptr;
+        try {
+            if (!element->Attribute("name"))
+                continue;
+            camera = mSceneManager->createCamera(element->Attribute("name"));
+            camera->setFOVy(Ogre::Radian(real(element, "FOV")));
+            camera->setNearClipDistance(5.0f);
+            // The camera keeps the pose its node gives it, on a node of its own (cameras are posed
+            // through their nodes) that does not go with the element's nodes.
+            Ogre::SceneNode* node = loadNode(element);
+            const Ogre::Vector3 position = node->_getDerivedPosition();
+            const Ogre::Quaternion orientation = node->_getDerivedOrientation();
+            cameraNode = scopelet::cameraNode(camera);
+            cameraNode->setPosition(position);
+            cameraNode->setOrientation(orientation);
+            if (const TiXmlElement* target = element->FirstChildElement("target"))
+                if (Ogre::SceneNode* targetNode = loadNode(target))
+                    scopelet::poseCamera(camera, position, targetNode->_getDerivedPosition(), Ogre::Radian(0),
+                                         camera->getFOVy());
+            mRollback.madeObject(camera);
+            mRollback.madeNode(cameraNode);
+        } catch (const std::exception& e) {
+            log("oSceneLoader: skipped a camera: " + std::string(e.what()));
+            if (camera)
+                mSceneManager->destroyCamera(camera);
+            if (cameraNode)
+                mSceneManager->destroySceneNode(cameraNode);
+        }
+    }
+}
