@@ -1,11 +1,13 @@
 #include "RenderPanel.h"
 
 #include "Cameras.h"
+#include "DefaultEngine.h"
 #include "DescriptionPanel.h"
 #include "MgrIntersectionTest.h"
 #include "Process.h"
 #include "RuntimeState.h"
 
+#include <OgreCamera.h>
 #include <OgreConfigFile.h>
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
@@ -127,6 +129,7 @@ RenderPanel::~RenderPanel()
     qem::RuntimeState& state = qem::runtime();
     // In the reverse order of the scene set-up.
     destroyDescriptionDisplay();
+    destroyDefaultEngine();
     // Every collision object goes; the world stays for the rest of the process.
     MgrIntersectionTest::ShutDown();
     if (mRenderWindow) {
@@ -197,4 +200,6 @@ void RenderPanel::setupScene()
     }
     // The panel "Display" itself is made by the first stop description.
     createDescriptionOverlay(mRenderWindow);
+    if (const Ogre::Camera* camera = state.view.firstPersonCamera)
+        createDefaultEngine(mSceneManager, camera->getNearClipDistance(), camera->getFarClipDistance());
 }
