@@ -11,10 +11,10 @@ namespace Ogre {
 class SceneManager;
 }
 
-/// At scene set-up, once per process: the solver "QEM Solver" (300 particles, c1 0.5, c2 0.5, inertia from 1.0
-/// down to 0.5, 200 iterations, strategy "any"), the evaluator "QEM Evaluator" (geometric) on the scene
-/// manager, the engine record holding both with no problem, and the engine camera "QEM-ZOV Camera" with the
-/// given clip distances on a node of its own below the root node. Nothing when the record exists already.
+/// At scene set-up, once per process: the solver "QEM Solver" (300 particles, c1 0.5, c2 0.5, inertia
+/// from 1.0 down to 0.5, 200 iterations, strategy "any"), the evaluator "QEM Evaluator" (geometric) on the
+/// scene manager, the engine record holding both with no problem, and the engine camera "QEM-ZOV Camera" with
+/// the given clip distances on a node of its own below the root node. Nothing when the record exists already.
 void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float farClip);
 
 /// At teardown: destroys the engine camera with its node and frees the record. The solver, the evaluator

@@ -125,7 +125,8 @@ void createDescriptionOverlay(Ogre::RenderWindow* window)
             setVisible(state.frame, false);
             overlay->show();
         } else {
-            logMessage(std::string("The overlay \"") + kOverlay + "\" is missing: the description panel has no frame.");
+            logMessage(std::string("The overlay \"") + kOverlay +
+                       "\" is missing: the description panel has no frame.");
         }
     }
     if (state.manager || !window || window->getNumViewports() == 0)

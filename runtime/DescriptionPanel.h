@@ -1,10 +1,10 @@
 #pragma once
 
 // The description panel: the one HTML panel "Display" of the process, drawn inside the 3-D view on the render
-// window's first viewport, with a frame of overlay elements around it (the overlay "Core/NaviOverlay": a title
-// bar with the page's title and the back, forward, minimise and maximise buttons). It shows the page of a
-// stop's description (StopDescription.h), fades in and out over 300 ms, takes the mouse over it, and hands the
-// links of its pages to the link listener of the runtime state (a front end's ListenerVisit):
+// window's first viewport, with a frame of overlay elements around it (the overlay "Core/NaviOverlay": a
+// title bar with the page's title and the back, forward, minimise and maximise buttons). It shows the page of
+// a stop's description (StopDescription.h), fades in and out over 300 ms, takes the mouse over it, and hands
+// the links of its pages to the link listener of the runtime state (a front end's ListenerVisit):
 //     javascript:Client.linkSelected('open', address)   -> openUrl(address)
 //     javascript:Client.linkSelected(name, '0')         -> linkSelected(name)
 //     javascript:Client.linkSelected(anything, action)  -> runAction(action), an action in the behaviour text
@@ -50,7 +50,8 @@ void showDescriptionDisplay(bool fade);
 void hideDescriptionDisplay(bool fade);
 /// Sizes and places the panel for a description (no description, or one without page: 1 x 1 and clear).
 void layoutDescriptionDisplay(StopDescription* description);
-/// Every frame: the frame follows the panel, then the panel manager's update (fades, drawing, link callbacks).
+/// Every frame: the frame follows the panel, then the panel manager's update (fades, drawing, link
+/// callbacks).
 void updateDescriptionDisplay();
 /// After the render window was resized: a relative width or height follows the window.
 void resizeDescriptionDisplay();

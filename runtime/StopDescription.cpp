@@ -130,7 +130,8 @@ bool StopDescription::setOwnFile(const std::string& exhibitionFolder, const std:
         return false;
     const std::string page = *folder + "/" + kPageName;
     const std::string templates = qem::joinPath(exhibitionFolder, kStopsFolder);
-    copyTemplateIfMissing(qem::joinPath(templates, "empty.xml"), qem::joinPath(exhibitionFolder, page + "xml"));
+    copyTemplateIfMissing(qem::joinPath(templates, "empty.xml"),
+                          qem::joinPath(exhibitionFolder, page + "xml"));
     copyTemplateIfMissing(qem::joinPath(templates, "empty.html"),
                           qem::joinPath(exhibitionFolder, page + "html"));
     url = page + "html";

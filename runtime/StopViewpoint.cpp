@@ -169,7 +169,8 @@ void StopViewpoint::setFromCamera(const std::string& exhibitionFolder)
     placeMarker();
     const std::optional<std::string> path = qem::pathInsideFolder(exhibitionFolder, imageFile);
     if (!path)
-        throw std::runtime_error("The thumbnail \"" + imageFile + "\" does not lie inside the exhibition folder.");
+        throw std::runtime_error("The thumbnail \"" + imageFile +
+                                 "\" does not lie inside the exhibition folder.");
     image = renderThumbnail(*path, kThumbnailWidth, kThumbnailHeight);
 }
 

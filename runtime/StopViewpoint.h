@@ -31,7 +31,8 @@ public:
     /// stops' node). A thumbnail that cannot be written leaves the image empty (the reason goes to the
     /// renderer's log): the stop is made all the same. Throws, leaving nothing behind, when the marker's mesh
     /// cannot be loaded.
-    StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder, const std::string& stopFolder);
+    StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
+                  const std::string& stopFolder);
     /// Removes the marker with what hangs on it. The problem is not released: the engine record and the
     /// viewpoint computation may still point at it.
     ~StopViewpoint();

@@ -4,9 +4,9 @@
 // fake (no toolkit, no renderer), installed in the runtime state as scene set-up would make it.
 
 #include "DescriptionPanel.h"
-#include "Listener.h"
 #include "NaviBackend.h"
 #include "NaviManager.h"
+#include "RecordingVisitListener.h"
 #include "RuntimeState.h"
 
 #include <gtest/gtest.h>
@@ -77,18 +77,6 @@ public:
 
 private:
     std::vector<std::string>& mDocuments;
-};
-
-/// Every call the panel's links make, as "openUrl address", "linkSelected name" or "runAction text".
-class RecordingVisitListener : public ListenerVisit
-{
-public:
-    void itemSelected(Ogre::SceneNode*) override { calls.push_back("itemSelected"); }
-    void linkSelected(std::string link) override { calls.push_back("linkSelected " + link); }
-    void runAction(std::string action) override { calls.push_back("runAction " + action); }
-    void openUrl(std::string address) override { calls.push_back("openUrl " + address); }
-
-    std::vector<std::string> calls;
 };
 
 /// The runtime state with a stand-in panel manager on a 1024 x 768 window, a frame border of 4 and a title

@@ -33,7 +33,8 @@ protected:
             marker.reset();
         }
         if (!marker)
-            meshes.createPlane("VOI.mesh", Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 0.5, 0.5);
+            meshes.createPlane("VOI.mesh", Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 0.5,
+                               0.5);
         stops = sm->getRootSceneNode()->createChildSceneNode("Stops");
         stops->setVisible(false, true);
         qem::setErrorReporter([this](const std::string& title, const std::string& text) {

@@ -69,10 +69,9 @@ struct PlaceCase
 
 // Border 4 and a title bar 20 high: the frame keeps 4 pixels from every edge of the window.
 const PlaceCase kPlaces[] = {
-    {0, Left, 8, 4},          {1, TopLeft, 8, 24},        {2, TopCenter, 0, 24},
-    {3, TopRight, -8, 24},    {4, Right, -8, 4},          {5, BottomRight, -8, -8},
-    {6, BottomCenter, 0, -8}, {7, BottomLeft, 8, -8},     {8, Center, 0, 4},
-    {9, TopLeft, 0, 0},       {-1, TopLeft, 0, 0},
+    {0, Left, 8, 4},   {1, TopLeft, 8, 24},      {2, TopCenter, 0, 24},    {3, TopRight, -8, 24},
+    {4, Right, -8, 4}, {5, BottomRight, -8, -8}, {6, BottomCenter, 0, -8}, {7, BottomLeft, 8, -8},
+    {8, Center, 0, 4}, {9, TopLeft, 0, 0},       {-1, TopLeft, 0, 0},
 };
 
 TEST(DescriptionLayout, AlignmentPlacesThePanelInsideTheWindowsBorder)

@@ -159,7 +159,8 @@ TEST_F(OwnPageTest, StartsFromTheTemplatesAndKeepsWhatIsThere)
     EXPECT_EQ(d.url, "Stops/Hall/description.html");
     EXPECT_EQ(readFile(folder / "Stops/Hall/description.html"), "<html>mine</html>");
     EXPECT_EQ(readFile(folder / "Stops/Hall/description.xml"), "<xml/>");
-    EXPECT_EQ(d.getUrl(folder.path().string()), "file://" + (folder / "Stops/Hall/description.html").string());
+    EXPECT_EQ(d.getUrl(folder.path().string()),
+              "file://" + (folder / "Stops/Hall/description.html").string());
 }
 
 TEST_F(OwnPageTest, AMissingTemplateLeavesThePageMissing)

@@ -35,7 +35,8 @@ protected:
     {
         ViewpointSceneTest::SetUp();
         qem::test::HeadlessOgre::instance().loadImageCodecs();
-        // Two large boxes: the scene's box is (-15, -5, -15) to (15, 5, 15), whatever else stands near the origin.
+        // Two large boxes: the scene's box is (-15, -5, -15) to (15, 5, 15), whatever else stands near the
+        // origin.
         addCube("Vase", Ogre::Vector3(-10, 0, -10), Ogre::Vector3(0.1f));
         addCube("Column", Ogre::Vector3(10, 0, 10), Ogre::Vector3(0.1f));
     }
