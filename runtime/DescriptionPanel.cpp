@@ -99,6 +99,18 @@ RelativePosition relativePosition(int alignment)
     return alignment >= Left && alignment <= Center ? static_cast<RelativePosition>(alignment) : TopLeft;
 }
 
+/// Sizes the panel for a description in the window; a size that comes out empty leaves it as it was.
+void fitPanel(Navi& panel, const StopDescription& description)
+{
+    const DescriptionPanelState& state = panelState();
+    float width, height;
+    windowSize(width, height);
+    const qem::PanelSize size =
+        qem::descriptionPanelSize(description, width, height, state.border, state.titleHeight);
+    if (size.width > 0 && size.height > 0)
+        panel.resize(size.width, size.height);
+}
+
 Ogre::OverlayElement* findElement(Ogre::OverlayManager& overlays, const std::string& name)
 {
     if (overlays.hasOverlayElement(name))
@@ -221,12 +233,7 @@ void layoutDescriptionDisplay(StopDescription* description)
         panel->setOpacity(0.0f);
         return;
     }
-    float width, height;
-    windowSize(width, height);
-    const qem::PanelSize size =
-        qem::descriptionPanelSize(*description, width, height, state.border, state.titleHeight);
-    if (size.width > 0 && size.height > 0)
-        panel->resize(size.width, size.height);
+    fitPanel(*panel, *description);
     panel->setPosition(qem::descriptionPosition(description->alignment, state.border, state.titleHeight));
     panel->setOpacity(description->opacity);
     panel->setTransparent(description->transparent);
@@ -259,12 +266,7 @@ void resizeDescriptionDisplay()
     const StopDescription* description = state.current;
     if (!state.panel || !description || !(description->relativeW || description->relativeH))
         return;
-    float width, height;
-    windowSize(width, height);
-    const qem::PanelSize size =
-        qem::descriptionPanelSize(*description, width, height, state.border, state.titleHeight);
-    if (size.width > 0 && size.height > 0)
-        state.panel->resize(size.width, size.height);
+    fitPanel(*state.panel, *description);
 }
 
 bool routeDescriptionMouseWx(const wxMouseEvent& event)
