@@ -139,16 +139,12 @@ float GeometricFirstLazyEvaluator::evaluateFitness(ZOVCamera* camera, float best
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(float x, float y, float z)
 {
-    const Ogre::Vector3& min = problem->positionBox->getMinimum();
-    const Ogre::Vector3& max = problem->positionBox->getMaximum();
-    const bool inside = min.x <= x && x <= max.x && min.y <= y && y <= max.y && min.z <= z && z <= max.z;
-    return inside ? 1.0f : 0.0f;
+    return scopelet::inPositionBox(*problem, x, y, z) ? 1.0f : 0.0f;
 }
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(ZOVCamera* camera)
 {
-    const Ogre::Vector3 position = scopelet::cameraPosition(camera->camera);
-    return inFeasibleVolume(position.x, position.y, position.z);
+    return scopelet::inPositionBox(*problem, *camera) ? 1.0f : 0.0f;
 }
 
 float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)

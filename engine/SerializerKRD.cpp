@@ -2,6 +2,7 @@
 
 #include "GeometricFirstLazyEvaluator.h"
 #include "NumberFormat.h"
+#include "PixelAccurateEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVSolver.h"
@@ -52,7 +53,8 @@ std::unique_ptr<ZOVCameraEvaluator> newEvaluator(const std::string& type, Ogre::
 {
     if (type == "GeometricFirstLazyEvaluator")
         return std::make_unique<GeometricFirstLazyEvaluator>(sceneManager, id);
-    // "PixelAccurateEvaluator" is not part of this library yet and reads as an unknown type.
+    if (type == "PixelAccurateEvaluator")
+        return std::make_unique<PixelAccurateEvaluator>(sceneManager, id);
     throw std::string("type not recognized");
 }
 

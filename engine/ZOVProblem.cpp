@@ -1,5 +1,6 @@
 #include "ZOVProblem.h"
 
+#include "CameraPose.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVTarget.h"
@@ -132,4 +133,17 @@ std::array<float, 16> scopelet::searchBounds(const ZOVProblem& problem)
     return {positionMin.x,   positionMax.x,   positionMin.y,   positionMax.y,  positionMin.z, positionMax.z,
             lookAtMin.x,     lookAtMax.x,     lookAtMin.y,     lookAtMax.y,    lookAtMin.z,   lookAtMax.z,
             problem.minRoll, problem.maxRoll, problem.minFOVy, problem.maxFOVy};
+}
+
+bool scopelet::inPositionBox(const ZOVProblem& problem, float x, float y, float z)
+{
+    const Ogre::Vector3& min = problem.positionBox->getMinimum();
+    const Ogre::Vector3& max = problem.positionBox->getMaximum();
+    return min.x <= x && x <= max.x && min.y <= y && y <= max.y && min.z <= z && z <= max.z;
+}
+
+bool scopelet::inPositionBox(const ZOVProblem& problem, const ZOVCamera& camera)
+{
+    const Ogre::Vector3 position = cameraPosition(camera.camera);
+    return inPositionBox(problem, position.x, position.y, position.z);
 }

@@ -6,6 +6,7 @@
 #include "CameraPose.h"
 #include "EngineDoubles.h"
 #include "MgrIntersectionTest.h"
+#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -58,6 +59,20 @@ public:
     HalfWallScene& operator=(const HalfWallScene&) = delete;
 
     ZOVProblem& problem() { return bounded.problem; }
+
+    /// A search as the program runs one, with a swarm of `particles` seeded with `seed` and the program's
+    /// other swarm values (threshold 0.98): the evaluator is set up on the problem, the best pose is left in
+    /// the camera and its quality returned. The caller cleans the evaluator up.
+    float search(ZOVCameraEvaluator& evaluator, int particles, int iterations, std::uint32_t seed)
+    {
+        solver.seed = seed;
+        solver.setPSOParameters(particles, 0.5f, 0.5f, 1.0f, 0.5f, iterations, "any");
+        core.setProblem(&bounded.problem);
+        core.setSolver(&solver);
+        core.setCameraEvaluator(&evaluator);
+        evaluator.setupEvaluation(&bounded.problem);
+        return core.findBestCamera(camera, 0.98f);
+    }
     std::vector<ZOVConstraint*> constraints() { return {&occlusion, &inView, &size, &orientation}; }
 
     Ogre::SceneManager* sm;
@@ -83,6 +98,8 @@ public:
                            Ogre::Radian(0),
                            Ogre::Radian(0.1f),
                            Ogre::Radian(1.2f)};
+    SeededPSOSolver solver{1, "QEM Solver"};
+    ZovCore core; ///< the engine record of the last search
 
 private:
     /// A box of the prefab cube (100 units a side) with the given centre and full size, its node up to date.

@@ -1,6 +1,7 @@
 #include "CameraPose.h"
 #include "HeadlessOgre.h"
 #include "MTRand.h"
+#include "VectorExpect.h"
 
 #include <OgreCamera.h>
 #include <OgreMath.h>
@@ -13,9 +14,7 @@ constexpr float kEps = 1e-5f;
 
 void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
 {
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
+    qem::test::expectVectorNear(actual, expected, kEps);
 }
 
 } // namespace

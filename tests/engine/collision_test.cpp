@@ -1,6 +1,7 @@
 #include "HeadlessOgre.h"
 #include "MeshTriangles.h"
 #include "MgrIntersectionTest.h"
+#include "VectorExpect.h"
 
 #include <btBulletCollisionCommon.h>
 #include <OgreEntity.h>
@@ -28,9 +29,7 @@ constexpr float kEps = 1e-4f;
 
 void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float eps = kEps)
 {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
+    qem::test::expectVectorNear(actual, expected, eps);
 }
 
 /// The primitives of one sub-mesh. An empty index list draws the positions in order.

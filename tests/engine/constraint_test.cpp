@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "EngineDoubles.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +59,7 @@ TEST_P(ComparisonTest, FitnessNormalisesTheRawValue)
     EXPECT_EQ(measure.calls, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ComparisonTest, ::testing::ValuesIn(kComparisons),
-                         [](const ::testing::TestParamInfo<ComparisonCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ComparisonTest, ::testing::ValuesIn(kComparisons), qem::test::CaseName());
 
 TEST(ConstraintTypeTest, NamesMapToTheirNumbersAndAnythingElseToDistance)
 {

@@ -18,7 +18,6 @@ using qem::test::BoundedProblem;
 using qem::test::FixedMeasure;
 using qem::test::HalfWallScene;
 using qem::test::HeadlessOgreTest;
-using qem::test::SeededPSOSolver;
 
 namespace {
 
@@ -481,15 +480,7 @@ TEST_F(HeadlessOgreTest, ADefaultGeometricSearchFindsTheTargetPastTheHalfWall)
 {
     HalfWallScene scene(sm);
     GeometricFirstLazyEvaluator evaluator(sm, "QEM Evaluator");
-    SeededPSOSolver solver(11, "QEM Solver");
-    solver.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
-    ZovCore core;
-    core.setProblem(&scene.problem());
-    core.setSolver(&solver);
-    core.setCameraEvaluator(&evaluator);
-
-    evaluator.setupEvaluation(&scene.problem());
-    const float quality = core.findBestCamera(scene.camera, 0.98f);
+    const float quality = scene.search(evaluator, 300, 200, 11);
     evaluator.cleanupEvaluation();
 
     EXPECT_GE(quality, 0.95f);
@@ -497,5 +488,5 @@ TEST_F(HeadlessOgreTest, ADefaultGeometricSearchFindsTheTargetPastTheHalfWall)
     std::vector<ZOVTarget*> targets{&scene.item};
     EXPECT_EQ(AABBOcclusionEvaluator().evaluate(&result, &targets), 0);
     EXPECT_GT(scopelet::cameraPosition(scene.camera).x, -0.2f) << "the wall's edge";
-    EXPECT_EQ(core.evaluateCamera(scene.camera), quality);
+    EXPECT_EQ(scene.core.evaluateCamera(scene.camera), quality);
 }

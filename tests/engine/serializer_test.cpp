@@ -3,6 +3,7 @@
 #include "HeadlessOgre.h"
 #include "ItalianLocale.h"
 #include "NumberFormat.h"
+#include "PixelAccurateEvaluator.h"
 #include "SerializerKRD.h"
 #include "TempDir.h"
 #include "ZovCore.h"
@@ -267,6 +268,13 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
         SerializerKRD::GET_EVALUATOR(sm, evaluatorElement.get()));
     EXPECT_NE(dynamic_cast<GeometricFirstLazyEvaluator*>(readEvaluator.get()), nullptr);
     EXPECT_EQ(readEvaluator->getID(), "QEM Evaluator");
+
+    PixelAccurateEvaluator pixels(sm, "Pixels");
+    std::unique_ptr<TiXmlElement> pixelsElement(SerializerKRD::GET_XML(&pixels));
+    EXPECT_EQ(text(*pixelsElement), R"(<evaluator id="Pixels" type="PixelAccurateEvaluator" />)");
+    std::unique_ptr<ZOVCameraEvaluator> readPixels(SerializerKRD::GET_EVALUATOR(sm, pixelsElement.get()));
+    EXPECT_NE(dynamic_cast<PixelAccurateEvaluator*>(readPixels.get()), nullptr);
+    EXPECT_EQ(readPixels->getID(), "Pixels");
 }
 
 TEST_F(SerializerTest, AWholeEngineRecordReadsBackAsWritten)
@@ -458,9 +466,6 @@ const FailureCase kFailures[] = {
     {"evaluator without type", Reader::Evaluator, R"(<evaluator id="e"/>)",
      "Error in parsing the evaluator 'e': attribute 'type' not found"},
     {"evaluator of an unknown type", Reader::Evaluator, R"(<evaluator id="e" type="Geometric"/>)",
-     "Error in parsing the evaluator 'e': type not recognized"},
-    // Until the pixel-accurate evaluator is part of the library its name is an unknown type.
-    {"pixel-accurate evaluator", Reader::Evaluator, R"(<evaluator id="e" type="PixelAccurateEvaluator"/>)",
      "Error in parsing the evaluator 'e': type not recognized"},
 
     {"engine record without children", Reader::Zov, "<zov/>", "XML element for the ZOV problem not found"},

@@ -3,6 +3,7 @@
 #include "Cameras.h"
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
+#include "VectorExpect.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -20,9 +21,7 @@ constexpr float kEps = 1e-4f;
 
 void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, float eps = kEps)
 {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
+    qem::test::expectVectorNear(actual, expected, eps);
 }
 
 void expectSameRotation(const Ogre::Quaternion& actual, const Ogre::Quaternion& expected)

@@ -131,6 +131,8 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
             EXPECT_TRUE(overlays.hasOverlayElement(name));
         }
         EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("QEM/grid", Ogre::RGN_DEFAULT));
+        // The camera library's off-screen materials, which its pixel-accurate evaluator draws targets in.
+        EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("ZOV_OSR_Size", Ogre::RGN_DEFAULT));
         for (const char* name : {"avatar.mesh", "VOI.mesh", "axes.mesh"}) {
             SCOPED_TRACE(name);
             const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(name, Ogre::RGN_DEFAULT);

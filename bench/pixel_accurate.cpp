@@ -1,0 +1,153 @@
+// Prints the cost of one evaluation of each pixel-accurate measure at 400 x 300 on a small furnished room,
+// and beside it the cost of one bare render and read-back of the same scene at the same size from the same
+// camera, in the renderer's default scheme. In-view volume looks all around in up to six views (400 x 400),
+// rendering only those that can hold the target; screen separation renders twice; every other measure renders
+// once, so its cost over the bare render is its own overhead (material swaps, scheme, pixel scan). Run it
+// under xvfb-run with LP_NUM_THREADS=0, as the tests run.
+
+#include "CameraPose.h"
+#include "GlOgre.h"
+#include "PAMeasures.h"
+#include "ZOVTarget.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreImage.h>
+#include <OgreMesh.h>
+#include <OgreRenderTexture.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Ogre::Entity* addBox(Ogre::SceneManager* sm, const std::string& name, const Ogre::Vector3& centre,
+                     const Ogre::Vector3& size)
+{
+    Ogre::Entity* entity = sm->createEntity(name, Ogre::SceneManager::PT_CUBE);
+    Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(centre);
+    node->setScale(size / entity->getMesh()->getBounds().getSize());
+    node->attachObject(entity);
+    return entity;
+}
+
+/// Milliseconds per call, after a few calls to warm up.
+double millisecondsPer(int calls, const std::function<void()>& call)
+{
+    for (int i = 0; i < 5; ++i)
+        call();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < calls; ++i)
+        call();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / calls;
+}
+
+} // namespace
+
+int main()
+{
+    Ogre::Root& root = qem::test::GlOgre::instance().root();
+    (void)root;
+    auto& resources = Ogre::ResourceGroupManager::getSingleton();
+    resources.addResourceLocation(QEM_SOURCE_DIR "/media/scopelet", "FileSystem", "Scopelet");
+    resources.initialiseResourceGroup("Scopelet");
+    Ogre::SceneManager* sm = qem::test::GlOgre::instance().createSceneManager();
+    sm->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
+    Ogre::Light* light = sm->createLight("sun");
+    light->setType(Ogre::Light::LT_DIRECTIONAL);
+    sm->getRootSceneNode()->createChildSceneNode()->attachObject(light);
+    light->getParentSceneNode()->setDirection(Ogre::Vector3(-1, -2, -1));
+
+    // A room of 2000 x 2000 with a floor, four walls and forty pieces of furniture; two statues in the
+    // middle.
+    addBox(sm, "floor", {0, -5, 0}, {2000, 10, 2000});
+    addBox(sm, "north", {0, 150, -1000}, {2000, 300, 20});
+    addBox(sm, "south", {0, 150, 1000}, {2000, 300, 20});
+    addBox(sm, "east", {1000, 150, 0}, {20, 300, 2000});
+    addBox(sm, "west", {-1000, 150, 0}, {20, 300, 2000});
+    std::mt19937 random(42);
+    std::uniform_real_distribution<float> place(-900, 900);
+    std::uniform_real_distribution<float> extent(20, 120);
+    for (int i = 0; i < 40; ++i) {
+        const Ogre::Vector3 size(extent(random), extent(random), extent(random));
+        addBox(sm, "furniture " + std::to_string(i), {place(random), size.y / 2, place(random)}, size);
+    }
+    ZOVTarget first(addBox(sm, "statue", {-60, 60, 0}, {60, 120, 60}));
+    ZOVTarget second(addBox(sm, "vase", {80, 40, 20}, {50, 80, 50}));
+    sm->getRootSceneNode()->_update(true, false);
+
+    Ogre::Camera* view = sm->createCamera("QEM Bench Camera");
+    view->setAspectRatio(4.0f / 3.0f);
+    view->setNearClipDistance(1);
+    view->setFarClipDistance(5000);
+    scopelet::poseCamera(view, {50, 160, 500}, {0, 50, 0}, Ogre::Radian(0), Ogre::Radian(0.8f));
+    ZOVCamera camera(view);
+    std::vector<ZOVTarget*> one = {&first};
+    std::vector<ZOVTarget*> two = {&first, &second};
+
+    // The bare render: the same scene, size and camera into a texture of its own, read back into memory.
+    Ogre::TexturePtr bareTexture = Ogre::TextureManager::getSingleton().createManual(
+        "Bench_Bare_RenderTarget", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 400, 300, 0, Ogre::PF_R8G8B8,
+        Ogre::TU_RENDERTARGET);
+    Ogre::RenderTarget* bare = bareTexture->getBuffer()->getRenderTarget();
+    bare->setAutoUpdated(false);
+    bare->addViewport(view)->setOverlaysEnabled(false);
+    Ogre::Image bareImage(Ogre::PF_R8G8B8, 400, 300);
+    const double bareMs = millisecondsPer(400, [&] {
+        bare->update();
+        bare->copyContentsToMemory(Ogre::Box(0, 0, 400, 300), bareImage.getPixelBox());
+    });
+
+    struct Row
+    {
+        const char* name;
+        std::unique_ptr<ZOVPASoftConstraintEvaluator> measure;
+        std::vector<ZOVTarget*>* targets;
+        const char* renders;
+    };
+    Row rows[] = {
+        {"InViewVolume", std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300), &one, "<= 6"},
+        {"DistanceToCamera", std::make_unique<PADistanceEvaluator>(sm, 400, 300), &one, "1"},
+        {"Size", std::make_unique<PASizeEvaluator>(sm, 400, 300), &one, "1"},
+        {"Occlusion", std::make_unique<PAOcclusionEvaluator>(sm, 400, 300), &one, "1"},
+        {"Width", std::make_unique<PAWidthEvaluator>(sm, 400, 300), &one, "1"},
+        {"Height", std::make_unique<PAHeightEvaluator>(sm, 400, 300), &one, "1"},
+        {"ScreenSeparation", std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300), &two, "2"},
+        {"RelativeSpatialLocation (left)",
+         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_LEFT), &two, "1"},
+        {"RelativeSpatialLocation (front)",
+         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT), &two, "1"},
+        {"Framing", std::make_unique<PAFramingEvaluator>(sm, 400, 300, 0.25f, 0.25f, 0.75f, 0.75f), &one,
+         "1"},
+    };
+
+    std::printf("%-32s %8s %8s %8s %8s\n", "measure", "value", "renders", "ms/eval", "x bare");
+    std::printf("%-32s %8s %8s %8.3f %8.2f\n", "bare render + read-back", "", "1", bareMs, 1.0);
+    std::fflush(stdout);
+    std::ostringstream quiet;
+    for (Row& row : rows) {
+        float value = 0;
+        // The distance measure writes each value; keep the table readable.
+        std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
+        const double ms = millisecondsPer(std::string(row.renders) == "1" ? 400 : 100,
+                                          [&] { value = row.measure->evaluate(&camera, row.targets); });
+        std::cout.rdbuf(console);
+        std::printf("%-32s %8.4f %8s %8.3f %8.2f\n", row.name, value, row.renders, ms, ms / bareMs);
+        std::fflush(stdout);
+    }
+    bareTexture.reset();
+    return 0;
+}

@@ -1,0 +1,258 @@
+#include "ZOVPASoftConstraintEvaluator.h"
+
+#include "CameraPose.h"
+#include "ZOVTarget.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreImage.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRenderTexture.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+#include <iostream>
+
+namespace scopelet {
+
+namespace {
+
+bool hasTechniqueOfScheme(const Ogre::Material& material, const std::string& scheme)
+{
+    for (const Ogre::Technique* technique : material.getTechniques())
+        if (technique->getSchemeName() == scheme)
+            return true;
+    return false;
+}
+
+void fillPass(Ogre::Pass& pass, SchemeVariant variant, bool firstTechniqueTransparent)
+{
+    switch (variant) {
+    case SchemeVariant::Null:
+        pass.setDepthFunction(Ogre::CMPF_ALWAYS_FAIL);
+        pass.setLightingEnabled(false);
+        break;
+    case SchemeVariant::NullNoDepthWrite:
+        pass.setDepthWriteEnabled(false);
+        pass.setDepthFunction(Ogre::CMPF_ALWAYS_FAIL);
+        break;
+    case SchemeVariant::Blue:
+        pass.setDepthWriteEnabled(false);
+        if (firstTechniqueTransparent) {
+            pass.setDepthFunction(Ogre::CMPF_ALWAYS_FAIL);
+            break;
+        }
+        pass.setSceneBlending(Ogre::SBT_ADD);
+        pass.setDepthFunction(Ogre::CMPF_LESS_EQUAL);
+        pass.setAmbient(0, 1, 1);
+        pass.setDiffuse(0, 1, 1, 0.2f);
+        pass.setSpecular(0, 1, 1, 0.2f);
+        pass.setSelfIllumination(0, 1, 1);
+        pass.setLightingEnabled(true);
+        pass.setShadingMode(Ogre::SO_FLAT);
+        pass.setCullingMode(Ogre::CULL_NONE);
+        break;
+    }
+}
+
+} // namespace
+
+void addSchemeTechniques(SchemeVariant variant)
+{
+    const std::string scheme =
+        variant == SchemeVariant::Blue ? offscreen::BLUE_SCHEME : offscreen::NULL_SCHEME;
+    auto resources = Ogre::MaterialManager::getSingleton().getResourceIterator();
+    while (resources.hasMoreElements()) {
+        Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(resources.getNext());
+        if (hasTechniqueOfScheme(*material, scheme))
+            continue;
+        const auto& techniques = material->getTechniques();
+        const bool transparent = !techniques.empty() && techniques.front()->isTransparent();
+        Ogre::Technique* technique = material->createTechnique();
+        technique->setSchemeName(scheme);
+        fillPass(*technique->createPass(), variant, transparent);
+        if (material->isLoaded())
+            material->compile(); // a loaded material draws only with the techniques it compiled
+    }
+}
+
+Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager)
+{
+    Ogre::Camera* camera = sceneManager->hasCamera(offscreen::CAMERA)
+                               ? sceneManager->getCamera(offscreen::CAMERA)
+                               : sceneManager->createCamera(offscreen::CAMERA);
+    if (!camera->getParentSceneNode()) {
+        // A new camera, or one whose node a cleared scene took away; a node of that name that a reset left
+        // behind is taken again rather than made twice.
+        Ogre::SceneNode* node =
+            sceneManager->hasSceneNode(offscreen::CAMERA_NODE)
+                ? sceneManager->getSceneNode(offscreen::CAMERA_NODE)
+                : sceneManager->getRootSceneNode()->createChildSceneNode(offscreen::CAMERA_NODE);
+        node->attachObject(camera);
+    }
+    cameraNode(camera); // the vertical yaw axis, as every posed camera has it
+    return camera;
+}
+
+RenderSurface renderSurface(const std::string& name, int width, int height, Ogre::PixelFormat format,
+                            Ogre::Camera* camera)
+{
+    auto& textures = Ogre::TextureManager::getSingleton();
+    RenderSurface surface;
+    Ogre::TexturePtr texture = textures.getByName(name, Ogre::RGN_DEFAULT);
+    if (texture) {
+        surface.target = texture->getBuffer()->getRenderTarget();
+        // The camera the viewport showed may have gone with a scene reset: it shows the current one.
+        surface.viewport = surface.target->getNumViewports() ? surface.target->getViewport(0)
+                                                             : surface.target->addViewport(camera);
+        surface.viewport->setCamera(camera);
+        std::cout << "Restored old texture: " << name << std::endl;
+    } else {
+        texture = textures.createManual(name, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, width, height, 1, 0,
+                                        format, Ogre::TU_RENDERTARGET);
+        surface.target = texture->getBuffer()->getRenderTarget();
+        surface.target->setAutoUpdated(false);
+        surface.viewport = surface.target->addViewport(camera);
+        surface.viewport->setClearEveryFrame(true);
+        surface.viewport->setBackgroundColour(Ogre::ColourValue::Black);
+        surface.viewport->setSkiesEnabled(false);
+        surface.viewport->setShadowsEnabled(false);
+        // Overlays would draw over the targets and be counted as theirs.
+        surface.viewport->setOverlaysEnabled(false);
+        std::cout << "Created new texture: " << name << std::endl;
+    }
+    surface.image =
+        std::make_unique<Ogre::Image>(texture->getFormat(), texture->getWidth(), texture->getHeight());
+    return surface;
+}
+
+} // namespace scopelet
+
+ZOVPASoftConstraintEvaluator::~ZOVPASoftConstraintEvaluator()
+{
+    std::cout << "Cleaning up." << std::endl;
+    delete image;
+}
+
+void ZOVPASoftConstraintEvaluator::setUp(Ogre::SceneManager* sceneManager, int width, int height)
+{
+    setupRenderTarget(sceneManager, width, height);
+    setupMaterialScheme();
+}
+
+void ZOVPASoftConstraintEvaluator::adopt(scopelet::RenderSurface surface)
+{
+    renderTexture = surface.target;
+    viewport = surface.viewport;
+    delete image;
+    image = surface.image.release();
+}
+
+void ZOVPASoftConstraintEvaluator::saveAndHide(Ogre::Entity* entity)
+{
+    for (Ogre::SubEntity* sub : entity->getSubEntities())
+        savedMaterials[sub] = sub->getMaterial();
+    Ogre::SceneNode* node = entity->getParentSceneNode();
+    if (node && node->getShowBoundingBox()) {
+        hiddenBoxes[entity] = true;
+        node->showBoundingBox(false);
+    }
+}
+
+void ZOVPASoftConstraintEvaluator::setOffScreenMaterial(Ogre::Entity* entity, const std::string& material)
+{
+    entity->setMaterialName(material, Ogre::RGN_AUTODETECT);
+}
+
+void ZOVPASoftConstraintEvaluator::restore(Ogre::Entity* entity)
+{
+    for (Ogre::SubEntity* sub : entity->getSubEntities()) {
+        const auto saved = savedMaterials.find(sub);
+        if (saved != savedMaterials.end()) {
+            sub->setMaterial(saved->second);
+            savedMaterials.erase(saved);
+        }
+    }
+    Ogre::SceneNode* node = entity->getParentSceneNode();
+    if (node && hiddenBoxes.count(entity))
+        node->showBoundingBox(true);
+}
+
+void ZOVPASoftConstraintEvaluator::follow(ZOVCamera* evaluated)
+{
+    const Ogre::Camera* source = evaluated->camera;
+    Ogre::SceneNode* node = scopelet::cameraNode(camera);
+    node->_setDerivedPosition(scopelet::cameraPosition(source));
+    node->_setDerivedOrientation(scopelet::cameraOrientation(source));
+    camera->setProjectionType(Ogre::PT_PERSPECTIVE);
+    camera->setAspectRatio(source->getAspectRatio());
+    camera->setFOVy(source->getFOVy());
+    camera->setNearClipDistance(source->getNearClipDistance());
+    camera->setFarClipDistance(source->getFarClipDistance());
+}
+
+void ZOVPASoftConstraintEvaluator::render(Ogre::RenderTarget* target, Ogre::Viewport* viewport,
+                                          const char* scheme)
+{
+    viewport->setMaterialScheme(scheme);
+    target->update();
+}
+
+scopelet::PixelImage ZOVPASoftConstraintEvaluator::readPixels()
+{
+    renderTexture->copyContentsToMemory(Ogre::Box(0, 0, image->getWidth(), image->getHeight()),
+                                        image->getPixelBox(), Ogre::RenderTarget::FB_AUTO);
+    return scopelet::pixelsOf(*image);
+}
+
+scopelet::PixelImage ZOVPASoftConstraintEvaluator::renderAlone(ZOVCamera* evaluated, Ogre::Entity* entity,
+                                                               const std::string& material,
+                                                               const char* scheme)
+{
+    saveAndHide(entity);
+    setOffScreenMaterial(entity, material);
+    follow(evaluated);
+    render(renderTexture, viewport, scheme);
+    restore(entity);
+    return readPixels();
+}
+
+void ZOVPAColorEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height)
+{
+    camera = scopelet::offScreenCamera(sceneManager);
+    adopt(scopelet::renderSurface(scopelet::offscreen::COLOR_TARGET, width, height, Ogre::PF_R8G8B8, camera));
+}
+
+void ZOVPADepthEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height)
+{
+    camera = scopelet::offScreenCamera(sceneManager);
+    adopt(scopelet::renderSurface(scopelet::offscreen::DEPTH_TARGET, width, height, Ogre::PF_L16, camera));
+}
+
+void ZOVPALuminanceEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height)
+{
+    camera = scopelet::offScreenCamera(sceneManager);
+    adopt(scopelet::renderSurface(scopelet::offscreen::LUMINANCE_TARGET, width, height, Ogre::PF_L8, camera));
+}
+
+void ZOVPAColorEvaluator::setupMaterialScheme()
+{
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::NullNoDepthWrite);
+}
+
+void ZOVPADepthEvaluator::setupMaterialScheme()
+{
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+}
+
+void ZOVPALuminanceEvaluator::setupMaterialScheme()
+{
+    scopelet::addSchemeTechniques(scopelet::SchemeVariant::Null);
+}

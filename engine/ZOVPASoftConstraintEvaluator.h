@@ -1,0 +1,160 @@
+#pragma once
+
+#include "PAPixelScan.h"
+#include "ScopeletExport.h"
+#include "ZOVCameraEvaluator.h"
+
+#include <OgreImage.h>
+#include <OgreMaterial.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Ogre {
+class Camera;
+class Entity;
+class RenderTarget;
+class SceneManager;
+class SubEntity;
+class Viewport;
+} // namespace Ogre
+
+namespace scopelet {
+
+/// The names the pixel measures share with the material scripts and with one another.
+namespace offscreen {
+inline constexpr const char* CAMERA = "ZOVOffScreenCamera";
+inline constexpr const char* CAMERA_NODE = "offScreenCameraNode";
+inline constexpr const char* COLOR_TARGET = "ZOV_OSR_Color_RenderTarget";
+inline constexpr const char* COLOR_PASS_ZERO_TARGET = "ZOV_OSR_Color_RenderTarget_PassZero";
+inline constexpr const char* COLOR_CUBE_TARGET = "ZOV_OSR_ColorCube_RenderTarget";
+inline constexpr const char* DEPTH_TARGET = "ZOV_OSR_Depth_RenderTarget";
+inline constexpr const char* LUMINANCE_TARGET = "ZOV_OSR_Luminance_RenderTarget";
+/// Nothing draws but the targets, in their off-screen materials.
+inline constexpr const char* NULL_SCHEME = "ZOV_OSR_Null_Scheme";
+/// Other opaque objects add a faint cyan where they are nearer than, or level with, what lies behind them.
+inline constexpr const char* BLUE_SCHEME = "ZOV_OSR_Blue_Scheme";
+} // namespace offscreen
+
+/// The technique each material gets for a measure's scheme (see
+/// ZOVPASoftConstraintEvaluator::setupMaterialScheme).
+enum class SchemeVariant
+{
+    Null,             ///< draws nothing: depth test always fails, lighting off
+    NullNoDepthWrite, ///< draws nothing, and writes no depth
+    Blue ///< additive cyan where nearer than or level with what lies behind; transparent ones nothing
+};
+
+/// Gives every material the material manager holds a technique of the variant's scheme, unless it already has
+/// one (its own, from its script, or one added by an earlier measure): Ogre draws with the first technique of
+/// the active scheme, so a second one would never be used.
+SCOPELET_EXPORT void addSchemeTechniques(SchemeVariant variant);
+
+/// The shared off-screen camera of the scene manager, on its node: the existing one when there is one (put
+/// back on its node, or a new one of that name, when a scene reset has taken it off), else a new one.
+SCOPELET_EXPORT Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager);
+
+/// A render texture the measures draw into, with its one viewport and a memory copy of its size and format.
+struct SCOPELET_EXPORT RenderSurface
+{
+    Ogre::RenderTarget* target = nullptr; ///< owned by the texture manager
+    Ogre::Viewport* viewport = nullptr;   ///< owned by the target
+    std::unique_ptr<Ogre::Image> image;
+};
+
+/// The render texture of that name: the existing one, with the size and format it was made with ("Restored
+/// old texture: " on standard output), its viewport showing `camera`; or a new one of the given size and
+/// format
+/// ("Created new texture: "): manual, not updated automatically, one viewport over the whole of it showing
+/// `camera` on black, with no skies, shadows or overlays.
+SCOPELET_EXPORT RenderSurface renderSurface(const std::string& name, int width, int height,
+                                            Ogre::PixelFormat format, Ogre::Camera* camera);
+
+} // namespace scopelet
+
+/// The base of every pixel measure: renders the caller's scene from the evaluated camera into a small render
+/// texture, with the target entities drawn in off-screen materials and everything else suppressed by a
+/// material scheme, and reads the pixels back. The measure owns its memory copy; the texture, its viewport
+/// and the off-screen camera are shared by all measures and stay in the caller's scene manager and texture
+/// manager.
+class SCOPELET_EXPORT ZOVPASoftConstraintEvaluator : public ZOVSoftConstraintEvaluator
+{
+public:
+    /// Writes "Cleaning up." and releases the memory copy.
+    ~ZOVPASoftConstraintEvaluator() override;
+    ZOVPASoftConstraintEvaluator(const ZOVPASoftConstraintEvaluator&) = delete;
+    ZOVPASoftConstraintEvaluator& operator=(const ZOVPASoftConstraintEvaluator&) = delete;
+
+    /// Finds or makes the off-screen camera and the measure's render texture.
+    virtual void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) = 0;
+    /// Gives every material a technique of the measure's scheme.
+    virtual void setupMaterialScheme() = 0;
+
+    Ogre::Image* getImage() const { return image; }
+    Ogre::RenderTarget* getRenderTexture() const { return renderTexture; }
+    Ogre::Viewport* getViewport() const { return viewport; }
+    Ogre::Camera* getCamera() const { return camera; }
+
+protected:
+    ZOVPASoftConstraintEvaluator() = default;
+
+    /// The two set-up steps, in the constructor of each measure: the render target, then the scheme.
+    void setUp(Ogre::SceneManager* sceneManager, int width, int height);
+
+    /// Takes the surface as the measure's render texture, viewport and memory copy.
+    void adopt(scopelet::RenderSurface surface);
+
+    /// Remembers the entity's materials and hides its bounding box when its node shows it.
+    void saveAndHide(Ogre::Entity* entity);
+    /// Gives the whole entity the named off-screen material (looked up in every resource group).
+    void setOffScreenMaterial(Ogre::Entity* entity, const std::string& material);
+    /// Gives each sub-entity its remembered material back and shows the box again when it was hidden.
+    void restore(Ogre::Entity* entity);
+    /// The off-screen camera takes the evaluated camera's world pose, aspect ratio, field of view and clip
+    /// distances, and perspective projection.
+    void follow(ZOVCamera* evaluated);
+    /// One update of a render target through its viewport under a scheme.
+    static void render(Ogre::RenderTarget* target, Ogre::Viewport* viewport, const char* scheme);
+    /// Copies the measure's render texture into its memory copy and returns a view of the pixels.
+    scopelet::PixelImage readPixels();
+    /// The whole frame for one target: its materials saved and its box hidden, the off-screen material given,
+    /// the camera following, one update under the scheme, the target restored, the pixels read.
+    scopelet::PixelImage renderAlone(ZOVCamera* evaluated, Ogre::Entity* entity, const std::string& material,
+                                     const char* scheme);
+
+    std::map<Ogre::SubEntity*, Ogre::MaterialPtr> savedMaterials; ///< during one rendering only
+    std::map<Ogre::Entity*, bool>
+        hiddenBoxes;              ///< entities whose shown box the measure hides while it renders
+    Ogre::Image* image = nullptr; ///< owned
+    Ogre::RenderTarget* renderTexture = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+    Ogre::Camera* camera = nullptr; ///< the shared off-screen camera
+};
+
+/// Measures on the 24-bit colour texture "ZOV_OSR_Color_RenderTarget" (width x height).
+class SCOPELET_EXPORT ZOVPAColorEvaluator : public ZOVPASoftConstraintEvaluator
+{
+public:
+    void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
+    /// The null scheme, then its variant without depth writes.
+    void setupMaterialScheme() override;
+};
+
+/// Measures on the 16-bit luminance texture "ZOV_OSR_Depth_RenderTarget" (width x height).
+class SCOPELET_EXPORT ZOVPADepthEvaluator : public ZOVPASoftConstraintEvaluator
+{
+public:
+    void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
+    /// The null scheme.
+    void setupMaterialScheme() override;
+};
+
+/// Measures on the 8-bit luminance texture "ZOV_OSR_Luminance_RenderTarget" (width x height).
+class SCOPELET_EXPORT ZOVPALuminanceEvaluator : public ZOVPASoftConstraintEvaluator
+{
+public:
+    void setupRenderTarget(Ogre::SceneManager* sceneManager, int width, int height) override;
+    /// The null scheme.
+    void setupMaterialScheme() override;
+};
