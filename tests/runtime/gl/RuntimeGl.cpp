@@ -1,6 +1,7 @@
 #include "RuntimeGl.h"
 
 #include "Cameras.h"
+#include "GuiApplication.h"
 #include "Process.h"
 #include "RuntimeState.h"
 #include "TempDir.h"
@@ -12,40 +13,15 @@
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
 #include <cstdlib>
 #include <fstream>
-
-namespace {
-
-class TestApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
-} // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
 namespace qem::test {
 
 TestPanel& startedRuntime()
 {
     // The toolkit's GUI application, as in the program: the description panel draws its pages with it.
-    static const bool toolkit = [] {
-        static int argc = 1;
-        static char name[] = "runtime_gl_test";
-        static char* argv[] = {name, nullptr};
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            throw std::runtime_error("the toolkit's GUI application did not start");
-        delete wxLog::SetActiveTarget(new wxLogStderr); // never a message box
-        return true;
-    }();
-    (void)toolkit;
+    startGuiApplication();
     static TempDir user;
     static TestPanel* panel = [] {
         setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
