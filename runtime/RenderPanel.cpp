@@ -1,10 +1,13 @@
 #include "RenderPanel.h"
 
 #include "Cameras.h"
+#include "DefaultEngine.h"
+#include "DescriptionPanel.h"
 #include "MgrIntersectionTest.h"
 #include "Process.h"
 #include "RuntimeState.h"
 
+#include <OgreCamera.h>
 #include <OgreConfigFile.h>
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
@@ -124,6 +127,9 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
 RenderPanel::~RenderPanel()
 {
     qem::RuntimeState& state = qem::runtime();
+    // In the reverse order of the scene set-up.
+    destroyDescriptionDisplay();
+    destroyDefaultEngine();
     // Every collision object goes; the world stays for the rest of the process.
     MgrIntersectionTest::ShutDown();
     if (mRenderWindow) {
@@ -192,4 +198,8 @@ void RenderPanel::setupScene()
         findViewportOverlay();
         createMainViewport();
     }
+    // The panel "Display" itself is made by the first stop description.
+    createDescriptionOverlay(mRenderWindow);
+    if (const Ogre::Camera* camera = state.view.firstPersonCamera)
+        createDefaultEngine(mSceneManager, camera->getNearClipDistance(), camera->getFarClipDistance());
 }

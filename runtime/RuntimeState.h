@@ -8,6 +8,7 @@
 // The process-wide viewer-mode flag is not here: the document model reads it, so it lives with the model
 // (model/Process.h).
 
+#include "ErrorReport.h"
 #include "RendererConfig.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -133,6 +134,7 @@ struct DescriptionPanelState
     Ogre::OverlayElement* buttonMinimize = nullptr;
     Ogre::OverlayElement* buttonMaximize = nullptr;
     int border = 0;                        ///< the frame border, pixels
+    int titleHeight = 0;                   ///< the height of the frame's title bar, pixels
     bool descriptionShown = false;         ///< the panel should be visible
     bool open = false;                     ///< open below its title bar (maximised)
     StopDescription* current = nullptr;    ///< the description last shown
@@ -225,6 +227,8 @@ struct RuntimeState
     EditingState editing;
     /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).
     std::unique_ptr<RendererConfigProvider> configProvider;
+    /// Shows the runtime's errors to the user (the renderer's log unless the front end installs one).
+    ErrorReporter errorReporter;
 };
 
 /// The process's runtime state.

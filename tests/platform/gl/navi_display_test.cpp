@@ -1,6 +1,7 @@
 // The HTML panels drawn for real: the toolkit's HTML renderer into overlays over a render texture, read back.
 
 #include "GlOgre.h"
+#include "GuiApplication.h"
 #include "NaviDisplay.h"
 #include "NaviLink.h"
 #include "NaviManager.h"
@@ -23,18 +24,6 @@
 
 namespace {
 
-class TestApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
-} // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(TestApp);
-
-namespace {
-
 // One process holds the toolkit's GUI application (GTK needs it to draw text), the GL renderer root and the
 // overlay system, as the program does.
 class DisplayEnvironment : public ::testing::Environment
@@ -44,12 +33,7 @@ public:
 
     void SetUp() override
     {
-        static int argc = 1;
-        static char name[] = "platform_gl_test";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        delete wxLog::SetActiveTarget(new wxLogStderr); // never a message box
+        ASSERT_NO_THROW(qem::test::startGuiApplication());
         qem::test::GlOgre::instance();
         overlays = new Ogre::OverlaySystem();
     }

@@ -1,6 +1,7 @@
 #include "RuntimeGl.h"
 
 #include "Cameras.h"
+#include "GuiApplication.h"
 #include "Process.h"
 #include "RuntimeState.h"
 #include "TempDir.h"
@@ -12,8 +13,6 @@
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
-#include <wx/init.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -21,7 +20,8 @@ namespace qem::test {
 
 TestPanel& startedRuntime()
 {
-    static wxInitializer toolkit;
+    // The toolkit's GUI application, as in the program: the description panel draws its pages with it.
+    startGuiApplication();
     static TempDir user;
     static TestPanel* panel = [] {
         setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);

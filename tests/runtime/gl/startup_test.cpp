@@ -116,17 +116,29 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
         EXPECT_EQ(panel.getRenderWindow()->getViewport(0)->getCamera(), state.view.firstPersonCamera);
         EXPECT_NE(state.view.viewportOverlay, nullptr);
         EXPECT_NE(MgrIntersectionTest::GetCollisionWorld(), nullptr);
+        // The description panel's frame (its border and title bar from the media) and the camera engine.
+        EXPECT_EQ(state.description.border, 4);
+        EXPECT_EQ(state.description.titleHeight, 24);
+        ASSERT_NE(state.description.frame, nullptr);
+        EXPECT_FALSE(state.description.frame->isVisible());
+        EXPECT_NE(state.engine, nullptr);
+        ASSERT_NE(state.engineCamera, nullptr);
+        EXPECT_EQ(state.engineCamera->getName(), "QEM-ZOV Camera");
+        EXPECT_FLOAT_EQ(state.engineCamera->getFarClipDistance(),
+                        state.view.firstPersonCamera->getFarClipDistance());
 
         // The program's media are where resources.cfg says.
         auto& overlays = Ogre::OverlayManager::getSingleton();
-        for (const char* name : {"Core/DebugOverlay", "Core/ViewportOverlay", "Core/LoadOverlay"}) {
+        for (const char* name :
+             {"Core/DebugOverlay", "Core/ViewportOverlay", "Core/LoadOverlay", "Core/NaviOverlay"}) {
             SCOPED_TRACE(name);
             EXPECT_NE(overlays.getByName(name), nullptr);
         }
         for (const char* name :
              {"Core/CurrFps", "Core/AverageFps", "Core/BestFps", "Core/WorstFps", "Core/NumTris",
               "Core/NumBatches", "Core/DebugText", "Core/LoadPanel/Bar", "Core/LoadPanel/Bar/Progress",
-              "Core/LoadPanel/Description", "Core/LoadPanel/Comment"}) {
+              "Core/LoadPanel/Description", "Core/LoadPanel/Comment", "Navi/NaviPanel", "Navi/NaviText",
+              "Navi/ButtonBack", "Navi/ButtonForward", "Navi/ButtonMinimize", "Navi/ButtonMaximize"}) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(overlays.hasOverlayElement(name));
         }
@@ -154,6 +166,9 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
     // Torn down: the scene and the window are gone; the root stays for the rest of the process.
     EXPECT_EQ(qem::runtime().sceneManager, nullptr);
     EXPECT_EQ(qem::runtime().view.firstPersonCamera, nullptr);
+    EXPECT_EQ(qem::runtime().engine, nullptr);
+    EXPECT_EQ(qem::runtime().engineCamera, nullptr);
+    EXPECT_EQ(qem::runtime().description.frame, nullptr);
     ASSERT_NE(Ogre::Root::getSingletonPtr(), nullptr);
     EXPECT_FALSE(Ogre::Root::getSingleton().isInitialised());
 

@@ -1,0 +1,81 @@
+#include "DefaultEngine.h"
+
+#include "CameraPose.h"
+#include "GeometricFirstLazyEvaluator.h"
+#include "RuntimeState.h"
+#include "SerializerKRD.h"
+#include "ZOVSolver.h"
+#include "ZovCore.h"
+
+#include <OgreCamera.h>
+#include <OgreSceneManager.h>
+#include <tinyxml.h>
+
+#include <memory>
+
+namespace {
+
+const char* const kSolverId = "QEM Solver";
+const char* const kEvaluatorId = "QEM Evaluator";
+const char* const kEngineCamera = "QEM-ZOV Camera";
+
+} // namespace
+
+void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float farClip)
+{
+    qem::RuntimeState& state = qem::runtime();
+    if (state.engine || !sceneManager)
+        return;
+    auto* solver = new PSOSolver(kSolverId);
+    solver->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
+    auto engine = std::make_unique<ZovCore>();
+    engine->setSolver(solver);
+    engine->setCameraEvaluator(new GeometricFirstLazyEvaluator(sceneManager, kEvaluatorId));
+
+    Ogre::Camera* camera = sceneManager->createCamera(kEngineCamera);
+    scopelet::cameraNode(camera); // below the root node
+    camera->setNearClipDistance(nearClip);
+    camera->setFarClipDistance(farClip);
+    state.engine = engine.release();
+    state.engineCamera = camera;
+}
+
+void destroyDefaultEngine()
+{
+    qem::RuntimeState& state = qem::runtime();
+    if (Ogre::Camera* camera = state.engineCamera) {
+        Ogre::SceneManager* sceneManager = camera->getSceneManager();
+        Ogre::SceneNode* node = camera->getParentSceneNode();
+        sceneManager->destroyCamera(camera);
+        if (node)
+            sceneManager->destroySceneNode(node);
+    }
+    delete state.engine;
+    state.engine = nullptr;
+    state.engineCamera = nullptr;
+}
+
+TiXmlElement* writeEngineXml()
+{
+    auto element = std::make_unique<TiXmlElement>("zov");
+    if (const ZovCore* engine = qem::runtime().engine) {
+        if (engine->solver)
+            element->LinkEndChild(SerializerKRD::GET_XML(engine->solver));
+        if (engine->evaluator)
+            element->LinkEndChild(SerializerKRD::GET_XML(engine->evaluator));
+    }
+    return element.release();
+}
+
+void readEngineXml(const TiXmlElement* element)
+{
+    qem::RuntimeState& state = qem::runtime();
+    if (!element || !state.engine)
+        return;
+    // Both are read before either replaces the record's, so that a bad one changes nothing.
+    std::unique_ptr<PSOSolver> solver(SerializerKRD::GET_SOLVER(element->FirstChildElement("solver")));
+    std::unique_ptr<ZOVCameraEvaluator> evaluator(
+        SerializerKRD::GET_EVALUATOR(state.sceneManager, element->FirstChildElement("evaluator")));
+    state.engine->setSolver(solver.release());
+    state.engine->setCameraEvaluator(evaluator.release());
+}

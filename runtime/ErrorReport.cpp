@@ -1,0 +1,24 @@
+#include "ErrorReport.h"
+
+#include "RuntimeState.h"
+
+#include <OgreLogManager.h>
+
+namespace qem {
+
+void setErrorReporter(ErrorReporter reporter)
+{
+    runtime().errorReporter = std::move(reporter);
+}
+
+void reportError(const std::string& title, const std::string& text)
+{
+    if (const ErrorReporter& reporter = runtime().errorReporter) {
+        reporter(title, text);
+        return;
+    }
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(title + ": " + text, Ogre::LML_CRITICAL);
+}
+
+} // namespace qem

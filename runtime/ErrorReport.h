@@ -1,0 +1,22 @@
+#pragma once
+
+// Errors the runtime meets while it reads or changes an exhibition and the user must hear of (a stop's
+// camera problem that cannot be read, for instance). The runtime never shows a window itself: the front end
+// installs a reporter that shows the title and text in a message box with the error icon.
+
+#include <functional>
+#include <string>
+
+namespace qem {
+
+/// Shows an error: a title and a text, both UTF-8 and already translated.
+using ErrorReporter = std::function<void(const std::string& title, const std::string& text)>;
+
+/// Installs the front end's reporter; an empty one restores the default, which writes the error to the
+/// renderer's log.
+void setErrorReporter(ErrorReporter reporter);
+
+/// Hands an error to the installed reporter.
+void reportError(const std::string& title, const std::string& text);
+
+} // namespace qem

@@ -1,0 +1,168 @@
+#include "StopDescription.h"
+
+#include "DescriptionPanel.h"
+#include "ExhibitionPath.h"
+#include "NaviLink.h"
+#include "NumberText.h"
+#include "RuntimeState.h"
+
+#include <OgreStringConverter.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kPageName = "description.";
+const char* const kStopsFolder = "Stops";
+
+std::string attribute(const TiXmlElement& element, const char* name)
+{
+    const char* value = element.Attribute(name);
+    return value ? value : "";
+}
+
+bool flagAttribute(const TiXmlElement& element, const char* name, bool missing)
+{
+    const char* value = element.Attribute(name);
+    return value ? Ogre::StringConverter::parseBool(value, false) : missing;
+}
+
+/// Copies a template where no file (nor a link) is yet; a failed copy leaves the file missing.
+void copyTemplateIfMissing(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
+        return;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+}
+
+} // namespace
+
+StopDescription::StopDescription(int alignment, int width, bool relativeW, int height, bool relativeH,
+                                 float opacity, bool transparent)
+{
+    qem::createDescriptionPanel(alignment);
+    setLayout(relativeW, relativeH, width, height, alignment, opacity, transparent);
+}
+
+StopDescription::~StopDescription()
+{
+    qem::forgetDescription(this);
+}
+
+std::unique_ptr<StopDescription> StopDescription::fromXml(const TiXmlElement* element)
+{
+    auto description = std::make_unique<StopDescription>();
+    if (!element)
+        return description;
+    StopDescription& d = *description;
+    d.source = static_cast<int>(qem::parseUnsigned(attribute(*element, "source")));
+    d.url = attribute(*element, "url");
+    d.width = qem::parseReal(attribute(*element, "width"));
+    d.relativeW = flagAttribute(*element, "relativeW", true);
+    d.height = qem::parseReal(attribute(*element, "height"));
+    d.relativeH = flagAttribute(*element, "relativeH", true);
+    d.alignment = static_cast<int>(qem::parseUnsigned(attribute(*element, "alignment")));
+    d.opacity = qem::parseReal(attribute(*element, "opacity"));
+    d.transparent = flagAttribute(*element, "transparent", false);
+    return description;
+}
+
+TiXmlElement* StopDescription::toXml() const
+{
+    auto* element = new TiXmlElement("description");
+    element->SetAttribute("source", std::to_string(source));
+    element->SetAttribute("url", url);
+    element->SetAttribute("width", qem::formatGeneral(width, 6));
+    element->SetAttribute("relativeW", relativeW ? "true" : "false");
+    element->SetAttribute("height", qem::formatGeneral(height, 6));
+    element->SetAttribute("relativeH", relativeH ? "true" : "false");
+    element->SetAttribute("alignment", std::to_string(alignment));
+    element->SetAttribute("opacity", qem::formatGeneral(opacity, 6));
+    element->SetAttribute("transparent", transparent ? "true" : "false");
+    return element;
+}
+
+void StopDescription::setLayout(bool relativeWidth, bool relativeHeight, int newWidth, int newHeight,
+                                int newAlignment, float newOpacity, bool newTransparent)
+{
+    relativeW = relativeWidth;
+    relativeH = relativeHeight;
+    // The editor gives relative sizes in per cent.
+    width = relativeWidth ? static_cast<float>(newWidth) / 100.0f : static_cast<float>(newWidth);
+    height = relativeHeight ? static_cast<float>(newHeight) / 100.0f : static_cast<float>(newHeight);
+    alignment = newAlignment;
+    opacity = newOpacity;
+    transparent = newTransparent;
+    if (isShown())
+        layoutDescriptionDisplay(this);
+}
+
+void StopDescription::setUrl(const std::string& address)
+{
+    url = address;
+    source = SourceUrl;
+    if (isShown())
+        qem::loadDescriptionPage(address);
+}
+
+void StopDescription::setFile(const std::string& exhibitionFolder, const std::string& file)
+{
+    url = file;
+    source = SourceChosenFile;
+    if (isShown())
+        qem::loadDescriptionPage(getUrl(exhibitionFolder));
+}
+
+void StopDescription::setNone()
+{
+    source = SourceNone;
+    if (isShown())
+        qem::hideDescriptionPanel();
+}
+
+bool StopDescription::setOwnFile(const std::string& exhibitionFolder, const std::string& stopFolder)
+{
+    // The stop's folder comes from the document: the templates are copied only inside the exhibition.
+    const std::optional<std::string> folder = qem::relativeInsideFolder(stopFolder);
+    if (!folder)
+        return false;
+    const std::string page = *folder + "/" + kPageName;
+    const std::string templates = qem::joinPath(exhibitionFolder, kStopsFolder);
+    copyTemplateIfMissing(qem::joinPath(templates, "empty.xml"),
+                          qem::joinPath(exhibitionFolder, page + "xml"));
+    copyTemplateIfMissing(qem::joinPath(templates, "empty.html"),
+                          qem::joinPath(exhibitionFolder, page + "html"));
+    url = page + "html";
+    source = SourceOwn;
+    if (isShown())
+        qem::loadDescriptionPage(getUrl(exhibitionFolder));
+    return true;
+}
+
+std::string StopDescription::getUrl(const std::string& exhibitionFolder) const
+{
+    if (source == SourceOwn || source == SourceChosenFile)
+        return qem::fileAddressOf(qem::joinPath(exhibitionFolder, url));
+    return url;
+}
+
+std::string StopDescription::getFilePath(const std::string& exhibitionFolder, bool asStored,
+                                         bool editorDocument) const
+{
+    if (asStored || source == SourceUrl)
+        return url;
+    if ((source == SourceOwn || source == SourceNone) && editorDocument) {
+        const std::size_t dot = url.rfind('.');
+        if (dot == std::string::npos)
+            return std::string();
+        return qem::joinPath(exhibitionFolder, url.substr(0, dot) + ".xml");
+    }
+    return qem::joinPath(exhibitionFolder, url);
+}
+
+bool StopDescription::isShown() const
+{
+    return qem::runtime().description.current == this;
+}

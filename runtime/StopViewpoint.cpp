@@ -1,0 +1,229 @@
+#include "StopViewpoint.h"
+
+#include "DescriptionPanel.h"
+#include "ErrorReport.h"
+#include "ExhibitionPath.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+#include "SerializerKRD.h"
+#include "Snapshot.h"
+#include "ZOVProblem.h"
+
+#include <OgreCamera.h>
+#include <OgreDataStream.h>
+#include <OgreEntity.h>
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <tinyxml.h>
+#include <wx/intl.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+const char* const kThumbnail = "screen.bmp";
+constexpr unsigned kThumbnailWidth = 128;
+constexpr unsigned kThumbnailHeight = 96;
+
+void logMessage(const std::string& message)
+{
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(message);
+}
+
+/// A picture file, whatever its name says its format is; empty when it is missing or unreadable.
+Ogre::Image readPicture(const std::string& path)
+{
+    auto* in = new std::ifstream(path, std::ios::binary);
+    if (!*in) {
+        delete in;
+        logMessage("The thumbnail \"" + path + "\" cannot be read.");
+        return Ogre::Image();
+    }
+    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(in, true));
+    Ogre::Image image;
+    try {
+        image.load(stream); // the format from the file's first bytes
+    } catch (const Ogre::Exception& e) {
+        logMessage("The thumbnail \"" + path + "\" cannot be read: " + e.getDescription());
+        return Ogre::Image();
+    }
+    return image;
+}
+
+/// Puts things back as they were when it goes, however the thumbnail's rendering ended.
+struct ThumbnailScene
+{
+    Ogre::SceneNode* hiddenStops = nullptr;
+    bool hiddenPanel = false;
+
+    ~ThumbnailScene()
+    {
+        if (hiddenPanel)
+            showDescriptionDisplay(false);
+        if (hiddenStops)
+            hiddenStops->setVisible(true, true);
+    }
+};
+
+} // namespace
+
+namespace qem {
+
+std::string nextMarkerName(Ogre::SceneManager* sceneManager)
+{
+    for (unsigned n = 0;; ++n) {
+        const std::string name = "Viewpoint " + std::to_string(n);
+        if (!sceneManager->hasSceneNode(name) && !sceneManager->hasEntity(name))
+            return name;
+    }
+}
+
+} // namespace qem
+
+StopViewpoint::StopViewpoint(Ogre::SceneNode* parent)
+{
+    createMarker(parent);
+}
+
+StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
+                             const std::string& stopFolder)
+    : StopViewpoint(parent)
+{
+    imageFile = qem::joinPath(stopFolder, kThumbnail);
+    setDefaultProblem();
+    try {
+        setFromCamera(exhibitionFolder);
+    } catch (const std::runtime_error& e) {
+        logMessage(std::string("The stop's thumbnail was not made: ") + e.what());
+    }
+}
+
+StopViewpoint::~StopViewpoint()
+{
+    Ogre::SceneManager* sceneManager = marker->getCreator();
+    if (Ogre::SceneNode* parent = marker->getParentSceneNode())
+        parent->removeChild(marker);
+    while (marker->numAttachedObjects() > 0) {
+        Ogre::MovableObject* object = marker->detachObject(static_cast<unsigned short>(0));
+        sceneManager->destroyMovableObject(object);
+    }
+    sceneManager->destroySceneNode(marker);
+}
+
+std::unique_ptr<StopViewpoint> StopViewpoint::fromXml(const TiXmlElement* element, Ogre::SceneNode* parent,
+                                                      const std::string& exhibitionFolder,
+                                                      const std::string& stopFolder)
+{
+    std::unique_ptr<StopViewpoint> viewpoint(new StopViewpoint(parent));
+    StopViewpoint& v = *viewpoint;
+    const char* image = element ? element->Attribute("image") : nullptr;
+    v.imageFile = image ? image : "";
+    // The thumbnail is written where the document says: never outside the exhibition.
+    if (!stopFolder.empty() && !qem::relativeInsideFolder(v.imageFile))
+        v.imageFile = qem::joinPath(stopFolder, kThumbnail);
+    if (!v.imageFile.empty())
+        v.image = readPicture(qem::joinPath(exhibitionFolder, v.imageFile));
+
+    v.position = vectorFromXml(element ? element->FirstChildElement("position") : nullptr);
+    v.orientation = quaternionFromXml(element ? element->FirstChildElement("orientation") : nullptr);
+    v.placeMarker();
+
+    if (const TiXmlElement* problem = element ? element->FirstChildElement("problem") : nullptr) {
+        std::string error;
+        try {
+            v.problem = SerializerKRD::GET_PROBLEM(parent->getCreator(), problem);
+        } catch (const std::string& text) {
+            error = text;
+        } catch (const char* text) {
+            error = text;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!v.problem)
+            qem::reportError(_("KRD parsing error").utf8_string(), error);
+    }
+    if (!v.problem)
+        v.setDefaultProblem();
+    return viewpoint;
+}
+
+TiXmlElement* StopViewpoint::toXml() const
+{
+    auto element = std::make_unique<TiXmlElement>("viewpoint");
+    element->SetAttribute("image", imageFile);
+    element->LinkEndChild(vectorToXml("position", position));
+    element->LinkEndChild(quaternionToXml("orientation", orientation));
+    if (problem)
+        element->LinkEndChild(SerializerKRD::GET_XML(problem));
+    return element.release();
+}
+
+void StopViewpoint::setFromCamera(const std::string& exhibitionFolder)
+{
+    position = getAvatarPosition();
+    orientation = getViewOrientation();
+    placeMarker();
+    const std::optional<std::string> path = qem::pathInsideFolder(exhibitionFolder, imageFile);
+    if (!path)
+        throw std::runtime_error("The thumbnail \"" + imageFile +
+                                 "\" does not lie inside the exhibition folder.");
+    image = renderThumbnail(*path, kThumbnailWidth, kThumbnailHeight);
+}
+
+void StopViewpoint::createMarker(Ogre::SceneNode* parent)
+{
+    Ogre::SceneManager* sceneManager = parent->getCreator();
+    const std::string name = qem::nextMarkerName(sceneManager);
+    marker = parent->createChildSceneNode(name);
+    try {
+        markerEntity = sceneManager->createEntity(name, "VOI.mesh",
+                                                  Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    } catch (...) {
+        parent->removeChild(marker);
+        sceneManager->destroySceneNode(marker);
+        throw;
+    }
+    marker->attachObject(markerEntity);
+}
+
+void StopViewpoint::setDefaultProblem()
+{
+    Ogre::SceneManager* sceneManager = marker->getCreator();
+    const Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    const Ogre::Radian fov = camera ? camera->getFOVy() : Ogre::Radian(Ogre::Math::PI / 4);
+    // The problem refers to its boxes, and lives as long as the program; so does its box.
+    auto* box = new Ogre::AxisAlignedBox(getNodeBoundingBox(sceneManager->getRootSceneNode()));
+    problem = new ZOVProblem("ZOV Problem");
+    problem->setProblemBounds(box, box, Ogre::Radian(0), Ogre::Radian(0), fov, fov);
+}
+
+Ogre::Image StopViewpoint::renderThumbnail(const std::string& path, unsigned width, unsigned height)
+{
+    ThumbnailScene scene;
+    // Neither the stops' markers nor the description panel belong in the picture.
+    Ogre::SceneNode* stops = marker->getParentSceneNode();
+    if (stops && markerEntity->getVisible()) {
+        stops->setVisible(false, true);
+        scene.hiddenStops = stops;
+    }
+    const qem::DescriptionPanelState& panel = qem::runtime().description;
+    if (panel.panel && panel.descriptionShown) {
+        hideDescriptionDisplay(false);
+        scene.hiddenPanel = true;
+    }
+    const Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    if (!camera)
+        throw std::runtime_error("There is no view to take a thumbnail of.");
+    return renderOffScreen(path, position, camera->getNearClipDistance(), camera->getFarClipDistance(),
+                           camera->getFOVy(), width, height, true, true, orientation);
+}
+
+void StopViewpoint::placeMarker()
+{
+    marker->setPosition(position);
+    marker->setOrientation(orientation);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// A stop's viewpoint: where a visitor who enters the stop stands and looks, a thumbnail of that view, a
+// marker in the scene that the editor can show, and the camera-composition problem from which the pose can
+// be computed. A stop owns one (the document's stop list makes, reads, writes and destroys it); the visit
+// moves the view to its pose; the editor's viewpoint computation edits its problem and takes a computed pose
+// over with setFromCamera.
+
+#include "Cameras.h"
+
+#include <OgreImage.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <memory>
+#include <string>
+
+class TiXmlElement;
+class ZOVProblem;
+
+namespace Ogre {
+class Entity;
+class SceneNode;
+} // namespace Ogre
+
+class StopViewpoint
+{
+public:
+    /// A viewpoint at the current view, with its thumbnail "screen.bmp" (PNG data) in the stop's folder
+    /// (relative to the exhibition folder) and the default problem. The marker hangs below `parent` (the
+    /// stops' node). A thumbnail that cannot be written leaves the image empty (the reason goes to the
+    /// renderer's log): the stop is made all the same. Throws, leaving nothing behind, when the marker's mesh
+    /// cannot be loaded.
+    StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
+                  const std::string& stopFolder);
+    /// Removes the marker with what hangs on it. The problem is not released: the engine record and the
+    /// viewpoint computation may still point at it.
+    ~StopViewpoint();
+    StopViewpoint(const StopViewpoint&) = delete;
+    StopViewpoint& operator=(const StopViewpoint&) = delete;
+
+    /// A viewpoint from a "viewpoint" element: the thumbnail read from its file (empty when the file is
+    /// missing or unreadable), the pose (a missing or bad one reads as the origin, turned by nothing) and the
+    /// problem. A problem that cannot be read is reported as a "KRD parsing error" (qem::reportError) and
+    /// replaced by the default problem, as a missing one is. Thumbnails are only ever written inside the
+    /// exhibition folder: when the element's "image" lies elsewhere, the thumbnail becomes "screen.bmp" in
+    /// `stopFolder` (when given).
+    static std::unique_ptr<StopViewpoint> fromXml(const TiXmlElement* element, Ogre::SceneNode* parent,
+                                                  const std::string& exhibitionFolder,
+                                                  const std::string& stopFolder = std::string());
+    /// A new "viewpoint" element: the attribute "image", then "position", "orientation" and the problem. The
+    /// caller links it into its tree.
+    TiXmlElement* toXml() const;
+
+    /// Takes the current view (the avatar's position and the view's orientation), moves the marker there and
+    /// renders the thumbnail anew (128 x 96) into its file. Throws std::runtime_error when the file lies
+    /// outside the exhibition folder or cannot be written; the pose is taken all the same.
+    void setFromCamera(const std::string& exhibitionFolder);
+
+    /// The pose a visitor takes at this stop.
+    qem::Pose getPose() const { return {position, orientation}; }
+    /// A copy of the thumbnail (empty when there is none).
+    Ogre::Image getImage() const { return image; }
+    /// The thumbnail's file, relative to the exhibition folder.
+    const std::string& getImageFile() const { return imageFile; }
+    /// The marker node "Viewpoint <n>".
+    Ogre::SceneNode* getMarker() const { return marker; }
+
+    /// The stop's camera-composition problem; the viewpoint's for its whole life.
+    ZOVProblem* problem = nullptr;
+
+private:
+    explicit StopViewpoint(Ogre::SceneNode* parent);
+
+    void createMarker(Ogre::SceneNode* parent);
+    void setDefaultProblem();
+    Ogre::Image renderThumbnail(const std::string& path, unsigned width, unsigned height);
+    void placeMarker();
+
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+    std::string imageFile;
+    Ogre::Image image;
+    Ogre::SceneNode* marker = nullptr;
+    Ogre::Entity* markerEntity = nullptr;
+};
+
+namespace qem {
+
+/// The first free marker name in a scene: "Viewpoint " and the first of 0, 1, 2, ... that names neither a
+/// scene node nor an entity there.
+std::string nextMarkerName(Ogre::SceneManager* sceneManager);
+
+} // namespace qem

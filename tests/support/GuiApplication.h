@@ -1,0 +1,31 @@
+#pragma once
+
+// The toolkit's GUI application in a test process, as the program has it (GTK initialised, which the HTML
+// panels need to draw text). Header only: the tests that use it already link the toolkit's GUI libraries.
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <stdexcept>
+
+namespace qem::test {
+
+/// Starts the GUI application once per process; throws std::runtime_error when it cannot start (no display).
+/// The toolkit's messages go to standard error, never into a message box.
+inline void startGuiApplication()
+{
+    static const bool started = [] {
+        static int argc = 1;
+        static char name[] = "qem-test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            throw std::runtime_error("the toolkit's GUI application did not start");
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        return true;
+    }();
+    (void)started;
+}
+
+} // namespace qem::test
