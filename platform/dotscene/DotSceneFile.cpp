@@ -63,10 +63,14 @@ class FreeNames
 public:
     explicit FreeNames(std::function<bool(const std::string&)> inScene) : mInScene(std::move(inScene)) {}
 
-    std::string take(const std::string& name)
+    /// `alsoTaken` also rules out a name, for instance when a resource named after it exists already.
+    std::string take(const std::string& name, const std::function<bool(const std::string&)>& alsoTaken = {})
     {
+        const auto taken = [&](const std::string& candidate) {
+            return mInScene(candidate) || mGiven.count(candidate) || (alsoTaken && alsoTaken(candidate));
+        };
         std::string candidate = name;
-        for (unsigned n = 0; mInScene(candidate) || mGiven.count(candidate); ++n)
+        for (unsigned n = 0; taken(candidate); ++n)
             candidate = name + " (" + std::to_string(n) + ")";
         mGiven.insert(candidate);
         return candidate;
@@ -91,6 +95,7 @@ struct Renaming
     std::map<std::string, std::string>
         nodeNames; // the document's node name -> the name given to its first node
     std::vector<TiXmlElement*> entities;
+    std::vector<TiXmlElement*> planes; // named once their group exists
 };
 
 void rename(TiXmlElement* element, FreeNames& names)
@@ -123,6 +128,8 @@ void renameObjects(const std::string& path, TiXmlElement* element, Renaming& ren
                 refuse(path, "an entity names no mesh");
             renaming.entities.push_back(element);
             rename(element, renaming.entityNames);
+        } else if (kind == "plane") {
+            renaming.planes.push_back(element);
         } else if (kind == "light") {
             rename(element, renaming.lights);
         } else if (kind == "camera") {
@@ -240,6 +247,17 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
         groups.addResourceLocation(folder, "FileSystem", group);
     if (!groups.isResourceGroupInitialised(group))
         groups.initialiseResourceGroup(group);
+
+    // A plane becomes an entity of the plane's name and a mesh of that name with "mesh" appended, made in the
+    // group: both must be free. The plug-in needs the name, so an unnamed plane gets one.
+    auto& meshes = Ogre::MeshManager::getSingleton();
+    for (TiXmlElement* plane : renaming.planes) {
+        const char* name = plane->Attribute("name");
+        plane->SetAttribute("name", renaming.entityNames.take(
+                                        name && *name ? name : "Plane", [&](const std::string& candidate) {
+                                            return meshes.resourceExists(candidate + "mesh", group);
+                                        }));
+    }
 
     // The plug-in carries on past a mesh it cannot load; the document is refused before anything is made.
     for (TiXmlElement* entity : renaming.entities) {

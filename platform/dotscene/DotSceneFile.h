@@ -18,12 +18,13 @@ namespace qem::dotscene {
 
 /// Loads the dotScene document at `path` below `target`, with its resources in `group`: the group is created
 /// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised.
-/// The names of the document's nodes, entities, lights and cameras (and the node names their look and track
-/// targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene
-/// manager. Each entity's mesh is the one `meshFor`(mesh file, group) gives (none: the renderer's mesh of
-/// that name, loaded into `group` when it is not loaded yet); all of them are loaded before the plug-in runs.
-/// The background colour of the document's environment goes to every viewport of `window` (none: nowhere).
-/// The plug-in comes from the renderer's plug-in folder when it is not loaded yet.
+/// The names of the document's nodes, entities, planes, lights and cameras (and the node names their look and
+/// track targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene
+/// manager; a plane's name also keeps the mesh the plug-in names after it free in `group`. Each entity's mesh
+/// is the one `meshFor`(mesh file, group) gives (none: the renderer's mesh of that name, loaded into `group`
+/// when it is not loaded yet); all of them are loaded before the plug-in runs. The background colour of the
+/// document's environment goes to every viewport of `window` (none: nowhere). The plug-in comes from the
+/// renderer's plug-in folder when it is not loaded yet.
 ///
 /// Returns true. Raises Ogre::Exception, before the plug-in is called, when the file cannot be read, is not
 /// XML or not a dotScene document, or names a mesh that cannot be loaded, and after it when the plug-in
