@@ -374,8 +374,8 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
     std::map<std::string, aiMatrix4x4> worldOf;
     std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending{{scene->mRootNode, aiMatrix4x4()}};
     while (!pending.empty()) {
-        auto [node, parentWorld] = pending.front();
-        pending.erase(pending.begin());
+        auto [node, parentWorld] = pending.back();
+        pending.pop_back();
         const aiMatrix4x4 world = parentWorld * node->mTransformation;
         worldOf.emplace(node->mName.C_Str(), world);
         for (unsigned k = 0; k < node->mNumMeshes; ++k) {
@@ -390,10 +390,9 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
             if (mListener)
                 mListener->entityCreated(entity, source);
         }
-        std::vector<std::pair<const aiNode*, aiMatrix4x4>> children;
-        for (unsigned c = 0; c < node->mNumChildren; ++c)
-            children.emplace_back(node->mChildren[c], world);
-        pending.insert(pending.begin(), children.begin(), children.end()); // depth first, in document order
+        // The first child on top, so that the walk goes depth first in document order.
+        for (unsigned c = node->mNumChildren; c-- > 0;)
+            pending.emplace_back(node->mChildren[c], world);
     }
     auto worldOfObject = [&](const aiString& name) {
         auto it = worldOf.find(name.C_Str());
