@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "NaviLink.h"
 #include "NaviText.h"
 
@@ -87,8 +88,7 @@ const CallCase kCallCases[] = {
     {"VoidLink", "javascript:void(0)", std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Links, ScriptCallTest, ::testing::ValuesIn(kCallCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, ScriptCallTest, ::testing::ValuesIn(kCallCases), qem::test::CaseName());
 
 TEST(ScriptCall, KeepsTheObjectAndFunctionNames)
 {
