@@ -58,10 +58,10 @@ public:
     /// Imports the document at `path` into `group` (created in the global pool when missing; the document's
     /// folder becomes one of its "FileSystem" locations). Material and mesh names start with the group's
     /// name, entity, light and camera names are the document's node names made unique in the scene manager
-    /// with " (n)". `options` is kept for callers of the kit this replaces; every value, -1 included, imports
-    /// everything. Returns true; a document that cannot be read (missing, not XML, truncated, not COLLADA, a
-    /// node instancing geometry it does not define) raises Ogre::Exception after destroying whatever this
-    /// import had made, and notifies nothing more.
+    /// with " (n)". `options` selects nothing: every value, -1 included, imports everything. Returns true; a
+    /// document that cannot be read (missing, not XML, truncated, not COLLADA, a node instancing geometry it
+    /// does not define) raises Ogre::Exception after destroying whatever this import had made, and notifies
+    /// nothing more.
     bool importCollada(const std::string& path, const std::string& group, int options);
 
 private:
@@ -76,7 +76,7 @@ private:
     std::vector<Ogre::SceneNode*> mHelperNodes;
 };
 
-/// The kit's factory and its counterpart; destroyImpExp removes the importer's helper nodes.
+/// Makes an importer on a scene manager, and deletes one with its helper nodes.
 ImpExp* createImpExp(Ogre::Root* root, Ogre::SceneManager* sceneManager);
 void destroyImpExp(ImpExp* impExp);
 
