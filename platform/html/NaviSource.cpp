@@ -61,7 +61,7 @@ NaviDocument fetchDocument(const NaviPage& page)
 
     const std::string scheme = addressScheme(page.address);
     if (scheme == "http" || scheme == "https") {
-        const std::string link = escapeHtml(page.address);
+        const std::string link = escapeHtml(sanitizeUtf8(page.address));
         return {messagePage(translate("Network address"),
                             sentence("This panel shows pages on this computer only: %s",
                                      "<a href=\"" + link + "\">" + link + "</a>")),

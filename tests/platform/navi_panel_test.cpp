@@ -1,5 +1,6 @@
 #include "NaviLink.h"
 #include "NaviManager.h"
+#include "NaviText.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +327,13 @@ TEST_F(NaviPanelTest, PagesThatCannotBeShownGiveAPageThatSaysWhy)
         {"OtherScheme", "ftp://example.org/x", "cannot show the address", "ftp://example.org/x"},
         {"RelativePath", "Stops/Hall/description.html", "cannot show the address",
          "Stops/Hall/description.html"},
+        // Addresses from a document written in Latin-1.
+        {"NetworkInLatin1", "https://example.org/caff\xE8", "Network address",
+         "https://example.org/caff\xE8"},
+        {"OtherSchemeInLatin1", "ftp://example.org/caff\xE8", "cannot show the address",
+         "ftp://example.org/caff\xE8"},
+        {"MissingFileInLatin1", page("caff\xE8.html"), "Page not found",
+         qem::fileAddressOf(page("caff\xEF\xBF\xBD.html"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +342,7 @@ TEST_F(NaviPanelTest, PagesThatCannotBeShownGiveAPageThatSaysWhy)
         EXPECT_EQ(navi->getCurrentURL(), c.address);
         EXPECT_NE(record.documents.back().find(c.says), std::string::npos) << record.documents.back();
         EXPECT_EQ(record.documents.back().find("<b>.html"), std::string::npos) << "the address is escaped";
+        EXPECT_TRUE(qem::isValidUtf8(record.documents.back())) << "the view reads the page as UTF-8";
     }
     // The network page links to the address, so that a click hands it to the program.
     navi->loadURL("https://example.org/x");
