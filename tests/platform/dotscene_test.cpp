@@ -41,7 +41,8 @@ private:
     std::vector<std::string> mGroups;
 };
 
-// Two planes of one name: the plug-in makes an entity of the plane's name and a mesh named after it.
+// Two planes of one name and one of none: the plug-in makes an entity of the plane's name and a mesh named
+// after it.
 const char* const kFloors = R"(<scene formatVersion="1.1">
   <nodes>
     <node name="Floor">
@@ -55,6 +56,12 @@ const char* const kFloors = R"(<scene formatVersion="1.1">
       <plane name="Ground" distance="0" width="4" height="4" xSegments="1" ySegments="1" numTexCoordSets="1"
              uTile="1" vTile="1" material="BaseWhite" hasNormals="true">
         <normal x="0" y="-1" z="0"/><upVector x="0" y="0" z="1"/>
+      </plane>
+    </node>
+    <node name="Rug">
+      <plane distance="0" width="1" height="1" xSegments="1" ySegments="1" numTexCoordSets="1" uTile="1"
+             vTile="1" material="BaseWhite" hasNormals="true">
+        <normal x="0" y="1" z="0"/><upVector x="0" y="0" z="1"/>
       </plane>
     </node>
   </nodes>
@@ -73,8 +80,10 @@ TEST_F(DotSceneTest, PlanesOfOneFileLoadTwiceWithoutAClash)
     } planes[] = {
         {"Ground", "Floor", "Hall"},
         {"Ground (0)", "Ceiling", "Hall"},
+        {"Plane", "Rug", "Hall"},
         {"Ground (1)", "Floor (0)", "Hall (copy)"},
         {"Ground (2)", "Ceiling (0)", "Hall (copy)"},
+        {"Plane (0)", "Rug (0)", "Hall (copy)"},
     };
     for (const auto& plane : planes) {
         SCOPED_TRACE(plane.entity);
