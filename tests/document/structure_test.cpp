@@ -1,6 +1,7 @@
 // The walkable structure read from the two-room fixture: its route through the door, its XML, its images as a
 // cache of the collision tests, and what it does with malformed files and names.
 
+#include "ImageFile.h"
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"

@@ -4,8 +4,8 @@
 // With QEM_UPDATE_FIXTURES set, the images made here replace those of the two-room fixture folder.
 
 #include "Connectivity.h"
+#include "ImageFile.h"
 #include "RuntimeState.h"
-#include "StructureFiles.h"
 #include "TwoRooms.h"
 
 #include "MgrIntersectionTest.h"

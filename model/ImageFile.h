@@ -1,5 +1,8 @@
 #pragma once
 
+// Image files read and written through the renderer's codecs: occupancy grids, top views, thumbnails and
+// screenshots.
+
 #include <string>
 
 namespace Ogre {
@@ -7,6 +10,11 @@ class Image;
 }
 
 namespace qem {
+
+/// Reads the image file at `path` in the format named by `format` (a file extension such as "bmp"), or, when
+/// `format` is empty, in the format its first bytes show. False, with `image` unchanged, when there is no
+/// such file, it is not a regular file, or no codec reads it as that format.
+bool readImageFile(const std::string& path, Ogre::Image& image, const std::string& format = {});
 
 /// Writes an image to a file in the format named by `format` (a file extension such as "png"), whatever the
 /// file's own extension. The file is replaced only once the whole image is written, so a failed write leaves
