@@ -6,17 +6,26 @@
 
 #include <charconv>
 #include <limits>
+#include <system_error>
 
 namespace qem {
 
 namespace {
 
-// to_chars is specified to give printf's output in the C locale and never consults the current locale.
+// to_chars is specified to give printf's output in the C locale and never consults the current locale. The
+// fixed form of a large number, or one with many decimals, outgrows any small buffer: the text grows until it
+// fits, since a failed to_chars leaves nothing usable behind.
 std::string toChars(double value, std::chars_format format, int precision)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
+    std::string text(64, '\0');
+    for (;;) {
+        const auto result = std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+        if (result.ec == std::errc()) {
+            text.resize(std::size_t(result.ptr - text.data()));
+            return text;
+        }
+        text.resize(2 * text.size());
+    }
 }
 
 bool isBlank(char c)
