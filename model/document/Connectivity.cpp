@@ -324,10 +324,8 @@ std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
             const std::vector<std::int32_t> nodes = mRouteSearch->predecessors(startNode);
             std::vector<Ogre::Vector3> points;
             for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
-                if (const Polyline* leg = getPath(nodes[k], nodes[k + 1])) {
-                    for (std::uint32_t p = 0; p < leg->getPointCount(); ++p)
-                        points.push_back(leg->getPoint(p));
-                }
+                if (const Polyline* leg = getPath(nodes[k], nodes[k + 1]))
+                    points.insert(points.end(), leg->getPoints().begin(), leg->getPoints().end());
             }
             if (points.size() >= 2)
                 return std::make_unique<Polyline>(std::move(points));

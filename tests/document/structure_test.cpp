@@ -35,15 +35,6 @@ std::string printed(const TiXmlElement& element)
     return printer.Str();
 }
 
-/// A polyline's points.
-std::vector<Ogre::Vector3> pointsOf(const Polyline& polyline)
-{
-    std::vector<Ogre::Vector3> points;
-    for (std::uint32_t i = 0; i < polyline.getPointCount(); ++i)
-        points.push_back(polyline.getPoint(i));
-    return points;
-}
-
 /// The structure file of the fixture with `cells` and `connections` in place of its own.
 std::string structureXml(const std::string& cells, const std::string& connections)
 {
@@ -82,7 +73,7 @@ TEST_F(TwoRoomsStructure, ARouteThroughTheDoorHasTheConnectionsPointsWithItsJoin
     structure->setGoal(qem::test::goalInB);
     const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
     ASSERT_TRUE(route);
-    const std::vector<Ogre::Vector3> points = pointsOf(*route);
+    const std::vector<Ogre::Vector3>& points = route->getPoints();
     ASSERT_GE(points.size(), 7u);
     EXPECT_EQ(points.front(), qem::test::startInA);
     EXPECT_EQ(points.back(), qem::test::goalInB);
