@@ -21,12 +21,6 @@
 
 namespace {
 
-const char* attributeOr(const TiXmlElement* element, const char* name, const char* fallback)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? value : fallback;
-}
-
 const TiXmlElement* child(const TiXmlElement* element, const char* name)
 {
     return element ? element->FirstChildElement(name) : nullptr;
@@ -41,7 +35,7 @@ bool finite(const Ogre::Vector3& v)
 
 Cell::Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode,
            const Ogre::Vector3& avatar)
-    : Cell(attributeOr(element, "name", ""), qem::parseReal(attributeOr(element, "accuracy", "")),
+    : Cell(qem::attributeText(element, "name"), qem::parseReal(qem::attributeText(element, "accuracy")),
            vectorFromXml(child(element, "min")), vectorFromXml(child(element, "max")), folder,
            environmentNode, avatar)
 {
