@@ -502,4 +502,23 @@ TEST_F(TwoRoomsStructure, EachCellHasAHiddenVolumeAStepAboveItsFloor)
     EXPECT_TRUE(sm->hasEntity("Volume Room A"));
 }
 
+TEST_F(TwoRoomsStructure, AStructureGoingAfterItsReplacementLeavesTheNewVolumesWhole)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto old = readStructure();
+    ASSERT_TRUE(old);
+    // The replacement is made while the old structure still lives, as assigning a new one to its owner does.
+    auto replacement = readStructure();
+    ASSERT_TRUE(replacement);
+    old.reset();
+    for (const char* name : {"Volume Room A", "Volume Room B"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT));
+        EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT));
+    }
+    replacement.reset();
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
+}
+
 } // namespace
