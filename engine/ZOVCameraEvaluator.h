@@ -88,6 +88,14 @@ protected:
     float evaluateConstraints(ZOVCamera* camera, float bestSoFar, float& remaining, float sum, float& penalty,
                               const std::map<std::string, ZOVConstraint*>& constraints);
 
+    /// The first step of a lazy fitness that spares the targets out of view: each of the problem's targets
+    /// whose world box the camera does not see takes its summed weight from `remaining`, and the measures of
+    /// its constraints are marked to be skipped (`marked` is emptied first, then lists them, so that the
+    /// caller can clear the marks it does not reach). False as soon as `bestSoFar` >= what remains: the
+    /// candidate cannot win, and the marks are cleared again.
+    bool markUnseenTargets(ZOVCamera* camera, float bestSoFar, float& remaining,
+                           std::vector<ZOVSoftConstraintEvaluator*>& marked);
+
     Ogre::SceneManager* sceneManager; ///< the caller's scene; not owned
     ZOVProblem* problem = nullptr;    ///< the problem of the last set-up; not owned
     std::string id;
