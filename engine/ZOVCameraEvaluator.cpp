@@ -81,11 +81,8 @@ bool ZOVCameraEvaluator::markUnseenTargets(ZOVCamera* camera, float bestSoFar, f
 float ZOVCameraEvaluator::evaluateCamera(ZOVCamera* camera)
 {
     float sum = 0.0f;
-    for (const auto& entry : problem->constraints) {
-        ZOVConstraint* constraint = entry.second;
-        const float f = constraint->fitness(camera);
-        sum += constraint->weight * constraint->inFeasibleVolume(camera) * (f > 0.0f ? f : 0.0f);
-    }
+    for (const auto& entry : problem->constraints)
+        sum += entry.second->weight * entry.second->constraintSatisfation(camera);
     return sum;
 }
 

@@ -63,8 +63,8 @@ public:
     /// met before the end adds its size to `penalty`. A disabled measure is enabled again and its constraint
     /// passed over. A constraint without a measure has fitness 0 (ZOVConstraint::fitness).
     virtual float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty);
-    /// The plain weighted score: the sum of weight x feasibility x positive fitness, in id order; a
-    /// constraint without a measure adds nothing.
+    /// The plain weighted score: the sum of weight x satisfaction (ZOVConstraint::constraintSatisfation:
+    /// feasibility x positive fitness), in id order; a constraint without a measure adds nothing.
     virtual float evaluateCamera(ZOVCamera* camera);
     /// Whether a camera may stand at this point: 1 everywhere here.
     virtual float inFeasibleVolume(float x, float y, float z);
