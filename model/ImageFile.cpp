@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include <OgreDataStream.h>
+#include <OgreException.h>
 #include <OgreImage.h>
 
 #include <cctype>
@@ -33,9 +34,13 @@ bool readImageFile(const std::string& path, Ogre::Image& image, const std::strin
 
 void writeImageFile(const Ogre::Image& image, const std::string& path, const std::string& format)
 {
-    // Image::encode is not const, but leaves the image as it was.
-    Ogre::DataStreamPtr encoded = const_cast<Ogre::Image&>(image).encode(format);
-    const std::string data = encoded->getAsString();
+    std::string data;
+    try {
+        // Image::encode is not const, but leaves the image as it was.
+        data = const_cast<Ogre::Image&>(image).encode(format)->getAsString();
+    } catch (const Ogre::Exception& e) {
+        throw std::runtime_error("Cannot write the image file \"" + path + "\": " + e.getDescription());
+    }
 
     const std::filesystem::path target(path);
     std::filesystem::path partial = target;
