@@ -12,22 +12,6 @@ namespace qem {
 
 namespace {
 
-// to_chars is specified to give printf's output in the C locale and never consults the current locale. The
-// fixed form of a large number, or one with many decimals, outgrows any small buffer: the text grows until it
-// fits, since a failed to_chars leaves nothing usable behind.
-std::string toChars(double value, std::chars_format format, int precision)
-{
-    std::string text(64, '\0');
-    for (;;) {
-        const auto result = std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
-        if (result.ec == std::errc()) {
-            text.resize(std::size_t(result.ptr - text.data()));
-            return text;
-        }
-        text.resize(2 * text.size());
-    }
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -42,7 +26,7 @@ std::string formatGeneral(double value, int significant)
 
 std::string formatFixed(double value, int decimals)
 {
-    return toChars(value, std::chars_format::fixed, decimals);
+    return scopelet::formatFixed(value, decimals);
 }
 
 float parseReal(std::string_view text)
