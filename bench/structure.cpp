@@ -9,6 +9,7 @@
 //    first read (every grid computed), a read from the images, a rebuild, and 200 routes between random
 //    points.
 
+#include "BenchScene.h"
 #include "Connectivity.h"
 #include "SceneHelpers.h"
 
@@ -17,30 +18,15 @@
 
 #include "MgrIntersectionTest.h"
 
-#include <btBulletCollisionCommon.h>
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreEntity.h>
-#include <OgreLogManager.h>
-#include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
-#include <OgreRoot.h>
-#include <OgreSceneManager.h>
-#include <OgreSceneNode.h>
-
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <random>
-#include <string>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qem::bench::Clock;
 
 double msSince(Clock::time_point start)
 {
@@ -270,20 +256,14 @@ void benchRoutes(Ogre::SceneManager* scene)
 
 int main()
 {
-    auto* log = new Ogre::LogManager();
-    log->createLog("structure-bench.log", true, false, true);
-    auto* root = new Ogre::Root("", "", "");
-    root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage"); // the grids' BMP files
-    new Ogre::DefaultHardwareBufferManager();
-    Ogre::MaterialManager::getSingleton().initialise();
-    Ogre::MeshManager::getSingleton()._initialise();
-    Ogre::SceneManager* scene = root->createSceneManager();
+    Ogre::SceneManager* scene = qem::bench::headlessScene("structure-bench.log");
+    Ogre::Root::getSingleton().loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage"); // grid BMPs
     MgrIntersectionTest::Init();
 
     benchOccupancy(scene);
     benchRoutes(scene);
 
     MgrIntersectionTest::ShutDown();
-    root->destroySceneManager(scene);
+    Ogre::Root::getSingleton().destroySceneManager(scene);
     return 0;
 }

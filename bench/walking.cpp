@@ -6,19 +6,16 @@
 // and by what the frame did, with the map hidden (view mode 0) and shown (mode 2: the map camera's roof ray).
 // Target: walking under 50 microseconds per frame.
 
+#include "BenchScene.h"
 #include "Cameras.h"
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
 #include "Walking.h"
 
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreEntity.h>
-#include <OgreLogManager.h>
 #include <OgreManualObject.h>
-#include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
-#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubMesh.h>
@@ -33,7 +30,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qem::bench::Clock;
 
 constexpr float kHalf = 20;  // the hall covers [-20, 20] on x and z
 constexpr int kColumns = 60; // 96 triangles each
@@ -257,13 +254,7 @@ void report(const char* what, const Figures& f)
 
 int main()
 {
-    auto* log = new Ogre::LogManager();
-    log->createLog("walking-bench.log", true, false, true);
-    auto* root = new Ogre::Root("", "", "");
-    new Ogre::DefaultHardwareBufferManager();
-    Ogre::MaterialManager::getSingleton().initialise();
-    Ogre::MeshManager::getSingleton()._initialise();
-    Ogre::SceneManager* sm = root->createSceneManager();
+    Ogre::SceneManager* sm = qem::bench::headlessScene("walking-bench.log");
 
     // The runtime's avatar and map on this scene, as scene set-up makes them; any mesh serves as the body.
     qem::runtime().sceneManager = sm;

@@ -110,27 +110,10 @@ bool GeometricFirstLazyEvaluator::cleanupEvaluation()
 float GeometricFirstLazyEvaluator::evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining,
                                                    float& penalty)
 {
-    const Ogre::Camera* view = camera->camera;
-    marked.clear();
-    bool abandoned = false;
-    for (const auto& [entityName, info] : problem->targets) {
-        if (view->isVisible(info.target->getAABB()))
-            continue;
-        remaining -= info.weight;
-        if (bestSoFar >= remaining) {
-            abandoned = true;
-            break;
-        }
-        for (const auto& [constraintId, constraint] : info.constraints) {
-            if (ZOVSoftConstraintEvaluator* measure = constraint->softEvaluator) {
-                measure->enabled = false;
-                marked.push_back(measure);
-            }
-        }
-    }
+    if (!markUnseenTargets(camera, bestSoFar, remaining, marked))
+        return -1.0f;
     const float result =
-        abandoned ? -1.0f
-                  : evaluateConstraints(camera, bestSoFar, remaining, 0.0f, penalty, measuredConstraints);
+        evaluateConstraints(camera, bestSoFar, remaining, 0.0f, penalty, measuredConstraints);
     // An early end leaves the marks of constraints it did not reach; they hold for this candidate only.
     for (ZOVSoftConstraintEvaluator* measure : marked)
         measure->enabled = true;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 namespace scopelet {
@@ -40,14 +41,32 @@ bool parseParts(const std::string& text, float* values, std::size_t count)
     return true;
 }
 
+// to_chars gives printf's output in the C locale and never consults the current locale. The fixed form of a
+// large number, or one with many digits, outgrows any small buffer: the text grows until it fits, since a
+// failed to_chars leaves nothing usable behind.
+std::string toChars(double value, std::chars_format format, int precision)
+{
+    std::string text(64, '\0');
+    for (;;) {
+        const auto result = std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+        if (result.ec == std::errc()) {
+            text.resize(std::size_t(result.ptr - text.data()));
+            return text;
+        }
+        text.resize(2 * text.size());
+    }
+}
+
 } // namespace
 
 std::string formatReal(double value, int significant)
 {
-    // to_chars gives printf's output in the C locale and never consults the current locale.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
-    return std::string(buffer, result.ptr);
+    return toChars(value, std::chars_format::general, significant);
+}
+
+std::string formatFixed(double value, int decimals)
+{
+    return toChars(value, std::chars_format::fixed, decimals);
 }
 
 std::string formatVector(const Ogre::Vector3& value)

@@ -15,6 +15,8 @@ namespace scopelet {
 /// `value` with `significant` significant digits in the general form of printf's "%g": with six, "0.5", "1",
 /// "300", "3.14159", "1.23457e+06".
 SCOPELET_EXPORT std::string formatReal(double value, int significant = 6);
+/// `value` with `decimals` digits after the point, as printf's "%.1f" gives for one: "2.5", "2.0".
+SCOPELET_EXPORT std::string formatFixed(double value, int decimals);
 /// The components in that form, separated by single blanks: "1.5 2 -3".
 SCOPELET_EXPORT std::string formatVector(const Ogre::Vector3& value);
 SCOPELET_EXPORT std::string formatVector(const Ogre::Vector2& value);

@@ -4,9 +4,7 @@
 #include "PAMeasures.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
-#include "ZOVTarget.h"
 
-#include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 
@@ -141,22 +139,9 @@ bool PixelAccurateEvaluator::cleanupEvaluation()
 float PixelAccurateEvaluator::evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining)
 {
     std::vector<ZOVSoftConstraintEvaluator*> marked;
-    for (const auto& entry : problem->targets) {
-        const TargetInfo& info = entry.second;
-        if (camera->camera->isVisible(info.target->getAABB()))
-            continue;
-        remaining -= info.weight;
-        if (bestSoFar >= remaining) {
-            for (ZOVSoftConstraintEvaluator* measure : marked)
-                measure->enabled = true;
-            return -1.0f;
-        }
-        for (const auto& constrained : info.constraints)
-            if (ZOVSoftConstraintEvaluator* measure = constrained.second->softEvaluator) {
-                measure->enabled = false;
-                marked.push_back(measure);
-            }
-    }
+    if (!markUnseenTargets(camera, bestSoFar, remaining, marked))
+        return -1.0f;
+    // Every constraint is passed below, so every mark is cleared there.
     float sum = 0.0f;
     for (const auto* kind : {&geometricConstraints, &renderedConstraints})
         for (const auto& entry : *kind) {

@@ -2,6 +2,9 @@
 
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
+#include "ZOVTarget.h"
+
+#include <OgreCamera.h>
 
 #include <cmath>
 #include <utility>
@@ -51,14 +54,35 @@ float ZOVCameraEvaluator::evaluateConstraints(ZOVCamera* camera, float bestSoFar
     return sum;
 }
 
+bool ZOVCameraEvaluator::markUnseenTargets(ZOVCamera* camera, float bestSoFar, float& remaining,
+                                           std::vector<ZOVSoftConstraintEvaluator*>& marked)
+{
+    marked.clear();
+    for (const auto& [entityName, info] : problem->targets) {
+        if (camera->camera->isVisible(info.target->getAABB()))
+            continue;
+        remaining -= info.weight;
+        if (bestSoFar >= remaining) {
+            for (ZOVSoftConstraintEvaluator* measure : marked)
+                measure->enabled = true;
+            marked.clear();
+            return false;
+        }
+        for (const auto& [constraintId, constraint] : info.constraints) {
+            if (ZOVSoftConstraintEvaluator* measure = constraint->softEvaluator) {
+                measure->enabled = false;
+                marked.push_back(measure);
+            }
+        }
+    }
+    return true;
+}
+
 float ZOVCameraEvaluator::evaluateCamera(ZOVCamera* camera)
 {
     float sum = 0.0f;
-    for (const auto& entry : problem->constraints) {
-        ZOVConstraint* constraint = entry.second;
-        const float f = constraint->fitness(camera);
-        sum += constraint->weight * constraint->inFeasibleVolume(camera) * (f > 0.0f ? f : 0.0f);
-    }
+    for (const auto& entry : problem->constraints)
+        sum += entry.second->weight * entry.second->constraintSatisfation(camera);
     return sum;
 }
 

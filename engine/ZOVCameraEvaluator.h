@@ -63,8 +63,8 @@ public:
     /// met before the end adds its size to `penalty`. A disabled measure is enabled again and its constraint
     /// passed over. A constraint without a measure has fitness 0 (ZOVConstraint::fitness).
     virtual float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty);
-    /// The plain weighted score: the sum of weight x feasibility x positive fitness, in id order; a
-    /// constraint without a measure adds nothing.
+    /// The plain weighted score: the sum of weight x satisfaction (ZOVConstraint::constraintSatisfation:
+    /// feasibility x positive fitness), in id order; a constraint without a measure adds nothing.
     virtual float evaluateCamera(ZOVCamera* camera);
     /// Whether a camera may stand at this point: 1 everywhere here.
     virtual float inFeasibleVolume(float x, float y, float z);
@@ -87,6 +87,14 @@ protected:
     /// left as it is: whoever marked it has accounted for it.
     float evaluateConstraints(ZOVCamera* camera, float bestSoFar, float& remaining, float sum, float& penalty,
                               const std::map<std::string, ZOVConstraint*>& constraints);
+
+    /// The first step of a lazy fitness that spares the targets out of view: each of the problem's targets
+    /// whose world box the camera does not see takes its summed weight from `remaining`, and the measures of
+    /// its constraints are marked to be skipped (`marked` is emptied first, then lists them, so that the
+    /// caller can clear the marks it does not reach). False as soon as `bestSoFar` >= what remains: the
+    /// candidate cannot win, and the marks are cleared again.
+    bool markUnseenTargets(ZOVCamera* camera, float bestSoFar, float& remaining,
+                           std::vector<ZOVSoftConstraintEvaluator*>& marked);
 
     Ogre::SceneManager* sceneManager; ///< the caller's scene; not owned
     ZOVProblem* problem = nullptr;    ///< the problem of the last set-up; not owned

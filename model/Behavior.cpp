@@ -1,16 +1,8 @@
 #include "Behavior.h"
 
+#include "SceneHelpers.h"
+
 #include <tinyxml.h>
-
-namespace {
-
-std::string attribute(const TiXmlElement& element, const char* name)
-{
-    const char* value = element.Attribute(name);
-    return value ? value : "";
-}
-
-} // namespace
 
 Behavior::Behavior(std::unique_ptr<Condition> condition, std::unique_ptr<Action> action)
     : condition(std::move(condition)), action(std::move(action))
@@ -18,8 +10,8 @@ Behavior::Behavior(std::unique_ptr<Condition> condition, std::unique_ptr<Action>
 }
 
 Behavior::Behavior(const TiXmlElement& element)
-    : condition(Condition::fromString(attribute(element, "condition"))),
-      action(Action::fromString(attribute(element, "action")))
+    : condition(Condition::fromString(qem::attributeText(&element, "condition"))),
+      action(Action::fromString(qem::attributeText(&element, "action")))
 {
 }
 

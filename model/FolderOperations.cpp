@@ -35,12 +35,16 @@ fs::path resolved(const std::string& path)
     return result;
 }
 
+// Whether the resolved path `inner` is `outer` or lies inside it.
+bool contains(const fs::path& outer, const fs::path& inner)
+{
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
 // Whether `inner` is `outer` or lies inside it, after links and "." and ".." are resolved.
 bool isSameOrInside(const std::string& inner, const std::string& outer)
 {
-    const fs::path in = resolved(inner);
-    const fs::path out = resolved(outer);
-    return std::mismatch(out.begin(), out.end(), in.begin(), in.end()).first == out.end();
+    return contains(resolved(outer), resolved(inner));
 }
 
 bool isSymbolicLink(const std::string& path)
@@ -53,7 +57,8 @@ bool isSymbolicLink(const std::string& path)
 
 CopyFolder::CopyFolder(std::vector<std::string>& copied, const std::string& source, const std::string& target)
     : mCopied(copied), mSource(withoutTrailingSeparator(toWx(source))),
-      mTarget(withoutTrailingSeparator(toWx(target)))
+      mTarget(withoutTrailingSeparator(toWx(target))), mRealTarget(resolved(target).string()),
+      mSourceInTarget(isSameOrInside(source, target))
 {
 }
 
@@ -69,8 +74,26 @@ wxDirTraverseResult CopyFolder::OnFile(const wxString& file)
     return wxDIR_CONTINUE;
 }
 
+// Without links neither can happen: copyFolder refuses a target inside the source, and a source inside the
+// target is walked only within itself.
+bool CopyFolder::leadsBack(const wxString& folder) const
+{
+    const fs::path real = resolved(folder.utf8_string());
+    if (!mSourceInTarget && contains(mRealTarget, real))
+        return true;
+    // The folders the walk is inside: the source, then down to this folder's parent.
+    const wxString below = folder.Mid(mSource.length()); // "/a/b/c" for the folder c
+    for (std::size_t end = 0; end != wxString::npos; end = below.find(wxFILE_SEP_PATH, end + 1)) {
+        if (contains(real, resolved((mSource + below.Left(end)).utf8_string())))
+            return true;
+    }
+    return false;
+}
+
 wxDirTraverseResult CopyFolder::OnDir(const wxString& folder)
 {
+    if (leadsBack(folder))
+        return wxDIR_IGNORE;
     const wxString target = targetOf(folder);
     if (!wxDir::Exists(target))
         wxFileName::Mkdir(target);

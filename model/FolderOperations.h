@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-/// Copies the files and folders of `source` to the same places below `target`.
+/// Copies the files and folders of `source` to the same places below `target`. Links are followed, except a
+/// link to a folder that holds the folder being walked, or into the copy being made: the walk would copy
+/// that folder again and again without end, so it is left out.
 class CopyFolder : public wxDirTraverser
 {
 public:
@@ -26,10 +28,13 @@ public:
 
 private:
     wxString targetOf(const wxString& path) const;
+    bool leadsBack(const wxString& folder) const;
 
     std::vector<std::string>& mCopied;
     wxString mSource;
     wxString mTarget;
+    std::string mRealTarget; // with links and "." and ".." resolved
+    bool mSourceInTarget;
 };
 
 /// Removes every file it visits and lists every folder, in visiting order, for removal after the walk.

@@ -6,18 +6,11 @@
 
 #include <charconv>
 #include <limits>
+#include <system_error>
 
 namespace qem {
 
 namespace {
-
-// to_chars is specified to give printf's output in the C locale and never consults the current locale.
-std::string toChars(double value, std::chars_format format, int precision)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
-}
 
 bool isBlank(char c)
 {
@@ -33,7 +26,7 @@ std::string formatGeneral(double value, int significant)
 
 std::string formatFixed(double value, int decimals)
 {
-    return toChars(value, std::chars_format::fixed, decimals);
+    return scopelet::formatFixed(value, decimals);
 }
 
 float parseReal(std::string_view text)

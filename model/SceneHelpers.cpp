@@ -40,6 +40,16 @@ int modelTypeOf(const std::string& path)
     return qem::ModelOther;
 }
 
+namespace qem {
+
+std::string attributeText(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? value : "";
+}
+
+} // namespace qem
+
 std::string numberedName(const std::string& name, unsigned n)
 {
     return name + " (" + std::to_string(n) + ")";

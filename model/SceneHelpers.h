@@ -2,7 +2,8 @@
 
 // Small helpers shared by the document format, the scene elements, the scene loaders, the viewpoints, the
 // export and the player: the model type of a file, unique scene-node names, 3-vectors and quaternions as XML
-// elements, and the bounding box of a scene node. None of them reports an error.
+// elements, the text of an XML attribute, and the bounding box of a scene node. None of them reports an
+// error.
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreQuaternion.h>
@@ -31,6 +32,9 @@ enum ModelType : int
     ModelCollada = 7,  ///< ".dae"
     ModelOther = 8,    ///< anything else, or no extension
 };
+
+/// The text of the attribute `name`, or empty text when there is no element or no such attribute.
+std::string attributeText(const TiXmlElement* element, const char* name);
 
 } // namespace qem
 

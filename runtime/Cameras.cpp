@@ -1,6 +1,7 @@
 #include "Cameras.h"
 
 #include "CameraPose.h"
+#include "DescriptionPanel.h"
 #include "ImageFile.h"
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
@@ -262,6 +263,8 @@ void updateAspectRatio()
         view.firstPersonCamera->setAspectRatio(aspect);
     if (view.mapCamera)
         view.mapCamera->setAspectRatio(aspect);
+    // A description panel sized relative to the window follows it.
+    resizeDescriptionDisplay();
 }
 
 Ogre::Radian getHorizontalFov()

@@ -63,7 +63,8 @@ void setMapHeight(float height);
 void updateMapCamera();
 /// Outside mode 0 and unless north is kept up: the map turns with the visitor's heading.
 void updateMapOrientation();
-/// Reads the render window's size and gives both cameras its aspect ratio.
+/// Reads the render window's size and gives both cameras its aspect ratio; a description panel sized
+/// relative to the window follows it. The front ends call it whenever the window was resized.
 void updateAspectRatio();
 /// The first-person camera's vertical field of view times its aspect ratio.
 Ogre::Radian getHorizontalFov();

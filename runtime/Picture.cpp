@@ -4,6 +4,7 @@
 #include "SceneRollback.h"
 
 #include <OgreEntity.h>
+#include <OgreImage.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -13,6 +14,27 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
+
+namespace {
+
+/// The picture `file` as a texture of `group`. Texture names are shared by every group of the global pool, so
+/// when another group (another item showing the same picture) has the file already, this group gets a copy
+/// named group + "/" + file: destroying one item's group must never take the picture from under another's.
+Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& group)
+{
+    auto& textures = Ogre::TextureManager::getSingleton();
+    const Ogre::TexturePtr shared = textures.getByName(file, group);
+    if (!shared || shared->getGroup() == group)
+        return textures.load(file, group, Ogre::TEX_TYPE_2D);
+    const std::string copyName = group + "/" + file;
+    if (Ogre::TexturePtr copy = textures.getByName(copyName, group))
+        return copy;
+    Ogre::Image picture;
+    picture.load(file, group);
+    return textures.loadImage(copyName, group, picture, Ogre::TEX_TYPE_2D);
+}
+
+} // namespace
 
 std::pair<float, float> pictureSize(unsigned width, unsigned height)
 {
@@ -53,10 +75,9 @@ bool loadPicture(const std::string& path, Ogre::SceneNode* node)
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
     pass->setTextureFiltering(Ogre::TFO_NONE);
-    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
-    if (!textures) // a renderer without a render system has no textures
+    if (!Ogre::TextureManager::getSingletonPtr()) // a renderer without a render system has no textures
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "Pictures need a render system", "loadPicture");
-    Ogre::TexturePtr texture = textures->load(file, group, Ogre::TEX_TYPE_2D);
+    Ogre::TexturePtr texture = textureOfGroup(file, group);
     Ogre::TextureUnitState* unit = pass->createTextureUnitState();
     unit->setTexture(texture);
     unit->setTextureCoordSet(0);

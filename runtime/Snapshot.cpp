@@ -102,9 +102,12 @@ BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, 
 
 } // namespace qem
 
-Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& position, float nearClip,
-                            float farClip, Ogre::Radian fovY, unsigned width, unsigned height, bool skies,
-                            bool shadows, const Ogre::Quaternion& orientation)
+namespace {
+
+/// The rendering of renderOffScreen, without the file: the scene from a pose at twice the size, halved.
+Ogre::Image renderImage(const Ogre::Vector3& position, float nearClip, float farClip, Ogre::Radian fovY,
+                        unsigned width, unsigned height, bool skies, bool shadows,
+                        const Ogre::Quaternion& orientation)
 {
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
@@ -147,8 +150,26 @@ Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& positi
     target->update();
     target->copyContentsToMemory(Ogre::Box(0, 0, 2 * width, 2 * height), full.getPixelBox());
     viewport->setOverlaysEnabled(overlays);
+    return halve(full);
+}
 
-    Ogre::Image image = halve(full);
+/// The rendering of snapshotBox, without the file.
+Ogre::Image renderBox(Ogre::Radian fovY, const Ogre::Vector3& centre, const Ogre::Vector3& size,
+                      const Ogre::Vector3& direction, unsigned width, unsigned height)
+{
+    const qem::BoxSnapshotView view = qem::boxSnapshotView(fovY, centre, size, direction, width, height);
+    return renderImage(view.pose.position, view.nearClip, view.farClip, fovY, width, height, false, false,
+                       view.pose.orientation);
+}
+
+} // namespace
+
+Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& position, float nearClip,
+                            float farClip, Ogre::Radian fovY, unsigned width, unsigned height, bool skies,
+                            bool shadows, const Ogre::Quaternion& orientation)
+{
+    Ogre::Image image =
+        renderImage(position, nearClip, farClip, fovY, width, height, skies, shadows, orientation);
     qem::writeImageFile(image, path, "png");
     return image;
 }
@@ -157,9 +178,9 @@ Ogre::Image snapshotBox(const std::string& path, Ogre::Radian fovY, const Ogre::
                         const Ogre::Vector3& size, const Ogre::Vector3& direction, unsigned width,
                         unsigned height)
 {
-    const qem::BoxSnapshotView view = qem::boxSnapshotView(fovY, centre, size, direction, width, height);
-    return renderOffScreen(path, view.pose.position, view.nearClip, view.farClip, fovY, width, height, false,
-                           false, view.pose.orientation);
+    Ogre::Image image = renderBox(fovY, centre, size, direction, width, height);
+    qem::writeImageFile(image, path, "png");
+    return image;
 }
 
 Ogre::Image renderBoxImage(const std::string& path, Ogre::Radian fovY, const Ogre::AxisAlignedBox& box,
@@ -168,7 +189,8 @@ Ogre::Image renderBoxImage(const std::string& path, Ogre::Radian fovY, const Ogr
     if (!box.isFinite())
         throw std::invalid_argument("A box image needs a finite, non-empty box.");
     const Ogre::Vector3 size = box.getSize();
-    Ogre::Image image = snapshotBox(path, fovY, box.getCenter(), size, direction, width, height);
+    // Written once, with its margins: the file never holds the picture without them.
+    Ogre::Image image = renderBox(fovY, box.getCenter(), size, direction, width, height);
     const float across = size.x;
     const float along = isTopView(direction) ? size.z : size.y;
     qem::clearBoxImageMargins(image, qem::boxImageMargins(across, along, int(width), int(height)));

@@ -39,8 +39,9 @@ struct ClosestConvexHit
 /// Each added entity becomes one collision object whose triangles are baked in world coordinates with the
 /// transform its node has at that moment; a node moved later keeps its old shape until it is removed and
 /// added again. The service owns the objects it adds (with their shapes) until `Remove`, `Reset` or
-/// `ShutDown` destroys them; their user pointer is the entity, which the service never reads back. The world
-/// itself is never destroyed.
+/// `ShutDown` destroys them; their user pointer is the entity, which ray results hand back but the service
+/// itself never dereferences, so an entity destroyed before its object is removed does no harm here. The
+/// world itself is never destroyed.
 ///
 /// Without a world every operation does nothing and every query reports no hit. One thread at a time.
 class SCOPELET_EXPORT MgrIntersectionTest

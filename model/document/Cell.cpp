@@ -21,12 +21,6 @@
 
 namespace {
 
-const char* attributeOr(const TiXmlElement* element, const char* name, const char* fallback)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? value : fallback;
-}
-
 const TiXmlElement* child(const TiXmlElement* element, const char* name)
 {
     return element ? element->FirstChildElement(name) : nullptr;
@@ -37,11 +31,20 @@ bool finite(const Ogre::Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Removes `made` from its manager when the manager still holds it under `name`: a structure made before the
+// one it replaces is destroyed has taken the names over, and its volumes use what holds them now.
+template <class Manager, class Resource>
+void removeIfStillHeld(Manager* manager, const std::string& name, const Resource& made)
+{
+    if (manager && made && manager->getResourceByName(name, Ogre::RGN_DEFAULT) == made)
+        manager->remove(made);
+}
+
 } // namespace
 
 Cell::Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode,
            const Ogre::Vector3& avatar)
-    : Cell(attributeOr(element, "name", ""), qem::parseReal(attributeOr(element, "accuracy", "")),
+    : Cell(qem::attributeText(element, "name"), qem::parseReal(qem::attributeText(element, "accuracy")),
            vectorFromXml(child(element, "min")), vectorFromXml(child(element, "max")), folder,
            environmentNode, avatar)
 {
@@ -92,20 +95,9 @@ Cell::Cell(std::string name, float accuracy, const Ogre::Vector3& minimum, const
 
 Cell::~Cell()
 {
-    if (!mVolumeNode)
-        return;
-    if (Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr()) {
-        if (textures->resourceExists(mOccupancyImageName, Ogre::RGN_DEFAULT))
-            textures->remove(mOccupancyImageName, Ogre::RGN_DEFAULT);
-    }
-    if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr()) {
-        if (materials->resourceExists(mVolumeName, Ogre::RGN_DEFAULT))
-            materials->remove(mVolumeName, Ogre::RGN_DEFAULT);
-    }
-    if (Ogre::MeshManager* meshes = Ogre::MeshManager::getSingletonPtr()) {
-        if (meshes->resourceExists(mVolumeName, Ogre::RGN_DEFAULT))
-            meshes->remove(mVolumeName, Ogre::RGN_DEFAULT);
-    }
+    removeIfStillHeld(Ogre::TextureManager::getSingletonPtr(), mOccupancyImageName, mVolumeTexture);
+    removeIfStillHeld(Ogre::MaterialManager::getSingletonPtr(), mVolumeName, mVolumeMaterial);
+    removeIfStillHeld(Ogre::MeshManager::getSingletonPtr(), mVolumeName, mVolumeMesh);
 }
 
 float Cell::automaticAccuracy(const Ogre::AxisAlignedBox& box)
@@ -214,9 +206,10 @@ void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)
     if (meshes.resourceExists(name, Ogre::RGN_DEFAULT))
         meshes.remove(name, Ogre::RGN_DEFAULT);
     const Ogre::Vector3 size = mBox->getSize();
-    meshes.createPlane(name, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), size.x, size.z, 1, 1,
-                       true, 1, 1, 1, Ogre::Vector3::UNIT_Y, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
-                       Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+    mVolumeMesh = meshes.createPlane(name, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), size.x,
+                                     size.z, 1, 1, true, 1, 1, 1, Ogre::Vector3::UNIT_Y,
+                                     Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+                                     Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
 
     if (scene->hasEntity(name)) {
         Ogre::Entity* old = scene->getEntity(name);
@@ -233,9 +226,9 @@ void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists(name, Ogre::RGN_DEFAULT))
         materials.remove(name, Ogre::RGN_DEFAULT);
-    Ogre::MaterialPtr material = materials.create(name, Ogre::RGN_DEFAULT);
-    Ogre::Technique* technique =
-        material->getNumTechniques() ? material->getTechnique(0) : material->createTechnique();
+    mVolumeMaterial = materials.create(name, Ogre::RGN_DEFAULT);
+    Ogre::Technique* technique = mVolumeMaterial->getNumTechniques() ? mVolumeMaterial->getTechnique(0)
+                                                                     : mVolumeMaterial->createTechnique();
     Ogre::Pass* pass = technique->getNumPasses() ? technique->getPass(0) : technique->createPass();
     pass->setSceneBlending(Ogre::SBT_ADD);
     pass->setDepthWriteEnabled(false);
@@ -249,7 +242,7 @@ void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)
     // Each cell gets its own grey, so that neighbouring volumes can be told apart.
     pass->setDiffuse(0.5f + Ogre::Math::UnitRandom() / 2, 0.5f + Ogre::Math::UnitRandom() / 2,
                      0.5f + Ogre::Math::UnitRandom() / 2, 0.85f);
-    entity->setMaterial(material);
+    entity->setMaterial(mVolumeMaterial);
 
     mVolumeNode->setVisible(false, true);
 }
@@ -264,12 +257,11 @@ void Cell::showGridOnVolume()
     try {
         if (textures->resourceExists(mOccupancyImageName, Ogre::RGN_DEFAULT))
             textures->remove(mOccupancyImageName, Ogre::RGN_DEFAULT);
-        textures->loadImage(mOccupancyImageName, Ogre::RGN_DEFAULT, mGrid->getImage(), Ogre::TEX_TYPE_2D,
-                            Ogre::MIP_DEFAULT, 1.0f);
-        Ogre::MaterialPtr material =
-            Ogre::MaterialManager::getSingleton().getByName(mVolumeName, Ogre::RGN_DEFAULT);
-        if (material && material->getNumTechniques() && material->getTechnique(0)->getNumPasses()) {
-            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        mVolumeTexture = textures->loadImage(mOccupancyImageName, Ogre::RGN_DEFAULT, mGrid->getImage(),
+                                             Ogre::TEX_TYPE_2D, Ogre::MIP_DEFAULT, 1.0f);
+        if (mVolumeMaterial && mVolumeMaterial->getNumTechniques() &&
+            mVolumeMaterial->getTechnique(0)->getNumPasses()) {
+            Ogre::Pass* pass = mVolumeMaterial->getTechnique(0)->getPass(0);
             if (pass->getNumTextureUnitStates())
                 pass->getTextureUnitState(0)->setTextureName(mOccupancyImageName);
         }

@@ -6,6 +6,9 @@
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreImage.h>
+#include <OgreMaterial.h>
+#include <OgreMesh.h>
+#include <OgreTexture.h>
 #include <OgreVector.h>
 
 #include <memory>
@@ -41,8 +44,9 @@ public:
     /// std::invalid_argument as the other constructor does.
     Cell(const Ogre::AxisAlignedBox& box, const std::string& folder, Ogre::SceneNode* environmentNode,
          const Ogre::Vector3& avatar);
-    /// Removes the volume's texture, material and mesh from the renderer's managers; the scene node and its
-    /// entity stay for the next cell of that name.
+    /// Removes the volume's texture, material and mesh from the renderer's managers, unless a later cell of
+    /// the same name has replaced them there; the scene node and its entity stay for the next cell of that
+    /// name.
     ~Cell();
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
@@ -111,4 +115,8 @@ private:
     std::string mOccupancyImagePath;
     std::string mOccupancyImageName;
     std::string mVolumeName;
+    // What this cell made for its volume; the managers hold them by the names above.
+    Ogre::MeshPtr mVolumeMesh;
+    Ogre::MaterialPtr mVolumeMaterial;
+    Ogre::TexturePtr mVolumeTexture;
 };

@@ -73,7 +73,6 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
             qem::logStructure(std::string("Left out ") + e.what());
         }
     }
-    mCellCount = std::uint32_t(mCells.size());
 
     // A connection needs a cell at each end to stand on; one without is left out before the route graph is
     // sized, so that the graph's nodes stay two per connection.
@@ -126,7 +125,6 @@ Connectivity::Connectivity(const std::string& folder, Ogre::SceneNode* environme
     } else {
         qem::logStructure("No automatic cell: the environment has no bounding box.");
     }
-    mCellCount = std::uint32_t(mCells.size());
     setUpRoutes(0);
 }
 
@@ -143,10 +141,9 @@ void Connectivity::setUpRoutes(std::uint32_t connections)
 {
     mConnections.clear();
     mConnections.reserve(connections);
-    mConnectionCount = connections;
-    mNodeCount = 2 * connections + 2;
-    mWeights = std::make_unique<IntGrid>(mNodeCount, mNodeCount, 0);
-    mPaths = std::make_unique<PolylineGrid>(mNodeCount, mNodeCount);
+    const std::uint32_t nodes = 2 * connections + 2;
+    mWeights = std::make_unique<IntGrid>(nodes, nodes, 0);
+    mPaths = std::make_unique<PolylineGrid>(nodes, nodes);
     mRouteSearch = std::make_unique<DijkstraSearch>(*mWeights, DijkstraSearch::denseMode);
 }
 
@@ -199,12 +196,12 @@ void Connectivity::deleteImageFiles() const
 
 Cell* Connectivity::getCell(std::uint32_t index) const
 {
-    return index < mCellCount ? mCells[index].get() : nullptr;
+    return index < mCells.size() ? mCells[index].get() : nullptr;
 }
 
 const Connection* Connectivity::getConnection(std::uint32_t index) const
 {
-    return index < mConnectionCount ? &mConnections[index] : nullptr;
+    return index < mConnections.size() ? &mConnections[index] : nullptr;
 }
 
 std::int32_t Connectivity::cellContaining(const Ogre::Vector3& point) const
@@ -260,7 +257,7 @@ void Connectivity::setLeg(std::unique_ptr<Polyline> polyline, std::int32_t a, st
 
 void Connectivity::clearLegsOf(std::int32_t node)
 {
-    for (std::uint32_t other = 0; other < mNodeCount; ++other) {
+    for (std::uint32_t other = 0, nodes = getNodeCount(); other < nodes; ++other) {
         mWeights->at(std::uint32_t(node), other) = 0;
         mWeights->at(other, std::uint32_t(node)) = 0;
     }
@@ -271,7 +268,7 @@ void Connectivity::legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint3
 {
     Cell& in = *mCells[std::size_t(cell)];
     const float height = mAvatar.y;
-    for (std::uint32_t j = firstConnection; j < mConnectionCount; ++j) {
+    for (std::uint32_t j = firstConnection; j < getConnectionCount(); ++j) {
         const Connection& connection = mConnections[j];
         const bool first = connection.getFirstCell() == cell;
         if (first)
@@ -283,7 +280,7 @@ void Connectivity::legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint3
 
 void Connectivity::computeConnectionLegs()
 {
-    for (std::uint32_t i = 0; i < mConnectionCount; ++i) {
+    for (std::uint32_t i = 0; i < getConnectionCount(); ++i) {
         const Connection& connection = mConnections[i];
         const auto index = std::int32_t(i);
         mCells[std::size_t(connection.getFirstCell())]->setSource(connection.getFirstEnd());
@@ -301,7 +298,7 @@ void Connectivity::setGoal(const Ogre::Vector3& goal)
     mGoalCell = cellContaining(goal);
     if (mGoalCell == -1)
         return;
-    const std::int32_t goalNode = std::int32_t(mNodeCount) - 1;
+    const std::int32_t goalNode = std::int32_t(getNodeCount()) - 1;
     mCells[std::size_t(mGoalCell)]->setSource(goal);
     clearLegsOf(goalNode);
     legsToEndsIn(mGoalCell, goalNode, 0, false);
@@ -312,8 +309,8 @@ std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
     mStartCell = cellContaining(start);
     if (mStartCell != -1 && mGoalCell != -1) {
         mStartPoint = start;
-        const std::int32_t startNode = std::int32_t(mNodeCount) - 2;
-        const std::int32_t goalNode = std::int32_t(mNodeCount) - 1;
+        const std::int32_t startNode = std::int32_t(getNodeCount()) - 2;
+        const std::int32_t goalNode = std::int32_t(getNodeCount()) - 1;
         Cell& cell = *mCells[std::size_t(mStartCell)];
         cell.setSource(start);
         clearLegsOf(startNode);
@@ -327,10 +324,8 @@ std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
             const std::vector<std::int32_t> nodes = mRouteSearch->predecessors(startNode);
             std::vector<Ogre::Vector3> points;
             for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
-                if (const Polyline* leg = getPath(nodes[k], nodes[k + 1])) {
-                    for (std::uint32_t p = 0; p < leg->getPointCount(); ++p)
-                        points.push_back(leg->getPoint(p));
-                }
+                if (const Polyline* leg = getPath(nodes[k], nodes[k + 1]))
+                    points.insert(points.end(), leg->getPoints().begin(), leg->getPoints().end());
             }
             if (points.size() >= 2)
                 return std::make_unique<Polyline>(std::move(points));

@@ -113,9 +113,10 @@ public:
     /// The route node of a connection end.
     static std::int32_t nodeOf(std::int32_t connection, bool secondEnd) { return 2 * connection + secondEnd; }
 
-    std::uint32_t getCellCount() const { return mCellCount; }
-    std::uint32_t getConnectionCount() const { return mConnectionCount; }
-    std::uint32_t getNodeCount() const { return mNodeCount; }
+    std::uint32_t getCellCount() const { return std::uint32_t(mCells.size()); }
+    std::uint32_t getConnectionCount() const { return std::uint32_t(mConnections.size()); }
+    /// 2 x connections + 2: the route graph's nodes, the size of its weight and path tables.
+    std::uint32_t getNodeCount() const { return mWeights->width(); }
     const Ogre::Vector3& getAvatar() const { return mAvatar; }
     const Ogre::AxisAlignedBox& getEnvironmentBox() const { return *mEnvironmentBox; }
     const Ogre::Image& getMapImage() const { return mMapImage; }
@@ -144,9 +145,6 @@ private:
     std::unique_ptr<IntGrid> mWeights;
     std::unique_ptr<DijkstraSearch> mRouteSearch;
     std::unique_ptr<Ogre::AxisAlignedBox> mEnvironmentBox;
-    std::uint32_t mNodeCount = 2;
-    std::uint32_t mCellCount = 0;
-    std::uint32_t mConnectionCount = 0;
     Ogre::Image mMapImage;
     Ogre::Vector3 mStartPoint = Ogre::Vector3::ZERO;
     std::int32_t mStartCell = -1;

@@ -38,8 +38,8 @@ Ogre::ManualObject* drawPolyline(const Polyline& polyline, Ogre::SceneNode* node
     pass->setSelfIllumination(r, g, b);
 
     line->begin(materialName, Ogre::RenderOperation::OT_LINE_STRIP, Ogre::RGN_DEFAULT);
-    for (std::uint32_t i = 0; i < polyline.getPointCount(); ++i)
-        line->position(polyline.getPoint(i));
+    for (const Ogre::Vector3& point : polyline.getPoints())
+        line->position(point);
     line->end();
     return line;
 }

@@ -1,16 +1,15 @@
 #include "StructureFiles.h"
 
+#include "ImageFile.h"
 #include "RuntimeState.h"
 #include "Snapshot.h"
 
 #include <OgreAxisAlignedBox.h>
-#include <OgreDataStream.h>
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
 #include <OgreTextureManager.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace qem {
@@ -32,25 +31,6 @@ std::string cellFileStem(const std::string& name)
 std::string fileInFolder(const std::string& folder, const std::string& fileName)
 {
     return (std::filesystem::path(folder) / fileName).string();
-}
-
-bool readImageFile(const std::string& path, Ogre::Image& image)
-{
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
-        return false;
-    try {
-        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-        if (!*file)
-            return false;
-        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(file.release(), true));
-        Ogre::Image read;
-        read.load(stream); // the codec goes by the content
-        image = std::move(read);
-        return true;
-    } catch (const std::exception&) {
-        return false; // not an image, or no codec reads it
-    }
 }
 
 namespace {

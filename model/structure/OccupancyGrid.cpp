@@ -1,31 +1,18 @@
 #include "structure/OccupancyGrid.h"
 
+#include "ImageFile.h"
 #include "structure/CollisionOccupancy.h"
 
-#include <OgreDataStream.h>
 #include <OgrePixelFormat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 namespace {
-
-// The file format is the one the image path's extension names; without one the codec goes by the content.
-std::string formatOf(const std::string& path)
-{
-    std::string extension = std::filesystem::path(path).extension().string();
-    if (!extension.empty())
-        extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
-}
 
 // trunc(q) + 1 squares, or 0 when that is not a usable count.
 std::int64_t squaresFor(double quotient)
@@ -88,25 +75,14 @@ OccupancyGrid::ImageStatus OccupancyGrid::readImage()
     std::error_code error;
     if (mImagePath.empty() || !std::filesystem::exists(mImagePath, error))
         return ImageStatus::Missing;
-    if (!std::filesystem::is_regular_file(mImagePath, error))
+    // The file format is the one the image path's extension names; without one the codec goes by the content.
+    Ogre::Image read;
+    if (!qem::readImageFile(mImagePath, read, qem::fileExtension(mImagePath)))
         return ImageStatus::Unreadable;
-
-    Ogre::Image rgb;
-    try {
-        auto file = std::make_unique<std::ifstream>(mImagePath, std::ios::binary);
-        if (!*file)
-            return ImageStatus::Unreadable;
-        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(file.release(), true));
-        Ogre::Image read;
-        read.load(stream, formatOf(mImagePath));
-        if (read.getWidth() != mWidth || read.getHeight() != mHeight || read.getDepth() != 1)
-            return ImageStatus::WrongSize;
-        rgb.create(Ogre::PF_BYTE_RGB, mWidth, mHeight);
-        Ogre::PixelUtil::bulkPixelConversion(read.getPixelBox(), rgb.getPixelBox());
-    } catch (const std::exception&) {
-        // The codecs throw on anything they cannot decode, and when no codec knows the format.
-        return ImageStatus::Unreadable;
-    }
+    if (read.getWidth() != mWidth || read.getHeight() != mHeight || read.getDepth() != 1)
+        return ImageStatus::WrongSize;
+    Ogre::Image rgb(Ogre::PF_BYTE_RGB, mWidth, mHeight);
+    Ogre::PixelUtil::bulkPixelConversion(read.getPixelBox(), rgb.getPixelBox());
 
     const std::uint8_t* pixel = rgb.getData();
     std::int32_t* cost = mCosts.data();
@@ -216,24 +192,15 @@ bool OccupancyGrid::writeImage()
         std::filesystem::remove(mImagePath, error);
     if (mImagePath.empty())
         return false;
-    // Written beside it and renamed, so that an interrupted write never leaves half an image to be read
-    // later.
-    const std::string partial = mImagePath + ".part";
     try {
-        const std::string bytes = mImage.encode(formatOf(mImagePath))->getAsString();
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.close();
-        if (out) {
-            std::filesystem::rename(partial, mImagePath, error);
-            if (!error)
-                return true;
-        }
+        // Written whole before it takes the path, so that an interrupted write never leaves half an image to
+        // be read later.
+        qem::writeImageFile(mImage, mImagePath, qem::fileExtension(mImagePath));
+        return true;
     } catch (const std::exception&) {
-        // No codec that writes this format (Codec_STBI writes PNG only) or an encoder failure.
+        // No codec that writes this format (Codec_STBI writes PNG only), an encoder failure, or no room.
+        return false;
     }
-    std::filesystem::remove(partial, error);
-    return false;
 }
 
 std::int32_t OccupancyGrid::columnOf(float x) const

@@ -19,7 +19,6 @@ std::unique_ptr<Polyline> Polyline::reversed() const
 
 void Polyline::measure()
 {
-    mPointCount = static_cast<std::uint32_t>(mPoints.size());
     mSegmentLengths.clear();
     mTotalLength = 0;
     for (std::size_t i = 1; i < mPoints.size(); ++i) {

@@ -21,7 +21,9 @@ public:
 
     /// Point `i`; throws std::out_of_range when `i` is not below the point count.
     const Ogre::Vector3& getPoint(std::uint32_t i) const { return mPoints.at(i); }
-    std::uint32_t getPointCount() const { return mPointCount; }
+    std::uint32_t getPointCount() const { return std::uint32_t(mPoints.size()); }
+    /// Every point, in order.
+    const std::vector<Ogre::Vector3>& getPoints() const { return mPoints; }
     /// The sum of the segment lengths.
     double getLength() const { return mTotalLength; }
     /// The length of segment `i` (from point i to point i + 1); throws std::out_of_range past the last
@@ -33,7 +35,6 @@ private:
 
     std::vector<double> mSegmentLengths;
     double mTotalLength = 0;
-    std::uint32_t mPointCount = 0;
     std::vector<Ogre::Vector3> mPoints;
 };
 

@@ -1,6 +1,7 @@
 // The walkable structure read from the two-room fixture: its route through the door, its XML, its images as a
 // cache of the collision tests, and what it does with malformed files and names.
 
+#include "ImageFile.h"
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
@@ -32,15 +33,6 @@ std::string printed(const TiXmlElement& element)
     printer.SetStreamPrinting();
     element.Accept(&printer);
     return printer.Str();
-}
-
-/// A polyline's points.
-std::vector<Ogre::Vector3> pointsOf(const Polyline& polyline)
-{
-    std::vector<Ogre::Vector3> points;
-    for (std::uint32_t i = 0; i < polyline.getPointCount(); ++i)
-        points.push_back(polyline.getPoint(i));
-    return points;
 }
 
 /// The structure file of the fixture with `cells` and `connections` in place of its own.
@@ -81,7 +73,7 @@ TEST_F(TwoRoomsStructure, ARouteThroughTheDoorHasTheConnectionsPointsWithItsJoin
     structure->setGoal(qem::test::goalInB);
     const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
     ASSERT_TRUE(route);
-    const std::vector<Ogre::Vector3> points = pointsOf(*route);
+    const std::vector<Ogre::Vector3>& points = route->getPoints();
     ASSERT_GE(points.size(), 7u);
     EXPECT_EQ(points.front(), qem::test::startInA);
     EXPECT_EQ(points.back(), qem::test::goalInB);
@@ -508,6 +500,25 @@ TEST_F(TwoRoomsStructure, EachCellHasAHiddenVolumeAStepAboveItsFloor)
     structure = readStructure();
     EXPECT_EQ(structure->getCell(0)->getVolumeNode(), volume);
     EXPECT_TRUE(sm->hasEntity("Volume Room A"));
+}
+
+TEST_F(TwoRoomsStructure, AStructureGoingAfterItsReplacementLeavesTheNewVolumesWhole)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto old = readStructure();
+    ASSERT_TRUE(old);
+    // The replacement is made while the old structure still lives, as assigning a new one to its owner does.
+    auto replacement = readStructure();
+    ASSERT_TRUE(replacement);
+    old.reset();
+    for (const char* name : {"Volume Room A", "Volume Room B"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT));
+        EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT));
+    }
+    replacement.reset();
+    EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
 }
 
 } // namespace

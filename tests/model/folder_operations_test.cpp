@@ -23,7 +23,8 @@ std::map<std::string, std::string> treeOf(const fs::path& root)
 {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
+        // Lexically: resolving would name a link after what it leads to.
+        const std::string relative = entry.path().lexically_relative(root).string();
         if (entry.is_symlink())
             tree[relative] = "-> " + fs::read_symlink(entry.path()).string();
         else if (entry.is_directory())
@@ -126,6 +127,49 @@ TEST(FolderOperationsTest, RefusesACopyThatWouldFeedOnItselfOrDeleteItsSource)
         EXPECT_FALSE(copyFolder((dir / c.source).string(), (dir / c.target).string(), c.clear));
         EXPECT_EQ(treeOf(dir.path()), before);
     }
+}
+
+TEST(FolderOperationsTest, FollowsLinksInTheSourceButNeverRoundIntoItselfOrIntoTheCopy)
+{
+    struct Case
+    {
+        const char* name;
+        const char* link;    // below the source "model"
+        const char* leadsTo; // relative to the link's folder
+    };
+    // Each of these would have the walk copy a folder it is inside of, or the copy it is making, again and
+    // again until the paths grow too long or the disk is full.
+    const std::vector<Case> cases = {
+        {"ToItself", "self", "."},
+        {"ToAFolderAboveIt", "sub/up", ".."},
+        {"ToTheFolderHoldingTheSourceAndTheCopy", "outer", ".."},
+        {"IntoTheCopy", "out", "../show"},
+        {"IntoAFolderOfTheCopy", "sub/deep", "../../show/sub"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeModel(dir / "model");
+        writeFile(dir / "model" / "sub" / "file", "in sub");
+        fs::create_directories(dir / "show");
+        fs::create_directory_symlink(c.leadsTo, dir / "model" / c.link);
+
+        ASSERT_TRUE(copyFolder((dir / "model").string(), (dir / "show").string(), false));
+        std::map<std::string, std::string> expected = treeOf(dir / "model");
+        expected.erase(c.link);
+        EXPECT_EQ(treeOf(dir / "show"), expected);
+    }
+
+    // A link that leads elsewhere is copied as the folder it leads to.
+    TempDir dir;
+    writeFile(dir / "shared" / "marble.png", "marble");
+    writeFile(dir / "model" / "vase.scene", "scene");
+    fs::create_directory_symlink("../shared", dir / "model" / "textures");
+    fs::create_directories(dir / "show");
+    ASSERT_TRUE(copyFolder((dir / "model").string(), (dir / "show").string(), false));
+    EXPECT_EQ(treeOf(dir / "show"),
+              (std::map<std::string, std::string>{
+                  {"textures/", ""}, {"textures/marble.png", "marble"}, {"vase.scene", "scene"}}));
 }
 
 TEST(FolderOperationsTest, CopiesIntoASiblingWhoseNameStartsLikeTheSource)

@@ -15,14 +15,6 @@ Ogre::Vector3 centre(int x, float y, int z)
     return {float(x) + 0.5f, y, float(z) + 0.5f};
 }
 
-std::vector<Ogre::Vector3> pointsOf(const Polyline& line)
-{
-    std::vector<Ogre::Vector3> points;
-    for (std::uint32_t i = 0; i < line.getPointCount(); ++i)
-        points.push_back(line.getPoint(i));
-    return points;
-}
-
 TEST(GridPlanner, StepsCostTheClearanceOfTheSquareSteppedOnPlusTen)
 {
     // A wall along column 0 at 0.25 m with an avatar of radius 0.3 m: r = 2, max = 30.
@@ -69,7 +61,7 @@ TEST(GridPlanner, PathsInSightOfTheSourceAreTheTargetAndTheSourceOnly)
         planner.setSource(c.source);
         const std::unique_ptr<Polyline> path = planner.pathTo(c.target, 1.7f);
         ASSERT_NE(path, nullptr);
-        EXPECT_EQ(pointsOf(*path), (std::vector<Ogre::Vector3>{c.target, c.source}));
+        EXPECT_EQ(path->getPoints(), (std::vector<Ogre::Vector3>{c.target, c.source}));
         EXPECT_NEAR(path->getLength(), c.target.distance(c.source), 1e-5);
     }
 }
@@ -161,7 +153,7 @@ TEST(GridPlanner, EqualRoutesAroundAnObstacleTurnWhereTheTieBreakSends)
         planner.setSource(source);
         const std::unique_ptr<Polyline> path = planner.pathTo(target, 3.7f);
         ASSERT_NE(path, nullptr);
-        EXPECT_EQ(pointsOf(*path),
+        EXPECT_EQ(path->getPoints(),
                   (std::vector<Ogre::Vector3>{target, centre(c.cornerX, 3.7f, c.cornerZ), source}));
         EXPECT_EQ(planner.getSearch().distance(c.toX + 3 * c.toZ), 70);
     }
@@ -172,7 +164,7 @@ TEST(GridPlanner, RebuildingTheWeightsFollowsTheGridAndForgetsTheSource)
     auto grid = gridOf({".....", ".....", "....."});
     GridPlanner planner(*grid);
     planner.setSource(centre(0, 0, 1));
-    ASSERT_EQ(pointsOf(*planner.pathTo(centre(4, 0, 1), 0)).size(), 2u);
+    ASSERT_EQ(planner.pathTo(centre(4, 0, 1), 0)->getPoints().size(), 2u);
 
     qem::test::drawMap(*grid, {".....", "..#..", "....."});
     planner.rebuildWeights();
@@ -184,7 +176,7 @@ TEST(GridPlanner, RebuildingTheWeightsFollowsTheGridAndForgetsTheSource)
     const std::unique_ptr<Polyline> path = planner.pathTo(centre(4, 0, 1), 0);
     ASSERT_NE(path, nullptr);
     // Round the new obstacle through the far row (equal routes settle toward higher nodes).
-    EXPECT_EQ(pointsOf(*path),
+    EXPECT_EQ(path->getPoints(),
               (std::vector<Ogre::Vector3>{centre(4, 0, 1), centre(2, 0, 2), centre(0, 0, 1)}));
 }
 

@@ -1,4 +1,5 @@
 #include "Configuration.h"
+#include "ItalianLocale.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <wx/config.h>
 #include <wx/init.h>
 
-#include <clocale>
 #include <cstdlib>
 
 namespace {
@@ -16,8 +16,8 @@ TEST(Configuration, LivesInTheUserFolderAndWritesNumbersInTheCLocale)
     wxInitializer toolkit; // as the application object provides
     qem::test::TempDir user;
     setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
-    const std::string previousLocale = std::setlocale(LC_ALL, nullptr);
-    const bool italian = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;
+    const qem::test::ItalianLocale locale;
+    const bool italian = locale.active();
 
     wxConfigBase* config = qem::openConfiguration();
     EXPECT_EQ(wxConfigBase::Get(false), config);
@@ -38,7 +38,6 @@ TEST(Configuration, LivesInTheUserFolderAndWritesNumbersInTheCLocale)
     EXPECT_DOUBLE_EQ(config->ReadDouble("older", 0.0), 2.25);
 
     delete wxConfigBase::Set(nullptr);
-    std::setlocale(LC_ALL, previousLocale.c_str());
     unsetenv("QEM_USER_DATA_DIR");
 }
 

@@ -1,5 +1,6 @@
 // Where the description panel goes and how large it is, for the layouts a stop's description can ask for.
 
+#include "Cameras.h"
 #include "DescriptionStandIn.h"
 #include "StopDescription.h"
 
@@ -169,15 +170,26 @@ TEST_F(DescriptionPanelTest, ASizeTooSmallForTheFrameKeepsThePanelsSize)
 
 TEST_F(DescriptionPanelTest, ARelativeSizeFollowsTheWindow)
 {
-    StopDescription d(1, 50, true, 200, false, 1.0f, false);
-    d.setUrl("about:blank");
-    showDescription("Hall", "/exhibition", &d);
-    qem::runtime().view.windowWidth = 800;
-    resizeDescriptionDisplay();
-    int width = 0, height = 0;
-    panel()->getExtents(width, height);
-    EXPECT_EQ(width, 400 - 16);
-    EXPECT_EQ(height, 200 - 12 - 20);
+    // Told directly, and as the front ends tell of a resized window: through the view's new aspect ratio.
+    const struct
+    {
+        const char* name;
+        void (*resized)();
+    } ways[] = {{"resizeDescriptionDisplay", &resizeDescriptionDisplay},
+                {"updateAspectRatio", &updateAspectRatio}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        qem::runtime().view.windowWidth = 1024;
+        StopDescription d(1, 50, true, 200, false, 1.0f, false);
+        d.setUrl("about:blank");
+        showDescription("Hall", "/exhibition", &d);
+        qem::runtime().view.windowWidth = 800;
+        way.resized();
+        int width = 0, height = 0;
+        panel()->getExtents(width, height);
+        EXPECT_EQ(width, 400 - 16);
+        EXPECT_EQ(height, 200 - 12 - 20);
+    }
 }
 
 TEST_F(DescriptionPanelTest, ADescriptionWithoutPageShowsAnEmptyHiddenPanelEvenWhileShown)

@@ -4,8 +4,8 @@
 // With QEM_UPDATE_FIXTURES set, the images made here replace those of the two-room fixture folder.
 
 #include "Connectivity.h"
+#include "ImageFile.h"
 #include "RuntimeState.h"
-#include "StructureFiles.h"
 #include "TwoRooms.h"
 
 #include "MgrIntersectionTest.h"
@@ -110,7 +110,19 @@ TEST_F(StructureImages, VolumesShowTheirGridAndFollowAnUpdate)
     ASSERT_TRUE(updated);
     EXPECT_EQ(pass->getTextureUnitState(0)->_getTexturePtr(), updated);
 
+    // A replacement made before the old structure goes keeps its texture.
+    auto replacement = readStructureFile(dir.path().string(), environment, error);
+    ASSERT_TRUE(replacement) << error;
     structure.reset();
+    const Ogre::TexturePtr kept = textures.getByName("Room A.bmp", Ogre::RGN_DEFAULT);
+    ASSERT_TRUE(kept);
+    const Ogre::MaterialPtr replacementMaterial =
+        Ogre::MaterialManager::getSingleton().getByName("Volume Room A", Ogre::RGN_DEFAULT);
+    ASSERT_TRUE(replacementMaterial);
+    EXPECT_EQ(replacementMaterial->getTechnique(0)->getPass(0)->getTextureUnitState(0)->_getTexturePtr(),
+              kept);
+
+    replacement.reset();
     EXPECT_FALSE(textures.resourceExists("Room A.bmp", Ogre::RGN_DEFAULT));
     EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Volume Room A", Ogre::RGN_DEFAULT));
 }

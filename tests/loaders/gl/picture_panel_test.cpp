@@ -124,14 +124,36 @@ TEST_F(PicturePanelTest, OnePictureUsedByTwoItemsMakesTwoPanelsOfTheirOwn)
 
     for (const char* name : {"Vase", "Vase (0)"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists(name + std::string(" Front"), name));
+        const Ogre::MeshPtr front =
+            Ogre::MeshManager::getSingleton().getByName(name + std::string(" Front"), name);
+        ASSERT_TRUE(front);
+        EXPECT_TRUE(front->getBounds().getSize().positionEquals(Ogre::Vector3(0.5f, 1, 0), 1e-5f));
         EXPECT_EQ(sm->getEntity(name + std::string(" Rear"))->getSubEntity(0)->getMaterial()->getName(),
                   name);
     }
+    // The second one stands apart, seen by a camera of its own.
+    second->setPosition(10, 0, 0);
+    sm->setAmbientLight(Ogre::ColourValue::White);
+    Ogre::Camera* camera = sm->createCamera("QEM test camera");
+    camera->setNearClipDistance(0.1f);
+    scopelet::poseCamera(camera, Ogre::Vector3(10, 0, 2), Ogre::Vector3(10, 0, 0), Ogre::Radian(0),
+                         Ogre::Degree(20));
+    const auto shown = qem::test::renderPixels(camera, 64, 64, Ogre::ColourValue(1, 0, 0));
+
     qem::unloadModel(first);
     EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("Vase"));
     EXPECT_FALSE(sm->hasEntity("Vase Front"));
     EXPECT_TRUE(sm->getEntity("Vase (0) Front")->getMesh()->isLoaded());
+    // The other one keeps its picture: a texture of its own group, drawn as before.
+    const Ogre::TexturePtr& texture = Ogre::MaterialManager::getSingleton()
+                                          .getByName("Vase (0)", "Vase (0)")
+                                          ->getTechnique(0)
+                                          ->getPass(0)
+                                          ->getTextureUnitState(0)
+                                          ->_getTexturePtr();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getGroup(), "Vase (0)");
+    EXPECT_TRUE(qem::test::renderPixels(camera, 64, 64, Ogre::ColourValue(1, 0, 0)) == shown);
 }
 
 TEST_F(PicturePanelTest, BrokenPicturesRaiseAnErrorAndLeaveTheSceneAsItWas)

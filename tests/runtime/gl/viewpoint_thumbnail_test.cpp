@@ -10,6 +10,7 @@
 #include "StopViewpoint.h"
 #include "TempDir.h"
 
+#include <OgreCodec.h>
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
 
@@ -99,6 +100,47 @@ TEST_F(ViewpointThumbnailTest, TakingTheViewAgainMovesTheMarkerAndRendersAnew)
     EXPECT_EQ(hall->getMarker()->getPosition(), Ogre::Vector3(3000, 1.7f, 0));
     EXPECT_TRUE(alike(colourAt(hall->getImage(), 0.5, 0.5), kGreen));
     EXPECT_TRUE(alike(colourAt(qem::test::readImage(folder / "Stops/Hall/screen.bmp"), 0.5, 0.5), kGreen));
+}
+
+/// Takes the renderer's codec of an image format away while it lives.
+class CodecTakenAway
+{
+public:
+    explicit CodecTakenAway(const std::string& format) : mCodec(Ogre::Codec::getCodec(format))
+    {
+        Ogre::Codec::unregisterCodec(mCodec);
+    }
+    ~CodecTakenAway() { Ogre::Codec::registerCodec(mCodec); }
+    CodecTakenAway(const CodecTakenAway&) = delete;
+    CodecTakenAway& operator=(const CodecTakenAway&) = delete;
+
+private:
+    Ogre::Codec* mCodec;
+};
+
+TEST_F(ViewpointThumbnailTest, AThumbnailThatCannotBeWrittenLeavesANewStopWithoutOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* stopFolder;
+        bool pngCodec;
+    } cases[] = {
+        {"no folder for the stop", "Stops/Garden", true},
+        {"no codec that writes PNG", "Stops/Hall", false},
+    };
+    jumpToPose({3000, 1.7f, 0}, Ogre::Quaternion::IDENTITY);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CodecTakenAway> noPng;
+        if (!c.pngCodec)
+            noPng = std::make_unique<CodecTakenAway>("png");
+        std::unique_ptr<StopViewpoint> made;
+        ASSERT_NO_THROW(made = std::make_unique<StopViewpoint>(stops, folder.path().string(), c.stopFolder));
+        EXPECT_EQ(made->getImage().getWidth(), 0u);
+        EXPECT_EQ(made->getPose().position, Ogre::Vector3(3000, 1.7f, 0));
+        EXPECT_FALSE(std::filesystem::exists(folder / c.stopFolder / "screen.bmp"));
+    }
 }
 
 } // namespace

@@ -1,21 +1,46 @@
 #include "ImageFile.h"
 
 #include <OgreDataStream.h>
+#include <OgreException.h>
 #include <OgreImage.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 namespace qem {
 
+bool readImageFile(const std::string& path, Ogre::Image& image, const std::string& format)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return false;
+    try {
+        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+        if (!*file)
+            return false;
+        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(file.release(), true));
+        Ogre::Image read;
+        read.load(stream, format);
+        image = std::move(read);
+        return true;
+    } catch (const std::exception&) {
+        return false; // not an image, or no codec reads it in that format
+    }
+}
+
 void writeImageFile(const Ogre::Image& image, const std::string& path, const std::string& format)
 {
-    // Image::encode is not const, but leaves the image as it was.
-    Ogre::DataStreamPtr encoded = const_cast<Ogre::Image&>(image).encode(format);
-    const std::string data = encoded->getAsString();
+    std::string data;
+    try {
+        // Image::encode is not const, but leaves the image as it was.
+        data = const_cast<Ogre::Image&>(image).encode(format)->getAsString();
+    } catch (const Ogre::Exception& e) {
+        throw std::runtime_error("Cannot write the image file \"" + path + "\": " + e.getDescription());
+    }
 
     const std::filesystem::path target(path);
     std::filesystem::path partial = target;
