@@ -1,5 +1,6 @@
 #include "DAEScene.h"
 
+#include "ModelResources.h"
 #include "SceneHelpers.h"
 #include "SceneRollback.h"
 
@@ -63,6 +64,7 @@ bool loadColladaScene(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::
         }
         child->attachObject(object);
     }
+    qem::claimModelResources(node, group);
     rollback.commit();
     return true;
 }

@@ -30,10 +30,10 @@ public:
     void importFinished(const std::string&) override {}
 };
 
-/// Imports the COLLADA document at `path` below `node`: its resources go to the resource group named like the
-/// node (made in the global pool), and each object it makes hangs on a child of `node` named like the object
-/// (made unique with " (n)") that carries the object's world transform in the document. A document from which
-/// nothing was made leaves `node` without children.
+/// Imports the COLLADA document at `path` below `node`: its resources (textures too) go to the resource group
+/// named like the node (made in the global pool), and each object it makes hangs on a child of `node` named
+/// like the object (made unique with " (n)") that carries the object's world transform in the document. A
+/// document from which nothing was made leaves `node` without children.
 ///
 /// Returns true. A document that cannot be imported raises Ogre::Exception and leaves the scene and the
 /// resources as they were.

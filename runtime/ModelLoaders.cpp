@@ -1,6 +1,6 @@
 #include "ModelLoaders.h"
 
-#include "ModelMesh.h"
+#include "ModelResources.h"
 #include "SceneRollback.h"
 
 #include <DotSceneFile.h>
@@ -30,6 +30,7 @@ bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::Ren
     const std::string resources = group.empty() ? node->getName() : group;
     SceneRollback rollback(node, resources, window);
     dotscene::loadDotScene(path, node, window, resources, meshOfGroup);
+    claimModelResources(node, resources);
     rollback.commit();
     return true;
 }

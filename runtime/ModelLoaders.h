@@ -1,8 +1,10 @@
 #pragma once
 
 // How a scene element's model gets into the scene and out again. Every loader fills the element's node and
-// keeps the model's renderer resources in the resource group named like that node (in the global pool); each
-// one loads all of a file or, raising Ogre::Exception with a text the caller can show, nothing at all.
+// keeps the model's renderer resources in the resource group named like that node (in the global pool): the
+// meshes, materials and textures of the entities below the node are that group's own, copied into it when
+// another group had them (ModelResources.h), so unloading one model leaves every other one whole. Each loader
+// loads all of a file or, raising Ogre::Exception with a text the caller can show, nothing at all.
 //
 //   ".osm"          OSMScene::createScene(path, node, window)              (OSMScene.h)
 //   ".scene"        qem::loadDotSceneModel(path, node, window)             (here)
@@ -26,8 +28,9 @@ namespace qem {
 
 /// Loads the dotScene document at `path` below `node` through the dotScene layer, its resources in `group`
 /// (empty: the group named like the node). Node, entity, light and camera names are made free in the scene
-/// manager, so one file can be loaded below any number of nodes; each entity's mesh is a resource of the
-/// group. The document's background colour goes to the viewports of `window` (may be none).
+/// manager, so one file can be loaded below any number of nodes; each entity's mesh, materials and their
+/// textures are resources of the group. The document's background colour goes to the viewports of `window`
+/// (may be none).
 ///
 /// Returns true. A document that cannot be loaded raises Ogre::Exception and leaves the scene and the
 /// resources as they were.

@@ -1,7 +1,7 @@
 #include "OSMScene.h"
 
 #include "LoadingBar.h"
-#include "ModelMesh.h"
+#include "ModelResources.h"
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "SceneRollback.h"
@@ -164,6 +164,7 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
 
     qem::SceneRollback rollback(node, node->getName(), window);
     OSMScene(node, window, rollback).load(file, root);
+    qem::claimModelResources(node, node->getName());
     rollback.commit();
 
     log("********************************");

@@ -30,7 +30,7 @@ public:
     /// none) shows the loading bar and gets the background colour. Node, entity and animation names are made
     /// free in the scene manager with " (n)", and the file's names refer to this load's nodes only, so one
     /// file can be loaded below any number of nodes. Every entity owns copies of its materials and its mesh,
-    /// kept in the group named after `node`.
+    /// kept in the group named after `node` with the textures the materials show.
     ///
     /// Returns true. A file that cannot be read raises Ogre's exception with "oSceneLoader: ..." in its
     /// description; an error escaping the entities, lights or cameras raises the runtime-assertion exception

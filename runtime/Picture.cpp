@@ -1,10 +1,10 @@
 #include "Picture.h"
 
+#include "ModelResources.h"
 #include "SceneHelpers.h"
 #include "SceneRollback.h"
 
 #include <OgreEntity.h>
-#include <OgreImage.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -14,27 +14,6 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
-
-namespace {
-
-/// The picture `file` as a texture of `group`. Texture names are shared by every group of the global pool, so
-/// when another group (another item showing the same picture) has the file already, this group gets a copy
-/// named group + "/" + file: destroying one item's group must never take the picture from under another's.
-Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& group)
-{
-    auto& textures = Ogre::TextureManager::getSingleton();
-    const Ogre::TexturePtr shared = textures.getByName(file, group);
-    if (!shared || shared->getGroup() == group)
-        return textures.load(file, group, Ogre::TEX_TYPE_2D);
-    const std::string copyName = group + "/" + file;
-    if (Ogre::TexturePtr copy = textures.getByName(copyName, group))
-        return copy;
-    Ogre::Image picture;
-    picture.load(file, group);
-    return textures.loadImage(copyName, group, picture, Ogre::TEX_TYPE_2D);
-}
-
-} // namespace
 
 std::pair<float, float> pictureSize(unsigned width, unsigned height)
 {
@@ -77,7 +56,7 @@ bool loadPicture(const std::string& path, Ogre::SceneNode* node)
     pass->setTextureFiltering(Ogre::TFO_NONE);
     if (!Ogre::TextureManager::getSingletonPtr()) // a renderer without a render system has no textures
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "Pictures need a render system", "loadPicture");
-    Ogre::TexturePtr texture = textureOfGroup(file, group);
+    Ogre::TexturePtr texture = qem::textureOfGroup(file, group);
     Ogre::TextureUnitState* unit = pass->createTextureUnitState();
     unit->setTexture(texture);
     unit->setTextureCoordSet(0);
@@ -96,6 +75,7 @@ bool loadPicture(const std::string& path, Ogre::SceneNode* node)
         entity->setMaterial(material);
         holder->createChildSceneNode(Ogre::Vector3(0, 0, offset))->attachObject(entity);
     }
+    qem::claimModelResources(node, group);
     rollback.commit();
     return true;
 }

@@ -245,8 +245,16 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
     const std::string folder = folderOf(path);
     if (!groups.resourceLocationExists(folder, group))
         groups.addResourceLocation(folder, "FileSystem", group);
-    if (!groups.isResourceGroupInitialised(group))
-        groups.initialiseResourceGroup(group);
+    if (!groups.isResourceGroupInitialised(group)) {
+        try {
+            groups.initialiseResourceGroup(group);
+        } catch (const Ogre::ItemIdentityException& e) {
+            // The group's scripts define a name that another group (the same model loaded elsewhere) has
+            // defined already: that definition stays the one the document's objects get.
+            Ogre::LogManager::getSingleton().logWarning("dotScene document '" + path +
+                                                        "': " + e.getDescription());
+        }
+    }
 
     // A plane becomes an entity of the plane's name and a mesh of that name with "mesh" appended, made in the
     // group: both must be free. The plug-in needs the name, so an unnamed plane gets one.

@@ -17,7 +17,9 @@ class SceneNode;
 namespace qem::dotscene {
 
 /// Loads the dotScene document at `path` below `target`, with its resources in `group`: the group is created
-/// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised.
+/// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised
+/// (a script there that defines a name another group has defined, as the same model loaded elsewhere does, is
+/// refused with a warning in the log, and the document's objects get the definition already there).
 /// The names of the document's nodes, entities, planes, lights and cameras (and the node names their look and
 /// track targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene
 /// manager; a plane's name also keeps the mesh the plug-in names after it free in `group`. Each entity's mesh

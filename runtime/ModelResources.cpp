@@ -1,0 +1,177 @@
+#include "ModelResources.h"
+
+#include "SceneHelpers.h"
+
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+
+#include <set>
+
+namespace qem {
+namespace {
+
+/// The copy in `group` of the resource `name` of `manager`: the one the group has already, else the one
+/// `copy`(free name) makes.
+template <class Manager, class Copy>
+auto copyInGroup(Manager& manager, const std::string& name, const std::string& group, Copy copy)
+{
+    const std::string base = group + "/" + name;
+    std::string candidate = base;
+    for (unsigned n = 0;; candidate = numberedName(base, n++)) {
+        auto existing = manager.getByName(candidate, group);
+        if (!existing)
+            return copy(candidate);
+        if (existing->getGroup() == group)
+            return existing;
+    }
+}
+
+/// The files a texture loads: its layers (the faces of a cube map made of six pictures, say) when it has
+/// them, else the file of its own name. The renderer keeps the layers to itself; a member pointer taken
+/// through a derived class reads them.
+std::vector<Ogre::String> sourceFiles(const Ogre::Texture& texture)
+{
+    struct Layers : Ogre::Texture
+    {
+        static const std::vector<Ogre::String>& of(const Ogre::Texture& t)
+        {
+            return t.*(&Layers::mLayerNames);
+        }
+    };
+    const std::vector<Ogre::String>& layers = Layers::of(texture);
+    return layers.empty() ? std::vector<Ogre::String>{texture.getName()} : layers;
+}
+
+/// A texture of `group` named `name` that loads what `texture` loads, as it loads it.
+Ogre::TexturePtr copyTexture(const Ogre::Texture& texture, const std::string& name, const std::string& group)
+{
+    Ogre::TexturePtr copy = Ogre::TextureManager::getSingleton().create(name, group);
+    copy->setTextureType(texture.getTextureType());
+    copy->setUsage(texture.getUsage());
+    copy->setNumMipmaps(texture.getNumMipmaps());
+    copy->setGamma(texture.getGamma());
+    copy->setHardwareGammaEnabled(texture.isHardwareGammaEnabled());
+    copy->setFormat(texture.getDesiredFormat());
+    copy->setDesiredBitDepths(texture.getDesiredIntegerBitDepth(), texture.getDesiredFloatBitDepth());
+    copy->setLayerNames(sourceFiles(texture));
+    return copy;
+}
+
+void claimTextures(const Ogre::Material& material, const std::string& group)
+{
+    auto& textures = Ogre::TextureManager::getSingleton();
+    for (Ogre::Technique* technique : material.getTechniques())
+        for (Ogre::Pass* pass : technique->getPasses())
+            for (Ogre::TextureUnitState* unit : pass->getTextureUnitStates()) {
+                if (unit->getContentType() != Ogre::TextureUnitState::CONTENT_NAMED)
+                    continue;
+                for (unsigned frame = 0; frame < unit->getNumFrames(); ++frame) {
+                    const std::string name = unit->getFrameTextureName(frame);
+                    if (name.empty())
+                        continue;
+                    const Ogre::TexturePtr texture = textures.getByName(name, group);
+                    if (!texture) {
+                        unit->setFrameTextureName(name, frame); // declared again, in the material's group
+                    } else if (texture->getGroup() != group && !texture->isManuallyLoaded()) {
+                        // Manual textures (render targets and the like) have no file to load a copy from.
+                        unit->_setTexturePtr(copyInGroup(textures, name, group,
+                                                         [&](const std::string& copyName) {
+                                                             return copyTexture(*texture, copyName, group);
+                                                         }),
+                                             frame);
+                    }
+                }
+            }
+}
+
+void collectEntities(const Ogre::SceneNode* node, std::vector<Ogre::Entity*>& entities)
+{
+    for (Ogre::MovableObject* object : node->getAttachedObjects())
+        if (object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME)
+            entities.push_back(static_cast<Ogre::Entity*>(object));
+    for (const Ogre::Node* child : node->getChildren())
+        collectEntities(static_cast<const Ogre::SceneNode*>(child), entities);
+}
+
+} // namespace
+
+Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group)
+{
+    auto& meshes = Ogre::MeshManager::getSingleton();
+    Ogre::MeshPtr mesh = meshes.getByName(file, group);
+    if (!mesh) {
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        const bool own = groups.resourceExists(group, file);
+        if (!own && !groups.resourceExistsInAnyGroup(file))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Cannot find the mesh '" + file + "'",
+                        "qem::meshOfGroup");
+        try {
+            mesh = meshes.load(file, own ? group : Ogre::RGN_AUTODETECT);
+        } catch (...) {
+            // A mesh that could not be read leaves no dead resource of its name behind.
+            if (Ogre::MeshPtr left = meshes.getByName(file, group))
+                meshes.remove(left->getHandle());
+            throw;
+        }
+    }
+    if (mesh->getGroup() == group)
+        return mesh;
+    return copyInGroup(meshes, file, group, [&](const std::string& copyName) {
+        mesh->load();
+        return mesh->clone(copyName, group);
+    });
+}
+
+Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& group)
+{
+    auto& textures = Ogre::TextureManager::getSingleton();
+    const Ogre::TexturePtr shared = textures.getByName(file, group);
+    if (!shared || shared->getGroup() == group)
+        return textures.load(file, group, Ogre::TEX_TYPE_2D);
+    Ogre::TexturePtr copy = copyInGroup(textures, file, group, [&](const std::string& copyName) {
+        Ogre::TexturePtr made = textures.create(copyName, group);
+        made->setTextureType(Ogre::TEX_TYPE_2D);
+        made->setNumMipmaps(textures.getDefaultNumMipmaps());
+        made->setLayerNames({file});
+        return made;
+    });
+    copy->load();
+    return copy;
+}
+
+void claimModelResources(Ogre::SceneNode* node, const std::string& group)
+{
+    const bool textures = Ogre::TextureManager::getSingletonPtr() != nullptr;
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    std::vector<Ogre::Entity*> entities;
+    collectEntities(node, entities);
+    std::set<const Ogre::Material*> claimed;
+    for (Ogre::Entity* entity : entities)
+        for (std::size_t i = 0; i < entity->getNumSubEntities(); ++i) {
+            Ogre::SubEntity* sub = entity->getSubEntity(i);
+            const Ogre::MaterialPtr material = sub->getMaterial();
+            if (!material)
+                continue;
+            const Ogre::MaterialPtr own =
+                material->getGroup() == group
+                    ? material
+                    : copyInGroup(materials, material->getName(), group, [&](const std::string& copyName) {
+                          return material->clone(copyName, true, group);
+                      });
+            // The textures first: taking the material loads it, and whatever textures it shows then.
+            if (textures && claimed.insert(own.get()).second)
+                claimTextures(*own, group);
+            if (own != material)
+                sub->setMaterial(own);
+        }
+}
+
+} // namespace qem
