@@ -396,8 +396,16 @@ void removeForeignCameras()
     qem::RuntimeState& state = runtime();
     if (!state.renderWindow || !state.sceneManager)
         return;
-    for (const std::string& name : listCameras())
-        state.sceneManager->destroyCamera(name);
+    Ogre::SceneManager* sm = state.sceneManager;
+    for (const std::string& name : listCameras()) {
+        Ogre::Camera* camera = sm->getCamera(name);
+        Ogre::SceneNode* node = camera->getParentSceneNode();
+        sm->destroyCamera(camera);
+        // A camera that came without a node was given an unnamed one of its own (scopelet::cameraNode); it
+        // goes with the camera, or every reset would leave one empty node per scene camera behind.
+        if (node && node->getName().empty() && node->numAttachedObjects() == 0 && node->numChildren() == 0)
+            sm->destroySceneNode(node);
+    }
 }
 
 bool saveScreenshot(const std::string& path)

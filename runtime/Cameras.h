@@ -90,7 +90,8 @@ void updateCameraAnimation(int milliseconds);
 /// The scene's own cameras, those that came with a loaded scene (names not matching "*QEM*"), in the scene
 /// manager's order.
 std::vector<std::string> listCameras();
-/// Destroys those cameras (with a render window and a scene manager only).
+/// Destroys those cameras (with a render window and a scene manager only), each with its node when that is
+/// the unnamed node made for the camera alone (holding nothing else and no child node).
 void removeForeignCameras();
 /// Renders one frame and writes the render window's contents to the file (its extension chooses the format).
 /// False, with the reason in the renderer's log, when the file cannot be written in that format.

@@ -4,7 +4,11 @@
 #include "RuntimeState.h"
 #include "TempDir.h"
 
+#include <CameraPose.h>
+
 #include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreSceneNode.h>
 #include <OgreRenderWindow.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
@@ -124,6 +128,35 @@ TEST_F(ViewModesTest, ResetRemovesOnlyTheScenesOwnCameras)
     EXPECT_TRUE(sm->hasCamera("QEM First Person Camera"));
     EXPECT_TRUE(sm->hasCamera("QEM Map Camera"));
     sm->destroyCamera(qem::kEngineOffScreenCamera);
+}
+
+TEST_F(ViewModesTest, ResetTakesTheUnnamedNodeMadeForASceneCameraAlongAndNoOtherNode)
+{
+    Ogre::SceneNode* root = sm->getRootSceneNode();
+    const std::size_t before = root->numChildren();
+    scopelet::cameraNode(sm->createCamera("Loose")); // came without a node: an unnamed one of its own
+    Ogre::SceneNode* named = root->createChildSceneNode("Stand");
+    named->attachObject(sm->createCamera("On A Stand"));
+    Ogre::SceneNode* shared = root->createChildSceneNode();
+    shared->attachObject(sm->createCamera("Beside A Light"));
+    Ogre::Light* light = sm->createLight("Lamp");
+    shared->attachObject(light);
+    Ogre::SceneNode* parent = root->createChildSceneNode();
+    parent->attachObject(sm->createCamera("Above A Node"));
+    Ogre::SceneNode* child = parent->createChildSceneNode();
+
+    removeForeignCameras();
+    EXPECT_TRUE(listCameras().empty());
+    EXPECT_EQ(root->numChildren(), before + 3) << "only the loose camera's node went";
+    for (Ogre::SceneNode* kept : {named, shared, parent})
+        EXPECT_EQ(kept->getParent(), root);
+    ASSERT_EQ(shared->numAttachedObjects(), 1u);
+    EXPECT_EQ(shared->getAttachedObject(0), light);
+    EXPECT_EQ(parent->getChild(0), child);
+
+    sm->destroyLight(light);
+    for (Ogre::SceneNode* node : {child, parent, shared, named})
+        sm->destroySceneNode(node);
 }
 
 } // namespace
