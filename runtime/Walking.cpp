@@ -6,7 +6,6 @@
 #include "RuntimeState.h"
 
 #include <OgreSceneNode.h>
-#include <OgreStringConverter.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -125,13 +124,14 @@ void readNavigation(const TiXmlElement* element)
 {
     qem::NavigationSettings& settings = runtime().navigation.settings;
     if (element) {
-        for (const Setting& setting : kSettings) {
-            const char* text = element->Attribute(setting.name);
-            float value = 0;
-            // The renderer's conversion reads in the C locale whatever the interface's language.
-            if (text && Ogre::StringConverter::parse(text, value) && std::isfinite(value))
-                settings.*setting.value = value;
-        }
+        for (const Setting& setting : kSettings)
+            if (const char* text = element->Attribute(setting.name)) {
+                // Text that is no number reads as 0, and so does one that is not finite, which would make
+                // every pose NaN. Walking keeps such settings from breaking it (avatarSize, setSpeed); they
+                // stay as the document gives them and are written back so.
+                const float value = qem::parseReal(text);
+                settings.*setting.value = std::isfinite(value) ? value : 0.0f;
+            }
         makeAvatarCapsule();
     }
     setSpeed(settings.speed);

@@ -28,9 +28,10 @@ AvatarSize avatarSize();
 
 } // namespace qem
 
-/// Reads a document's "navigation" element: each attribute present whose text begins with a finite number (C
-/// locale) replaces its setting, any other keeps it; the avatar capsule is then made again from the height,
-/// radius and step. With or without an element, the speeds follow the normal speed (setSpeed).
+/// Reads a document's "navigation" element: each attribute present replaces its setting, read as a real in
+/// the C locale (text that is no finite number reads as 0); a missing attribute keeps its setting. The avatar
+/// capsule is then made again from the height, radius and step. With or without an element, the speeds follow
+/// the normal speed (setSpeed).
 void readNavigation(const TiXmlElement* element);
 /// A new "navigation" element with the seven settings (height, radius, step, the normal speed, friction,
 /// restitution, gravity; six significant digits, C locale). The caller owns it (it links it into a document).

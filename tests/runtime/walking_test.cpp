@@ -240,7 +240,7 @@ TEST_F(WalkingTest, NavigationElementReadsBackWhatWasWritten)
     }
 }
 
-TEST_F(WalkingTest, NavigationElementKeepsSettingsItCannotRead)
+TEST_F(WalkingTest, NavigationElementReadsTextThatIsNoNumberAsZero)
 {
     TiXmlElement element("navigation");
     element.SetAttribute("height", "tall");
@@ -253,10 +253,10 @@ TEST_F(WalkingTest, NavigationElementKeepsSettingsItCannotRead)
     navigation().settings.restitution = 0.07f;
     readNavigation(&element);
     const qem::NavigationSettings& settings = navigation().settings;
-    EXPECT_FLOAT_EQ(settings.height, 1.7f);
-    EXPECT_FLOAT_EQ(settings.radius, 0.3f);
-    EXPECT_FLOAT_EQ(settings.step, 0.4f);
-    EXPECT_FLOAT_EQ(settings.speed, 4.0f);
+    EXPECT_FLOAT_EQ(settings.height, 0.0f);
+    EXPECT_FLOAT_EQ(settings.radius, 0.0f);
+    EXPECT_FLOAT_EQ(settings.step, 0.0f);
+    EXPECT_FLOAT_EQ(settings.speed, 0.005f);
     EXPECT_FLOAT_EQ(settings.friction, 0.0f);
     EXPECT_FLOAT_EQ(settings.restitution, 0.07f);
     EXPECT_FLOAT_EQ(settings.gravity, 2.0f);
@@ -265,6 +265,30 @@ TEST_F(WalkingTest, NavigationElementKeepsSettingsItCannotRead)
     element.SetAttribute("speed", "0");
     readNavigation(&element);
     EXPECT_FLOAT_EQ(settings.speed, 0.005f);
+}
+
+TEST_F(WalkingTest, EverySettingReadsTextThatIsNoFiniteNumberAsZeroAndWritesItBack)
+{
+    const char* const names[] = {"height", "radius", "step", "speed", "friction", "restitution", "gravity"};
+    for (const char* text : {"abc", "nan", "-inf", "1e40" /* beyond the largest float */}) {
+        SCOPED_TRACE(text);
+        navigation().settings = {};
+        TiXmlElement element("navigation");
+        for (const char* name : names)
+            element.SetAttribute(name, text);
+        readNavigation(&element);
+        const qem::NavigationSettings& settings = navigation().settings;
+        for (const float read : {settings.height, settings.radius, settings.step, settings.friction,
+                                 settings.restitution, settings.gravity})
+            EXPECT_EQ(read, 0.0f);
+        EXPECT_FLOAT_EQ(settings.speed, 0.005f);
+        std::unique_ptr<TiXmlElement> written(writeNavigation());
+        EXPECT_EQ(attributesOf(*written),
+                  "height=0 radius=0 step=0 speed=0.005 friction=0 restitution=0 gravity=0 ");
+        // Walking works with safe sizes all the same.
+        EXPECT_GT(qem::avatarSize().height, 0.0f);
+        EXPECT_GT(navigation().capsule->getRadius(), 0.0f);
+    }
 }
 
 TEST_F(WalkingTest, NoNavigationElementKeepsTheSettings)
