@@ -1,11 +1,11 @@
 #include "DescriptionPanel.h"
 
+#include "ErrorReport.h"
 #include "Listener.h"
 #include "NaviManager.h"
 #include "RuntimeState.h"
 #include "StopDescription.h"
 
-#include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
@@ -22,6 +22,7 @@ namespace {
 
 using qem::DescriptionPanelState;
 using qem::kDescriptionFadeMs;
+using qem::logMessage;
 
 const char* const kOverlay = "Core/NaviOverlay";
 const char* const kLinkCallback = "linkSelected";
@@ -30,12 +31,6 @@ const char* const kEmptyPage = "<html><head></head><body></body></html>";
 DescriptionPanelState& panelState()
 {
     return qem::runtime().description;
-}
-
-void logMessage(const std::string& message)
-{
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage(message);
 }
 
 /// The render window's size, pixels (the size last read when there is no window).

@@ -21,4 +21,10 @@ void reportError(const std::string& title, const std::string& text)
         log->logMessage(title + ": " + text, Ogre::LML_CRITICAL);
 }
 
+void logMessage(const std::string& message)
+{
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(message);
+}
+
 } // namespace qem

@@ -2,7 +2,8 @@
 
 // Errors the runtime meets while it reads or changes an exhibition and the user must hear of (a stop's
 // camera problem that cannot be read, for instance). The runtime never shows a window itself: the front end
-// installs a reporter that shows the title and text in a message box with the error icon.
+// installs a reporter that shows the title and text in a message box with the error icon. What only the
+// renderer's log hears of goes there through logMessage.
 
 #include <functional>
 #include <string>
@@ -18,5 +19,9 @@ void setErrorReporter(ErrorReporter reporter);
 
 /// Hands an error to the installed reporter.
 void reportError(const std::string& title, const std::string& text);
+
+/// Writes a message to the renderer's log at the normal level; nothing when there is no log (yet, or any
+/// more).
+void logMessage(const std::string& message);
 
 } // namespace qem

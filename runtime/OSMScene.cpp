@@ -1,5 +1,6 @@
 #include "OSMScene.h"
 
+#include "ErrorReport.h"
 #include "LoadingBar.h"
 #include "ModelResources.h"
 #include "NumberText.h"
@@ -33,29 +34,18 @@ namespace {
 
 const char* const kSource = "OSMScene::createScene";
 
-void log(const std::string& message)
-{
-    Ogre::LogManager::getSingleton().logMessage(message);
-}
-
-std::string attribute(const TiXmlElement* element, const char* name)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? value : "";
-}
-
 float real(const TiXmlElement* element, const char* name)
 {
-    return qem::parseReal(attribute(element, name));
+    return qem::parseReal(qem::attributeText(element, name));
 }
 int integer(const TiXmlElement* element, const char* name)
 {
-    return Ogre::StringConverter::parseInt(attribute(element, name));
+    return Ogre::StringConverter::parseInt(qem::attributeText(element, name));
 }
 
 bool castsShadows(const TiXmlElement* element)
 {
-    return !Ogre::StringUtil::match(attribute(element, "CastShadows"), "no", false);
+    return !Ogre::StringUtil::match(qem::attributeText(element, "CastShadows"), "no", false);
 }
 
 std::string folderOf(const std::string& path)
@@ -142,9 +132,9 @@ Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::s
 
 bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window)
 {
-    log("********************************");
-    log("** OSM Loader Initialization  **");
-    log("********************************");
+    qem::logMessage("********************************");
+    qem::logMessage("** OSM Loader Initialization  **");
+    qem::logMessage("********************************");
 
     TiXmlDocument document;
     if (!document.LoadFile(file.c_str())) {
@@ -167,9 +157,9 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
     qem::claimModelResources(node, node->getName());
     rollback.commit();
 
-    log("********************************");
-    log("** oSceneLoader: Scene loaded **");
-    log("********************************");
+    qem::logMessage("********************************");
+    qem::logMessage("** oSceneLoader: Scene loaded **");
+    qem::logMessage("********************************");
     return true;
 }
 
@@ -182,7 +172,7 @@ OSMScene::OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::Sce
 void OSMScene::load(const std::string& file, TiXmlElement* root)
 {
     addLocations(file, root);
-    log("OSM Loader: Creating scene on '" + mTarget->getName() + "' node");
+    qem::logMessage("OSM Loader: Creating scene on '" + mTarget->getName() + "' node");
     applySceneSettings(root);
     applyEnvironment(root);
     if (TiXmlElement* entities = root->FirstChildElement("entities"))
@@ -211,7 +201,7 @@ void OSMScene::addLocations(const std::string& file, const TiXmlElement* root)
     if (const TiXmlElement* locations = root->FirstChildElement("locations"))
         for (const TiXmlElement* location = locations->FirstChildElement(); location;
              location = location->NextSiblingElement())
-            add(folder + attribute(location, "path"));
+            add(folder + qem::attributeText(location, "path"));
     try {
         groups.initialiseResourceGroup(mGroup);
     } catch (const std::exception&) {
@@ -253,11 +243,11 @@ void OSMScene::applyEnvironment(const TiXmlElement* root)
 
 void OSMScene::applySky(const TiXmlElement* sky)
 {
-    const std::string material = attribute(sky, "material");
+    const std::string material = qem::attributeText(sky, "material");
     if (material == " ")
         return;
     const int type = integer(sky, "type");
-    const bool drawFirst = Ogre::StringConverter::parseBool(attribute(sky, "drawFirst"));
+    const bool drawFirst = Ogre::StringConverter::parseBool(qem::attributeText(sky, "drawFirst"));
     const float tiling = real(sky, "tiling"), scale = real(sky, "scale"), distance = real(sky, "dist"),
                 bow = real(sky, "bow");
     const int xSegments = integer(sky, "xSegments"), ySegments = integer(sky, "ySegments");
@@ -343,7 +333,8 @@ Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* ali
     if (const TiXmlElement* animations = element->FirstChildElement("animations")) {
         for (const TiXmlElement* source = animations->FirstChildElement(); source;
              source = source->NextSiblingElement()) {
-            const std::string animationName = uniqueAnimationName(mSceneManager, attribute(source, "name"));
+            const std::string animationName =
+                uniqueAnimationName(mSceneManager, qem::attributeText(source, "name"));
             Ogre::Animation* animation =
                 mSceneManager->createAnimation(animationName, real(source, "length"));
             mRollback.madeAnimation(animationName);
@@ -403,7 +394,7 @@ void OSMScene::loadEntities(TiXmlElement* entities)
             mNodes.emplace(fileName, node);
             node->attachObject(entity);
         } catch (const std::exception& e) {
-            log("oSceneLoader: skipped an entity: " + std::string(e.what()));
+            qem::logMessage("oSceneLoader: skipped an entity: " + std::string(e.what()));
             if (entity && !entity->isAttached())
                 destroyEntityWithOwnMaterials(mSceneManager, entity);
         }
@@ -419,7 +410,7 @@ void OSMScene::loadLights(TiXmlElement* lights)
             if (!element->Attribute("name"))
                 continue;
             light = mSceneManager->createLight(element->Attribute("name"));
-            const std::string type = attribute(element, "type");
+            const std::string type = qem::attributeText(element, "type");
             if (Ogre::StringUtil::match(type, "omni", false)) {
                 light->setType(Ogre::Light::LT_POINT);
             } else if (Ogre::StringUtil::match(type, "spot", false)) {
@@ -429,7 +420,7 @@ void OSMScene::loadLights(TiXmlElement* lights)
             } else if (Ogre::StringUtil::match(type, "directional", false)) {
                 light->setType(Ogre::Light::LT_DIRECTIONAL);
             }
-            light->setVisible(Ogre::StringUtil::match(attribute(element, "on"), "true", false));
+            light->setVisible(Ogre::StringUtil::match(qem::attributeText(element, "on"), "true", false));
             light->setCastShadows(castsShadows(element));
             if (const TiXmlElement* colour = element->FirstChildElement("color"))
                 light->setDiffuseColour(colourFromXml(colour));
@@ -446,7 +437,7 @@ void OSMScene::loadLights(TiXmlElement* lights)
                     node->setAutoTracking(true, targetNode, Ogre::Vector3::NEGATIVE_UNIT_Z,
                                           Ogre::Vector3::ZERO);
         } catch (const std::exception& e) {
-            log("oSceneLoader: skipped a light: " + std::string(e.what()));
+            qem::logMessage("oSceneLoader: skipped a light: " + std::string(e.what()));
             if (light && !light->isAttached())
                 mSceneManager->destroyLight(light);
         }
@@ -480,7 +471,7 @@ void OSMScene::loadCameras(TiXmlElement* cameras)
             mRollback.madeObject(camera);
             mRollback.madeNode(cameraNode);
         } catch (const std::exception& e) {
-            log("oSceneLoader: skipped a camera: " + std::string(e.what()));
+            qem::logMessage("oSceneLoader: skipped a camera: " + std::string(e.what()));
             if (camera)
                 mSceneManager->destroyCamera(camera);
             if (cameraNode)

@@ -5,6 +5,7 @@
 #include "NaviLink.h"
 #include "NumberText.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
@@ -15,12 +16,6 @@ namespace {
 
 const char* const kPageName = "description.";
 const char* const kStopsFolder = "Stops";
-
-std::string attribute(const TiXmlElement& element, const char* name)
-{
-    const char* value = element.Attribute(name);
-    return value ? value : "";
-}
 
 bool flagAttribute(const TiXmlElement& element, const char* name, bool missing)
 {
@@ -57,14 +52,14 @@ std::unique_ptr<StopDescription> StopDescription::fromXml(const TiXmlElement* el
     if (!element)
         return description;
     StopDescription& d = *description;
-    d.source = static_cast<int>(qem::parseUnsigned(attribute(*element, "source")));
-    d.url = attribute(*element, "url");
-    d.width = qem::parseReal(attribute(*element, "width"));
+    d.source = static_cast<int>(qem::parseUnsigned(qem::attributeText(element, "source")));
+    d.url = qem::attributeText(element, "url");
+    d.width = qem::parseReal(qem::attributeText(element, "width"));
     d.relativeW = flagAttribute(*element, "relativeW", true);
-    d.height = qem::parseReal(attribute(*element, "height"));
+    d.height = qem::parseReal(qem::attributeText(element, "height"));
     d.relativeH = flagAttribute(*element, "relativeH", true);
-    d.alignment = static_cast<int>(qem::parseUnsigned(attribute(*element, "alignment")));
-    d.opacity = qem::parseReal(attribute(*element, "opacity"));
+    d.alignment = static_cast<int>(qem::parseUnsigned(qem::attributeText(element, "alignment")));
+    d.opacity = qem::parseReal(qem::attributeText(element, "opacity"));
     d.transparent = flagAttribute(*element, "transparent", false);
     return description;
 }

@@ -3,6 +3,7 @@
 #include "DescriptionPanel.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
+#include "ImageFile.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "SerializerKRD.h"
@@ -10,16 +11,13 @@
 #include "ZOVProblem.h"
 
 #include <OgreCamera.h>
-#include <OgreDataStream.h>
 #include <OgreEntity.h>
-#include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <tinyxml.h>
 #include <wx/intl.h>
 
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -28,29 +26,12 @@ const char* const kThumbnail = "screen.bmp";
 constexpr unsigned kThumbnailWidth = 128;
 constexpr unsigned kThumbnailHeight = 96;
 
-void logMessage(const std::string& message)
-{
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage(message);
-}
-
 /// A picture file, whatever its name says its format is; empty when it is missing or unreadable.
 Ogre::Image readPicture(const std::string& path)
 {
-    auto* in = new std::ifstream(path, std::ios::binary);
-    if (!*in) {
-        delete in;
-        logMessage("The thumbnail \"" + path + "\" cannot be read.");
-        return Ogre::Image();
-    }
-    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(in, true));
     Ogre::Image image;
-    try {
-        image.load(stream); // the format from the file's first bytes
-    } catch (const Ogre::Exception& e) {
-        logMessage("The thumbnail \"" + path + "\" cannot be read: " + e.getDescription());
-        return Ogre::Image();
-    }
+    if (!qem::readImageFile(path, image))
+        qem::logMessage("The thumbnail \"" + path + "\" cannot be read.");
     return image;
 }
 
@@ -98,7 +79,7 @@ StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibit
     try {
         setFromCamera(exhibitionFolder);
     } catch (const std::runtime_error& e) {
-        logMessage(std::string("The stop's thumbnail was not made: ") + e.what());
+        qem::logMessage(std::string("The stop's thumbnail was not made: ") + e.what());
     }
 }
 
