@@ -10,7 +10,7 @@ PACKAGES=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev
   googletest libgtest-dev libgmock-dev
   # run and test
-  xvfb xauth xdotool imagemagick fonts-dejavu-core locales
+  xvfb xauth fonts-dejavu-core locales
 )
 
 as_root() {
