@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds QEM into build/ (or $QEM_BUILD_DIR) with every core.
+# Configures and builds QEM into build/ (or $QEM_BUILD_DIR) with every core (or $QEM_JOBS jobs).
+# Uses ccache when the machine has it (a developer's machine; CI builds without it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo}
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}"
+cmake --build "$BUILD_DIR" -j "${QEM_JOBS:-$(nproc)}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
-JOBS=$(nproc)
+JOBS=${QEM_JOBS:-$(nproc)}
 export LP_NUM_THREADS=0   # llvmpipe renders small targets fastest in the calling thread
 
 status=0
