@@ -7,6 +7,7 @@
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
@@ -111,6 +112,9 @@ Ogre::Image renderImage(const Ogre::Vector3& position, float nearClip, float far
 {
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!root || !root->getRenderSystem() || !Ogre::TextureManager::getSingletonPtr())
+        throw std::runtime_error("There is no renderer to take an off-screen snapshot with.");
     Ogre::SceneManager* sm = qem::runtime().sceneManager;
 
     // A free node, outside the scene graph, so that the scene's own traversals never meet it.
