@@ -41,12 +41,6 @@ bool contains(const fs::path& outer, const fs::path& inner)
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
-// Whether `inner` is `outer` or lies inside it, after links and "." and ".." are resolved.
-bool isSameOrInside(const std::string& inner, const std::string& outer)
-{
-    return contains(resolved(outer), resolved(inner));
-}
-
 bool isSymbolicLink(const std::string& path)
 {
     std::error_code ignored;
@@ -54,6 +48,11 @@ bool isSymbolicLink(const std::string& path)
 }
 
 } // namespace
+
+bool isSameOrInside(const std::string& inner, const std::string& outer)
+{
+    return contains(resolved(outer), resolved(inner));
+}
 
 CopyFolder::CopyFolder(std::vector<std::string>& copied, const std::string& source, const std::string& target)
     : mCopied(copied), mSource(withoutTrailingSeparator(toWx(source))),

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+/// Whether the path `inner` is the path `outer` or lies inside it, once links and "." and ".." parts are
+/// resolved (parts that do not exist yet are taken as they stand).
+bool isSameOrInside(const std::string& inner, const std::string& outer);
+
 /// Copies the files and folders of `source` to the same places below `target`. Links are followed, except a
 /// link to a folder that holds the folder being walked, or into the copy being made: the walk would copy
 /// that folder again and again without end, so it is left out.
