@@ -106,9 +106,11 @@ bool readElement(const Ogre::VertexData& data, Ogre::VertexElementSemantic seman
 {
     const Ogre::VertexElement* element =
         data.vertexDeclaration ? data.vertexDeclaration->findElementBySemantic(semantic, index) : nullptr;
-    if (!element || !data.vertexBufferBinding || !data.vertexBufferBinding->isBufferBound(element->getSource()))
+    if (!element || !data.vertexBufferBinding ||
+        !data.vertexBufferBinding->isBufferBound(element->getSource()))
         return false;
-    const Ogre::HardwareVertexBufferSharedPtr& buffer = data.vertexBufferBinding->getBuffer(element->getSource());
+    const Ogre::HardwareVertexBufferSharedPtr& buffer =
+        data.vertexBufferBinding->getBuffer(element->getSource());
     // A damaged mesh may claim more vertices than its buffer holds; those are not read.
     const std::size_t available =
         buffer->getNumVertices() > data.vertexStart ? buffer->getNumVertices() - data.vertexStart : 0;
@@ -169,7 +171,8 @@ SubMeshGeometry readGeometry(const Ogre::Mesh& mesh, const Ogre::SubMesh& subMes
         geometry.indices = readTriangles(subMesh.indexData, geometry.vertexCount);
     } catch (const Ogre::Exception& e) {
         // A buffer kept only on the graphics card may refuse to be read back.
-        qem::logMessage("The geometry of the mesh '" + mesh.getName() + "' cannot be read: " + e.getDescription());
+        qem::logMessage("The geometry of the mesh '" + mesh.getName() +
+                        "' cannot be read: " + e.getDescription());
         geometry = SubMeshGeometry();
     }
     return geometry;

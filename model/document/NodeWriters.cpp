@@ -194,7 +194,8 @@ std::unique_ptr<TiXmlElement> x3dTransform(const Ogre::SceneNode& node, qem::Tex
         if (auto child = x3dObject(*object, textures))
             transform->LinkEndChild(child.release());
     for (const Ogre::Node* child : node.getChildren())
-        transform->LinkEndChild(x3dTransform(static_cast<const Ogre::SceneNode&>(*child), textures).release());
+        transform->LinkEndChild(
+            x3dTransform(static_cast<const Ogre::SceneNode&>(*child), textures).release());
     return transform;
 }
 

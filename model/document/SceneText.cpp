@@ -157,7 +157,8 @@ std::string sanitizeName(const std::string& name)
 {
     std::string sanitized;
     sanitized.reserve(name.size() + 1);
-    if (!name.empty() && (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '+' || name[0] == '-'))
+    if (!name.empty() &&
+        (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '+' || name[0] == '-'))
         sanitized += '_';
     for (const char c : name)
         sanitized += endsName(static_cast<unsigned char>(c)) ? '_' : c;

@@ -23,8 +23,8 @@ std::string radianToText(float angle);
 
 /// A name as a scene's DEF name: every blank, then every dot, becomes "_"; so does every other character a
 /// VRML97 name cannot hold (control characters, quotes, "#", ",", brackets, braces, backslash), since any of
-/// them would end the name early and let the rest of the text be read as nodes or a comment. A name that would
-/// begin with a digit, "+" or "-" gets "_" in front. "Main Hall.East" becomes "Main_Hall_East".
+/// them would end the name early and let the rest of the text be read as nodes or a comment. A name that
+/// would begin with a digit, "+" or "-" gets "_" in front. "Main Hall.East" becomes "Main_Hall_East".
 std::string sanitizeName(const std::string& name);
 
 /// A rotation as its unit axis and its angle in radians, "x y z angle"; a rotation with no axis (the

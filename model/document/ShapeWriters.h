@@ -53,7 +53,8 @@ std::unique_ptr<TiXmlElement> x3dMaterial(const Ogre::Material* material);
 /// "textureTransform"; nothing when the unit's picture cannot be found or copied.
 std::string vrmlTexture(const Ogre::TextureUnitState& unit, qem::TextureFiles& textures);
 /// An "ImageTexture" naming the copy; none when the unit's picture cannot be found or copied.
-std::unique_ptr<TiXmlElement> x3dImageTexture(const Ogre::TextureUnitState& unit, qem::TextureFiles& textures);
+std::unique_ptr<TiXmlElement> x3dImageTexture(const Ogre::TextureUnitState& unit,
+                                              qem::TextureFiles& textures);
 /// For a pass of one texture its "ImageTexture", of more a "MultiTexture" of them in unit order; none
 /// without textures.
 std::unique_ptr<TiXmlElement> x3dPassTexture(const Ogre::Pass& pass, qem::TextureFiles& textures);

@@ -80,7 +80,8 @@ std::string TextureFiles::copy(const Ogre::TextureUnitState& unit)
     const std::string path = locate(group, name);
     std::string copied;
     if (path.empty()) {
-        mProblems.push_back("The texture '" + name + "' was not found; the scene shows the surface without it.");
+        mProblems.push_back("The texture '" + name +
+                            "' was not found; the scene shows the surface without it.");
         logMessage(mProblems.back());
     } else {
         copied = copyFile(path, name);

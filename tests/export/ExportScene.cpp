@@ -131,9 +131,8 @@ Ogre::Entity* ExportTest::addEntity(Ogre::SceneNode* node, const std::string& na
 std::string ExportTest::writeSourcePicture(const std::string& relative)
 {
     const std::filesystem::path file = dir / relative;
-    writePicture(file, 2, 2, [](unsigned x, unsigned y) {
-        return Ogre::ColourValue(float(x), float(y), 0.5f, 1.0f);
-    });
+    writePicture(file, 2, 2,
+                 [](unsigned x, unsigned y) { return Ogre::ColourValue(float(x), float(y), 0.5f, 1.0f); });
     return file.string();
 }
 

@@ -34,8 +34,8 @@ struct SubMeshSpec
     std::vector<Ogre::Vector3> positions;
     std::vector<std::vector<Ogre::Vector2>> texCoords; // one list per set
     std::vector<std::uint32_t> indices;
-    bool indexed = true;       // false: drawn without an index buffer
-    bool wideIndices = false;  // 32-bit indices
+    bool indexed = true;         // false: drawn without an index buffer
+    bool wideIndices = false;    // 32-bit indices
     std::size_t vertexStart = 0; // vertices of other parts in front of this one's, in the same buffer
     std::size_t indexStart = 0;  // likewise for indices
     bool sharedVertices = false; // the mesh's shared vertex data (the first sub-mesh's vertices)

@@ -27,6 +27,11 @@ struct TypeCase
     Ogre::Vector3 position;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 template <class T> std::vector<unsigned char> bytesOf(std::initializer_list<T> values)
 {
     std::vector<unsigned char> bytes(values.size() * sizeof(T));
@@ -91,12 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
         {"float1", Ogre::VET_FLOAT1, bytesOf<float>({0.5f}), 0.5f, 0, {0.5f, 0, 0}},
         {"double2", Ogre::VET_DOUBLE2, bytesOf<double>({0.125, 0.75}), 0.125f, 0.75f, {0.125f, 0.75f, 0}},
         {"short2", Ogre::VET_SHORT2, bytesOf<std::int16_t>({3, -2}), 3, -2, {3, -2, 0}},
-        {"short4 normalised", Ogre::VET_SHORT4_NORM, bytesOf<std::int16_t>({32767, -32768, 0, 0}), 1, -1,
+        {"short4 normalised",
+         Ogre::VET_SHORT4_NORM,
+         bytesOf<std::int16_t>({32767, -32768, 0, 0}),
+         1,
+         -1,
          {1, -1, 0}},
         {"ushort2 normalised", Ogre::VET_USHORT2_NORM, bytesOf<std::uint16_t>({65535, 0}), 1, 0, {1, 0, 0}},
-        {"ubyte4 normalised", Ogre::VET_UBYTE4_NORM, bytesOf<std::uint8_t>({255, 51, 0, 0}), 1, 0.2f,
+        {"ubyte4 normalised",
+         Ogre::VET_UBYTE4_NORM,
+         bytesOf<std::uint8_t>({255, 51, 0, 0}),
+         1,
+         0.2f,
          {1, 0.2f, 0}},
-        {"byte4 normalised", Ogre::VET_BYTE4_NORM, bytesOf<std::int8_t>({-128, 127, 0, 0}), -1, 1, {-1, 1, 0}},
+        {"byte4 normalised",
+         Ogre::VET_BYTE4_NORM,
+         bytesOf<std::int8_t>({-128, 127, 0, 0}),
+         -1,
+         1,
+         {-1, 1, 0}},
         {"uint2", Ogre::VET_UINT2, bytesOf<std::uint32_t>({7, 9}), 7, 9, {7, 9, 0}},
     }),
     CaseName());
@@ -119,8 +137,8 @@ TEST_F(DamagedMeshTest, VerticesAndIndicesBeyondTheirBuffersAreNotRead)
     sub->vertexData->vertexBufferBinding->setBinding(0, vertices);
     sub->vertexData->vertexCount = 100; // more than the buffer holds
     const std::uint16_t indices[] = {0, 1, 2, 2, 1, 0};
-    sub->indexData->indexBuffer = buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_16BIT, 6,
-                                                            Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+    sub->indexData->indexBuffer = buffers.createIndexBuffer(
+        Ogre::HardwareIndexBuffer::IT_16BIT, 6, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
     sub->indexData->indexBuffer->writeData(0, sizeof indices, indices, true);
     sub->indexData->indexStart = 2;
     sub->indexData->indexCount = 6; // four from the start: one whole triangle

@@ -19,6 +19,11 @@ struct NameCase
     std::string expected;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SanitizeNameTest : public ::testing::TestWithParam<NameCase>
 {
 };
@@ -28,22 +33,21 @@ TEST_P(SanitizeNameTest, GivesANameEveryReaderTakes)
     EXPECT_EQ(sanitizeName(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SanitizeNameTest,
-    ::testing::ValuesIn(std::vector<NameCase>{
-        {"blank and dot", "Main Hall.East", "Main_Hall_East"},
-        {"kept as it stands", "Vase_(0)-b+c", "Vase_(0)-b+c"},
-        {"empty", "", ""},
-        {"leading digit", "1st", "_1st"},
-        {"leading sign", "-a", "_-a"},
-        {"comment sign", "x#y", "x_y"},
-        {"quotes", "a\"b'c", "a_b_c"},
-        {"brackets and braces", "a{b}[c]", "a_b__c_"},
-        {"comma and backslash", "a,b\\c", "a_b_c"},
-        {"control characters", "a\tb\nc\x7f", "a_b_c_"},
-        {"letters of other scripts", "Sal\xc3\xa8tte", "Sal\xc3\xa8tte"},
-    }),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Names, SanitizeNameTest,
+                         ::testing::ValuesIn(std::vector<NameCase>{
+                             {"blank and dot", "Main Hall.East", "Main_Hall_East"},
+                             {"kept as it stands", "Vase_(0)-b+c", "Vase_(0)-b+c"},
+                             {"empty", "", ""},
+                             {"leading digit", "1st", "_1st"},
+                             {"leading sign", "-a", "_-a"},
+                             {"comment sign", "x#y", "x_y"},
+                             {"quotes", "a\"b'c", "a_b_c"},
+                             {"brackets and braces", "a{b}[c]", "a_b__c_"},
+                             {"comma and backslash", "a,b\\c", "a_b_c"},
+                             {"control characters", "a\tb\nc\x7f", "a_b_c_"},
+                             {"letters of other scripts", "Sal\xc3\xa8tte", "Sal\xc3\xa8tte"},
+                         }),
+                         CaseName());
 
 TEST(SceneNumbers, NumbersThatAreNotFiniteAreWrittenAsZero)
 {

@@ -40,6 +40,11 @@ struct GoldenCase
     Build build; // the node whose tree is written
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class WriterGoldenTest : public ExportTest, public ::testing::WithParamInterface<GoldenCase>
 {
 public:
