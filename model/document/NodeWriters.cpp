@@ -56,16 +56,7 @@ bool isLight(const Ogre::MovableObject& object)
 
 std::string vectorText(const Ogre::Vector3& value)
 {
-    std::string text;
-    appendVector(text, value);
-    return text;
-}
-
-std::string colourText(const Ogre::ColourValue& colour)
-{
-    std::string text;
-    qem::appendColour(text, colour);
-    return text;
+    return qem::textOf(appendVector, value);
 }
 
 void appendVrmlViewpoint(std::string& text, const Ogre::Camera& camera)
@@ -173,9 +164,7 @@ void appendVrmlTransform(std::string& text, const Ogre::SceneNode& node, Texture
 
 std::string vrmlTransform(const Ogre::SceneNode& node, qem::TextureFiles& textures)
 {
-    std::string text;
-    qem::appendVrmlTransform(text, node, textures);
-    return text;
+    return qem::textOf(qem::appendVrmlTransform, node, textures);
 }
 
 std::unique_ptr<TiXmlElement> x3dTransform(const Ogre::SceneNode& node, qem::TextureFiles& textures)
@@ -201,9 +190,7 @@ std::unique_ptr<TiXmlElement> x3dTransform(const Ogre::SceneNode& node, qem::Tex
 
 std::string vrmlObject(const Ogre::MovableObject& object, qem::TextureFiles& textures)
 {
-    std::string text;
-    appendVrmlObject(text, object, textures);
-    return text;
+    return qem::textOf(appendVrmlObject, object, textures);
 }
 
 std::unique_ptr<TiXmlElement> x3dObject(const Ogre::MovableObject& object, qem::TextureFiles& textures)
@@ -219,18 +206,14 @@ std::unique_ptr<TiXmlElement> x3dObject(const Ogre::MovableObject& object, qem::
 
 std::string vrmlViewpoint(const Ogre::Camera& camera)
 {
-    std::string text;
-    appendVrmlViewpoint(text, camera);
-    return text;
+    return qem::textOf(appendVrmlViewpoint, camera);
 }
 
 std::unique_ptr<TiXmlElement> x3dViewpoint(const Ogre::Camera& camera)
 {
     auto viewpoint = std::make_unique<TiXmlElement>("Viewpoint");
     viewpoint->SetAttribute("description", camera.getName());
-    std::string text;
-    appendReal(text, camera.getFOVy().valueRadians());
-    viewpoint->SetAttribute("fieldOfView", text);
+    viewpoint->SetAttribute("fieldOfView", qem::textOf(appendReal, camera.getFOVy().valueRadians()));
     viewpoint->SetAttribute("orientation", axisAngleToText(orientationOf(camera)));
     viewpoint->SetAttribute("position", vectorText(positionOf(camera)));
     return viewpoint;
@@ -238,9 +221,7 @@ std::unique_ptr<TiXmlElement> x3dViewpoint(const Ogre::Camera& camera)
 
 std::string vrmlLight(const Ogre::Light& light)
 {
-    std::string text;
-    appendVrmlLight(text, light);
-    return text;
+    return qem::textOf(appendVrmlLight, light);
 }
 
 std::unique_ptr<TiXmlElement> x3dLight(const Ogre::Light& light)
@@ -260,7 +241,7 @@ std::unique_ptr<TiXmlElement> x3dLight(const Ogre::Light& light)
         return nullptr;
     }
     auto result = std::make_unique<TiXmlElement>(kind);
-    result->SetAttribute("color", colourText(light.getDiffuseColour()));
+    result->SetAttribute("color", qem::textOf(qem::appendColour, light.getDiffuseColour()));
     if (light.getType() != Ogre::Light::LT_DIRECTIONAL)
         result->SetAttribute("location", vectorText(positionOf(light)));
     if (light.getType() != Ogre::Light::LT_POINT)

@@ -126,13 +126,6 @@ void appendX3dIndexList(std::string& text, const std::uint32_t* indices, std::si
 
 namespace {
 
-template <class Append, class... Args> std::string textOf(Append append, Args... args)
-{
-    std::string text;
-    append(text, args...);
-    return text;
-}
-
 bool endsName(unsigned char c)
 {
     // What a VRML97 name may not hold: control characters and blank, quotes, "#" (a comment), ",", ".",
@@ -145,12 +138,12 @@ bool endsName(unsigned char c)
 
 std::string colourToText(float red, float green, float blue)
 {
-    return textOf(qem::appendColour, Ogre::ColourValue(red, green, blue));
+    return qem::textOf(qem::appendColour, Ogre::ColourValue(red, green, blue));
 }
 
 std::string radianToText(float angle)
 {
-    return textOf(qem::appendReal, double(angle));
+    return qem::textOf(qem::appendReal, double(angle));
 }
 
 std::string sanitizeName(const std::string& name)
@@ -167,35 +160,35 @@ std::string sanitizeName(const std::string& name)
 
 std::string axisAngleToText(const Ogre::Quaternion& rotation)
 {
-    return textOf(qem::appendAxisAngle, rotation);
+    return qem::textOf(qem::appendAxisAngle, rotation);
 }
 
 std::string vrmlPointList3(const float* points, std::size_t count)
 {
-    return textOf(qem::appendVrmlPointList3, points, count);
+    return qem::textOf(qem::appendVrmlPointList3, points, count);
 }
 
 std::string vrmlPointList2(const float* points, std::size_t count)
 {
-    return textOf(qem::appendVrmlPointList2, points, count);
+    return qem::textOf(qem::appendVrmlPointList2, points, count);
 }
 
 std::string vrmlIndexList(const std::uint32_t* indices, std::size_t count)
 {
-    return textOf(qem::appendVrmlIndexList, indices, count);
+    return qem::textOf(qem::appendVrmlIndexList, indices, count);
 }
 
 std::string x3dPointList3(const float* points, std::size_t count)
 {
-    return textOf(qem::appendX3dPointList3, points, count);
+    return qem::textOf(qem::appendX3dPointList3, points, count);
 }
 
 std::string x3dPointList2(const float* points, std::size_t count)
 {
-    return textOf(qem::appendX3dPointList2, points, count);
+    return qem::textOf(qem::appendX3dPointList2, points, count);
 }
 
 std::string x3dIndexList(const std::uint32_t* indices, std::size_t count)
 {
-    return textOf(qem::appendX3dIndexList, indices, count);
+    return qem::textOf(qem::appendX3dIndexList, indices, count);
 }

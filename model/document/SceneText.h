@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 /// The red, green and blue of a colour as three numbers separated by blanks; alpha is not written.
 std::string colourToText(float red, float green, float blue);
@@ -45,6 +46,14 @@ std::string x3dPointList2(const float* points, std::size_t count);
 std::string x3dIndexList(const std::uint32_t* indices, std::size_t count);
 
 namespace qem {
+
+/// What `append`(text, args...) appends to an empty text: the text form of an append form.
+template <class Append, class... Args> std::string textOf(Append append, Args&&... args)
+{
+    std::string text;
+    append(text, std::forward<Args>(args)...);
+    return text;
+}
 
 void appendReal(std::string& text, double value);
 /// x, y and z separated by blanks.

@@ -76,16 +76,12 @@ std::string pairText(const double (&values)[2])
 
 std::string realText(double value)
 {
-    std::string text;
-    appendReal(text, value);
-    return text;
+    return qem::textOf(appendReal, value);
 }
 
 std::string colourText(const Ogre::ColourValue& colour)
 {
-    std::string text;
-    qem::appendColour(text, colour);
-    return text;
+    return qem::textOf(qem::appendColour, colour);
 }
 
 // The mean over red, green and blue of ambient / diffuse; a channel without diffuse light counts as 0.
@@ -272,9 +268,7 @@ void appendVrmlGroup(std::string& text, const Ogre::Entity& entity, TextureFiles
 
 std::string vrmlGroup(const Ogre::Entity& entity, qem::TextureFiles& textures)
 {
-    std::string text;
-    qem::appendVrmlGroup(text, entity, textures);
-    return text;
+    return qem::textOf(qem::appendVrmlGroup, entity, textures);
 }
 
 std::unique_ptr<TiXmlElement> x3dGroup(const Ogre::Entity& entity, qem::TextureFiles& textures)
@@ -289,9 +283,7 @@ std::unique_ptr<TiXmlElement> x3dGroup(const Ogre::Entity& entity, qem::TextureF
 
 std::string vrmlShape(const Ogre::SubEntity& subEntity, qem::TextureFiles& textures)
 {
-    std::string text;
-    appendVrmlShape(text, subEntity, textures);
-    return text;
+    return qem::textOf(appendVrmlShape, subEntity, textures);
 }
 
 std::unique_ptr<TiXmlElement> x3dShape(const Ogre::SubEntity& subEntity, qem::TextureFiles& textures)
@@ -391,9 +383,7 @@ std::unique_ptr<TiXmlElement> x3dMaterial(const Ogre::Material* material)
 
 std::string vrmlTexture(const Ogre::TextureUnitState& unit, qem::TextureFiles& textures)
 {
-    std::string text;
-    appendVrmlTexture(text, unit, textures);
-    return text;
+    return qem::textOf(appendVrmlTexture, unit, textures);
 }
 
 std::unique_ptr<TiXmlElement> x3dImageTexture(const Ogre::TextureUnitState& unit, qem::TextureFiles& textures)
