@@ -5,8 +5,8 @@
 // interface language. A number that is not finite (a broken mesh, a division by a zero colour channel) is
 // written as 0: "nan" and "inf" are not numbers either format can read.
 //
-// The text forms return a new string; the qem::append forms add to one that grows, so that a whole scene is
-// written into one buffer without a string per number.
+// The text forms return a new string; the qem::append forms add to one that grows, so that a whole scene
+// grows one buffer instead of joining a string per node, shape and list.
 
 #include <OgreColourValue.h>
 #include <OgreQuaternion.h>
