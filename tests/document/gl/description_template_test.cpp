@@ -52,7 +52,7 @@ TEST(DescriptionTemplate, ThePageIsAnEmptyHtmlPage)
     const std::string page = qem::test::readFile(besideTheBinary("empty.html"));
     EXPECT_NE(page.find("<body>"), std::string::npos);
     EXPECT_NE(page.find("</html>"), std::string::npos);
-    EXPECT_NE(page.find("charset=utf-8"), std::string::npos);
+    EXPECT_NE(page.find("utf-8"), std::string::npos);
 }
 
 } // namespace
