@@ -4,6 +4,7 @@
 #include "SceneHelpers.h"
 #include "StructureFiles.h"
 
+#include <OgreSceneNode.h>
 #include <tinyxml.h>
 
 #include <cmath>
@@ -134,7 +135,8 @@ void Connectivity::setUpMap(const std::string& folder, Ogre::SceneNode* environm
 {
     mEnvironmentBox = std::make_unique<Ogre::AxisAlignedBox>(getNodeBoundingBox(environmentNode));
     mMapImagePath = qem::fileInFolder(folder, kMapImage);
-    mMapImage = qem::topViewImage(mMapImagePath, *mEnvironmentBox);
+    mMapImage = qem::topViewImage(environmentNode ? environmentNode->getCreator() : nullptr, mMapImagePath,
+                                  *mEnvironmentBox);
 }
 
 void Connectivity::setUpRoutes(std::uint32_t connections)
