@@ -13,10 +13,10 @@
 #include "Connectivity.h"
 #include "SceneHelpers.h"
 
-#include "structure/CollisionOccupancy.h"
 #include "structure/OccupancyGrid.h"
 
 #include "MgrIntersectionTest.h"
+#include "OccupancyQuery.h"
 
 #include <tinyxml.h>
 
@@ -27,6 +27,13 @@
 namespace {
 
 using qem::bench::Clock;
+
+/// Counts the boxes the occupancy queries swept while it is installed.
+struct SweptCount : scopelet::OccupancyWatcher
+{
+    void answered(bool swept) override { count += swept; }
+    std::uint64_t count = 0;
+};
 
 double msSince(Clock::time_point start)
 {
@@ -104,14 +111,16 @@ void benchOccupancy(Ogre::SceneManager* scene)
                 grid.getWidth(), grid.getHeight());
 
     int blocked = 0;
-    const std::uint64_t swept = qem::CollisionOccupancy::swept();
+    SweptCount swept;
+    scopelet::OccupancyQuery::setWatcher(&swept);
     const double occupancy = bestOfThree([&] {
-        qem::CollisionOccupancy occupied;
+        scopelet::OccupancyQuery occupied;
         blocked = 0;
         for (const Ogre::Vector3& centre : centres)
             blocked += occupied(centre, size);
     });
-    const double sweptShare = double(qem::CollisionOccupancy::swept() - swept) / 3 / squares;
+    scopelet::OccupancyQuery::setWatcher(nullptr);
+    const double sweptShare = double(swept.count) / 3 / squares;
 
     // The raw reference: one sweep per square of the test box's floor-plan slab from step to head height,
     // straight on Bullet with one shape made beforehand.

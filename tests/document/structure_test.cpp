@@ -6,7 +6,7 @@
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
 
-#include "structure/CollisionOccupancy.h"
+#include "OccupancyCount.h"
 
 #include <ItalianLocale.h>
 
@@ -187,11 +187,11 @@ TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
 TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComputedAgain)
 {
     qem::test::copyTwoRooms(dir.path());
-    std::uint64_t asked = qem::CollisionOccupancy::asked();
     {
+        const qem::test::OccupancyCount count;
         auto structure = readStructure();
         ASSERT_TRUE(structure);
-        EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 0u);
+        EXPECT_EQ(count.asked, 0u);
         EXPECT_EQ(structure->getCell(1)->getTopView().getWidth(), 128u);
         EXPECT_EQ(structure->getMapImage().getWidth(), 128u);
     }
@@ -199,10 +199,10 @@ TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComp
         EXPECT_EQ(readFile(dir / image), readFile(twoRoomsFixture() / image)) << image;
 
     fs::remove(dir / "Room B.bmp");
-    asked = qem::CollisionOccupancy::asked();
+    const qem::test::OccupancyCount count;
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 25u * 17u); // Room B's squares, and only those
+    EXPECT_EQ(count.asked, 25u * 17u); // Room B's squares, and only those
     EXPECT_EQ(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));
 }
 
@@ -230,10 +230,10 @@ TEST_F(TwoRoomsStructure, AnOccupancyImageThatCannotServeIsComputedAgain)
         else
             fs::copy_file(c.replacement, here / "Room A.bmp");
 
-        const std::uint64_t asked = qem::CollisionOccupancy::asked();
+        const qem::test::OccupancyCount count;
         auto structure = readStructure(here.path());
         ASSERT_TRUE(structure);
-        EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 25u * 17u);
+        EXPECT_EQ(count.asked, 25u * 17u);
         const Ogre::Image& grid = structure->getCell(0)->getGrid().getImage();
         Ogre::Image expected;
         ASSERT_TRUE(qem::readImageFile((twoRoomsFixture() / "Room A.bmp").string(), expected));
@@ -289,9 +289,9 @@ TEST_F(TwoRoomsStructure, RebuildComputesEveryGridFromTheWorldAndForgetsTheRoute
 
     // A crate 1 m wide now stands on the connection's end in room B, clear of room A's squares.
     MgrIntersectionTest::Add(addCube("crate", {6.9f, 0.5f, 2}, Ogre::Vector3(0.01f)));
-    const std::uint64_t asked = qem::CollisionOccupancy::asked();
+    const qem::test::OccupancyCount count;
     structure->rebuild();
-    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 2u * 25u * 17u);
+    EXPECT_EQ(count.asked, 2u * 25u * 17u);
     EXPECT_EQ(structure->getGoalCell(), -1);
     EXPECT_EQ(structure->getStartCell(), -1);
     EXPECT_NE(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));

@@ -3,6 +3,8 @@
 
 #include "grid_maps.h"
 
+#include "MgrIntersectionTest.h"
+
 #include <TempDir.h>
 
 #include <cmath>
@@ -175,6 +177,34 @@ TEST(OccupancyGrid, AsksOneBoxPerSquareColumnByColumnBetweenStepAndHead)
             EXPECT_EQ(centres[std::size_t(i)], grid.testCentre(x, z));
         }
     }
+}
+
+/// A scene whose boxes are in the collision-query service's world.
+class OccupancyFromCollisions : public qem::test::HeadlessOgreTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessOgreTest::SetUp();
+        if (!MgrIntersectionTest::GetCollisionWorld())
+            MgrIntersectionTest::Init();
+    }
+    void TearDown() override
+    {
+        MgrIntersectionTest::Reset();
+        HeadlessOgreTest::TearDown();
+    }
+};
+
+TEST_F(OccupancyFromCollisions, GridsComputeFromTheServiceWorld)
+{
+    // Square (4, 2) of a grid at 0.25 m.
+    MgrIntersectionTest::Add(addCube("box", {1.125f, 1, 0.625f}, Ogre::Vector3(0.25f, 2, 0.25f) / 100));
+    OccupancyGrid grid(boxOf(8, 5, 0.25), 0.25, avatar, "");
+    grid.computeFromCollisions();
+    EXPECT_FALSE(grid.isFree(4, 2));
+    EXPECT_TRUE(grid.isFree(0, 0));
+    EXPECT_TRUE(grid.isFree(7, 4));
 }
 
 TEST(OccupancyGrid, ComputingAgainForgetsTheOldObstacles)
