@@ -81,7 +81,7 @@ SCOPELET_EXPORT RenderSurface renderSurface(const std::string& name, int width, 
 class SCOPELET_EXPORT ZOVPASoftConstraintEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:
-    /// Writes "Cleaning up." and releases the memory copy.
+    /// Writes "Cleaning up."; the memory copy goes with the measure.
     ~ZOVPASoftConstraintEvaluator() override;
     ZOVPASoftConstraintEvaluator(const ZOVPASoftConstraintEvaluator&) = delete;
     ZOVPASoftConstraintEvaluator& operator=(const ZOVPASoftConstraintEvaluator&) = delete;
@@ -91,7 +91,7 @@ public:
     /// Gives every material a technique of the measure's scheme.
     virtual void setupMaterialScheme() = 0;
 
-    Ogre::Image* getImage() const { return image; }
+    Ogre::Image* getImage() const { return image.get(); }
     Ogre::RenderTarget* getRenderTexture() const { return renderTexture; }
     Ogre::Viewport* getViewport() const { return viewport; }
     Ogre::Camera* getCamera() const { return camera; }
@@ -126,7 +126,7 @@ protected:
     std::map<Ogre::SubEntity*, Ogre::MaterialPtr> savedMaterials; ///< during one rendering only
     std::map<Ogre::Entity*, bool>
         hiddenBoxes;              ///< entities whose shown box the measure hides while it renders
-    Ogre::Image* image = nullptr; ///< owned
+    std::unique_ptr<Ogre::Image> image; ///< the memory copy of the render texture
     Ogre::RenderTarget* renderTexture = nullptr;
     Ogre::Viewport* viewport = nullptr;
     Ogre::Camera* camera = nullptr; ///< the shared off-screen camera

@@ -63,9 +63,9 @@ TEST_F(DefaultEngineTest, IsASwarmSolverAGeometricEvaluatorAndACamera)
     EXPECT_EQ(camera->getParentSceneNode()->getParentSceneNode(), sm->getRootSceneNode());
 
     // Once per process.
-    ZovCore* record = qem::runtime().engine;
+    ZovCore* record = qem::runtime().engine.get();
     createDefaultEngine(sm, 1.0f, 10.0f);
-    EXPECT_EQ(qem::runtime().engine, record);
+    EXPECT_EQ(qem::runtime().engine.get(), record);
 }
 
 TEST_F(DefaultEngineTest, TheZovElementHoldsTheSolverAndThenTheEvaluator)
