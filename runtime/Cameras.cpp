@@ -4,6 +4,7 @@
 #include "DescriptionPanel.h"
 #include "ImageFile.h"
 #include "MgrIntersectionTest.h"
+#include "OffScreenNames.h"
 #include "RuntimeState.h"
 
 #include <OgreAnimation.h>
@@ -70,7 +71,7 @@ void attachTo(Ogre::MovableObject* object, Ogre::SceneNode* node)
 /// camera engine's off-screen camera must survive a scene reset.
 bool isSceneCamera(const std::string& name)
 {
-    return !Ogre::StringUtil::match(name, "*QEM*", true) && name != qem::kEngineOffScreenCamera;
+    return !Ogre::StringUtil::match(name, "*QEM*", true) && name != scopelet::offscreen::CAMERA;
 }
 
 bool hasInset(int mode)

@@ -32,8 +32,6 @@ constexpr double kInsetOrigin = 0.56;
 constexpr double kInsetSize = 0.44;
 /// The length of an animated camera move, seconds.
 constexpr float kCameraAnimationLength = 1.5f;
-/// The off-screen camera of the camera-composition engine: kept out of the scene's own cameras.
-inline const std::string kEngineOffScreenCamera = "ZOVOffScreenCamera";
 
 } // namespace qem
 
