@@ -2,6 +2,7 @@
 
 #include "GeometricFirstLazyEvaluator.h"
 #include "NumberFormat.h"
+#include "ParsingError.h"
 #include "PixelAccurateEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -217,7 +218,7 @@ template <typename Read> auto inContext(const char* element, const std::string& 
     try {
         return read();
     } catch (const std::string& inner) {
-        throw "Error in parsing the " + std::string(element) + " '" + id + "': " + inner;
+        throw scopelet::parsingError(element, id, inner);
     }
 }
 
@@ -227,7 +228,7 @@ std::string idOf(const char* element, const TiXmlElement* xml)
     try {
         return SerializerKRD::GET(xml, "id");
     } catch (const std::string& inner) {
-        throw "Error in parsing the " + std::string(element) + ": " + inner;
+        throw scopelet::parsingError(element, inner);
     }
 }
 
