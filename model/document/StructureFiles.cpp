@@ -1,10 +1,10 @@
 #include "StructureFiles.h"
 
+#include "ErrorReport.h"
 #include "ImageFile.h"
 #include "Snapshot.h"
 
 #include <OgreAxisAlignedBox.h>
-#include <OgreLogManager.h>
 #include <OgreRoot.h>
 #include <OgreTextureManager.h>
 
@@ -68,8 +68,7 @@ Ogre::Image topViewImage(Ogre::SceneManager* sceneManager, const std::string& pa
 
 void logStructure(const std::string& message)
 {
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage("Walkable structure: " + message);
+    logMessage("Walkable structure: " + message);
 }
 
 } // namespace qem

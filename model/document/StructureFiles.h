@@ -30,7 +30,8 @@ std::string fileInFolder(const std::string& folder, const std::string& fileName)
 Ogre::Image topViewImage(Ogre::SceneManager* sceneManager, const std::string& path,
                          const Ogre::AxisAlignedBox& box);
 
-/// Writes a line about the walkable structure to the renderer's log (nothing when there is no log).
+/// Writes a line about the walkable structure to the renderer's log (qem::logMessage, with the structure's
+/// prefix).
 void logStructure(const std::string& message);
 
 } // namespace qem
