@@ -1,6 +1,7 @@
 // The walkable structure read from the two-room fixture: its route through the door, its XML, its images as a
 // cache of the collision tests, and what it does with malformed files and names.
 
+#include "ErrorReport.h"
 #include "ImageFile.h"
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -381,6 +383,57 @@ TEST_F(TwoRoomsStructure, UnusableCellsAndConnectionsAreLeftOutWithALogLine)
         structure->setGoal(qem::test::goalInB);
         EXPECT_GE(structure->findRoute(qem::test::startInA)->getPointCount(), 2u);
     }
+}
+
+/// Records what reaches the error-report seam while it lives.
+class RecordedReports
+{
+public:
+    struct Report
+    {
+        std::string title, text;
+    };
+    RecordedReports()
+    {
+        qem::setErrorReporter([this](const std::string& title, const std::string& text) {
+            reports.push_back({title, text});
+        });
+    }
+    ~RecordedReports() { qem::setErrorReporter({}); }
+    RecordedReports(const RecordedReports&) = delete;
+    RecordedReports& operator=(const RecordedReports&) = delete;
+
+    std::vector<Report> reports;
+};
+
+TEST_F(TwoRoomsStructure, WhatAStructureFileLeavesOutReachesTheAuthorOnce)
+{
+    qem::test::copyTwoRooms(dir.path());
+    const std::string path = (dir / "structure.xml").string();
+    const RecordedReports recorded;
+
+    // A cell with no ground plan and a connection with an end in no cell: one report names the file and both.
+    writeStructure(structureXml(
+        cellXml("Bad", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"0\"") + roomA + roomB,
+        "<connection><from x=\"20\" y=\"1\" z=\"2\" /><to x=\"5.5\" y=\"1\" z=\"2\" /></connection>" + door));
+    ASSERT_TRUE(readStructure());
+    ASSERT_EQ(recorded.reports.size(), 1u);
+    const std::string& text = recorded.reports[0].text;
+    EXPECT_FALSE(recorded.reports[0].title.empty());
+    EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("the cell \"Bad\" cannot be used: its box has no ground plan."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("the first end lies in no cell."), std::string::npos) << text;
+    EXPECT_TRUE(logged("Left out the cell \"Bad\""));
+
+    // A file with nothing to leave out, and the document's own structure element, report nothing.
+    writeStructure(structureXml(roomA + roomB, door));
+    ASSERT_TRUE(readStructure());
+    TiXmlDocument document;
+    document.Parse(structureXml("<cell name=\"Bad\" accuracy=\"0.25\" />" + roomA, "").c_str());
+    const Connectivity fromDocument(document.RootElement(), folder(), environment);
+    EXPECT_EQ(fromDocument.getCellCount(), 1u);
+    EXPECT_EQ(recorded.reports.size(), 1u);
 }
 
 TEST_F(TwoRoomsStructure, MissingPartsReadAsNone)
