@@ -6,7 +6,7 @@
 // file's extension. Empty space comes out transparent. A file that cannot be written throws
 // std::runtime_error; an older file at the path is then left whole.
 
-#include "Cameras.h"
+#include "BoxFraming.h"
 
 #include <OgreImage.h>
 #include <OgreMath.h>

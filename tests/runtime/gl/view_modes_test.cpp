@@ -2,6 +2,7 @@
 
 #include "Cameras.h"
 #include "RuntimeState.h"
+#include "Screenshot.h"
 #include "TempDir.h"
 
 #include <CameraPose.h>
