@@ -111,7 +111,7 @@ protected:
 
     std::map<Ogre::SubEntity*, Ogre::MaterialPtr> savedMaterials; ///< during one rendering only
     std::map<Ogre::Entity*, bool>
-        hiddenBoxes;              ///< entities whose shown box the measure hides while it renders
+        hiddenBoxes;                    ///< entities whose shown box the measure hides while it renders
     std::unique_ptr<Ogre::Image> image; ///< the memory copy of the render texture
     Ogre::RenderTarget* renderTexture = nullptr;
     Ogre::Viewport* viewport = nullptr;

@@ -229,7 +229,7 @@ struct RuntimeState
     NavigationState navigation;
     DescriptionPanelState description;
     std::unique_ptr<ZovCore, EngineRecordDelete> engine; ///< the engine record, from scene set-up to teardown
-    Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
+    Ogre::Camera* engineCamera = nullptr;                ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;
     /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).
