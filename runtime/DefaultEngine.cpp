@@ -40,7 +40,7 @@ void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float
     state.engineCamera = camera;
 }
 
-void destroyDefaultEngine()
+void qem::destroyDefaultEngine()
 {
     qem::RuntimeState& state = qem::runtime();
     if (Ogre::Camera* camera = state.engineCamera) {
@@ -66,7 +66,7 @@ TiXmlElement* writeEngineXml()
     return element.release();
 }
 
-void readEngineXml(const TiXmlElement* element)
+void qem::readEngineXml(const TiXmlElement* element)
 {
     qem::RuntimeState& state = qem::runtime();
     if (!element || !state.engine)

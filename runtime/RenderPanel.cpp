@@ -132,8 +132,8 @@ RenderPanel::~RenderPanel()
 {
     qem::RuntimeState& state = qem::runtime();
     // In the reverse order of the scene set-up.
-    destroyDescriptionDisplay();
-    destroyDefaultEngine();
+    qem::destroyDescriptionDisplay();
+    qem::destroyDefaultEngine();
     // Every collision object goes; the world stays for the rest of the process.
     MgrIntersectionTest::ShutDown();
     if (mRenderWindow) {

@@ -346,8 +346,8 @@ std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
 
 // ---- the author's structure file --------------------------------------------------------------------------
 
-std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
-                                                std::string& error)
+std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
+                                                     Ogre::SceneNode* environmentNode, std::string& error)
 {
     error.clear();
     const std::string path = qem::fileInFolder(folder, "structure.xml");

@@ -164,5 +164,7 @@ private:
 /// when there is no such file (`error` empty) or when it is not well-formed XML with a root element (`error`
 /// says why). Cells and connections it leaves out reach the author as one error report naming the file
 /// (qem::reportError).
+namespace qem {
 std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
                                                 std::string& error);
+} // namespace qem

@@ -52,7 +52,7 @@ protected:
     {
         std::string error;
         std::unique_ptr<Connectivity> structure =
-            readStructureFile(from.empty() ? folder() : from.string(), environment, error);
+            qem::readStructureFile(from.empty() ? folder() : from.string(), environment, error);
         EXPECT_TRUE(structure) << error;
         return structure;
     }

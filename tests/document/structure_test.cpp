@@ -325,13 +325,13 @@ TEST_F(TwoRoomsStructure, AStructureFileThatIsNotXmlGivesAnError)
         SCOPED_TRACE(c.name);
         writeStructure(c.content);
         std::string error;
-        EXPECT_FALSE(readStructureFile(folder(), environment, error));
+        EXPECT_FALSE(qem::readStructureFile(folder(), environment, error));
         EXPECT_NE(error.find("structure.xml"), std::string::npos) << error;
     }
 
     fs::remove(dir / "structure.xml");
     std::string error = "old";
-    EXPECT_FALSE(readStructureFile(folder(), environment, error));
+    EXPECT_FALSE(qem::readStructureFile(folder(), environment, error));
     EXPECT_EQ(error, ""); // no file is no error
 }
 
@@ -504,7 +504,7 @@ TEST_F(TwoRoomsStructure, CellNamesNeverPlaceFilesOutsideTheFolder)
         structureXml(cellXml("../Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"4\""),
                      "")));
     std::string error;
-    auto structure = readStructureFile(environmentFolder.string(), environment, error);
+    auto structure = qem::readStructureFile(environmentFolder.string(), environment, error);
     ASSERT_TRUE(structure) << error;
     EXPECT_TRUE(fs::exists(environmentFolder / "Room A.bmp"));
     EXPECT_FALSE(fs::exists(dir / "Room A.bmp"));
