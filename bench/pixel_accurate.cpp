@@ -5,6 +5,7 @@
 // once, so its cost over the bare render is its own overhead (material swaps, scheme, pixel scan). Run it
 // under xvfb-run with LP_NUM_THREADS=0, as the tests run.
 
+#include "BenchScene.h"
 #include "CameraPose.h"
 #include "GlOgre.h"
 #include "PAMeasures.h"
@@ -34,14 +35,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// A named box below the root node.
 Ogre::Entity* addBox(Ogre::SceneManager* sm, const std::string& name, const Ogre::Vector3& centre,
                      const Ogre::Vector3& size)
 {
-    Ogre::Entity* entity = sm->createEntity(name, Ogre::SceneManager::PT_CUBE);
-    Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(centre);
-    node->setScale(size / entity->getMesh()->getBounds().getSize());
-    node->attachObject(entity);
-    return entity;
+    return qem::bench::addBox(sm, centre, size, nullptr, name);
 }
 
 /// Milliseconds per call, after a few calls to warm up.

@@ -35,32 +35,21 @@ struct SweptCount : scopelet::OccupancyWatcher
     std::uint64_t count = 0;
 };
 
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using qem::bench::msSince;
 
 /// The best of three runs, in milliseconds.
 double bestOfThree(const std::function<void()>& run)
 {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        const Clock::time_point start = Clock::now();
-        run();
-        best = std::min(best, msSince(start));
-    }
-    return best;
+    return qem::bench::bestMs(3, run);
 }
 
 const Ogre::Vector3 kAvatar(0.3f, 1.7f, 0.4f);
 
-/// A box of the given corners below `parent`: a prefab cube, 100 units a side, scaled and moved.
+/// A box of the given corners below `parent`.
 void addBox(Ogre::SceneManager* scene, Ogre::SceneNode* parent, const Ogre::Vector3& lo,
             const Ogre::Vector3& hi)
 {
-    Ogre::SceneNode* node = parent->createChildSceneNode((lo + hi) / 2);
-    node->setScale((hi - lo) / 100);
-    node->attachObject(scene->createEntity(Ogre::SceneManager::PT_CUBE));
+    qem::bench::addBox(scene, (lo + hi) / 2, hi - lo, parent);
 }
 
 /// Floor, four walls 4 m high and a ceiling round [0, side] x [0, side].
