@@ -5,13 +5,9 @@
 // read, rendered or used.
 
 #include <OgreImage.h>
+#include <OgrePrerequisites.h>
 
 #include <string>
-
-namespace Ogre {
-class AxisAlignedBox;
-class SceneManager;
-} // namespace Ogre
 
 namespace qem {
 

@@ -1,3 +1,4 @@
+#include "CollisionWorldTest.h"
 #include "HeadlessOgre.h"
 #include "MeshTriangles.h"
 #include "MgrIntersectionTest.h"
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-using qem::test::HeadlessOgreTest;
 using OpType = Ogre::RenderOperation::OperationType;
 
 namespace {
@@ -184,20 +184,12 @@ Part squarePart(OpType type, float height, bool indexed)
 
 } // namespace
 
-class CollisionTest : public HeadlessOgreTest
+class CollisionTest : public qem::test::CollisionWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessOgreTest::SetUp();
-        if (!MgrIntersectionTest::GetCollisionWorld())
-            MgrIntersectionTest::Init();
-    }
-
     void TearDown() override
     {
-        MgrIntersectionTest::Reset();
-        HeadlessOgreTest::TearDown();
+        CollisionWorldTest::TearDown();
         for (const std::string& name : meshes)
             Ogre::MeshManager::getSingleton().remove(name,
                                                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);

@@ -3,8 +3,7 @@
 
 #include "grid_maps.h"
 
-#include "MgrIntersectionTest.h"
-
+#include <CollisionWorldTest.h>
 #include <TempDir.h>
 
 #include <cmath>
@@ -180,20 +179,8 @@ TEST(OccupancyGrid, AsksOneBoxPerSquareColumnByColumnBetweenStepAndHead)
 }
 
 /// A scene whose boxes are in the collision-query service's world.
-class OccupancyFromCollisions : public qem::test::HeadlessOgreTest
+class OccupancyFromCollisions : public qem::test::CollisionWorldTest
 {
-protected:
-    void SetUp() override
-    {
-        HeadlessOgreTest::SetUp();
-        if (!MgrIntersectionTest::GetCollisionWorld())
-            MgrIntersectionTest::Init();
-    }
-    void TearDown() override
-    {
-        MgrIntersectionTest::Reset();
-        HeadlessOgreTest::TearDown();
-    }
 };
 
 TEST_F(OccupancyFromCollisions, GridsComputeFromTheServiceWorld)
