@@ -33,17 +33,12 @@ std::string fileInFolder(const std::string& folder, const std::string& fileName)
     return (std::filesystem::path(folder) / fileName).string();
 }
 
-namespace {
-
-// Off-screen rendering needs a render system with its texture manager and the runtime's scene.
-bool canRender()
+bool canRenderOffScreen()
 {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() &&
            qem::runtime().sceneManager;
 }
-
-} // namespace
 
 Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& box)
 {
@@ -54,7 +49,7 @@ Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& bo
         return image;
     if (exists)
         logStructure("The image \"" + path + "\" cannot be read; it is rendered again.");
-    if (!canRender()) {
+    if (!canRenderOffScreen()) {
         logStructure("The top view \"" + path + "\" cannot be rendered without a renderer.");
         return image;
     }

@@ -22,6 +22,10 @@ std::string cellFileStem(const std::string& name);
 /// `folder` joined with `fileName` (the folder may end with a separator or not; empty means the current one).
 std::string fileInFolder(const std::string& folder, const std::string& fileName);
 
+/// Whether off-screen snapshots can be rendered now: a render system with its texture manager, and the
+/// runtime's scene.
+bool canRenderOffScreen();
+
 /// The image read from `path` when it holds one; otherwise the box seen from above (vertical field of view
 /// pi/4, 128 x 128 pixels, margins outside the box transparent) rendered through the runtime's scene manager
 /// and written to `path` as PNG. An image that can be neither read nor rendered (no renderer running, a box
