@@ -235,7 +235,8 @@ Ogre::MaterialPtr materialOfGroup(const Ogre::MaterialPtr& material, const std::
     if (!material || material->getGroup() == group)
         return material;
     auto& materials = Ogre::MaterialManager::getSingleton();
-    const Ogre::MaterialPtr own = materials.getByName(nameInGroup(materials, material->getName(), group), group);
+    const Ogre::MaterialPtr own =
+        materials.getByName(nameInGroup(materials, material->getName(), group), group);
     return own ? own : material;
 }
 

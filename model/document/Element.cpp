@@ -47,28 +47,6 @@ std::string withTrailingSeparator(std::string folder)
     return folder;
 }
 
-/// The path with links, "." and ".." resolved as far as it exists.
-fs::path realPath(const fs::path& path)
-{
-    std::error_code error;
-    fs::path real = fs::weakly_canonical(fs::absolute(path, error), error);
-    return error ? fs::absolute(path, error).lexically_normal() : real;
-}
-
-/// True when `inner` is `outer` or lies below it, both taken as real paths.
-bool isSameOrInside(const fs::path& inner, const fs::path& outer)
-{
-    const fs::path a = realPath(inner), b = realPath(outer);
-    auto i = a.begin();
-    for (auto j = b.begin(); j != b.end(); ++j, ++i) {
-        if (j->empty() && std::next(j) == b.end())
-            break; // a trailing separator
-        if (i == a.end() || *i != *j)
-            return false;
-    }
-    return true;
-}
-
 /// Adds the entities below `node` to the collision world with the world transforms they have now: nodes moved
 /// since the last frame pass their move on to the nodes below them only when the scene graph is updated.
 void addToCollisionWorld(Ogre::SceneNode* node)
@@ -80,7 +58,8 @@ void addToCollisionWorld(Ogre::SceneNode* node)
     MgrIntersectionTest::Add(node);
 }
 
-/// The name of a folder directly below `category` that nothing takes yet: `name`, else `name`_0, `name`_1, ...
+/// The name of a folder directly below `category` that nothing takes yet: `name`, else `name`_0, `name`_1,
+/// ...
 std::string freeFolderName(const std::string& category, const std::string& name)
 {
     std::error_code error;
@@ -114,17 +93,17 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     if (!qem::isValidName(name))
         throw qem::ImportRefused(
             wxString::Format(_("\"%s\" cannot be a name: a name must not be empty, \".\" or \"..\", "
-                                        "and must not hold \"/\", \"\\\" or \"#\"."),
+                               "and must not hold \"/\", \"\\\" or \"#\"."),
                              wxString::FromUTF8(name))
                 .utf8_string());
     const bool picture = modelTypeOf(modelFile) == qem::ModelPicture;
     const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
     // Every model but a picture brings its folder's whole tree: a folder that holds the exhibition would be
     // copied into itself.
-    if (!picture && isSameOrInside(categoryFolder, modelFolder))
+    if (!picture && qem::isSameOrInside(categoryFolder, modelFolder))
         throw qem::ImportRefused(
             wxString::Format(_("The model cannot be imported from the folder \"%s\": that folder holds "
-                                        "the exhibition, and the model's folder is copied whole."),
+                               "the exhibition, and the model's folder is copied whole."),
                              wxString::FromUTF8(modelFolder))
                 .utf8_string());
 
@@ -137,12 +116,12 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
 
     // A copy that fails shows as the load that follows fails.
     if (picture)
-        fs::copy_file(modelFile, fs::path(target) / fileNameOf(modelFile), fs::copy_options::overwrite_existing,
-                      error);
+        fs::copy_file(modelFile, fs::path(target) / fileNameOf(modelFile),
+                      fs::copy_options::overwrite_existing, error);
     else
         copyFolder(modelFolder, target, false);
-    loadModel(root, qem::joinPath(categoryFolder, mFile), window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
-              Ogre::Quaternion::IDENTITY);
+    loadModel(root, qem::joinPath(categoryFolder, mFile), window, Ogre::Vector3::ZERO,
+              Ogre::Vector3::UNIT_SCALE, Ogre::Quaternion::IDENTITY);
 }
 
 Element::~Element()
@@ -303,7 +282,7 @@ std::string Element::ownFolder(const std::string& baseFolder) const
     // The folder's parent, read through any links, must still be the exhibition folder or below it; the
     // folder itself may be a link, which deleting removes as a link.
     const fs::path path(*folder);
-    if (!isSameOrInside(path.parent_path(), baseFolder))
+    if (!qem::isSameOrInside(path.parent_path().string(), baseFolder))
         return {};
     return *folder;
 }

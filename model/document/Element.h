@@ -45,11 +45,11 @@ class Element
 {
 public:
     /// Reads an element ("element", "environment" or "item"): its "name", "hidden" and "file" attributes (a
-    /// missing one reads as empty text, or false) and loads the model of `baseFolder` + file below a new child
-    /// of `parent` named uniqueNodeName(name), with the "position", "scale" and "orientation" children as its
-    /// transform. With no element there is no name, no file, no node and no model.
-    Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window,
-            const std::string& baseFolder);
+    /// missing one reads as empty text, or false) and loads the model of `baseFolder` + file below a new
+    /// child of `parent` named uniqueNodeName(name), with the "position", "scale" and "orientation" children
+    /// as its transform. With no element there is no name, no file, no node and no model.
+    Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
+            Ogre::RenderWindow* window, const std::string& baseFolder);
     /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
     /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
     /// named uniqueNodeName(name), at the origin, unscaled and unturned. A picture is copied alone, any other
@@ -120,8 +120,9 @@ public:
     void unload();
     /// Unloads the element, then deletes its folder (getFolderPath(`baseFolder`)) with what is in it, but
     /// only when the file's folder part names a proper sub-folder of `baseFolder` (not empty, not absolute,
-    /// no ".." part, not reached through a symbolic link from outside); otherwise only unloads, with a line in
-    /// the log. A document can thus never make the program delete the exhibition folder or anything outside.
+    /// no ".." part, not reached through a symbolic link from outside); otherwise only unloads, with a line
+    /// in the log. A document can thus never make the program delete the exhibition folder or anything
+    /// outside.
     void removeFiles(const std::string& baseFolder);
 
     /// Set by whoever highlights the element, together with setHighlight.

@@ -70,7 +70,8 @@ void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& av
         if (mStructure)
             mStructure->deleteImageFiles();
         mStructure.reset();
-        mStructure = std::make_unique<Connectivity>(getFolderPath(baseFolder), getNode(), entryHeight, avatar);
+        mStructure =
+            std::make_unique<Connectivity>(getFolderPath(baseFolder), getNode(), entryHeight, avatar);
     }
     structureOutdated = false;
     if (mStructure)

@@ -34,9 +34,9 @@ std::string sideName(int side);
 
 } // namespace qem
 
-/// An exhibit placed in the environment: a 3-D model or a picture, below the scene node "Items", with a 96 x 96
-/// thumbnail "screen.png" in its folder and, when it rests against a surface, the side it rests on, the point
-/// of contact and the surface's normal there. Its folder lies directly in the exhibition folder.
+/// An exhibit placed in the environment: a 3-D model or a picture, below the scene node "Items", with a 96 x
+/// 96 thumbnail "screen.png" in its folder and, when it rests against a surface, the side it rests on, the
+/// point of contact and the surface's normal there. Its folder lies directly in the exhibition folder.
 ///
 /// The placement operations are what item manipulation applies to the item it manipulates; they move only the
 /// node. Whoever moves or scales an item's node calls updateCollision afterwards, so that its collision
@@ -51,8 +51,8 @@ public:
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
     /// thumbnail and places it in front of the viewer. Throws qem::ImportRefused as the import does.
-    Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-         const std::string& exhibitionFolder, const std::string& modelFile);
+    Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+         const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
     /// A new item `name` made from the whole folder of `original`, with its own thumbnail, placed in front of
     /// the viewer with the scale of the original and no rest side. Throws qem::ImportRefused as the import
     /// does.
@@ -67,9 +67,9 @@ public:
     Ogre::Image getThumbnail() const { return mThumbnail; }
     /// Moves the node to (0, 1000, 0), lights it with the directional light "offScreenLight" along +Z and
     /// renders it from the front into "screen.png" in the item's folder (96 x 96, the first-person camera's
-    /// field of view), which becomes the thumbnail; the light is hidden again. The file is written only inside
-    /// the exhibition folder (as removeFiles deletes only there). Nothing is rendered, with a line in the log,
-    /// without a renderer or when the file cannot be written.
+    /// field of view), which becomes the thumbnail; the light is hidden again. The file is written only
+    /// inside the exhibition folder (as removeFiles deletes only there). Nothing is rendered, with a line in
+    /// the log, without a renderer or when the file cannot be written.
     void renderThumbnail(const std::string& exhibitionFolder);
 
     /// Rests the item at `contact` on a surface of normal `normal`: turned by the rotation that takes the
@@ -78,8 +78,8 @@ public:
     /// normal).
     void placeOnSurface(const Ogre::Vector3& contact, const Ogre::Vector3& normal);
     /// With a rest side: turns the item by `a` about the side's axis away from the surface, in its own frame
-    /// (`b` is not used). Without one: yaws it by `a` about the world's vertical, then pitches it by `b` about
-    /// its own horizontal axis.
+    /// (`b` is not used). Without one: yaws it by `a` about the world's vertical, then pitches it by `b`
+    /// about its own horizontal axis.
     void rotateAboutNormal(float a, float b);
     /// Scales the item by `s` in every direction, computes its half size again and, with a rest side, moves
     /// it so that it touches its surface at the contact point.

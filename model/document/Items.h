@@ -35,8 +35,8 @@ public:
     /// (qem::reportError) and makes nothing: the result is then none.
     Item* add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
               const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
-    /// Takes the item `name` out of the list, deletes its files (Element::removeFiles) and reports it; nothing
-    /// when no item has that name.
+    /// Takes the item `name` out of the list, deletes its files (Element::removeFiles) and reports it;
+    /// nothing when no item has that name.
     void remove(const std::string& name, const std::string& exhibitionFolder);
     /// Clones `item` as a new item `name` (Item's clone), appends and reports it; refused as add is.
     Item* clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name, const Item& item,

@@ -26,12 +26,12 @@ std::string writeBoxScene(const std::filesystem::path& folder, const std::string
     writeBoxMesh(folder / (stem + ".mesh"), material, size);
     const auto number = [](float value) { return std::to_string(value); };
     writeFile(folder / (stem + ".material"),
-              "material " + material + "\n{\n technique\n {\n  pass\n  {\n   ambient 0 0 0\n   diffuse 0 0 0\n" +
-                  "   emissive " + number(colour.r) + " " + number(colour.g) + " " + number(colour.b) +
-                  "\n  }\n }\n}\n");
+              "material " + material +
+                  "\n{\n technique\n {\n  pass\n  {\n   ambient 0 0 0\n   diffuse 0 0 0\n" + "   emissive " +
+                  number(colour.r) + " " + number(colour.g) + " " + number(colour.b) + "\n  }\n }\n}\n");
     const std::filesystem::path scene = folder / (stem + ".scene");
-    writeFile(scene, "<scene formatVersion=\"1.1\"><nodes><node name=\"" + stem + "\"><entity name=\"" + stem +
-                         "\" meshFile=\"" + stem + ".mesh\"/></node></nodes></scene>");
+    writeFile(scene, "<scene formatVersion=\"1.1\"><nodes><node name=\"" + stem + "\"><entity name=\"" +
+                         stem + "\" meshFile=\"" + stem + ".mesh\"/></node></nodes></scene>");
     return scene.string();
 }
 

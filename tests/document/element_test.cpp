@@ -102,25 +102,56 @@ const XmlCase kXmlCases[] = {
     {"complete",
      R"(<element name="Vase" hidden="true" file="Vase/vase.scene"><position x="1" y="2" z="3"/>
         <scale x="2" y="2" z="2"/><orientation w="0" x="0" y="1" z="0"/></element>)",
-     true, "Vase/vase.scene", 1, {1, 2, 3}, {2, 2, 2}, {0, 0, 1, 0}},
+     true,
+     "Vase/vase.scene",
+     1,
+     {1, 2, 3},
+     {2, 2, 2},
+     {0, 0, 1, 0}},
     {"children in any order",
      R"(<element name="Vase" hidden="false" file="Vase/vase.scene"><orientation w="1" x="0" y="0" z="0"/>
         <scale x="1" y="1" z="1"/><position x="0" y="0" z="-4"/></element>)",
-     false, "Vase/vase.scene", 1, {0, 0, -4}, {1, 1, 1}, Ogre::Quaternion::IDENTITY},
+     false,
+     "Vase/vase.scene",
+     1,
+     {0, 0, -4},
+     {1, 1, 1},
+     Ogre::Quaternion::IDENTITY},
     {"windows separator",
      R"(<element name="Vase" hidden="false" file="Vase\vase.scene"><scale x="1" y="1" z="1"/></element>)",
-     false, "Vase\\vase.scene", 1, Ogre::Vector3::ZERO, {1, 1, 1}, Ogre::Quaternion::IDENTITY},
+     false,
+     "Vase\\vase.scene",
+     1,
+     Ogre::Vector3::ZERO,
+     {1, 1, 1},
+     Ogre::Quaternion::IDENTITY},
     {"no hidden attribute",
-     R"(<element name="Vase" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)", false,
-     "Vase/vase.scene", 1, Ogre::Vector3::ZERO, {1, 1, 1}, Ogre::Quaternion::IDENTITY},
+     R"(<element name="Vase" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)",
+     false,
+     "Vase/vase.scene",
+     1,
+     Ogre::Vector3::ZERO,
+     {1, 1, 1},
+     Ogre::Quaternion::IDENTITY},
     {"hidden read by its first letters",
-     R"(<element name="Vase" hidden="Yes" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)", true,
-     "Vase/vase.scene", 1, Ogre::Vector3::ZERO, {1, 1, 1}, Ogre::Quaternion::IDENTITY},
-    {"no file", R"(<element name="Vase" hidden="false"><position x="1" y="0" z="0"/></element>)", false, "", 0,
-     {1, 0, 0}, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY},
+     R"(<element name="Vase" hidden="Yes" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)",
+     true,
+     "Vase/vase.scene",
+     1,
+     Ogre::Vector3::ZERO,
+     {1, 1, 1},
+     Ogre::Quaternion::IDENTITY},
+    {"no file",
+     R"(<element name="Vase" hidden="false"><position x="1" y="0" z="0"/></element>)",
+     false,
+     "",
+     0,
+     {1, 0, 0},
+     Ogre::Vector3::ZERO,
+     Ogre::Quaternion::IDENTITY},
     // Documents always carry the vectors; without them the node stands at the origin, unturned, at scale 0.
-    {"no vectors", R"(<element name="Vase" hidden="false" file="Vase/vase.scene"/>)", false, "Vase/vase.scene",
-     1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY},
+    {"no vectors", R"(<element name="Vase" hidden="false" file="Vase/vase.scene"/>)", false,
+     "Vase/vase.scene", 1, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY},
 };
 
 class ElementXmlTest : public ElementTest, public ::testing::WithParamInterface<XmlCase>
@@ -145,8 +176,8 @@ TEST_P(ElementXmlTest, ReadsTheElementAndWritesItBackInItsOrder)
     EXPECT_TRUE(reported().empty());
 
     std::unique_ptr<TiXmlElement> written(element->toXml());
-    EXPECT_THAT(shape(*written), ElementsAre("element", "@name", "@hidden", "@file", "position", "scale",
-                                             "orientation"));
+    EXPECT_THAT(shape(*written),
+                ElementsAre("element", "@name", "@hidden", "@file", "position", "scale", "orientation"));
     EXPECT_STREQ(written->Attribute("hidden"), c.hidden ? "true" : "false");
     element.reset();
     std::unique_ptr<TiXmlElement> again(read(text(*written))->toXml());
@@ -205,8 +236,8 @@ TEST_F(ElementTest, ShowAndHideChangeTheCollisionWorldOnceEachWay)
 
 TEST_F(ElementTest, AHiddenElementIsInTheCollisionWorldAfterLoading)
 {
-    std::unique_ptr<Element> element =
-        read(R"(<element name="Vase" hidden="true" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
+    std::unique_ptr<Element> element = read(
+        R"(<element name="Vase" hidden="true" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
     EXPECT_EQ(collisionObjects(), 1);
     element->show();
     EXPECT_EQ(collisionObjects(), 2) << "as the program always did: shown again, it is added again";
@@ -224,8 +255,9 @@ TEST_F(ElementTest, VisibilityFollowsTheHiddenFlagOnlyInViewerMode)
                           Case{false, "false", true}}) {
         SCOPED_TRACE(std::string(c.viewer ? "viewer" : "editor") + ", hidden " + c.hidden);
         viewerMode = c.viewer;
-        std::unique_ptr<Element> element = read(std::string(R"(<element name="Vase" hidden=")") + c.hidden +
-                                                R"(" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
+        std::unique_ptr<Element> element =
+            read(std::string(R"(<element name="Vase" hidden=")") + c.hidden +
+                 R"(" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
         viewerMode = false;
         ASSERT_EQ(element->getEntities().size(), 1u);
         EXPECT_EQ(element->getEntities().front()->isVisible(), c.visible);
@@ -290,7 +322,8 @@ TEST_F(ImportTest, APictureIsCopiedAlone)
 
 TEST_F(ImportTest, RemovingFilesDeletesTheElementsOwnFolderOnly)
 {
-    const std::string model = qem::test::writeBoxScene(dir / "models" / "vase", "vase", Ogre::ColourValue::Red);
+    const std::string model =
+        qem::test::writeBoxScene(dir / "models" / "vase", "vase", Ogre::ColourValue::Red);
     Element element(&qem::test::HeadlessOgre::instance().root(), sm->getRootSceneNode(), nullptr, "Vase",
                     exhibition(), model);
     writeFile(dir / "Show" / "keep.txt", "the exhibition's own");
@@ -335,8 +368,8 @@ TEST_P(BrokenModelTest, IsReportedOnceAndTheElementKeepsItsFileAndTransform)
     std::unique_ptr<Element> element =
         read(std::string(R"(<element name="Broken" hidden="false" file="Broken/)") + GetParam().file +
              R"("><position x="1" y="2" z="3"/><scale x="2" y="2" z="2"/></element>)");
-    EXPECT_THAT(reported(), ElementsAre(std::pair<std::string, std::string>("Error",
-                                                                            "Error in loading the 3D model.")));
+    EXPECT_THAT(reported(),
+                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
     EXPECT_EQ(element->getFile(), std::string("Broken/") + GetParam().file);
     qem::test::expectVectorNear(element->getPosition(), Ogre::Vector3(1, 2, 3), 0);
     qem::test::expectVectorNear(element->getScale(), Ogre::Vector3(2, 2, 2), 0);
@@ -351,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenModelTest, ::testing::ValuesIn(kBroken), q
 TEST_F(ElementTest, AFileOfATypeThatIsNotLoadedLeavesTheNodeEmptyWithoutAReport)
 {
     for (const char* file : {"Vase/vase.wrl", "Vase/vase.x3d", "Vase/show.qem", "Vase/vase.obj"}) {
-        std::unique_ptr<Element> element =
-            read(std::string(R"(<element name="Vase" file=")") + file + R"("><scale x="1" y="1" z="1"/></element>)");
+        std::unique_ptr<Element> element = read(std::string(R"(<element name="Vase" file=")") + file +
+                                                R"("><scale x="1" y="1" z="1"/></element>)");
         EXPECT_EQ(element->getNode()->numChildren(), 0u) << file;
     }
     EXPECT_TRUE(reported().empty());
@@ -459,7 +492,8 @@ TEST_P(StructureUpdateTest, ADefinedStructureIsRebuiltAndAnAutomaticOneReplacedW
         << "destroying the environment keeps its images";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StructureUpdateTest, ::testing::ValuesIn(kDefinedCases), qem::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, StructureUpdateTest, ::testing::ValuesIn(kDefinedCases),
+                         qem::test::CaseName());
 
 TEST_F(EnvTest, WithoutAStructureTheFormHasNoConnectivityAndTheFirstRequestMakesOne)
 {
@@ -482,7 +516,8 @@ TEST_F(EnvTest, AnImportedEnvironmentTakesTheStructureFileThatCameAlong)
     const fs::path model = dir / "Show" / "Environment";
     const fs::path source = dir / "source";
     fs::rename(model, source);
-    Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(), (source / "rooms.scene").string());
+    Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(),
+            (source / "rooms.scene").string());
     EXPECT_EQ(env.getFile(), "Environment/rooms.scene");
     EXPECT_EQ(env.getNode()->getName(), "Environment");
     EXPECT_TRUE(env.structureOutdated);

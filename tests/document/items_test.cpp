@@ -152,9 +152,9 @@ TEST_F(ItemsTest, DestroyingTheListKeepsTheFilesAndTakesItsNode)
 struct PlacementCase
 {
     const char* name;
-    float size;      ///< of the box, metres
-    float wall;      ///< distance of a wall in front of the eye; 0: no wall
-    float distance;  ///< where the item lands
+    float size;     ///< of the box, metres
+    float wall;     ///< distance of a wall in front of the eye; 0: no wall
+    float distance; ///< where the item lands
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* out)
@@ -178,8 +178,8 @@ TEST_P(PlacementTest, TheItemLandsInFrontOfTheViewerFacingIt)
     const PlacementCase& c = GetParam();
     if (c.wall > 0)
         addWall(c.wall);
-    const std::string model = qem::test::writeBoxScene(dir / "models" / "sized", "sized",
-                                                       Ogre::ColourValue::Red, c.size);
+    const std::string model =
+        qem::test::writeBoxScene(dir / "models" / "sized", "sized", Ogre::ColourValue::Red, c.size);
     Item* item = add("Vase", model);
     ASSERT_TRUE(item);
     expectVectorNear(item->getPosition(), Ogre::Vector3(0, 1.7f, -c.distance), 1e-4f);
@@ -216,7 +216,8 @@ TEST_F(ItemsTest, ASecondItemIsPlacedInFrontOfTheFirst)
 {
     add("Vase");
     Item* second = add("Chair");
-    // The first stands 3.10 m ahead, its front half a metre nearer: 3.10 and 2.63 m reach it, 2.24 m does not.
+    // The first stands 3.10 m ahead, its front half a metre nearer: 3.10 and 2.63 m reach it, 2.24 m does
+    // not.
     expectVectorNear(second->getPosition(), Ogre::Vector3(0, 1.7f, -2.23875f), 1e-4f);
 }
 
@@ -352,8 +353,8 @@ TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
     const TiXmlElement* first = written->FirstChildElement();
     EXPECT_THAT(shape(*first), ElementsAre("item", "@name", "@hidden", "@file", "position", "scale",
                                            "orientation", "constraint"));
-    EXPECT_THAT(shape(*first->FirstChildElement("constraint")), ElementsAre("constraint", "@type", "contact",
-                                                                            "normal"));
+    EXPECT_THAT(shape(*first->FirstChildElement("constraint")),
+                ElementsAre("constraint", "@type", "contact", "normal"));
     EXPECT_STREQ(first->FirstChildElement("constraint")->Attribute("type"), "back");
     std::vector<std::string> names;
     for (const TiXmlElement* item = written->FirstChildElement(); item; item = item->NextSiblingElement())
@@ -365,7 +366,8 @@ TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
 TEST_F(ItemsTest, ReadWithoutAListenerNothingIsReported)
 {
     items.reset();
-    const std::unique_ptr<TiXmlElement> element = parse(R"(<items><item name="Vase" file="x/y.scene"/></items>)");
+    const std::unique_ptr<TiXmlElement> element =
+        parse(R"(<items><item name="Vase" file="x/y.scene"/></items>)");
     Items read(element.get(), root(), sm->getRootSceneNode()->getCreator(), nullptr, exhibition(), nullptr);
     EXPECT_THAT(read.getNames(), ElementsAre("Vase"));
     EXPECT_THAT(listener.events, IsEmpty());

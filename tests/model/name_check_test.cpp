@@ -6,31 +6,11 @@ namespace {
 
 TEST(NameCheckTest, RefusesNamesThatWouldLeaveTheirFolderOrSplitTheBehaviourText)
 {
-    struct Case
-    {
-        const char* name;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"Vase", true},
-        {"Vase (0)", true},
-        {"Città d'arte", true},
-        {" ", true},       // blanks are the author's business
-        {"...", true},     // a plain file name, not a path step
-        {"v.1", true},
-        {"..Hall", true},
-        {"", false},
-        {".", false},
-        {"..", false},
-        {"a/b", false},
-        {"/", false},
-        {"a\\b", false},
-        {"Hall#2", false},
-        {"#", false},
-        {"../x", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(qem::isValidName(c.name), c.valid) << '"' << c.name << '"';
+    // Blanks are the author's business; dots are plain file-name characters unless they make a path step.
+    for (const char* name : {"Vase", "Vase (0)", "Città d'arte", " ", "...", "v.1", "..Hall", "Hall."})
+        EXPECT_TRUE(qem::isValidName(name)) << '"' << name << '"';
+    for (const char* name : {"", ".", "..", "a/b", "/", "a\\b", "\\", "Hall#2", "#", "../x", "x/.."})
+        EXPECT_FALSE(qem::isValidName(name)) << '"' << name << '"';
 }
 
 } // namespace

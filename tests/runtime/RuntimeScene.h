@@ -4,8 +4,8 @@
 
 namespace qem::test {
 
-/// Starts the runtime state afresh on `sceneManager` with the first-person camera, avatar and headlight and the
-/// map camera made as scene set-up makes them (without a render window); the avatar's body is a stand-in
+/// Starts the runtime state afresh on `sceneManager` with the first-person camera, avatar and headlight and
+/// the map camera made as scene set-up makes them (without a render window); the avatar's body is a stand-in
 /// shape when the program's media are not there. Clear it again with `qem::runtime() = RuntimeState()`.
 void setUpRuntimeScene(Ogre::SceneManager* sceneManager);
 

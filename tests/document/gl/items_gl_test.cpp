@@ -82,7 +82,8 @@ std::string colladaBox(const std::string& image)
     <triangles material="mat" count="12">
       <input semantic="VERTEX" source="#vtx" offset="0"/>
       <input semantic="TEXCOORD" source="#uv" offset="0" set="0"/>
-      <p>)" + indices.str() +
+      <p>)" +
+           indices.str() +
            R"(</p>
     </triangles>
   </mesh></geometry></library_geometries>
@@ -166,8 +167,8 @@ protected:
     /// The colour drawn at the middle of the view of a camera at `eye` looking at `target`, on black.
     Ogre::ColourValue colourSeen(const Ogre::Vector3& eye, const Ogre::Vector3& target)
     {
-        Ogre::Camera* camera =
-            sm->hasCamera("QEM test camera") ? sm->getCamera("QEM test camera") : sm->createCamera("QEM test camera");
+        Ogre::Camera* camera = sm->hasCamera("QEM test camera") ? sm->getCamera("QEM test camera")
+                                                                : sm->createCamera("QEM test camera");
         camera->setNearClipDistance(0.05f);
         scopelet::poseCamera(camera, eye, target, Ogre::Radian(0), Ogre::Degree(20));
         const std::vector<unsigned char> pixels =
@@ -245,8 +246,8 @@ TEST_P(ImportGlTest, TheItemGetsAThumbnailAndItsCollisionObjectsFollowItsPlaceme
 
     // In front of the viewer, where a ray along the view meets it; nothing is left where it was loaded.
     expectVectorNear(item->getPosition(), Ogre::Vector3(0, 1.7f, -3.09861f), 1e-3f);
-    const ClosestRayCastHit along =
-        MgrIntersectionTest::RayCheck(Ogre::Ray(Ogre::Vector3(0, 1.7f, 0), Ogre::Vector3::NEGATIVE_UNIT_Z), 10);
+    const ClosestRayCastHit along = MgrIntersectionTest::RayCheck(
+        Ogre::Ray(Ogre::Vector3(0, 1.7f, 0), Ogre::Vector3::NEGATIVE_UNIT_Z), 10);
     ASSERT_TRUE(along.hit);
     EXPECT_NEAR(along.distance, 3.1f, 0.6f);
     EXPECT_THAT(item->getEntities(), ::testing::Contains(along.entity));
@@ -258,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImportGlTest, ::testing::ValuesIn(kImports), qem
 
 TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
 {
-    const std::string model = qem::test::writeBoxScene(dir / "models", "box", Ogre::ColourValue(0.9f, 0.5f, 0.1f));
+    const std::string model =
+        qem::test::writeBoxScene(dir / "models", "box", Ogre::ColourValue(0.9f, 0.5f, 0.1f));
     Item* original = add("Vase", model);
     ASSERT_TRUE(original);
     original->restSide = qem::RestBottom;
@@ -267,7 +269,8 @@ TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
     original->setUniformScale(0.5f);
     original->updateCollision();
 
-    Item* clone = items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Vase copy", *original, exhibition());
+    Item* clone =
+        items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Vase copy", *original, exhibition());
     ASSERT_TRUE(clone);
     EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Vase copy"));
     EXPECT_EQ(clone->getFile(), "Vase copy/box.scene");
@@ -284,8 +287,10 @@ TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
     // which a box 1 m wide would meet, passes it.
     expectVectorNear(clone->getPosition(), Ogre::Vector3(0, 1.7f, -3.09861f), 1e-3f);
     const Ogre::Vector3 at = clone->getPosition();
-    EXPECT_TRUE(MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0.2f, 2, 0), at + Ogre::Vector3(0.2f, -2, 0)).hit);
-    EXPECT_FALSE(MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0.3f, 2, 0), at + Ogre::Vector3(0.3f, -2, 0)).hit);
+    EXPECT_TRUE(
+        MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0.2f, 2, 0), at + Ogre::Vector3(0.2f, -2, 0)).hit);
+    EXPECT_FALSE(
+        MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0.3f, 2, 0), at + Ogre::Vector3(0.3f, -2, 0)).hit);
 }
 
 TEST_F(ItemsGlTest, TwoModelsDefiningOneMaterialNameEachShowTheirOwnColour)
@@ -304,7 +309,8 @@ TEST_F(ItemsGlTest, TwoModelsDefiningOneMaterialNameEachShowTheirOwnColour)
     items->remove("Red", exhibition());
     EXPECT_TRUE(alike(colourSeen(eye, {1, 0, -5}), blue)) << "after the other is removed";
 
-    Item* clone = items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Blue copy", *second, exhibition());
+    Item* clone =
+        items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Blue copy", *second, exhibition());
     ASSERT_TRUE(clone);
     clone->getNode()->setPosition(-1, 0, -5);
     EXPECT_TRUE(alike(colourSeen(eye, {-1, 0, -5}), blue)) << "the clone";
@@ -317,8 +323,8 @@ TEST_F(ItemsGlTest, ACorruptPictureIsReportedOnceAndTheItemAndItsFileAreKept)
     qem::test::writeFile(dir / "models" / "photo.png", "\x89PNG\r\n\x1a\n truncated");
     Item* item = add("Photo", (dir / "models" / "photo.png").string());
     ASSERT_TRUE(item);
-    EXPECT_THAT(errors->list, ElementsAre(std::pair<std::string, std::string>("Error",
-                                                                               "Error in loading the 3D model.")));
+    EXPECT_THAT(errors->list,
+                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
     EXPECT_EQ(item->getFile(), "Photo/photo.png");
     EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
     EXPECT_THAT(items->getNames(), ElementsAre("Photo"));
