@@ -79,7 +79,9 @@ Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode*
     mFile = qem::attributeText(element, "file");
     mName = qem::attributeText(element, "name");
     mHidden = Ogre::StringConverter::parseBool(qem::attributeText(element, "hidden"));
-    mNode = parent->createChildSceneNode(uniqueNodeName(mName, parent->getCreator()));
+    // The node and its resource group need a name even when a malformed document gives the element none.
+    mNode =
+        parent->createChildSceneNode(uniqueNodeName(mName.empty() ? "Element" : mName, parent->getCreator()));
     const Ogre::Quaternion orientation = quaternionFromXml(element->FirstChildElement("orientation"));
     const Ogre::Vector3 scale = vectorFromXml(element->FirstChildElement("scale"));
     const Ogre::Vector3 position = vectorFromXml(element->FirstChildElement("position"));

@@ -47,7 +47,8 @@ public:
     /// Reads an element ("element", "environment" or "item"): its "name", "hidden" and "file" attributes (a
     /// missing one reads as empty text, or false) and loads the model of `baseFolder` + file below a new
     /// child of `parent` named uniqueNodeName(name), with the "position", "scale" and "orientation" children
-    /// as its transform. With no element there is no name, no file, no node and no model.
+    /// as its transform (without a name, the node is named after "Element"). With no element there is no
+    /// name, no file, no node and no model.
     Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
             Ogre::RenderWindow* window, const std::string& baseFolder);
     /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,

@@ -196,6 +196,21 @@ TEST_F(ElementTest, NoElementGivesAnElementWithoutNodeOrModel)
     EXPECT_EQ(element.getFolderPath("/Exh/Show"), "/Exh/Show/");
 }
 
+TEST_F(ElementTest, AnElementWithoutANameStillGetsANodeOfItsOwn)
+{
+    std::unique_ptr<Element> first =
+        read(R"(<element file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
+    std::unique_ptr<Element> second =
+        read(R"(<element file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
+    EXPECT_EQ(first->getName(), "");
+    EXPECT_EQ(first->getNode()->getName(), "Element");
+    EXPECT_EQ(second->getNode()->getName(), "Element (0)");
+    EXPECT_EQ(second->getEntities().size(), 1u);
+    first.reset();
+    EXPECT_EQ(second->getEntities().size(), 1u);
+    EXPECT_TRUE(reported().empty());
+}
+
 TEST_F(ElementTest, PathsAreTheBaseFolderAndTheFileOrItsFolderPart)
 {
     std::unique_ptr<Element> element = read(R"(<element name="Vase" file="Vase\vase.scene"/>)");
