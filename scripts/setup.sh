@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   # run and test
   xvfb xauth fonts-dejavu-core locales
+  # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
+  view3dscene
 )
 
 as_root() {

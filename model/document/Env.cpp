@@ -27,7 +27,7 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
       structureOutdated(true), mEnvironmentFolder(getFolderPath(exhibitionFolder))
 {
     std::string error;
-    mStructure = readStructureFile(mEnvironmentFolder, getNode(), error);
+    mStructure = qem::readStructureFile(mEnvironmentFolder, getNode(), error);
     if (mStructure)
         structureDefined = true;
     else if (!error.empty())

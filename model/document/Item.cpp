@@ -166,7 +166,7 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
         return;
     }
     Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
-    if (!getNode() || !camera || !qem::canRenderOffScreen()) {
+    if (!getNode() || !camera || !qem::canRenderOffScreen(getNode()->getCreator())) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": there is no renderer to render it.");
         return;
     }
@@ -182,8 +182,9 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
     light->setVisible(true);
     try {
-        mThumbnail = snapshotBox(folder + "/" + kThumbnail, camera->getFOVy(), kThumbnailStage, half * 2,
-                                 Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
+        mThumbnail =
+            snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
+                        kThumbnailStage, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
     } catch (const std::exception& e) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": " + e.what());
     }
