@@ -6,6 +6,9 @@
 #include "MgrIntersectionTest.h"
 
 #include <btBulletCollisionCommon.h>
+#include <tinyxml.h>
+
+#include <algorithm>
 
 namespace qem::test {
 
@@ -39,6 +42,25 @@ int collisionObjects()
 {
     btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
     return world ? world->getNumCollisionObjects() : 0;
+}
+
+std::vector<std::string> xmlShape(const TiXmlElement& element)
+{
+    std::vector<std::string> names{element.ValueStr()};
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next())
+        names.push_back(std::string("@") + a->Name());
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        names.push_back(child->ValueStr());
+    return names;
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace qem::test

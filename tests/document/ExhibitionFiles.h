@@ -1,13 +1,17 @@
 #pragma once
 
-// What the element and item tests share: model files written by the tests, a listener and an error reporter
-// that record what they hear, and the collision world's count.
+// What the element and item tests share: model files written by the tests (good and broken ones), a listener
+// and an error reporter that record what they hear, the collision world's count, and small readers of XML
+// elements and folders.
 
 #include "Listener.h"
+#include "XmlText.h"
 
 #include <OgreColourValue.h>
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,5 +66,36 @@ std::string writeBoxScene(const std::filesystem::path& folder, const std::string
 
 /// The collision objects in the collision-query service's world.
 int collisionObjects();
+
+/// A model file that its loader refuses: its name in the model's folder and its text (none: no file at all).
+struct BrokenModel
+{
+    const char* name;
+    const char* file;
+    const char* content;
+};
+
+inline void PrintTo(const BrokenModel& model, std::ostream* out)
+{
+    *out << model.name;
+}
+
+/// One broken model of each kind that loads.
+inline const BrokenModel kBrokenModels[] = {
+    {"osm not XML", "broken.osm", "<oe_scene><entities><entity name="},
+    {"scene not XML", "broken.scene", "<scene formatVersion=\"1.1\"><nodes><node name=\"a\"><entity name="},
+    {"scene with a missing mesh", "broken.scene",
+     R"(<scene formatVersion="1.1"><nodes><node name="n"><entity name="e" meshFile="gone.mesh"/></node>
+        </nodes></scene>)"},
+    {"dae cut short", "broken.dae",
+     "<?xml version=\"1.0\"?><COLLADA><library_geometries><geometry id=\"g\"><mesh>"},
+    {"dae garbage", "broken.dae", "\x01\x02 not a COLLADA document"},
+    {"dae missing", "gone.dae", nullptr},
+};
+
+/// The element's name, its attribute names (with "@") in order, then its children's names in order.
+std::vector<std::string> xmlShape(const TiXmlElement& element);
+/// The names of what a folder holds, sorted.
+std::vector<std::string> folderNames(const std::filesystem::path& folder);
 
 } // namespace qem::test

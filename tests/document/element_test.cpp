@@ -28,39 +28,14 @@
 
 namespace fs = std::filesystem;
 using qem::test::collisionObjects;
+using qem::test::parseElement;
 using qem::test::readFile;
 using qem::test::writeFile;
+using qem::test::xmlShape;
+using qem::test::xmlText;
 using ::testing::ElementsAre;
 
 namespace {
-
-std::unique_ptr<TiXmlElement> parse(const std::string& xml)
-{
-    TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (!document.RootElement())
-        return nullptr;
-    return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(document.RootElement()->Clone()));
-}
-
-std::string text(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.CStr();
-}
-
-/// The element's name, its attribute names in order, then its children's names in order.
-std::vector<std::string> shape(const TiXmlElement& element)
-{
-    std::vector<std::string> names{element.ValueStr()};
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next())
-        names.push_back(std::string("@") + a->Name());
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
-        names.push_back(child->ValueStr());
-    return names;
-}
 
 class ElementTest : public qem::test::ElementTest
 {
@@ -74,7 +49,7 @@ protected:
 
     std::unique_ptr<Element> read(const std::string& xml)
     {
-        std::unique_ptr<TiXmlElement> element = parse(xml);
+        std::unique_ptr<TiXmlElement> element = parseElement(xml);
         EXPECT_TRUE(element) << xml;
         return std::make_unique<Element>(element.get(), &qem::test::HeadlessOgre::instance().root(),
                                          sm->getRootSceneNode(), nullptr, exhibition());
@@ -176,12 +151,12 @@ TEST_P(ElementXmlTest, ReadsTheElementAndWritesItBackInItsOrder)
     EXPECT_TRUE(reported().empty());
 
     std::unique_ptr<TiXmlElement> written(element->toXml());
-    EXPECT_THAT(shape(*written),
+    EXPECT_THAT(xmlShape(*written),
                 ElementsAre("element", "@name", "@hidden", "@file", "position", "scale", "orientation"));
     EXPECT_STREQ(written->Attribute("hidden"), c.hidden ? "true" : "false");
     element.reset();
-    std::unique_ptr<TiXmlElement> again(read(text(*written))->toXml());
-    EXPECT_EQ(text(*again), text(*written)) << "read back as written";
+    std::unique_ptr<TiXmlElement> again(read(xmlText(*written))->toXml());
+    EXPECT_EQ(xmlText(*again), xmlText(*written)) << "read back as written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ElementXmlTest, ::testing::ValuesIn(kXmlCases), qem::test::CaseName());
@@ -351,28 +326,7 @@ TEST_F(ImportTest, RemovingFilesDeletesTheElementsOwnFolderOnly)
 }
 
 // Models that cannot be loaded: one report, and the element goes on with its file and its transform.
-struct BrokenCase
-{
-    const char* name;
-    const char* file;
-    const char* content;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-const BrokenCase kBroken[] = {
-    {"osm not XML", "broken.osm", "<oe_scene><entities>"},
-    {"scene not XML", "broken.scene", "<scene formatVersion="},
-    {"scene with a missing mesh", "broken.scene",
-     R"(<scene formatVersion="1.1"><nodes><node name="n"><entity name="e" meshFile="gone.mesh"/></node></nodes></scene>)"},
-    {"dae garbage", "broken.dae", "\x01\x02 not a COLLADA document"},
-    {"dae missing", "gone.dae", nullptr},
-};
-
-class BrokenModelTest : public ElementTest, public ::testing::WithParamInterface<BrokenCase>
+class BrokenModelTest : public ElementTest, public ::testing::WithParamInterface<qem::test::BrokenModel>
 {
 };
 
@@ -394,7 +348,8 @@ TEST_P(BrokenModelTest, IsReportedOnceAndTheElementKeepsItsFileAndTransform)
     EXPECT_STREQ(written->Attribute("file"), (std::string("Broken/") + GetParam().file).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenModelTest, ::testing::ValuesIn(kBroken), qem::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenModelTest, ::testing::ValuesIn(qem::test::kBrokenModels),
+                         qem::test::CaseName());
 
 TEST_F(ElementTest, AFileOfATypeThatIsNotLoadedLeavesTheNodeEmptyWithoutAReport)
 {
@@ -431,11 +386,11 @@ protected:
     std::unique_ptr<Env> readWithStructure(const char* defined)
     {
         const std::string structure = readFile(qem::test::twoRoomsFixture() / "structure.xml");
-        std::unique_ptr<TiXmlElement> connectivity = parse(structure);
+        std::unique_ptr<TiXmlElement> connectivity = parseElement(structure);
         connectivity->SetValue("connectivity");
         if (defined)
             connectivity->SetAttribute("structureDefined", defined);
-        std::unique_ptr<TiXmlElement> element = parse(
+        std::unique_ptr<TiXmlElement> element = parseElement(
             R"(<environment name="Environment" hidden="false" file="Environment/rooms.scene">
                <scale x="1" y="1" z="1"/></environment>)");
         element->InsertEndChild(*connectivity);
@@ -498,8 +453,8 @@ TEST_P(StructureUpdateTest, ADefinedStructureIsRebuiltAndAnAutomaticOneReplacedW
     }
 
     std::unique_ptr<TiXmlElement> written(env->toXml());
-    EXPECT_THAT(shape(*written), ElementsAre("environment", "@name", "@hidden", "@file", "position", "scale",
-                                             "orientation", "connectivity"));
+    EXPECT_THAT(xmlShape(*written), ElementsAre("environment", "@name", "@hidden", "@file", "position",
+                                                "scale", "orientation", "connectivity"));
     EXPECT_STREQ(written->FirstChildElement("connectivity")->Attribute("structureDefined"),
                  c.defined ? "true" : "false");
     env.reset();
@@ -513,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StructureUpdateTest, ::testing::ValuesIn(kDefine
 TEST_F(EnvTest, WithoutAStructureTheFormHasNoConnectivityAndTheFirstRequestMakesOne)
 {
     std::unique_ptr<TiXmlElement> element =
-        parse(R"(<environment name="Environment" hidden="false" file="Environment/rooms.scene">
+        parseElement(R"(<environment name="Environment" hidden="false" file="Environment/rooms.scene">
                  <scale x="1" y="1" z="1"/></environment>)");
     Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(), element.get());
     EXPECT_FALSE(env.getStructure());
@@ -564,7 +519,7 @@ TEST_F(EnvTest, PathsAreStraightUnderTwoMetresAndRoutedBeyond)
 TEST_F(EnvTest, WithoutAStructureEveryPathIsStraight)
 {
     std::unique_ptr<TiXmlElement> element =
-        parse(R"(<environment name="Environment" file="Environment/rooms.scene"/>)");
+        parseElement(R"(<environment name="Environment" file="Environment/rooms.scene"/>)");
     Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(), element.get());
     EXPECT_EQ(qem::findPath(env, qem::test::startInA, qem::test::goalInB)->getPointCount(), 2u);
 }

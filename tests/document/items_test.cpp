@@ -25,40 +25,14 @@
 namespace fs = std::filesystem;
 using qem::test::collisionObjects;
 using qem::test::expectVectorNear;
+using qem::test::folderNames;
+using qem::test::parseElement;
 using qem::test::writeFile;
+using qem::test::xmlShape;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::unique_ptr<TiXmlElement> parse(const std::string& xml)
-{
-    TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (!document.RootElement())
-        return nullptr;
-    return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(document.RootElement()->Clone()));
-}
-
-/// The element's name, its attribute names in order, then its children's names in order.
-std::vector<std::string> shape(const TiXmlElement& element)
-{
-    std::vector<std::string> names{element.ValueStr()};
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next())
-        names.push_back(std::string("@") + a->Name());
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
-        names.push_back(child->ValueStr());
-    return names;
-}
-
-std::vector<std::string> folderNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class ItemsTest : public qem::test::ElementTest
 {
@@ -326,7 +300,7 @@ TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
     items.reset();
     listener.events.clear();
 
-    const std::unique_ptr<TiXmlElement> element = parse(R"(<items>
+    const std::unique_ptr<TiXmlElement> element = parseElement(R"(<items>
         <item name="Vase" hidden="false" file="Vase/box.scene"><scale x="1" y="1" z="1"/>
           <constraint type="back"><contact x="0" y="1" z="-5"/><normal x="0" y="0" z="1"/></constraint></item>
         <item name="Chair" hidden="true" file="Chair/box.scene"><scale x="1" y="1" z="1"/>
@@ -351,9 +325,9 @@ TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
     std::unique_ptr<TiXmlElement> written(items->toXml());
     ASSERT_EQ(written->ValueStr(), "items");
     const TiXmlElement* first = written->FirstChildElement();
-    EXPECT_THAT(shape(*first), ElementsAre("item", "@name", "@hidden", "@file", "position", "scale",
-                                           "orientation", "constraint"));
-    EXPECT_THAT(shape(*first->FirstChildElement("constraint")),
+    EXPECT_THAT(xmlShape(*first), ElementsAre("item", "@name", "@hidden", "@file", "position", "scale",
+                                              "orientation", "constraint"));
+    EXPECT_THAT(xmlShape(*first->FirstChildElement("constraint")),
                 ElementsAre("constraint", "@type", "contact", "normal"));
     EXPECT_STREQ(first->FirstChildElement("constraint")->Attribute("type"), "back");
     std::vector<std::string> names;
@@ -367,7 +341,7 @@ TEST_F(ItemsTest, ReadWithoutAListenerNothingIsReported)
 {
     items.reset();
     const std::unique_ptr<TiXmlElement> element =
-        parse(R"(<items><item name="Vase" file="x/y.scene"/></items>)");
+        parseElement(R"(<items><item name="Vase" file="x/y.scene"/></items>)");
     Items read(element.get(), root(), sm->getRootSceneNode()->getCreator(), nullptr, exhibition(), nullptr);
     EXPECT_THAT(read.getNames(), ElementsAre("Vase"));
     EXPECT_THAT(listener.events, IsEmpty());
@@ -414,43 +388,27 @@ TEST_F(ItemsTest, AModelWhoseFolderHoldsTheExhibitionIsRefused)
     EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
 }
 
-struct CorruptCase
-{
-    const char* name;
-    const char* file;
-    const char* content;
-};
-
-void PrintTo(const CorruptCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-const CorruptCase kCorrupt[] = {
-    {"osm", "vase.osm", "<oe_scene><entities><entity name="},
-    {"scene", "vase.scene", "<scene formatVersion=\"1.1\"><nodes><node name=\"a\"><entity name="},
-    {"dae", "vase.dae", "<?xml version=\"1.0\"?><COLLADA><library_geometries><geometry id=\"g\"><mesh>"},
-};
-
-class CorruptModelTest : public ItemsTest, public ::testing::WithParamInterface<CorruptCase>
+class CorruptModelTest : public ItemsTest, public ::testing::WithParamInterface<qem::test::BrokenModel>
 {
 };
 
 TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
 {
     const fs::path model = dir / "models" / "corrupt" / GetParam().file;
-    writeFile(model, GetParam().content);
+    if (GetParam().content)
+        writeFile(model, GetParam().content);
     Item* item = add("Vase", model.string());
     ASSERT_TRUE(item);
     EXPECT_THAT(reported(),
                 ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
     EXPECT_THAT(items->getNames(), ElementsAre("Vase"));
     EXPECT_EQ(item->getFile(), std::string("Vase/") + GetParam().file);
-    EXPECT_TRUE(fs::exists(dir / "Show" / "Vase" / GetParam().file));
+    EXPECT_EQ(fs::exists(dir / "Show" / "Vase" / GetParam().file), GetParam().content != nullptr);
     EXPECT_THAT(listener.events, ElementsAre("added Vase"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CorruptModelTest, ::testing::ValuesIn(kCorrupt), qem::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CorruptModelTest, ::testing::ValuesIn(qem::test::kBrokenModels),
+                         qem::test::CaseName());
 
 // Removing never deletes outside the item's own folder inside the exhibition, whatever the document says.
 struct RemovalCase

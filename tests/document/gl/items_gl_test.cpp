@@ -31,6 +31,7 @@
 
 namespace fs = std::filesystem;
 using qem::test::expectVectorNear;
+using qem::test::folderNames;
 using qem::test::TempDir;
 using ::testing::ElementsAre;
 
@@ -114,15 +115,6 @@ std::size_t distinctColours(const Ogre::Image& image)
     for (std::size_t i = 0; i < image.getWidth() * image.getHeight(); ++i)
         colours.insert(pixels[i]);
     return colours.size();
-}
-
-std::vector<std::string> folderNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool alike(const Ogre::ColourValue& a, const Ogre::ColourValue& b)
