@@ -1,7 +1,7 @@
 #pragma once
 
-// XML elements from and to text, for the tests of every reader and writer (TinyXML, which the executables that
-// include this link through the module they test).
+// XML elements from and to text, for the tests of every reader and writer (TinyXML, which the executables
+// that include this link through the module they test).
 
 #include <tinyxml.h>
 
