@@ -13,6 +13,8 @@ PACKAGES=(
   gettext groff
   # run and test; ImageMagick's import takes the GUI tests' screenshots
   xvfb xauth fonts-dejavu-core locales imagemagick
+  # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
+  view3dscene
 )
 
 as_root() {
