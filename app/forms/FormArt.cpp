@@ -5,6 +5,9 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+#include <utility>
+#include <vector>
+
 namespace qem::forms {
 
 namespace {
@@ -39,6 +42,22 @@ void drawGallery(wxDC& dc, const wxRect& wall)
     }
 }
 
+// The program's sign: a gradient from `top` to `bottom`, galleries in the given places and the texts in white
+// bold type of `points`, each centred in its box.
+wxBitmap signPicture(wxSize size, const wxColour& top, const wxColour& bottom, const std::vector<wxRect>& galleries,
+                     int points, const std::vector<std::pair<wxString, wxRect>>& texts)
+{
+    return drawnPicture(size.x, size.y, *wxWHITE, [&](wxDC& dc) {
+        dc.GradientFillLinear(wxRect(size), top, bottom, wxDOWN);
+        for (const wxRect& wall : galleries)
+            drawGallery(dc, wall);
+        dc.SetFont(boldFont(points));
+        dc.SetTextForeground(*wxWHITE);
+        for (const auto& [text, box] : texts)
+            drawCentredText(dc, text, box);
+    });
+}
+
 wxBitmap namePicture(const wxString& name)
 {
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
@@ -53,15 +72,8 @@ wxBitmap namePicture(const wxString& name)
 
 wxBitmap startDialogPicture()
 {
-    return drawnPicture(100, 198, *wxWHITE, [](wxDC& dc) {
-        dc.GradientFillLinear(wxRect(0, 0, 100, 198), teal, deepBlue, wxDOWN);
-        drawGallery(dc, wxRect(10, 18, 80, 34));
-        dc.SetFont(boldFont(26));
-        dc.SetTextForeground(*wxWHITE);
-        const wxString letters[] = {"Q", "E", "M"};
-        for (int i = 0; i < 3; ++i)
-            drawCentredText(dc, letters[i], wxRect(0, 64 + i * 40, 100, 40));
-    });
+    return signPicture({100, 198}, teal, deepBlue, {{10, 18, 80, 34}}, 26,
+                       {{"Q", {0, 64, 100, 40}}, {"E", {0, 104, 100, 40}}, {"M", {0, 144, 100, 40}}});
 }
 
 wxBitmap viewerNamePicture()
@@ -76,14 +88,8 @@ wxBitmap editorNamePicture()
 
 wxBitmap aboutPicture()
 {
-    return drawnPicture(105, 264, *wxWHITE, [](wxDC& dc) {
-        dc.GradientFillLinear(wxRect(0, 0, 105, 264), deepBlue, teal, wxDOWN);
-        drawGallery(dc, wxRect(8, 24, 89, 44));
-        dc.SetFont(boldFont(24));
-        dc.SetTextForeground(*wxWHITE);
-        drawCentredText(dc, "QEM", wxRect(0, 110, 105, 44));
-        drawGallery(dc, wxRect(8, 196, 89, 44));
-    });
+    return signPicture({105, 264}, deepBlue, teal, {{8, 24, 89, 44}, {8, 196, 89, 44}}, 24,
+                       {{"QEM", {0, 110, 105, 44}}});
 }
 
 wxBitmap librariesPicture()

@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
 
 namespace qem::forms {
@@ -52,6 +54,26 @@ void setSashOnFirstIdle(wxSplitterWindow* splitter, int position)
 {
     splitter->SetSashPosition(position);
     new SashOnFirstIdle(splitter, position);
+}
+
+wxPanel* fillWithWhitePanel(wxWindow* window)
+{
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    auto* panel = new wxPanel(window, wxID_ANY);
+    panel->SetBackgroundColour(*wxWHITE);
+    outer->Add(panel, 1, wxEXPAND, 0);
+    window->SetSizer(outer);
+    return panel;
+}
+
+void fitPanel(wxPanel* panel, wxSizer* sizer)
+{
+    panel->SetSizer(sizer);
+    panel->Layout();
+    sizer->Fit(panel);
+    wxWindow* window = panel->GetParent();
+    window->Layout();
+    window->GetSizer()->Fit(window);
 }
 
 wxBitmap drawnPicture(int width, int height, const wxColour& background, const std::function<void(wxDC&)>& paint)

@@ -14,7 +14,10 @@
 #include <string>
 
 class wxDC;
+class wxPanel;
+class wxSizer;
 class wxSplitterWindow;
+class wxWindow;
 
 namespace qem {
 
@@ -44,6 +47,12 @@ template <class Event> void skipEvent(Event& event)
 /// Gives a split splitter its sash position now and once more on its first idle event, when its final size
 /// is known; that idle handler then unbinds itself, so a position the user sets later stays.
 void setSashOnFirstIdle(wxSplitterWindow* splitter, int position);
+
+/// A white panel filling `window` (a dialog whose controls stand on white); the window's sizer holds it.
+wxPanel* fillWithWhitePanel(wxWindow* window);
+
+/// Gives the panel its sizer, then fits the panel and its window to their contents.
+void fitPanel(wxPanel* panel, wxSizer* sizer);
 
 /// A picture the program draws itself (the forms' art is drawn, not shipped as image files): a bitmap of the
 /// given size filled with `background`, then painted by `paint`.

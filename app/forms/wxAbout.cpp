@@ -1,6 +1,7 @@
 #include "wxAbout.h"
 
 #include "FormArt.h"
+#include "FormKit.h"
 #include "FormLinks.h"
 
 #include <wx/hyperlink.h>
@@ -33,10 +34,7 @@ wxAbout::wxAbout(wxWindow* parent, wxWindowID id, const wxString& title, const w
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
 
-    auto* outer = new wxBoxSizer(wxVERTICAL);
-    auto* panel = new wxPanel(this, wxID_ANY);
-    panel->SetBackgroundColour(*wxWHITE);
-
+    wxPanel* panel = qem::forms::fillWithWhitePanel(this);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(panel, wxID_ANY, qem::forms::aboutPicture()), 0, wxALL, 5);
 
@@ -53,12 +51,5 @@ wxAbout::wxAbout(wxWindow* parent, wxWindowID id, const wxString& title, const w
                 wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     row->Add(column, 1, wxEXPAND, 5);
 
-    panel->SetSizer(row);
-    panel->Layout();
-    row->Fit(panel);
-    outer->Add(panel, 1, wxEXPAND, 0);
-
-    SetSizer(outer);
-    Layout();
-    outer->Fit(this);
+    qem::forms::fitPanel(panel, row);
 }

@@ -1,5 +1,6 @@
 #include "wxHelp.h"
 
+#include "FormKit.h"
 #include "FormLinks.h"
 
 #include <wx/button.h>
@@ -15,10 +16,7 @@ wxHelp::wxHelp(wxWindow* parent, wxWindowID id, const wxString& title, const wxP
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
 
-    auto* outer = new wxBoxSizer(wxVERTICAL);
-    auto* panel = new wxPanel(this, wxID_ANY);
-    panel->SetBackgroundColour(*wxWHITE);
-
+    wxPanel* panel = qem::forms::fillWithWhitePanel(this);
     auto* grid = new wxGridSizer(2, 2, 0, 0);
     m_textManual = new wxStaticText(panel, wxID_ANY, _("Usage manual (PDF reader required) "));
     grid->Add(m_textManual, 0, wxALL, 5);
@@ -29,14 +27,7 @@ wxHelp::wxHelp(wxWindow* parent, wxWindowID id, const wxString& title, const wxP
     m_linkVideo = new wxHyperlinkCtrl(panel, wxID_ANY, _("Open Url"), qem::forms::videoAddress);
     grid->Add(m_linkVideo, 0, wxALL | wxALIGN_CENTER, 5);
 
-    panel->SetSizer(grid);
-    panel->Layout();
-    grid->Fit(panel);
-    outer->Add(panel, 1, wxEXPAND, 0);
-
-    SetSizer(outer);
-    Layout();
-    outer->Fit(this);
+    qem::forms::fitPanel(panel, grid);
 
     m_buttonOpenPdf->Bind(wxEVT_BUTTON, &wxHelp::OnOpenPdfClick, this);
 }
