@@ -48,28 +48,6 @@ std::string failureOf(const std::function<void()>& call)
     return "";
 }
 
-/// Releases what a reader handed over: a constraint with its targets; a problem with its boxes and
-/// constraints.
-void release(ZOVConstraint* constraint)
-{
-    if (!constraint)
-        return;
-    for (ZOVTarget* target : constraint->targets)
-        delete target;
-    delete constraint;
-}
-
-void release(ZOVProblem* problem)
-{
-    if (!problem)
-        return;
-    for (const auto& entry : problem->constraints)
-        release(entry.second);
-    delete problem->positionBox;
-    delete problem->lookAtBox;
-    delete problem;
-}
-
 std::vector<std::string> entityNames(const ZOVConstraint& constraint)
 {
     std::vector<std::string> names;
@@ -155,7 +133,7 @@ TEST_F(SerializerTest, EveryKindOfConstraintReadsBackAsWritten)
         expectSameConstraint(*read, *written);
         EXPECT_EQ(read->softEvaluator, nullptr);
         EXPECT_NE(read->targets[0], vase.get()) << "the reader makes targets of its own";
-        release(read);
+        scopelet::releaseRead(read);
     }
 }
 
@@ -228,7 +206,7 @@ TEST_F(SerializerTest, AProblemReadsBackWithItsBoundsAndConstraints)
     }
     EXPECT_FLOAT_EQ(read->targets.at("vase").weight, written.problem.targets.at("vase").weight);
     EXPECT_FLOAT_EQ(read->getMaxFitness(), written.problem.getMaxFitness());
-    release(read);
+    scopelet::releaseRead(read);
 }
 
 TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
@@ -310,7 +288,7 @@ TEST_F(SerializerTest, AWholeEngineRecordReadsBackAsWritten)
     EXPECT_EQ(readSolver->getNumParticles(), 30);
     EXPECT_EQ(readSolver->getC2(), 0.75f);
     EXPECT_EQ(read->evaluator->getID(), "e");
-    release(read->problem);
+    scopelet::releaseRead(read->problem);
     delete read->solver;
     delete read->evaluator;
 
@@ -499,10 +477,10 @@ TEST_F(SerializerTest, EveryFailureSaysWhichElementFailedAndWhy)
         const std::string failure = failureOf([&] {
             switch (c.reader) {
             case Reader::Problem:
-                release(SerializerKRD::GET_PROBLEM(sm, element));
+                scopelet::releaseRead(SerializerKRD::GET_PROBLEM(sm, element));
                 break;
             case Reader::Constraint:
-                release(SerializerKRD::GET_CONSTRAINT(sm, element));
+                scopelet::releaseRead(SerializerKRD::GET_CONSTRAINT(sm, element));
                 break;
             case Reader::Solver:
                 delete SerializerKRD::GET_SOLVER(element);
@@ -524,7 +502,8 @@ TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
     const auto constraint = [&](const std::string& xml) {
         const Parsed parsed(xml);
         return std::unique_ptr<ZOVConstraint, void (*)(ZOVConstraint*)>(
-            SerializerKRD::GET_CONSTRAINT(sm, parsed.root()), [](ZOVConstraint* c) { release(c); });
+            SerializerKRD::GET_CONSTRAINT(sm, parsed.root()),
+            [](ZOVConstraint* c) { scopelet::releaseRead(c); });
     };
 
     auto misspelt = constraint(R"(<constraint id="c" type="size" )" COMMON R"( object0="vase"/>)");
@@ -596,7 +575,7 @@ TEST_F(SerializerTest, ProblemEdgeCases)
     EXPECT_EQ(evaluator.inFeasibleVolume(0, 0, 0), 0);
     for (const auto& entry : problem->constraints)
         delete entry.second->softEvaluator;
-    release(problem);
+    scopelet::releaseRead(problem);
 
     const Parsed bare(
         R"(<problem id="p" lookAtUpperCorner="1 1" lookAtLowerCorner="0 0 0 0" positionUpperCorner="1 1 1" )"
@@ -605,7 +584,7 @@ TEST_F(SerializerTest, ProblemEdgeCases)
     EXPECT_TRUE(problem->constraints.empty());
     EXPECT_EQ(problem->lookAtBox->getMaximum(), Ogre::Vector3::ZERO);
     EXPECT_EQ(problem->lookAtBox->getMinimum(), Ogre::Vector3::ZERO);
-    release(problem);
+    scopelet::releaseRead(problem);
 }
 
 TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
@@ -618,12 +597,12 @@ TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
     std::unique_ptr<TiXmlElement> element(SerializerKRD::GET_XML(&size));
     EXPECT_STREQ(element->Attribute("weight"), "2.5");
     EXPECT_STREQ(element->Attribute("toTime"), "1.23457e+06");
-    BoundedProblem bounded({{-1.5f, 0, 2.25f}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 1}});
+    BoundedProblem bounded({{-1.5f, 0, 2.25f}, {1, 1, 3}}, {{0, 0, 0}, {1, 1, 1}});
     std::unique_ptr<TiXmlElement> problem(SerializerKRD::GET_XML(&bounded.problem));
     EXPECT_STREQ(problem->Attribute("positionLowerCorner"), "-1.5 0 2.25");
 
     std::unique_ptr<ZOVConstraint, void (*)(ZOVConstraint*)> read(
-        SerializerKRD::GET_CONSTRAINT(sm, element.get()), [](ZOVConstraint* c) { release(c); });
+        SerializerKRD::GET_CONSTRAINT(sm, element.get()), [](ZOVConstraint* c) { scopelet::releaseRead(c); });
     EXPECT_EQ(read->weight, 2.5f);
     EXPECT_EQ(read->desiredValue, 0.75f);
 }
