@@ -19,7 +19,7 @@ add_custom_command(OUTPUT ${QEM_POT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/po
   COMMAND ${QEM_XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=_ --keyword=wxTRANSLATE
           --keyword=wxPLURAL:1,2 --keyword=wxGETTEXT_IN_CONTEXT:1c,2 --keyword=wxGetTranslation
-          --add-comments=TRANSLATORS: --package-name=QEM --no-wrap --directory=${CMAKE_SOURCE_DIR}
+          --add-comments=TRANSLATORS: --package-name=QEM --no-wrap --no-location --sort-output --directory=${CMAKE_SOURCE_DIR}
           --output=${QEM_POT} ${_qem_i18n_sources}
   DEPENDS ${_qem_i18n_paths}
   COMMENT "Extracting the program's texts"
