@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
-/// Whether the path `inner` is the path `outer` or lies inside it, once links and "." and ".." parts are
-/// resolved (parts that do not exist yet are taken as they stand).
+namespace qem {
+
+/// Whether `inner` is the folder `outer` or lies inside it, once links, "." and ".." are resolved as far as
+/// the paths exist.
 bool isSameOrInside(const std::string& inner, const std::string& outer);
+
+} // namespace qem
 
 /// Copies the files and folders of `source` to the same places below `target`. Links are followed, except a
 /// link to a folder that holds the folder being walked, or into the copy being made: the walk would copy

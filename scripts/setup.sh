@@ -9,8 +9,10 @@ PACKAGES=(
   libogre-1.12-dev libois-dev libbullet-dev libtinyxml-dev libassimp-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev
   googletest libgtest-dev libgmock-dev
-  # run and test
-  xvfb xauth fonts-dejavu-core locales
+  # the message catalogue (xgettext, msgfmt) and the manuals (groff's PDF output)
+  gettext groff
+  # run and test; ImageMagick's import takes the GUI tests' screenshots
+  xvfb xauth fonts-dejavu-core locales imagemagick
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
 )

@@ -1,14 +1,11 @@
 #pragma once
 
-// Headless fixture of the stop and tour tests: the runtime's cameras on the test's scene manager, a stand-in
-// marker mesh, an exhibition folder "Show" in a temporary folder, and a record of what the lists report to
-// the editor, to the user and to the renderer's log.
+// Headless fixture of the stop, tour and document tests: the element fixture (the runtime's cameras, the
+// collision world, an exhibition folder "Show", the errors reported) with a stand-in viewpoint marker, a
+// listener recording what the lists report to the editor, and the renderer's log lines.
 
 #include "AtomicFile.h"
-#include "ErrorReport.h"
-#include "RecordingListener.h"
-#include "RuntimeScene.h"
-#include "TempDir.h"
+#include "ElementScene.h"
 
 #include <OgreLog.h>
 #include <OgreLogManager.h>
@@ -19,25 +16,20 @@
 
 namespace qem::test {
 
-class DocumentSceneTest : public RuntimeSceneTest, public Ogre::LogListener
+class DocumentSceneTest : public ElementTest, public Ogre::LogListener
 {
 protected:
     void SetUp() override
     {
-        RuntimeSceneTest::SetUp();
+        ElementTest::SetUp();
         ensureMarkerMesh();
-        std::filesystem::create_directory(exhibition());
-        qem::setErrorReporter([this](const std::string& title, const std::string& text) {
-            errors.push_back(title + ": " + text);
-        });
         Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
     }
     void TearDown() override
     {
         Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this);
-        qem::setErrorReporter({});
         qem::setFileWriter({});
-        RuntimeSceneTest::TearDown();
+        ElementTest::TearDown();
     }
 
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
@@ -54,16 +46,22 @@ protected:
         return false;
     }
 
+    /// The errors reported to the user, as "title: text".
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& [title, text] : reported())
+            texts.push_back(title + ": " + text);
+        return texts;
+    }
+
     /// Where the build lays the description templates: next to the test executable, as next to the program.
     static std::string templateFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path(); }
 
-    /// The exhibition folder.
-    std::filesystem::path exhibition() const { return dir / "Show"; }
-    std::string folder() const { return exhibition().string(); }
+    /// The exhibition folder as a path.
+    std::filesystem::path showFolder() const { return dir / "Show"; }
 
-    TempDir dir;
     RecordingListener listener;
-    std::vector<std::string> errors; ///< "title: text" of each error reported to the user
     std::vector<std::string> log;
 };
 

@@ -28,7 +28,7 @@ protected:
         DocumentSceneTest::TearDown();
     }
 
-    void makeNewList() { stops = std::make_unique<Stops>(sm, templateFolder(), folder(), &listener); }
+    void makeNewList() { stops = std::make_unique<Stops>(sm, templateFolder(), exhibition(), &listener); }
 
     /// The list read from a "stops" element given as text.
     void read(const std::string& xml, Listener* to)
@@ -36,7 +36,7 @@ protected:
         TiXmlDocument document;
         document.Parse(xml.c_str());
         ASSERT_FALSE(document.Error()) << document.ErrorDesc();
-        stops = Stops::fromXml(sm, folder(), document.RootElement(), to);
+        stops = Stops::fromXml(sm, exhibition(), document.RootElement(), to);
     }
 
     std::unique_ptr<Stops> stops;
@@ -50,7 +50,7 @@ TEST_F(StopsTest, ANewExhibitionHasTheEntryStopWithItsOwnCentredPage)
     Stop* entry = stops->getStop(0);
     EXPECT_EQ(entry->getName(), "--- Entry ---");
     EXPECT_EQ(entry->getFolder(), "Stops/--- Entry ---");
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopAdded --- Entry ---"});
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopAdded(--- Entry ---)"});
 
     const StopDescription& page = entry->getDescription();
     EXPECT_EQ(page.source, StopDescription::SourceOwn);
@@ -68,11 +68,11 @@ TEST_F(StopsTest, ANewExhibitionHasTheEntryStopWithItsOwnCentredPage)
         SCOPED_TRACE(name);
         const std::string original = readFile(fs::path(templateFolder()) / name);
         ASSERT_FALSE(original.empty());
-        EXPECT_EQ(readFile(exhibition() / "Stops" / name), original);
+        EXPECT_EQ(readFile(showFolder() / "Stops" / name), original);
     }
-    EXPECT_EQ(readFile(exhibition() / "Stops/--- Entry ---/description.html"),
-              readFile(exhibition() / "Stops/empty.html"));
-    EXPECT_TRUE(fs::exists(exhibition() / "Stops/--- Entry ---/description.xml"));
+    EXPECT_EQ(readFile(showFolder() / "Stops/--- Entry ---/description.html"),
+              readFile(showFolder() / "Stops/empty.html"));
+    EXPECT_TRUE(fs::exists(showFolder() / "Stops/--- Entry ---/description.xml"));
 
     // The markers start hidden.
     EXPECT_FALSE(stops->markersShown());
@@ -80,23 +80,23 @@ TEST_F(StopsTest, ANewExhibitionHasTheEntryStopWithItsOwnCentredPage)
     const auto visible = [](const Stop* stop) {
         return stop->getViewpoint().getMarker()->getAttachedObject(0)->getVisible();
     };
-    const Stop* hall = stops->createStop("Hall", folder());
+    const Stop* hall = stops->createStop("Hall", exhibition());
     EXPECT_FALSE(visible(entry) || visible(hall));
     stops->showMarkers(true);
     EXPECT_TRUE(stops->markersShown());
-    const Stop* porch = stops->createStop("Porch", folder());
+    const Stop* porch = stops->createStop("Porch", exhibition());
     EXPECT_TRUE(visible(entry) && visible(hall) && visible(porch));
 }
 
 TEST_F(StopsTest, AnExistingStopsFolderKeepsItsTemplatesAndTheEntryFolderTakesASuffix)
 {
-    ASSERT_TRUE(writeFile(exhibition() / "Stops/empty.html", "the author's own"));
-    fs::create_directory(exhibition() / "Stops/--- Entry ---");
+    ASSERT_TRUE(writeFile(showFolder() / "Stops/empty.html", "the author's own"));
+    fs::create_directory(showFolder() / "Stops/--- Entry ---");
 
     makeNewList();
 
-    EXPECT_EQ(readFile(exhibition() / "Stops/empty.html"), "the author's own");
-    EXPECT_FALSE(fs::exists(exhibition() / "Stops/empty.xml"));
+    EXPECT_EQ(readFile(showFolder() / "Stops/empty.html"), "the author's own");
+    EXPECT_FALSE(fs::exists(showFolder() / "Stops/empty.xml"));
     ASSERT_EQ(stops->size(), 1u);
     EXPECT_EQ(stops->getStop(0)->getFolder(), "Stops/--- Entry ---_0");
 }
@@ -104,15 +104,15 @@ TEST_F(StopsTest, AnExistingStopsFolderKeepsItsTemplatesAndTheEntryFolderTakesAS
 TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
 {
     makeNewList();
-    fs::create_directory(exhibition() / "Stops/Hall");
+    fs::create_directory(showFolder() / "Stops/Hall");
 
-    Stop* hall = stops->createStop("Hall", folder());
-    Stop* hall1 = stops->createStop("Hall", folder());
+    Stop* hall = stops->createStop("Hall", exhibition());
+    Stop* hall1 = stops->createStop("Hall", exhibition());
     ASSERT_TRUE(hall && hall1);
     EXPECT_EQ(hall->getFolder(), "Stops/Hall_0");
     EXPECT_EQ(hall1->getFolder(), "Stops/Hall_1");
-    EXPECT_TRUE(fs::is_directory(hall1->getFolderPath(folder())));
-    EXPECT_EQ(hall1->getFolderPath(folder()), folder() + "/Stops/Hall_1");
+    EXPECT_TRUE(fs::is_directory(hall1->getFolderPath(exhibition())));
+    EXPECT_EQ(hall1->getFolderPath(exhibition()), exhibition() + "/Stops/Hall_1");
 
     // A later stop has no page, and is laid out top left at half the width and a third of the height.
     const StopDescription& page = hall->getDescription();
@@ -122,10 +122,10 @@ TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
     EXPECT_FLOAT_EQ(page.height, 0.33f);
     EXPECT_TRUE(page.relativeW && page.relativeH);
 
-    Stop* porch = stops->createStop("Porch", folder());
+    Stop* porch = stops->createStop("Porch", exhibition());
     porch->setName("Garden");
     EXPECT_EQ(porch->getFolder(), "Stops/Porch");
-    EXPECT_EQ(stops->createStop("Porch", folder())->getFolder(), "Stops/Porch_0");
+    EXPECT_EQ(stops->createStop("Porch", exhibition())->getFolder(), "Stops/Porch_0");
 
     EXPECT_EQ(stops->getNames(), (std::vector<std::string>{"--- Entry ---", "Hall", "Hall", "Garden", "Porch"}));
     EXPECT_EQ(stops->indexOf("Hall"), 1);
@@ -140,25 +140,25 @@ TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
 TEST_F(StopsTest, RemovingAStopDeletesItsFolderAndThenReportsIt)
 {
     makeNewList();
-    Stop* hall = stops->createStop("Hall", folder());
-    ASSERT_TRUE(writeFile(exhibition() / "Stops/Hall/description.html", "<html/>"));
+    Stop* hall = stops->createStop("Hall", exhibition());
+    ASSERT_TRUE(writeFile(showFolder() / "Stops/Hall/description.html", "<html/>"));
     Ogre::SceneNode* marker = hall->getViewpoint().getMarker();
     const std::string markerName = marker->getName();
     listener.calls.clear();
     listener.onCall = [&](const std::string&) {
         // The listener hears of it once the stop and its folder are gone.
         EXPECT_EQ(stops->find("Hall"), nullptr);
-        EXPECT_FALSE(fs::exists(exhibition() / "Stops/Hall"));
+        EXPECT_FALSE(fs::exists(showFolder() / "Stops/Hall"));
         EXPECT_FALSE(sm->hasSceneNode(markerName));
     };
 
-    EXPECT_TRUE(stops->remove("Hall", folder()));
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopRemoved Hall"});
+    EXPECT_TRUE(stops->remove("Hall", exhibition()));
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopRemoved(Hall)"});
 
     listener.calls.clear();
-    EXPECT_FALSE(stops->remove("Hall", folder()));
+    EXPECT_FALSE(stops->remove("Hall", exhibition()));
     EXPECT_TRUE(listener.calls.empty());
-    EXPECT_TRUE(fs::exists(exhibition() / "Stops"));
+    EXPECT_TRUE(fs::exists(showFolder() / "Stops"));
 }
 
 TEST_F(StopsTest, ReadingReportsEachStopInOrderOnlyToAListener)
@@ -171,19 +171,19 @@ TEST_F(StopsTest, ReadingReportsEachStopInOrderOnlyToAListener)
 
     stops.reset();
     read(xml, &listener);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"stopAdded Hall", "stopAdded Porch"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"stopAdded(Hall)", "stopAdded(Porch)"}));
     // Reading makes no folder.
-    EXPECT_FALSE(fs::exists(exhibition() / "Stops"));
+    EXPECT_FALSE(fs::exists(showFolder() / "Stops"));
 
     stops.reset();
-    stops = Stops::fromXml(sm, folder(), nullptr, &listener);
+    stops = Stops::fromXml(sm, exhibition(), nullptr, &listener);
     EXPECT_EQ(stops->size(), 0u);
 }
 
 TEST_F(StopsTest, WrittenStopsReadBackTheSame)
 {
     makeNewList();
-    Stop* hall = stops->createStop("Hall", folder());
+    Stop* hall = stops->createStop("Hall", exhibition());
     hall->getDescription().setUrl("https://example.org/hall");
     hall->getBehaviors().add(std::make_unique<Behavior>(Condition::fromString("5#Porch#2.5"),
                                                         Action::fromString("7#Porch")));
@@ -203,7 +203,7 @@ TEST_F(StopsTest, WrittenStopsReadBackTheSame)
     EXPECT_STREQ(stop->Attribute("folder"), "Stops/--- Entry ---");
 
     stops.reset();
-    stops = Stops::fromXml(sm, folder(), document.RootElement(), nullptr);
+    stops = Stops::fromXml(sm, exhibition(), document.RootElement(), nullptr);
     TiXmlDocument again;
     again.LinkEndChild(stops->toXml());
     TiXmlPrinter second;
@@ -229,22 +229,22 @@ TEST_P(StopFolderTest, RemoveDeletesOnlyAFolderBelowStops)
     const FolderCase& c = GetParam();
     const fs::path outside = dir / "x";
     ASSERT_TRUE(writeFile(outside / "sentinel", "outside"));
-    ASSERT_TRUE(writeFile(exhibition() / "sentinel", "exhibition"));
-    ASSERT_TRUE(writeFile(exhibition() / "Stops/sentinel", "stops"));
-    ASSERT_TRUE(writeFile(exhibition() / "Other/x/sentinel", "other"));
-    ASSERT_TRUE(writeFile(exhibition() / "Stops/Hall/description.html", "hall"));
+    ASSERT_TRUE(writeFile(showFolder() / "sentinel", "exhibition"));
+    ASSERT_TRUE(writeFile(showFolder() / "Stops/sentinel", "stops"));
+    ASSERT_TRUE(writeFile(showFolder() / "Other/x/sentinel", "other"));
+    ASSERT_TRUE(writeFile(showFolder() / "Stops/Hall/description.html", "hall"));
     const std::string attribute = c.folder == "<outside>" ? outside.string() : c.folder;
     read("<stops><stop name=\"Hall\" folder=\"" + attribute + "\"/></stops>", &listener);
     listener.calls.clear();
 
-    EXPECT_TRUE(stops->remove("Hall", folder()));
+    EXPECT_TRUE(stops->remove("Hall", exhibition()));
     EXPECT_EQ(stops->size(), 0u);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopRemoved Hall"});
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopRemoved(Hall)"});
     EXPECT_EQ(readFile(outside / "sentinel"), "outside");
-    EXPECT_EQ(readFile(exhibition() / "sentinel"), "exhibition");
-    EXPECT_EQ(readFile(exhibition() / "Stops/sentinel"), "stops");
-    EXPECT_EQ(readFile(exhibition() / "Other/x/sentinel"), "other");
-    EXPECT_EQ(fs::exists(exhibition() / "Stops/Hall"), !c.deleted);
+    EXPECT_EQ(readFile(showFolder() / "sentinel"), "exhibition");
+    EXPECT_EQ(readFile(showFolder() / "Stops/sentinel"), "stops");
+    EXPECT_EQ(readFile(showFolder() / "Other/x/sentinel"), "other");
+    EXPECT_EQ(fs::exists(showFolder() / "Stops/Hall"), !c.deleted);
     EXPECT_EQ(logged("not its folder"), !c.deleted);
 }
 

@@ -8,6 +8,7 @@
 #include "Stops.h"
 #include "Tours.h"
 
+#include <tinyxml.h>
 #include <wx/html/htmlpars.h>
 
 #include <cerrno>
@@ -37,10 +38,10 @@ protected:
     void SetUp() override
     {
         DocumentSceneTest::SetUp();
-        stops = std::make_unique<Stops>(sm, templateFolder(), folder(), nullptr);
+        stops = std::make_unique<Stops>(sm, templateFolder(), exhibition(), nullptr);
         tours = std::make_unique<Tours>(*stops, &listener);
         entry = stops->getStop(0);
-        page = exhibition() / "Stops/--- Entry ---/description.html";
+        page = showFolder() / "Stops/--- Entry ---/description.html";
     }
     void TearDown() override
     {
@@ -80,7 +81,7 @@ protected:
     std::map<std::string, std::string> files() const
     {
         std::map<std::string, std::string> all;
-        for (const auto& entry : fs::recursive_directory_iterator(exhibition()))
+        for (const auto& entry : fs::recursive_directory_iterator(showFolder()))
             if (entry.is_regular_file())
                 all[entry.path().string()] = readFile(entry.path());
         return all;
@@ -96,10 +97,10 @@ TEST_F(ToursPageTest, ListsTheToursOlderFirstAndIsRewrittenBeforeTheEditorHears)
 {
     std::vector<std::vector<std::string>> seen;
     listener.onCall = [&](const std::string&) { seen.push_back(lines()); };
-    const std::string editorTwin = readFile(exhibition() / "Stops/--- Entry ---/description.xml");
+    const std::string editorTwin = readFile(showFolder() / "Stops/--- Entry ---/description.xml");
 
-    tours->add("Main", entry, folder());
-    tours->add("Short", entry, folder());
+    tours->add("Main", entry, exhibition());
+    tours->add("Short", entry, exhibition());
     const std::vector<std::string> both = expectedPage(
         {"<h1><a href=\"javascript:Client.linkSelected('link','8#Main')\">Main</a></h1>",
          "<h1><a href=\"javascript:Client.linkSelected('link','8#Short')\">Short</a></h1>"});
@@ -107,43 +108,50 @@ TEST_F(ToursPageTest, ListsTheToursOlderFirstAndIsRewrittenBeforeTheEditorHears)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], both);
 
-    tours->remove("Main", entry, folder());
-    tours->remove("Short", entry, folder());
+    tours->remove("Main", entry, exhibition());
+    tours->remove("Short", entry, exhibition());
     EXPECT_EQ(lines(), expectedPage({}));
     EXPECT_EQ(lines().size(), 28u);
     EXPECT_EQ(seen.back(), expectedPage({}));
-    EXPECT_EQ(readFile(exhibition() / "Stops/--- Entry ---/description.xml"), editorTwin);
+    EXPECT_EQ(readFile(showFolder() / "Stops/--- Entry ---/description.xml"), editorTwin);
 }
 
 TEST_F(ToursPageTest, NothingIsWrittenForAnAddressOrWithoutAnEntryStop)
 {
     entry->getDescription().setUrl("https://example.org/tours.html");
     const auto before = files();
-    tours->add("Main", entry, folder());
-    tours->add("Short", nullptr, folder());
+    tours->add("Main", entry, exhibition());
+    tours->add("Short", nullptr, exhibition());
     EXPECT_EQ(files(), before);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(ToursPageTest, APageOutsideTheExhibitionIsNeverWritten)
 {
     ASSERT_TRUE(writeFile(dir / "outside.html", "outside"));
-    ASSERT_TRUE(writeFile(exhibition() / "own.html", "own"));
-    entry->getDescription().setFile(folder(), "../outside.html");
-    tours->add("Main", entry, folder());
+    ASSERT_TRUE(writeFile(showFolder() / "own.html", "own"));
+    entry->getDescription().setFile(exhibition(), "../outside.html");
+    tours->add("Main", entry, exhibition());
     EXPECT_EQ(readFile(dir / "outside.html"), "outside");
 
-    entry->getDescription().setFile(folder(), "own.html");
-    tours->add("Short", entry, folder());
-    EXPECT_EQ(readFile(exhibition() / "own.html").substr(0, 8), "<html>\r\n");
+    entry->getDescription().setFile(exhibition(), "own.html");
+    tours->add("Short", entry, exhibition());
+    EXPECT_EQ(readFile(showFolder() / "own.html").substr(0, 8), "<html>\r\n");
 }
 
 TEST_F(ToursPageTest, ANameWithQuotesMarkupAndPercentReadsBackThroughTheLink)
 {
+    // The name check refuses the backslash for new tours; a document may still carry one.
     const std::string name = "l'arte \"x\" <b> & %41 \\";
-    tours->add(name, entry, folder());
+    TiXmlElement read("tours");
+    TiXmlElement tour("tour");
+    tour.SetAttribute("name", name);
+    read.InsertEndChild(tour);
+    tours = Tours::fromXml(*stops, &read, nullptr);
+    ASSERT_EQ(tours->getNames(), std::vector<std::string>{name});
+    tours->add("Main", entry, exhibition());
     const std::vector<std::string> page = lines();
-    ASSERT_EQ(page.size(), 29u);
+    ASSERT_EQ(page.size(), 30u);
     const std::string& link = page[26];
 
     // The attribute ends at the first double quote, the link text at the first "<".
@@ -170,7 +178,7 @@ TEST_F(ToursPageTest, ANameWithQuotesMarkupAndPercentReadsBackThroughTheLink)
 
 TEST_F(ToursPageTest, AFailedWriteLeavesTheOldPageWholeAndIsReported)
 {
-    tours->add("Main", entry, folder());
+    tours->add("Main", entry, exhibition());
     const std::string before = readFile(page);
     qem::setFileWriter([](int descriptor, std::string_view bytes) {
         // Half of the page reaches the disk, then the disk is full.
@@ -180,10 +188,10 @@ TEST_F(ToursPageTest, AFailedWriteLeavesTheOldPageWholeAndIsReported)
         return false;
     });
 
-    tours->add("Short", entry, folder());
+    tours->add("Short", entry, exhibition());
     EXPECT_EQ(readFile(page), before);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(page.string()), std::string::npos) << errors[0];
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(page.string()), std::string::npos) << errors()[0];
     EXPECT_EQ(tours->getNames(), (std::vector<std::string>{"Main", "Short"}));
     for (const auto& file : fs::directory_iterator(page.parent_path()))
         EXPECT_EQ(file.path().filename().string().find(".partial"), std::string::npos) << file.path();

@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         DocumentSceneTest::SetUp();
-        stops = std::make_unique<Stops>(sm, templateFolder(), folder(), nullptr);
+        stops = std::make_unique<Stops>(sm, templateFolder(), exhibition(), nullptr);
         for (const char* name : {"Hall", "Porch", "Garden"})
-            stops->createStop(name, folder());
+            stops->createStop(name, exhibition());
         tours = std::make_unique<Tours>(*stops, &listener);
     }
     void TearDown() override
@@ -99,7 +99,7 @@ TEST_F(ToursTest, ATransitionLeadsToTheFirstInstanceOfItsStop)
 
 TEST_F(ToursTest, RemovingAStopRemovesEveryTransitionToIt)
 {
-    tours->add("Main", nullptr, folder());
+    tours->add("Main", nullptr, exhibition());
     for (const char* stop : {"Hall", "Porch", "Garden"})
         ASSERT_TRUE(tours->addStopToTour("Main", stop));
     Tour* tour = tours->find("Main");
@@ -114,7 +114,7 @@ TEST_F(ToursTest, RemovingAStopRemovesEveryTransitionToIt)
 
     listener.calls.clear();
     EXPECT_TRUE(tours->removeStopFromTour("Main", "Porch"));
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"tourStopRemoved Main Porch"});
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"tourStopRemoved(Main, Porch)"});
     EXPECT_EQ(tour->getStopNames(), (std::vector<std::string>{"Hall", "Garden"}));
     EXPECT_EQ(transitions(*hall), std::vector<std::string>{"1#2.0 -> 7#Garden"});
     EXPECT_EQ(hall->getSuccessors(), std::vector<StopInstance*>{garden});
@@ -144,12 +144,12 @@ TEST_F(ToursTest, AStopIsAddedOnceAndOnlyWhenItExists)
     EXPECT_FALSE(tour.addStop(*stops, "hall"));
     EXPECT_EQ(tour.getStopNames(), std::vector<std::string>{"Hall"});
 
-    tours->add("Main", nullptr, folder());
+    tours->add("Main", nullptr, exhibition());
     listener.calls.clear();
     EXPECT_TRUE(tours->addStopToTour("Main", "Porch"));
     EXPECT_FALSE(tours->addStopToTour("Main", "Porch"));
     EXPECT_FALSE(tours->addStopToTour("Other", "Porch"));
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"tourStopAdded Main Porch"});
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"tourStopAdded(Main, Porch)"});
 }
 
 TEST_F(ToursTest, NewInstancesArePlacedAtSeededRandomBetween25And500)
@@ -159,11 +159,11 @@ TEST_F(ToursTest, NewInstancesArePlacedAtSeededRandomBetween25And500)
         tours->setRandomSource([&generator](float low, float high) {
             return std::uniform_real_distribution<float>(low, high)(generator);
         });
-        tours->add("T" + std::to_string(seed), nullptr, folder());
+        tours->add("T" + std::to_string(seed), nullptr, exhibition());
         std::vector<std::pair<int, int>> places;
         for (int n = 0; n < 40; ++n) {
             const std::string name = "S" + std::to_string(seed) + "_" + std::to_string(n);
-            stops->createStop(name, folder());
+            stops->createStop(name, exhibition());
             EXPECT_TRUE(tours->addStopToTour("T" + std::to_string(seed), name));
             const StopInstance* instance = tours->find("T" + std::to_string(seed))->findInstance(name);
             places.emplace_back(instance->x, instance->y);
@@ -181,7 +181,7 @@ TEST_F(ToursTest, NewInstancesArePlacedAtSeededRandomBetween25And500)
     EXPECT_NE(places.front(), places.back());
 
     // Truncated toward zero, x drawn first.
-    tours->add("Fixed", nullptr, folder());
+    tours->add("Fixed", nullptr, exhibition());
     float next = 25.9f;
     tours->setRandomSource([&next](float, float) { return next += 100.0f; });
     tours->addStopToTour("Fixed", "Hall");
@@ -191,8 +191,8 @@ TEST_F(ToursTest, NewInstancesArePlacedAtSeededRandomBetween25And500)
 
 TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
 {
-    tours->add("Main", nullptr, folder());
-    tours->add("Short", nullptr, folder());
+    tours->add("Main", nullptr, exhibition());
+    tours->add("Short", nullptr, exhibition());
     for (const char* stop : {"Hall", "Porch"})
         tours->addStopToTour("Main", stop);
     tours->addStopToTour("Short", "Garden");
@@ -220,7 +220,7 @@ TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
 
     listener.calls.clear();
     auto read = Tours::fromXml(*stops, written.get(), &listener);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"tourAdded Main", "tourAdded Short"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"tourAdded(Main)", "tourAdded(Short)"}));
     std::unique_ptr<TiXmlElement> again(read->toXml());
     EXPECT_EQ(text(again.get()), text(written.get()));
     const StopInstance* readHall = read->find("Main")->findInstance("Hall");
@@ -233,12 +233,12 @@ TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
 
 TEST_F(ToursTest, RemovingATourReportsItAndAnUnknownNameDoesNothing)
 {
-    tours->add("Main", nullptr, folder());
-    tours->add("Short", nullptr, folder());
+    tours->add("Main", nullptr, exhibition());
+    tours->add("Short", nullptr, exhibition());
     listener.calls.clear();
-    EXPECT_TRUE(tours->remove("Main", nullptr, folder()));
-    EXPECT_FALSE(tours->remove("Main", nullptr, folder()));
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"tourRemoved Main"});
+    EXPECT_TRUE(tours->remove("Main", nullptr, exhibition()));
+    EXPECT_FALSE(tours->remove("Main", nullptr, exhibition()));
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"tourRemoved(Main)"});
     EXPECT_EQ(tours->getNames(), std::vector<std::string>{"Short"});
     EXPECT_EQ(tours->indexOf("Short"), 0);
     EXPECT_EQ(tours->getTour(1), nullptr);
@@ -246,7 +246,7 @@ TEST_F(ToursTest, RemovingATourReportsItAndAnUnknownNameDoesNothing)
 
 TEST_F(ToursTest, TheThumbnailSetsTheRadius)
 {
-    tours->add("Main", nullptr, folder());
+    tours->add("Main", nullptr, exhibition());
     tours->addStopToTour("Main", "Hall");
     const StopInstance* hall = tours->find("Main")->findInstance("Hall");
     // No renderer here, so the stop has no thumbnail: the radius is the 2 pixels around an empty one.
@@ -270,7 +270,7 @@ struct CountedAction : ASTeleport
 
 TEST_F(ToursTest, AReplacedConditionOrActionIsFreedAndACancelledModifyKeepsIt)
 {
-    tours->add("Main", nullptr, folder());
+    tours->add("Main", nullptr, exhibition());
     tours->addStopToTour("Main", "Hall");
     StopInstance* hall = tours->find("Main")->findInstance("Hall");
     destroyed = 0;

@@ -12,15 +12,16 @@
 namespace qem::test {
 
 /// Starts the GUI application once per process; throws std::runtime_error when it cannot start (no display).
-/// The toolkit's messages go to standard error, never into a message box.
-inline void startGuiApplication()
+/// The toolkit's messages go to standard error, never into a message box. `instance` replaces the plain
+/// application object (the program's own, for instance); its OnInit is left for the test to call.
+inline void startGuiApplication(wxApp* instance = nullptr)
 {
-    static const bool started = [] {
+    static const bool started = [instance] {
         static int argc = 1;
         static char name[] = "qem-test";
         static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        wxApp::SetInstance(instance ? instance : new wxApp);
+        if (!wxEntryStart(argc, argv) || (!instance && !wxTheApp->CallOnInit()))
             throw std::runtime_error("the toolkit's GUI application did not start");
         delete wxLog::SetActiveTarget(new wxLogStderr);
         return true;

@@ -20,11 +20,10 @@ void ensureMarkerMesh()
         meshes.createPlane("VOI.mesh", Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 0.5, 0.5);
 }
 
-void RuntimeSceneTest::SetUp()
+void setUpRuntimeScene(Ogre::SceneManager* sceneManager)
 {
-    HeadlessOgreTest::SetUp();
     qem::runtime() = qem::RuntimeState();
-    qem::runtime().sceneManager = sm;
+    qem::runtime().sceneManager = sceneManager;
     // The avatar's body needs a mesh of that name; any shape does without the program's media.
     auto& meshes = Ogre::MeshManager::getSingleton();
     if (!meshes.resourceExists("avatar.mesh", Ogre::RGN_DEFAULT))
@@ -32,6 +31,12 @@ void RuntimeSceneTest::SetUp()
                            1, true, 1, 1, 1, Ogre::Vector3::UNIT_Z);
     createFirstPersonCamera();
     createMapCamera();
+}
+
+void RuntimeSceneTest::SetUp()
+{
+    HeadlessOgreTest::SetUp();
+    setUpRuntimeScene(sm);
 }
 
 void RuntimeSceneTest::TearDown()
