@@ -50,7 +50,8 @@ bool rename(TargetName* target, const std::string& oldName, const std::string& n
 
 } // namespace
 
-bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldName, const std::string& newName)
+bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldName,
+                  const std::string& newName)
 {
     return conditionNames(condition.getType(), kind) &&
            rename(dynamic_cast<TargetName*>(&condition), oldName, newName);
@@ -58,7 +59,8 @@ bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldN
 
 bool renameTarget(Action& action, TargetKind kind, const std::string& oldName, const std::string& newName)
 {
-    return actionNames(action.getType(), kind) && rename(dynamic_cast<TargetName*>(&action), oldName, newName);
+    return actionNames(action.getType(), kind) &&
+           rename(dynamic_cast<TargetName*>(&action), oldName, newName);
 }
 
 std::size_t renameTargets(BehaviorList& list, TargetKind kind, const std::string& oldName,

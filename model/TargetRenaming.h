@@ -22,7 +22,8 @@ enum class TargetKind
 };
 
 /// When the condition names a thing of that kind called `oldName`, gives it `newName`; true when it did.
-bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldName, const std::string& newName);
+bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldName,
+                  const std::string& newName);
 /// The same for an action.
 bool renameTarget(Action& action, TargetKind kind, const std::string& oldName, const std::string& newName);
 /// The same for every condition and action of a list; the number of conditions and actions renamed.

@@ -4,6 +4,7 @@
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
 #include "Listener.h"
+#include "NameCheck.h"
 #include "SceneHelpers.h"
 
 #include <OgreSceneManager.h>
@@ -62,8 +63,8 @@ Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::strin
 Stop::Stop(const TiXmlElement& element, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder)
     : mName(qem::attributeText(&element, "name")), mFolder(qem::attributeText(&element, "folder"))
 {
-    mViewpoint = StopViewpoint::fromXml(element.FirstChildElement("viewpoint"), stopsNode, exhibitionFolder,
-                                        mFolder);
+    mViewpoint =
+        StopViewpoint::fromXml(element.FirstChildElement("viewpoint"), stopsNode, exhibitionFolder, mFolder);
     mDescription = StopDescription::fromXml(element.FirstChildElement("description"));
     mBehaviors = std::make_unique<BehaviorList>(element.FirstChildElement("behaviors"));
 }
@@ -154,6 +155,10 @@ void Stops::append(std::unique_ptr<Stop> stop)
 
 Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFolder)
 {
+    if (!qem::isValidName(name)) {
+        qem::reportError(_("Error").utf8_string(), qem::invalidNameMessage(name));
+        return nullptr;
+    }
     std::unique_ptr<Stop> stop;
     try {
         stop = std::make_unique<Stop>(name, mNode, exhibitionFolder);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The stops of an exhibition: named places, each with a viewpoint (StopViewpoint.h), an HTML description
-// (StopDescription.h), a list of behaviours and a folder of its own below the exhibition's "Stops" folder. The
-// document owns one Stops list; its first stop is the entry stop, whose description page lists the tours.
+// (StopDescription.h), a list of behaviours and a folder of its own below the exhibition's "Stops" folder.
+// The document owns one Stops list; its first stop is the entry stop, whose description page lists the tours.
 // Tours refer to stops by name through this list. Paths are UTF-8; the exhibition folder is passed in by the
 // document wherever a stop's files are touched.
 
@@ -31,9 +31,9 @@ public:
     /// third of its height; no behaviours. The name is used as given. Throws, leaving nothing made, when the
     /// viewpoint's marker cannot be made.
     Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder);
-    /// A stop from a document's "stop" element: the name and folder as they stand (a missing attribute reads as
-    /// empty text; no folder is made or tested), the viewpoint, description and behaviours from the children
-    /// (a missing child gives the defaults).
+    /// A stop from a document's "stop" element: the name and folder as they stand (a missing attribute reads
+    /// as empty text; no folder is made or tested), the viewpoint, description and behaviours from the
+    /// children (a missing child gives the defaults).
     Stop(const TiXmlElement& element, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder);
     /// Removes the marker; the folder stays on disk.
     ~Stop();
@@ -76,8 +76,9 @@ public:
           const std::string& exhibitionFolder, Listener* listener);
     /// The list of a document's "stops" element (none: an empty list), one stop per "stop" child in order,
     /// each reported to the listener once it is in the list. No folder is made.
-    static std::unique_ptr<Stops> fromXml(Ogre::SceneManager* sceneManager, const std::string& exhibitionFolder,
-                                          const TiXmlElement* element, Listener* listener);
+    static std::unique_ptr<Stops> fromXml(Ogre::SceneManager* sceneManager,
+                                          const std::string& exhibitionFolder, const TiXmlElement* element,
+                                          Listener* listener);
     /// Destroys every stop (their folders stay), then the node "Stops" with what hangs on it.
     ~Stops();
     Stops(const Stops&) = delete;

@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "Listener.h"
+#include "NameCheck.h"
 #include "NaviLink.h"
 #include "NaviText.h"
 #include "SceneHelpers.h"
@@ -213,6 +214,10 @@ std::vector<std::string> Tours::getNames() const
 
 bool Tours::add(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder)
 {
+    if (!qem::isValidName(name)) {
+        qem::reportError(_("Error").utf8_string(), qem::invalidNameMessage(name));
+        return false;
+    }
     mTours.push_back(std::make_unique<Tour>(name));
     writeToursPage(exhibitionFolder, entryStop);
     if (mListener)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The tours of an exhibition: named graphs of stops (StopInstance.h) that a visitor follows. The document owns
-// one Tours list, which looks stops up by name in the document's Stops and keeps the entry stop's description
-// page, the menu of tours, in step with the list.
+// The tours of an exhibition: named graphs of stops (StopInstance.h) that a visitor follows. The document
+// owns one Tours list, which looks stops up by name in the document's Stops and keeps the entry stop's
+// description page, the menu of tours, in step with the list.
 
 #include "StopInstance.h"
 
@@ -87,7 +87,8 @@ public:
     /// Takes the first tour of that name out of the list, rewrites the tours page, reports the removal to the
     /// listener and then destroys the tour; false when no tour has the name.
     bool remove(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder);
-    /// Adds the stop to the tour (Tour::addStop) and, when it was added, reports (tour, stop) to the listener.
+    /// Adds the stop to the tour (Tour::addStop) and, when it was added, reports (tour, stop) to the
+    /// listener.
     bool addStopToTour(const std::string& tourName, const std::string& stopName);
     /// Removes the stop from the tour (Tour::takeStop), reports (tour, stop) to the listener, then destroys
     /// the instance; false when there is no such tour or it does not hold the stop.

@@ -127,7 +127,8 @@ TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
     EXPECT_EQ(porch->getFolder(), "Stops/Porch");
     EXPECT_EQ(stops->createStop("Porch", exhibition())->getFolder(), "Stops/Porch_0");
 
-    EXPECT_EQ(stops->getNames(), (std::vector<std::string>{"--- Entry ---", "Hall", "Hall", "Garden", "Porch"}));
+    EXPECT_EQ(stops->getNames(),
+              (std::vector<std::string>{"--- Entry ---", "Hall", "Hall", "Garden", "Porch"}));
     EXPECT_EQ(stops->indexOf("Hall"), 1);
     EXPECT_EQ(stops->indexOf("hall"), -1);
     EXPECT_EQ(stops->find("Garden"), porch);
@@ -185,8 +186,8 @@ TEST_F(StopsTest, WrittenStopsReadBackTheSame)
     makeNewList();
     Stop* hall = stops->createStop("Hall", exhibition());
     hall->getDescription().setUrl("https://example.org/hall");
-    hall->getBehaviors().add(std::make_unique<Behavior>(Condition::fromString("5#Porch#2.5"),
-                                                        Action::fromString("7#Porch")));
+    hall->getBehaviors().add(
+        std::make_unique<Behavior>(Condition::fromString("5#Porch#2.5"), Action::fromString("7#Porch")));
 
     TiXmlDocument document;
     document.LinkEndChild(stops->toXml());

@@ -1,6 +1,6 @@
-// The entry stop's page as the menu of tours: rewritten when a tour is added or removed, before the editor hears
-// of it, only where the page is a file of the exhibition, with tour names that can neither break the page nor
-// its links.
+// The entry stop's page as the menu of tours: rewritten when a tour is added or removed, before the editor
+// hears of it, only where the page is a file of the exhibition, with tour names that can neither break the
+// page nor its links.
 
 #include "DocumentScene.h"
 
@@ -24,13 +24,32 @@ namespace fs = std::filesystem;
 using qem::test::readFile;
 using qem::test::writeFile;
 
-const std::vector<std::string> kHead = {
-    "<html>", "<head>", "<style type=\"text/css\">", "body {", "padding:25px 25px 25px 25px;",
-    "background-color: #293C24;", "font-size: 14px;", "color: #EAECA4;",
-    "font-family: Verdana, Arial, Helvetica, sans-serif;", "text-align: center;", "}", "h1 {",
-    "font-size: 28px;", "}", "a {", "text-decoration: none;", "color: #EAECA4;", "}", "a:hover {",
-    "color: #FFFFFF;", "border-bottom: 1px solid #FFFFFF;", "border-top: 1px solid #FFFFFF;", "}", "</style>",
-    "</head>", "<body>"};
+const std::vector<std::string> kHead = {"<html>",
+                                        "<head>",
+                                        "<style type=\"text/css\">",
+                                        "body {",
+                                        "padding:25px 25px 25px 25px;",
+                                        "background-color: #293C24;",
+                                        "font-size: 14px;",
+                                        "color: #EAECA4;",
+                                        "font-family: Verdana, Arial, Helvetica, sans-serif;",
+                                        "text-align: center;",
+                                        "}",
+                                        "h1 {",
+                                        "font-size: 28px;",
+                                        "}",
+                                        "a {",
+                                        "text-decoration: none;",
+                                        "color: #EAECA4;",
+                                        "}",
+                                        "a:hover {",
+                                        "color: #FFFFFF;",
+                                        "border-bottom: 1px solid #FFFFFF;",
+                                        "border-top: 1px solid #FFFFFF;",
+                                        "}",
+                                        "</style>",
+                                        "</head>",
+                                        "<body>"};
 
 class ToursPageTest : public qem::test::DocumentSceneTest
 {
@@ -101,9 +120,9 @@ TEST_F(ToursPageTest, ListsTheToursOlderFirstAndIsRewrittenBeforeTheEditorHears)
 
     tours->add("Main", entry, exhibition());
     tours->add("Short", entry, exhibition());
-    const std::vector<std::string> both = expectedPage(
-        {"<h1><a href=\"javascript:Client.linkSelected('link','8#Main')\">Main</a></h1>",
-         "<h1><a href=\"javascript:Client.linkSelected('link','8#Short')\">Short</a></h1>"});
+    const std::vector<std::string> both =
+        expectedPage({"<h1><a href=\"javascript:Client.linkSelected('link','8#Main')\">Main</a></h1>",
+                      "<h1><a href=\"javascript:Client.linkSelected('link','8#Short')\">Short</a></h1>"});
     EXPECT_EQ(lines(), both);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], both);

@@ -89,9 +89,10 @@ TEST_F(ToursTest, ATransitionOutOfTheTourIsDroppedSoSuccessorsStayAligned)
 
 TEST_F(ToursTest, ATransitionLeadsToTheFirstInstanceOfItsStop)
 {
-    auto tour = readTour("<tour name=\"Main\"><stop name=\"Porch\" position=\"1 2\"><behaviors>"
-                         "<behavior condition=\"0\" action=\"5#Hall\"/></behaviors></stop>"
-                         "<stop name=\"Hall\" position=\"3 4\"/><stop name=\"Hall\" position=\"5 6\"/></tour>");
+    auto tour =
+        readTour("<tour name=\"Main\"><stop name=\"Porch\" position=\"1 2\"><behaviors>"
+                 "<behavior condition=\"0\" action=\"5#Hall\"/></behaviors></stop>"
+                 "<stop name=\"Hall\" position=\"3 4\"/><stop name=\"Hall\" position=\"5 6\"/></tour>");
     ASSERT_EQ(tour->size(), 3u);
     EXPECT_EQ(tour->getInstance(0)->getSuccessors(), std::vector<StopInstance*>{tour->getInstance(1)});
     EXPECT_EQ(tour->findInstance("Hall"), tour->getInstance(1));
@@ -214,7 +215,8 @@ TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
               "        <behavior condition=\"2#Vase\" action=\"6#Porch\" />\n"
               "    </behaviors>\n"
               "</stop>\n");
-    const TiXmlElement* porch = written->FirstChildElement("tour")->FirstChildElement("stop")->NextSiblingElement();
+    const TiXmlElement* porch =
+        written->FirstChildElement("tour")->FirstChildElement("stop")->NextSiblingElement();
     EXPECT_EQ(porch->FirstChildElement("entry"), nullptr);
     EXPECT_EQ(porch->FirstChildElement("exit"), nullptr);
 
@@ -224,7 +226,8 @@ TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
     std::unique_ptr<TiXmlElement> again(read->toXml());
     EXPECT_EQ(text(again.get()), text(written.get()));
     const StopInstance* readHall = read->find("Main")->findInstance("Hall");
-    EXPECT_EQ(readHall->getSuccessors(), std::vector<StopInstance*>{read->find("Main")->findInstance("Porch")});
+    EXPECT_EQ(readHall->getSuccessors(),
+              std::vector<StopInstance*>{read->find("Main")->findInstance("Porch")});
     EXPECT_EQ(read->getNames(), (std::vector<std::string>{"Main", "Short"}));
 
     auto none = Tours::fromXml(*stops, nullptr, &listener);

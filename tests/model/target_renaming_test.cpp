@@ -12,11 +12,11 @@ using qem::TargetKind;
 
 struct RenameCase
 {
-    std::string text;  ///< a condition or an action in the text form
-    bool condition;    ///< read as a condition, else as an action
-    std::string item;  ///< the text after renaming the item "Vase" to "Urn"
-    std::string stop;  ///< ... the stop "Vase" to "Urn"
-    std::string tour;  ///< ... the tour "Vase" to "Urn"
+    std::string text; ///< a condition or an action in the text form
+    bool condition;   ///< read as a condition, else as an action
+    std::string item; ///< the text after renaming the item "Vase" to "Urn"
+    std::string stop; ///< ... the stop "Vase" to "Urn"
+    std::string tour; ///< ... the tour "Vase" to "Urn"
 };
 
 // Everything is called "Vase" here: only the kind that is renamed may change.
