@@ -4,6 +4,7 @@
 #include "DocumentScene.h"
 
 #include "CaseNames.h"
+#include "Connectivity.h"
 #include "DefaultEngine.h"
 #include "Exhibition.h"
 #include "LoaderTestSupport.h"
@@ -99,7 +100,8 @@ TEST_F(ExhibitionTest, CreateMakesTheFolderWithADocumentOfTheEntryStopAlone)
 
 TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
 {
-    ASSERT_TRUE(writeFile(document(), "<scene><stops/></scene>"));
+    // Missing children read as empty: no items, no stops, no tours.
+    ASSERT_TRUE(writeFile(document(), "<scene/>"));
     jumpToPose({3, 1.7f, 4}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
     doc = load(document());
     ASSERT_TRUE(doc);
@@ -468,6 +470,16 @@ TEST_F(ExhibitionTest, ItemsMarkTheStructureOutOfDateOnlyWhenThereIsAnEnvironmen
     EXPECT_TRUE(environment->structureOutdated);
     ASSERT_TRUE(doc->save());
     EXPECT_FALSE(environment->structureOutdated);
+
+    // Without a stop there is no height for the structure: a save leaves it as it is, out of date.
+    const Connectivity* structure = environment->getStructure();
+    ASSERT_TRUE(structure);
+    doc->removeStop("--- Entry ---");
+    ASSERT_TRUE(doc->addItem("Lamp", kVase.string()));
+    EXPECT_TRUE(environment->structureOutdated);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(environment->getStructure(), structure);
+    EXPECT_TRUE(environment->structureOutdated);
 }
 
 TEST_F(ExhibitionTest, AModelChosenInsideTheOldEnvironmentFolderIsCopiedBeforeThatFolderGoes)
