@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace qem::forms {
@@ -40,13 +41,26 @@ void line(wxGraphicsContext& gc, const wxColour& colour, double width, double x1
     gc.StrokeLine(x1, y1, x2, y2);
 }
 
-/// Four lines of text, each placed by `left(index, length)`.
-void textLines(wxGraphicsContext& gc, const std::function<double(int, double)>& left)
+/// A shape of straight sides through `corners`, filled without an outline.
+void fillPolygon(wxGraphicsContext& gc, const wxColour& colour,
+                 std::initializer_list<wxPoint2DDouble> corners)
+{
+    wxGraphicsPath path = gc.CreatePath();
+    path.MoveToPoint(*corners.begin());
+    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner)
+        path.AddLineToPoint(*corner);
+    path.CloseSubpath();
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(colour));
+    gc.FillPath(path);
+}
+
+/// Four lines of text, each starting at `left(length)`.
+void textLines(wxGraphicsContext& gc, const std::function<double(double)>& left)
 {
     const double lengths[] = {12, 8, 12, 6};
     for (int i = 0; i < 4; ++i)
-        line(gc, ink, 1.5, left(i, lengths[i]), 2.5 + i * 3.7, left(i, lengths[i]) + lengths[i],
-             2.5 + i * 3.7);
+        line(gc, ink, 1.5, left(lengths[i]), 2.5 + i * 3.7, left(lengths[i]) + lengths[i], 2.5 + i * 3.7);
 }
 
 void letter(wxGraphicsContext& gc, const wxString& text, const wxFont& font, const wxColour& colour)
@@ -67,20 +81,10 @@ void indent(wxGraphicsContext& gc, bool more)
 {
     for (int i = 0; i < 4; ++i)
         line(gc, ink, 1.5, 7, 2.5 + i * 3.7, 15, 2.5 + i * 3.7);
-    wxGraphicsPath head = gc.CreatePath();
-    if (more) {
-        head.MoveToPoint(1, 4.5);
-        head.AddLineToPoint(5.5, 8);
-        head.AddLineToPoint(1, 11.5);
-    } else {
-        head.MoveToPoint(5.5, 4.5);
-        head.AddLineToPoint(1, 8);
-        head.AddLineToPoint(5.5, 11.5);
-    }
-    head.CloseSubpath();
-    gc.SetPen(*wxTRANSPARENT_PEN);
-    gc.SetBrush(wxBrush(blue));
-    gc.FillPath(head);
+    if (more)
+        fillPolygon(gc, blue, {{1, 4.5}, {5.5, 8}, {1, 11.5}});
+    else
+        fillPolygon(gc, blue, {{5.5, 4.5}, {1, 8}, {5.5, 11.5}});
 }
 
 void paint(EditorPicture picture, wxGraphicsContext& gc)
@@ -101,37 +105,19 @@ void paint(EditorPicture picture, wxGraphicsContext& gc)
             line(gc, ink, 1.5, 6, 3 + i * 5, 15, 3 + i * 5);
         }
         break;
-    case EditorPicture::Image: {
+    case EditorPicture::Image:
         gc.SetPen(wxPen(ink, 1));
         gc.SetBrush(wxBrush(wxColour(170, 210, 250)));
         gc.DrawRectangle(0.5, 2.5, 15, 11);
-        wxGraphicsPath hill = gc.CreatePath();
-        hill.MoveToPoint(1, 13);
-        hill.AddLineToPoint(6, 7);
-        hill.AddLineToPoint(10, 11);
-        hill.AddLineToPoint(12, 9);
-        hill.AddLineToPoint(15, 13);
-        hill.CloseSubpath();
-        gc.SetPen(*wxTRANSPARENT_PEN);
-        gc.SetBrush(wxBrush(green));
-        gc.FillPath(hill);
+        fillPolygon(gc, green, {{1, 13}, {6, 7}, {10, 11}, {12, 9}, {15, 13}});
         gc.SetBrush(wxBrush(wxColour(240, 200, 40)));
         gc.DrawEllipse(10, 4, 3, 3);
         break;
-    }
-    case EditorPicture::Action: {
+    case EditorPicture::Action:
         // A command: a start mark over a link's underline.
-        wxGraphicsPath start = gc.CreatePath();
-        start.MoveToPoint(4, 1);
-        start.AddLineToPoint(13, 6.5);
-        start.AddLineToPoint(4, 12);
-        start.CloseSubpath();
-        gc.SetPen(*wxTRANSPARENT_PEN);
-        gc.SetBrush(wxBrush(green));
-        gc.FillPath(start);
+        fillPolygon(gc, green, {{4, 1}, {13, 6.5}, {4, 12}});
         line(gc, blue, 2, 1, 14.5, 15, 14.5);
         break;
-    }
     case EditorPicture::Link:
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
         gc.SetPen(wxPen(blue, 2));
@@ -145,13 +131,13 @@ void paint(EditorPicture picture, wxGraphicsContext& gc)
         indent(gc, true);
         break;
     case EditorPicture::AlignLeft:
-        textLines(gc, [](int, double) { return 2.0; });
+        textLines(gc, [](double) { return 2.0; });
         break;
     case EditorPicture::AlignCentre:
-        textLines(gc, [](int, double length) { return (16 - length) / 2; });
+        textLines(gc, [](double length) { return (16 - length) / 2; });
         break;
     case EditorPicture::AlignRight:
-        textLines(gc, [](int, double length) { return 14 - length; });
+        textLines(gc, [](double length) { return 14 - length; });
         break;
     case EditorPicture::Underline:
         letter(gc, "U", letterFont(wxFONTFAMILY_SWISS), ink);
