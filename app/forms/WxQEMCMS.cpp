@@ -92,6 +92,40 @@ wxStaticText* makeLabel(wxWindow* parent, const wxString& text, long style = 0)
     return label;
 }
 
+/// A button of a row, made into its member.
+struct RowButton
+{
+    wxButton** member;
+    wxString label;
+    wxString tooltip;
+    bool enabled = true;
+    int id = wxID_ANY;
+};
+
+/// The buttons side by side in a grid of one row, each [0, wxEXPAND | wxALL, 2].
+wxGridSizer* buttonRow(wxWindow* parent, std::initializer_list<RowButton> buttons)
+{
+    auto* row = new wxGridSizer(0, int(buttons.size()), 0, 0);
+    for (const RowButton& button : buttons) {
+        *button.member = makeButton(parent, button.label, button.tooltip, button.enabled, button.id);
+        row->Add(*button.member, 0, wxEXPAND | wxALL, 2);
+    }
+    return row;
+}
+
+/// The head of a page: its list, which takes the height, the row of the list's buttons and a line below.
+wxFlexGridSizer* listColumn(wxWindow* page, wxListBox*& list, int minimumHeight,
+                            std::initializer_list<RowButton> buttons, int buttonsProportion = 0,
+                            wxFlexSizerGrowMode mode = wxFLEX_GROWMODE_SPECIFIED)
+{
+    wxFlexGridSizer* column = flexGrid(1, {0}, {0}, mode);
+    list = makeList(page, minimumHeight);
+    column->Add(list, 1, wxEXPAND | wxALL, 5);
+    column->Add(buttonRow(page, buttons), buttonsProportion, wxEXPAND, 2);
+    column->Add(makeLine(page), 0, wxEXPAND | wxALL, 5);
+    return column;
+}
+
 /// Gives the page its sizer, lays it out and fits the sizer to it.
 void finishPage(wxPanel* page, wxSizer* sizer)
 {
@@ -245,21 +279,14 @@ void WxQEMCMS::buildItemsPage()
     manipulation->Add(m_buttonRedo, 0, wxALL, 1);
     outer->Add(manipulation, 0, wxEXPAND | wxALL, 2);
 
-    wxFlexGridSizer* listColumn = flexGrid(1, {0}, {0});
-    m_listItems = makeList(m_pageItems, 100);
-    listColumn->Add(m_listItems, 1, wxEXPAND | wxALL, 5);
-    auto* itemButtons = new wxGridSizer(0, 4, 0, 0);
-    m_buttonAddItem = makeButton(m_pageItems, _("Add"), _("Add a new item from file"), true, IdAddItem);
-    itemButtons->Add(m_buttonAddItem, 0, wxEXPAND | wxALL, 2);
-    m_buttonRemoveItem = makeButton(m_pageItems, _("Remove"), _("Remove the item"), false, IdRemoveItem);
-    itemButtons->Add(m_buttonRemoveItem, 0, wxEXPAND | wxALL, 2);
-    m_buttonCloneItem = makeButton(m_pageItems, _("Clone"), _("Clone the item"), false, IdCloneItem);
-    itemButtons->Add(m_buttonCloneItem, 0, wxEXPAND | wxALL, 2);
-    m_buttonRenameItem = makeButton(m_pageItems, _("Rename"), _("Rename the item"), false, IdRenameItem);
-    itemButtons->Add(m_buttonRenameItem, 0, wxEXPAND | wxALL, 2);
-    listColumn->Add(itemButtons, 1, wxEXPAND, 2);
-    listColumn->Add(makeLine(m_pageItems), 0, wxEXPAND | wxALL, 5);
-    outer->Add(listColumn, 1, wxEXPAND | wxALL, 0);
+    wxFlexGridSizer* itemList =
+        listColumn(m_pageItems, m_listItems, 100,
+                   {{&m_buttonAddItem, _("Add"), _("Add a new item from file"), true, IdAddItem},
+                    {&m_buttonRemoveItem, _("Remove"), _("Remove the item"), false, IdRemoveItem},
+                    {&m_buttonCloneItem, _("Clone"), _("Clone the item"), false, IdCloneItem},
+                    {&m_buttonRenameItem, _("Rename"), _("Rename the item"), false, IdRenameItem}},
+                   1);
+    outer->Add(itemList, 1, wxEXPAND | wxALL, 0);
 
     m_sizerItemProperties = new wxStaticBoxSizer(wxHORIZONTAL, m_pageItems, _("Item properties"));
     wxStaticBox* propertiesBox = m_sizerItemProperties->GetStaticBox();
@@ -288,19 +315,12 @@ void WxQEMCMS::buildStopsPage()
         new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     wxFlexGridSizer* outer = flexGrid(1, {0}, {0});
 
-    wxFlexGridSizer* listColumn = flexGrid(1, {0}, {0}, wxFLEX_GROWMODE_ALL);
-    m_listStops = makeList(m_pageStops, 100);
-    listColumn->Add(m_listStops, 1, wxEXPAND | wxALL, 5);
-    auto* stopButtons = new wxGridSizer(0, 3, 0, 0);
-    m_buttonCreateStop = makeButton(m_pageStops, _("Create"), _("Create a new stop"));
-    stopButtons->Add(m_buttonCreateStop, 0, wxEXPAND | wxALL, 2);
-    m_buttonDeleteStop = makeButton(m_pageStops, _("Delete"), _("Delete the stop"), false);
-    stopButtons->Add(m_buttonDeleteStop, 0, wxEXPAND | wxALL, 2);
-    m_buttonRenameStop = makeButton(m_pageStops, _("Rename"), _("Rename the stop"), false);
-    stopButtons->Add(m_buttonRenameStop, 0, wxEXPAND | wxALL, 2);
-    listColumn->Add(stopButtons, 0, wxEXPAND, 2);
-    listColumn->Add(makeLine(m_pageStops), 0, wxEXPAND | wxALL, 5);
-    outer->Add(listColumn, 1, wxEXPAND | wxALL, 0);
+    wxFlexGridSizer* stopList = listColumn(m_pageStops, m_listStops, 100,
+                                           {{&m_buttonCreateStop, _("Create"), _("Create a new stop")},
+                                            {&m_buttonDeleteStop, _("Delete"), _("Delete the stop"), false},
+                                            {&m_buttonRenameStop, _("Rename"), _("Rename the stop"), false}},
+                                           0, wxFLEX_GROWMODE_ALL);
+    outer->Add(stopList, 1, wxEXPAND | wxALL, 0);
 
     m_sizerStopDetails = new wxBoxSizer(wxVERTICAL);
 
@@ -399,33 +419,22 @@ void WxQEMCMS::buildToursPage()
         new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     wxFlexGridSizer* outer = flexGrid(1, {0}, {0, 1});
 
-    wxFlexGridSizer* listColumn = flexGrid(1, {0}, {0});
-    m_listTours = makeList(m_pageTours, 50);
-    listColumn->Add(m_listTours, 1, wxEXPAND | wxALL, 5);
-    auto* tourButtons = new wxGridSizer(0, 3, 0, 0);
-    m_buttonCreateTour = makeButton(m_pageTours, _("Create"), _("Create a new tour"));
-    tourButtons->Add(m_buttonCreateTour, 0, wxEXPAND | wxALL, 2);
-    m_buttonDeleteTour = makeButton(m_pageTours, _("Delete"), _("Delete the tour"), false);
-    tourButtons->Add(m_buttonDeleteTour, 0, wxEXPAND | wxALL, 2);
-    m_buttonRenameTour = makeButton(m_pageTours, _("Rename"), _("Rename the tour"), false);
-    tourButtons->Add(m_buttonRenameTour, 0, wxEXPAND | wxALL, 2);
-    listColumn->Add(tourButtons, 0, wxEXPAND, 2);
-    listColumn->Add(makeLine(m_pageTours), 0, wxEXPAND | wxALL, 5);
-    outer->Add(listColumn, 1, wxEXPAND, 0);
+    wxFlexGridSizer* tourList = listColumn(m_pageTours, m_listTours, 50,
+                                           {{&m_buttonCreateTour, _("Create"), _("Create a new tour")},
+                                            {&m_buttonDeleteTour, _("Delete"), _("Delete the tour"), false},
+                                            {&m_buttonRenameTour, _("Rename"), _("Rename the tour"), false}});
+    outer->Add(tourList, 1, wxEXPAND, 0);
 
     m_gridTourDetails = flexGrid(1, {0}, {0});
     auto* stops = new wxStaticBoxSizer(wxVERTICAL, m_pageTours, _("Stops"));
     wxStaticBox* stopsBox = stops->GetStaticBox();
     m_listTourStops = makeList(stopsBox, 50);
     stops->Add(m_listTourStops, 1, wxEXPAND | wxALL, 5);
-    m_gridTourStopButtons = new wxGridSizer(0, 3, 0, 0);
-    m_buttonAddTourStop = makeButton(stopsBox, _("Add"), _("Add a stop to the tour"), false);
-    m_gridTourStopButtons->Add(m_buttonAddTourStop, 0, wxEXPAND | wxALL, 2);
-    m_buttonRemoveTourStop = makeButton(stopsBox, _("Remove"), _("Remove the stop from the tour"), false);
-    m_gridTourStopButtons->Add(m_buttonRemoveTourStop, 0, wxEXPAND | wxALL, 2);
-    m_buttonPreview =
-        makeButton(stopsBox, _("Preview"), _("Start the preview from the currently selected stop"), false);
-    m_gridTourStopButtons->Add(m_buttonPreview, 0, wxEXPAND | wxALL, 2);
+    m_gridTourStopButtons = buttonRow(
+        stopsBox,
+        {{&m_buttonAddTourStop, _("Add"), _("Add a stop to the tour"), false},
+         {&m_buttonRemoveTourStop, _("Remove"), _("Remove the stop from the tour"), false},
+         {&m_buttonPreview, _("Preview"), _("Start the preview from the currently selected stop"), false}});
     stops->Add(m_gridTourStopButtons, 0, wxEXPAND, 0);
     m_gridTourDetails->Add(stops, 1, wxEXPAND | wxALL, 2);
 
