@@ -441,18 +441,18 @@ void WxQEMCMS::buildToursPage()
     m_sizerConditions = new wxStaticBoxSizer(wxVERTICAL, m_pageTours, _("Conditions"));
     wxStaticBox* conditionsBox = m_sizerConditions->GetStaticBox();
     wxFlexGridSizer* conditionRows = flexGrid(3, {1}, {0, 1});
-    conditionRows->Add(makeLabel(conditionsBox, _("Enter:")), 0, wxALIGN_RIGHT | wxALL, 5);
-    m_textEntryCondition = makeLabel(conditionsBox, wxEmptyString);
-    conditionRows->Add(m_textEntryCondition, 1, wxEXPAND | wxALL, 5);
-    m_buttonEditEntry = new wxButton(conditionsBox, wxID_ANY, _("Edit"), wxDefaultPosition, wxSize(65, -1));
-    m_buttonEditEntry->SetToolTip(_("Edit the entry condition"));
-    conditionRows->Add(m_buttonEditEntry, 0, 0, 5);
-    conditionRows->Add(makeLabel(conditionsBox, _("Exit:")), 0, wxALIGN_RIGHT | wxALL, 5);
-    m_textExitCondition = makeLabel(conditionsBox, wxEmptyString);
-    conditionRows->Add(m_textExitCondition, 1, wxEXPAND | wxALL, 5);
-    m_buttonEditExit = new wxButton(conditionsBox, wxID_ANY, _("Edit"), wxDefaultPosition, wxSize(65, -1));
-    m_buttonEditExit->SetToolTip(_("Edit the exit condition"));
-    conditionRows->Add(m_buttonEditExit, 0, 0, 5);
+    // A row each for the entry and the exit condition: its name, its description and its Edit button.
+    const auto addConditionRow = [&](const wxString& name, wxStaticText*& text, wxButton*& edit,
+                                     const wxString& tooltip) {
+        conditionRows->Add(makeLabel(conditionsBox, name), 0, wxALIGN_RIGHT | wxALL, 5);
+        text = makeLabel(conditionsBox, wxEmptyString);
+        conditionRows->Add(text, 1, wxEXPAND | wxALL, 5);
+        edit = new wxButton(conditionsBox, wxID_ANY, _("Edit"), wxDefaultPosition, wxSize(65, -1));
+        edit->SetToolTip(tooltip);
+        conditionRows->Add(edit, 0, 0, 5);
+    };
+    addConditionRow(_("Enter:"), m_textEntryCondition, m_buttonEditEntry, _("Edit the entry condition"));
+    addConditionRow(_("Exit:"), m_textExitCondition, m_buttonEditExit, _("Edit the exit condition"));
     m_sizerConditions->Add(conditionRows, 0, wxEXPAND, 5);
     m_gridTourDetails->Add(m_sizerConditions, 0, wxEXPAND | wxALL, 2);
     outer->Add(m_gridTourDetails, 1, wxEXPAND, 0);
