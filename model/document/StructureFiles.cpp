@@ -32,16 +32,11 @@ std::string fileInFolder(const std::string& folder, const std::string& fileName)
     return (std::filesystem::path(folder) / fileName).string();
 }
 
-namespace {
-
-// Off-screen rendering needs a render system with its texture manager and a scene.
-bool canRender(const Ogre::SceneManager* sceneManager)
+bool canRenderOffScreen(const Ogre::SceneManager* sceneManager)
 {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() && sceneManager;
 }
-
-} // namespace
 
 Ogre::Image topViewImage(Ogre::SceneManager* sceneManager, const std::string& path,
                          const Ogre::AxisAlignedBox& box)
@@ -53,7 +48,7 @@ Ogre::Image topViewImage(Ogre::SceneManager* sceneManager, const std::string& pa
         return image;
     if (exists)
         logStructure("The image \"" + path + "\" cannot be read; it is rendered again.");
-    if (!canRender(sceneManager)) {
+    if (!canRenderOffScreen(sceneManager)) {
         logStructure("The top view \"" + path + "\" cannot be rendered without a renderer.");
         return image;
     }

@@ -6,6 +6,7 @@
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
+#include "XmlText.h"
 
 #include "OccupancyCount.h"
 
@@ -27,15 +28,8 @@ namespace {
 
 using qem::test::readFile;
 using qem::test::twoRoomsFixture;
+using qem::test::xmlText;
 namespace fs = std::filesystem;
-
-std::string printed(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.Str();
-}
 
 /// The structure file of the fixture with `cells` and `connections` in place of its own.
 std::string structureXml(const std::string& cells, const std::string& connections)
@@ -168,12 +162,12 @@ TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
         "<max x=\"12.2\" y=\"3\" z=\"4\" /></cell></cells><connections><connection>"
         "<from x=\"5.5\" y=\"1.7\" z=\"2\" /><to x=\"6.7\" y=\"1.7\" z=\"2\" /></connection></connections>"
         "</connectivity>";
-    EXPECT_EQ(printed(*written), expected);
+    EXPECT_EQ(xmlText(*written), expected);
 
     // Read back, it writes the same.
     const Connectivity again(written.get(), folder(), environment);
     const std::unique_ptr<TiXmlElement> rewritten(again.toXml());
-    EXPECT_EQ(printed(*rewritten), expected);
+    EXPECT_EQ(xmlText(*rewritten), expected);
     const Connection* connection = again.getConnection(0);
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->getFirstCell(), 0);

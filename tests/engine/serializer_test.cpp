@@ -6,6 +6,7 @@
 #include "PixelAccurateEvaluator.h"
 #include "SerializerKRD.h"
 #include "TempDir.h"
+#include "XmlText.h"
 #include "ZovCore.h"
 
 #include <OgreEntity.h>
@@ -17,17 +18,9 @@
 
 using qem::test::BoundedProblem;
 using qem::test::HeadlessOgreTest;
+using qem::test::xmlText;
 
 namespace {
-
-/// The element on one line, attributes in the order written.
-std::string text(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.Str();
-}
 
 /// The root element of a document parsed from `xml` (null when it is not XML), kept with its document.
 struct Parsed
@@ -158,7 +151,7 @@ TEST_F(SerializerTest, ConstraintsAreWrittenInAFixedOrder)
     };
     for (const auto& c : cases) {
         std::unique_ptr<TiXmlElement> element(SerializerKRD::GET_XML(all[c.index].get()));
-        EXPECT_EQ(text(*element), c.expected);
+        EXPECT_EQ(xmlText(*element), c.expected);
     }
     // An empty target slot writes nothing.
     SizeConstraint untargeted("free", nullptr, 1, 0, 1, 1, 0, 0);
@@ -176,7 +169,7 @@ TEST_F(SerializerTest, AProblemReadsBackWithItsBoundsAndConstraints)
         written.problem.addConstraint(constraint.get());
 
     std::unique_ptr<TiXmlElement> element(SerializerKRD::GET_XML(&written.problem));
-    const std::string writtenText = text(*element);
+    const std::string writtenText = xmlText(*element);
     EXPECT_EQ(writtenText.substr(0, writtenText.find("<constraints>")),
               R"(<problem id="Stop 1" positionLowerCorner="-10 1.7 -5.5" positionUpperCorner="10 1.71 20" )"
               R"(lookAtLowerCorner="-1 0 -1" lookAtUpperCorner="1 2.25 1" minRoll="-0.5" maxRoll="0.5" )"
@@ -214,7 +207,7 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
     qem::test::SeededPSOSolver solver(1, "QEM Solver");
     solver.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
     std::unique_ptr<TiXmlElement> solverElement(SerializerKRD::GET_XML(&solver));
-    EXPECT_EQ(text(*solverElement),
+    EXPECT_EQ(xmlText(*solverElement),
               R"(<solver id="QEM Solver" type="PSOSolver" numParticles="300" c1="0.5" c2="0.5" )"
               R"(maxInertiaWeight="1" minInertiaWeight="0.5" maxIterations="200" strategy="any" />)");
     std::unique_ptr<PSOSolver> readSolver(SerializerKRD::GET_SOLVER(solverElement.get()));
@@ -236,11 +229,11 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
         float findBestCamera(ZOVCamera*, ZOVProblem*, float) override { return 0; }
     } other;
     std::unique_ptr<TiXmlElement> otherElement(SerializerKRD::GET_XML(&other));
-    EXPECT_EQ(text(*otherElement), R"(<solver id="Other" type="GASolver" />)");
+    EXPECT_EQ(xmlText(*otherElement), R"(<solver id="Other" type="GASolver" />)");
 
     GeometricFirstLazyEvaluator evaluator(sm, "QEM Evaluator");
     std::unique_ptr<TiXmlElement> evaluatorElement(SerializerKRD::GET_XML(&evaluator));
-    EXPECT_EQ(text(*evaluatorElement),
+    EXPECT_EQ(xmlText(*evaluatorElement),
               R"(<evaluator id="QEM Evaluator" type="GeometricFirstLazyEvaluator" />)");
     std::unique_ptr<ZOVCameraEvaluator> readEvaluator(
         SerializerKRD::GET_EVALUATOR(sm, evaluatorElement.get()));
@@ -249,7 +242,7 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
 
     PixelAccurateEvaluator pixels(sm, "Pixels");
     std::unique_ptr<TiXmlElement> pixelsElement(SerializerKRD::GET_XML(&pixels));
-    EXPECT_EQ(text(*pixelsElement), R"(<evaluator id="Pixels" type="PixelAccurateEvaluator" />)");
+    EXPECT_EQ(xmlText(*pixelsElement), R"(<evaluator id="Pixels" type="PixelAccurateEvaluator" />)");
     std::unique_ptr<ZOVCameraEvaluator> readPixels(SerializerKRD::GET_EVALUATOR(sm, pixelsElement.get()));
     EXPECT_NE(dynamic_cast<PixelAccurateEvaluator*>(readPixels.get()), nullptr);
     EXPECT_EQ(readPixels->getID(), "Pixels");
@@ -619,7 +612,7 @@ TEST_F(SerializerTest, SavingWritesADocumentAndNeverHalfAFile)
 
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile(file));
-    EXPECT_EQ(text(*document.RootElement()), text(*element));
+    EXPECT_EQ(xmlText(*document.RootElement()), xmlText(*element));
     EXPECT_EQ(document.RootElement()->NextSiblingElement(), nullptr);
     EXPECT_EQ(element->Parent(), nullptr) << "the caller's element stays the caller's";
     EXPECT_FALSE(std::filesystem::exists(file + ".partial"));
