@@ -28,8 +28,17 @@ wxTextCtrl* field(wxWindow* parent, int minimumWidth)
     return made;
 }
 
-/// A section's title with its "Get scene bounds" button at the right.
-wxButton* sectionHead(wxWindow* parent, wxSizer* box, const wxString& title)
+void line(wxWindow* parent, wxSizer* box)
+{
+    box->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+             wxEXPAND | wxALL, 5);
+}
+
+/// A section of bounds: its title with the "Get scene bounds" button at the right, then the "Min" and "Max"
+/// rows of a label and three fields each (the field columns stretching), then a line. `fields` receive the
+/// minimum corner's x, y, z and the maximum's; the button is returned.
+wxButton* boundsSection(wxWindow* parent, wxSizer* box, const wxString& title,
+                        wxTextCtrl** const (&fields)[6])
 {
     auto* head = new wxGridSizer(0, 2, 0, 0);
     wxStaticText* text = label(parent, title);
@@ -39,12 +48,7 @@ wxButton* sectionHead(wxWindow* parent, wxSizer* box, const wxString& title)
     qem::forms::setMinWidth(button, 100);
     head->Add(button, 0, wxALL | wxALIGN_RIGHT, 5);
     box->Add(head, 0, wxEXPAND, 5);
-    return button;
-}
 
-/// The "Min" and "Max" rows of a section: a label and three fields each, the field columns stretching.
-void cornerRows(wxWindow* parent, wxSizer* box, wxTextCtrl* (&fields)[6])
-{
     auto* grid = new wxFlexGridSizer(0, 6, 0, 0);
     for (const int column : {1, 3, 5})
         grid->AddGrowableCol(column);
@@ -55,17 +59,14 @@ void cornerRows(wxWindow* parent, wxSizer* box, wxTextCtrl* (&fields)[6])
         const wxString axes[] = {corners[corner], _("y"), _("z")};
         for (int axis = 0; axis < 3; ++axis) {
             grid->Add(label(parent, axes[axis]), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-            fields[3 * corner + axis] = field(parent, 40);
-            grid->Add(fields[3 * corner + axis], 0, wxEXPAND | wxALL, 5);
+            wxTextCtrl*& made = *fields[3 * corner + axis];
+            made = field(parent, 40);
+            grid->Add(made, 0, wxEXPAND | wxALL, 5);
         }
     }
     box->Add(grid, 0, wxEXPAND, 5);
-}
-
-void line(wxWindow* parent, wxSizer* box)
-{
-    box->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxALL, 5);
+    line(parent, box);
+    return button;
 }
 
 } // namespace
@@ -76,27 +77,14 @@ wxProblem::wxProblem(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Problem")), wxVERTICAL);
     wxWindow* inside = box->GetStaticBox();
 
-    m_buttonPositionSceneBounds = sectionHead(inside, box, _("Position Bounds"));
-    wxTextCtrl* position[6];
-    cornerRows(inside, box, position);
-    m_textCtrlPositionMinX = position[0];
-    m_textCtrlPositionMinY = position[1];
-    m_textCtrlPositionMinZ = position[2];
-    m_textCtrlPositionMaxX = position[3];
-    m_textCtrlPositionMaxY = position[4];
-    m_textCtrlPositionMaxZ = position[5];
-    line(inside, box);
-
-    m_buttonLookAtSceneBounds = sectionHead(inside, box, _("LookAt Bounds"));
-    wxTextCtrl* lookAt[6];
-    cornerRows(inside, box, lookAt);
-    m_textCtrlLookAtMinX = lookAt[0];
-    m_textCtrlLookAtMinY = lookAt[1];
-    m_textCtrlLookAtMinZ = lookAt[2];
-    m_textCtrlLookAtMaxX = lookAt[3];
-    m_textCtrlLookAtMaxY = lookAt[4];
-    m_textCtrlLookAtMaxZ = lookAt[5];
-    line(inside, box);
+    m_buttonPositionSceneBounds =
+        boundsSection(inside, box, _("Position Bounds"),
+                      {&m_textCtrlPositionMinX, &m_textCtrlPositionMinY, &m_textCtrlPositionMinZ,
+                       &m_textCtrlPositionMaxX, &m_textCtrlPositionMaxY, &m_textCtrlPositionMaxZ});
+    m_buttonLookAtSceneBounds =
+        boundsSection(inside, box, _("LookAt Bounds"),
+                      {&m_textCtrlLookAtMinX, &m_textCtrlLookAtMinY, &m_textCtrlLookAtMinZ,
+                       &m_textCtrlLookAtMaxX, &m_textCtrlLookAtMaxY, &m_textCtrlLookAtMaxZ});
 
     auto* ranges = new wxFlexGridSizer(0, 3, 0, 0);
     ranges->AddGrowableCol(1);

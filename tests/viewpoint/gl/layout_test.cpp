@@ -67,6 +67,16 @@ void photograph(const std::string& name, wxWindow* window)
     EXPECT_FALSE(qem::test::isOneColour(picture)) << shot;
 }
 
+/// A result row filled in as the computation panel fills it.
+wxProgress* resultRow(wxWindow* parent, const char* id, int gauge, const char* value)
+{
+    auto* row = new wxProgress(parent);
+    row->m_textLabel->SetLabel(id);
+    row->m_gauge->SetValue(gauge);
+    row->m_textValue->SetLabel(value);
+    return row;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The stop-viewpoint dialog's base.
 
@@ -242,13 +252,9 @@ TEST_F(ViewpointFormsTest, ComputationPanelScreenshotWithResultRows)
         int gauge;
         const char* value;
     } rows[] = {{"InView 0", 100, "3.000"}, {"Occlusion 0", 50, "0.500"}, {"Size 0", 12, "0.120"}};
-    for (const auto& result : rows) {
-        auto* row = new wxProgress(panel->m_panelRows);
-        row->m_textLabel->SetLabel(result.id);
-        row->m_gauge->SetValue(result.gauge);
-        row->m_textValue->SetLabel(result.value);
-        panel->m_sizerRows->Add(row, 0, wxEXPAND, 0);
-    }
+    for (const auto& result : rows)
+        panel->m_sizerRows->Add(resultRow(panel->m_panelRows, result.id, result.gauge, result.value), 0,
+                                wxEXPAND, 0);
     panel->m_gaugeQuality->SetValue(87);
     panel->m_textQualityValue->SetLabel("0.875");
     show(panel, wxSize(300, 330));
@@ -257,10 +263,7 @@ TEST_F(ViewpointFormsTest, ComputationPanelScreenshotWithResultRows)
 
 TEST_F(ViewpointFormsTest, ResultRowScreenshot)
 {
-    auto* row = new wxProgress(host);
-    row->m_textLabel->SetLabel("Orientation 0");
-    row->m_gauge->SetValue(50);
-    row->m_textValue->SetLabel("0.500");
+    wxProgress* row = resultRow(host, "Orientation 0", 50, "0.500");
     show(row, wxSize(300, 25));
     photograph("result-row", row);
 }
