@@ -50,6 +50,11 @@ struct TransportKeys
 /// None for a path of fewer than two points or a speed that is not positive: there is nothing to walk along.
 std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& start, const Pose& end, float speed);
 
+/// Starts carrying the visitor by `keys` ("tourAnimation", spline interpolation: the gaze point's track and
+/// the avatar's): the visit time restarts, the description panel hides at once, the view follows the gaze
+/// point and the guidance text hides. Arriving enters the visit's current stop.
+void startTransport(const TransportKeys& keys);
+
 } // namespace qem
 
 /// Starts carrying the visitor to the stop: it becomes the current stop with no behaviours (the visit is
