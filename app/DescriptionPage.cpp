@@ -40,7 +40,8 @@ std::size_t lineEnd(std::string_view text, std::size_t begin, std::size_t& textE
 /// references decoded, then the script call); a link the panel could not read keeps its text as written.
 std::string linkName(std::string_view escaped)
 {
-    const std::string link = unescapeHtml(std::string(kLinkPrefix) + std::string(escaped) + std::string(kCommandEnd));
+    const std::string link =
+        unescapeHtml(std::string(kLinkPrefix) + std::string(escaped) + std::string(kCommandEnd));
     const std::optional<ScriptCall> call = parseScriptCall(link);
     if (call && call->arguments.size() == 2 && call->arguments[1] == "0")
         return call->arguments[0];

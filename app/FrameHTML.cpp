@@ -109,10 +109,10 @@ FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop
     // from elsewhere never makes the editor read or write any other file.
     const StopDescription& description = mStop->getDescription();
     if (description.source != StopDescription::SourceUrl)
-        if (const std::optional<std::string> page = qem::pathInsideFolder(mExhibitionFolder, description.url)) {
+        if (const std::optional<std::string> page =
+                qem::pathInsideFolder(mExhibitionFolder, description.url)) {
             mPagePath = *page;
-            mEditorDocumentPath =
-                std::filesystem::u8path(*page).replace_extension(".xml").u8string();
+            mEditorDocumentPath = std::filesystem::u8path(*page).replace_extension(".xml").u8string();
         }
 
     mStyleSheet->AddListStyle(bulletListStyle());
@@ -120,6 +120,13 @@ FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop
     m_richText->SetFont(wxFont(18, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
     if (!mEditorDocumentPath.empty())
         m_richText->LoadFile(toWx(mEditorDocumentPath), wxRICHTEXT_TYPE_ANY);
+
+    // This toolkit's tool buttons take more room than the design's 545 pixels: the editor opens wide enough
+    // to show every tool rather than folding the last ones away.
+    const wxSize client = GetClientSize();
+    const int toolsWidth = m_toolBar->GetBestSize().x;
+    if (client.x < toolsWidth)
+        SetClientSize(toolsWidth, client.y);
 
     mDisabler = std::make_unique<wxWindowDisabler>(this);
     Centre();
@@ -269,7 +276,11 @@ void FrameHTML::OnListClick(wxCommandEvent&)
 
 void FrameHTML::OnImageClick(wxCommandEvent&)
 {
-    wxInitAllImageHandlers();
+    static const bool pictureReaders = [] {
+        wxInitAllImageHandlers();
+        return true;
+    }();
+    (void)pictureReaders;
     wxFileDialog dialog(this, _("Choose the Image"), wxEmptyString, wxEmptyString,
                         wxImage::GetImageExtWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
                         wxT("filedlg"));
@@ -303,8 +314,8 @@ void FrameHTML::OnLinkClick(wxCommandEvent&)
         tell(_("It is not possible to insert the URL."), _("No selection found"));
         return;
     }
-    const wxString url = wxGetTextFromUser(_("URL:"), _("Insert URL"), wxEmptyString, nullptr,
-                                           wxDefaultCoord, wxDefaultCoord, true);
+    const wxString url = wxGetTextFromUser(_("URL:"), _("Insert URL"), wxEmptyString, nullptr, wxDefaultCoord,
+                                           wxDefaultCoord, true);
     if (url.empty()) {
         tell(_("It is not possible to insert the URL."), _("Empty url"));
         return;
@@ -338,7 +349,7 @@ void FrameHTML::setIndent(int indent)
 {
     const long at = m_richText->GetInsertionPoint();
     const wxRichTextRange range =
-        m_richText->HasSelection() ? m_richText->GetSelectionRange() : wxRichTextRange(at, at);
+        m_richText->HasSelection() ? m_richText->GetSelectionRange() : wxRichTextRange(at, at + 1);
     wxRichTextAttr attributes;
     attributes.SetLeftIndent(indent, 0);
     attributes.SetFlags(wxTEXT_ATTR_LEFT_INDENT);
@@ -425,8 +436,8 @@ void FrameHTML::OnTextUpdateUI(wxUpdateUIEvent&)
     tools.EnableTool(ID_LINK, selection);
 
     const std::pair<int, wxTextAttrAlignment> alignments[] = {{ID_ALIGN_LEFT, wxTEXT_ALIGNMENT_LEFT},
-                                                               {ID_ALIGN_CENTRE, wxTEXT_ALIGNMENT_CENTRE},
-                                                               {ID_ALIGN_RIGHT, wxTEXT_ALIGNMENT_RIGHT}};
+                                                              {ID_ALIGN_CENTRE, wxTEXT_ALIGNMENT_CENTRE},
+                                                              {ID_ALIGN_RIGHT, wxTEXT_ALIGNMENT_RIGHT}};
     for (const auto& [id, alignment] : alignments)
         if (m_richText->IsSelectionAligned(alignment)) {
             tools.ToggleTool(id, true);

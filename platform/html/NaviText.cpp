@@ -237,9 +237,10 @@ std::string unescapeHtml(std::string_view text)
             char32_t value = 0;
             bool valid = !digits.empty();
             for (char c : digits) {
-                const int digit = std::isdigit(static_cast<unsigned char>(c))      ? c - '0'
-                                  : hex && std::isxdigit(static_cast<unsigned char>(c)) ? (std::tolower(c) - 'a' + 10)
-                                                                                         : -1;
+                const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                  : hex && std::isxdigit(static_cast<unsigned char>(c))
+                                      ? (std::tolower(c) - 'a' + 10)
+                                      : -1;
                 if (digit < 0) {
                     valid = false;
                     break;

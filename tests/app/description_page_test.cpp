@@ -18,12 +18,15 @@ using Names = std::vector<std::string>;
 
 // The lines the toolkit's HTML writer gives for a page whose first paragraph is indented.
 const std::string kHead = "<html><head></head><body>\n";
-const std::string kIndented = "<font face=\"Serif\" size=\"5\" color=\"#000000\" ><p align=\"left\"><table border=0 "
-                              "cellpadding=0 cellspacing=0><tr><td width=\"25\"></td><td>First</td></tr></table></p>";
-const std::string kFramed = "<font face=\"Serif\" size=\"5\" color=\"#000000\" ><p align=\"left\"><table border=1 "
-                            "cellpadding=5 cellspacing=0 width=\"100%\"><tr><td width=\"25\"></td><td>First</td></tr>"
-                            "</table></p>";
-const std::string kLaterTable = "<p><table border=0 cellpadding=0 cellspacing=0><tr><td>Later</td></tr></table></p>";
+const std::string kIndented =
+    "<font face=\"Serif\" size=\"5\" color=\"#000000\" ><p align=\"left\"><table border=0 "
+    "cellpadding=0 cellspacing=0><tr><td width=\"25\"></td><td>First</td></tr></table></p>";
+const std::string kFramed =
+    "<font face=\"Serif\" size=\"5\" color=\"#000000\" ><p align=\"left\"><table border=1 "
+    "cellpadding=5 cellspacing=0 width=\"100%\"><tr><td width=\"25\"></td><td>First</td></tr>"
+    "</table></p>";
+const std::string kLaterTable =
+    "<p><table border=0 cellpadding=0 cellspacing=0><tr><td>Later</td></tr></table></p>";
 const std::string kTail = "</font></body></html>\n";
 
 struct FrameCase
@@ -57,7 +60,8 @@ const FrameCase kFrameCases[] = {
      "<html>\r\n" + kIndented + "\r\n" + kLaterTable + "\r\n" + kTail,
      "<html>\r\n" + kFramed + "\n" + kLaterTable + "\r\n" + kTail},
     {"LineTwoWithoutLineEnd", kHead + kIndented, kHead + kFramed + "\n"},
-    {"OldMacLineEnds", "<html>\r" + kIndented + "\r" + kLaterTable, "<html>\r" + kFramed + "\n" + kLaterTable},
+    {"OldMacLineEnds", "<html>\r" + kIndented + "\r" + kLaterTable,
+     "<html>\r" + kFramed + "\n" + kLaterTable},
     {"OneLine", kHead, kHead},
     {"OneLineWithoutLineEnd", kIndented, kIndented},
     {"MissingPage", "", ""},
@@ -92,15 +96,16 @@ TEST(DescriptionLinks, TheTwoFormsOfLink)
 TEST(DescriptionLinks, CommandLinksAreReadInPageOrderWithTheirDuplicates)
 {
     const std::string page = kHead + "<p>" + command("Second") + " and " + command("First") + "</p>\n<p>" +
-                             anchor(qem::addressLinkAddress("http://example.org"), "web") + command("Second") +
-                             "</p>\n" + kTail;
+                             anchor(qem::addressLinkAddress("http://example.org"), "web") +
+                             command("Second") + "</p>\n" + kTail;
     EXPECT_EQ(qem::commandLinkNames(page), (Names{"Second", "First", "Second"}));
 }
 
 TEST(DescriptionLinks, ReadingStopsAtALinkWithoutItsEnd)
 {
-    const std::string page = "<p>" + command("a") + "<a href=\"javascript:Client.linkSelected('broken\">b</a>" +
-                             command("c") + "</p>";
+    const std::string page = "<p>" + command("a") +
+                             "<a href=\"javascript:Client.linkSelected('broken\">b</a>" + command("c") +
+                             "</p>";
     // The broken link runs to the end of the next link, which is read as part of its name, and no further
     // link follows.
     const Names names = qem::commandLinkNames(page);
@@ -113,8 +118,9 @@ TEST(DescriptionLinks, ReadingStopsAtALinkWithoutItsEnd)
 TEST(DescriptionLinks, LinesAreJoinedBeforeReading)
 {
     const std::string link = qem::commandLinkAddress("split");
-    EXPECT_EQ(qem::commandLinkNames("<a href=\"" + link.substr(0, 20) + "\r\n" + link.substr(20) + "\">x</a>"),
-              Names{"split"});
+    EXPECT_EQ(
+        qem::commandLinkNames("<a href=\"" + link.substr(0, 20) + "\r\n" + link.substr(20) + "\">x</a>"),
+        Names{"split"});
 }
 
 TEST(DescriptionLinks, PagesWithoutCommandLinksHaveNoNames)
@@ -126,8 +132,8 @@ TEST(DescriptionLinks, PagesWithoutCommandLinksHaveNoNames)
 // Whatever the author selected, the name read back is the text, and is what the panel reports on a click.
 TEST(DescriptionLinks, NamesSurviveTheEscapingOfThePage)
 {
-    for (const std::string name : {"l'opera", "a\"b", "x & y", "<b>", "50%41", "back\\slash", "\xC3\xA8",
-                                   "','0')"}) {
+    for (const std::string name :
+         {"l'opera", "a\"b", "x & y", "<b>", "50%41", "back\\slash", "\xC3\xA8", "','0')"}) {
         SCOPED_TRACE(name);
         const std::string page = kHead + "<p>" + command(name) + "</p>\n" + kTail;
         EXPECT_EQ(qem::commandLinkNames(page), Names{name});

@@ -225,14 +225,16 @@ TEST(EscapeHtml, EscapesMarkupAndQuotes)
 
 TEST(EscapeHtml, UnescapingReadsReferencesAsABrowserDoes)
 {
-    for (const std::string text : {"<a href=\"x\">'&'</a>", "&amp; &lt; already escaped", "Citt\xC3\xA0 \\ %41"}) {
+    for (const std::string text :
+         {"<a href=\"x\">'&'</a>", "&amp; &lt; already escaped", "Citt\xC3\xA0 \\ %41"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(qem::unescapeHtml(qem::escapeHtml(text)), text);
         EXPECT_EQ(qem::unescapeHtml(qem::escapeHtml(text, false)), text);
     }
     EXPECT_EQ(qem::unescapeHtml("&#39;&#x27;&#X41;&#233;&nbsp;&apos;"), "''A\xC3\xA9\xC2\xA0'");
     // What is no reference stays as it is.
-    EXPECT_EQ(qem::unescapeHtml("&amp &bogus; & &#; &#xZZ; &#0; a&b;"), "&amp &bogus; & &#; &#xZZ; &#0; a&b;");
+    EXPECT_EQ(qem::unescapeHtml("&amp &bogus; & &#; &#xZZ; &#0; a&b;"),
+              "&amp &bogus; & &#; &#xZZ; &#0; a&b;");
 }
 
 struct AddressCase
@@ -285,10 +287,13 @@ TEST(DataAddress, DecodesPicturesHeldInThePage)
         std::string address;
         std::optional<std::pair<std::string, std::string>> content; // media type, bytes
     } cases[] = {
-        {"Base64", "data:image/png;base64,iVBORw0KGgo=", std::pair{"image/png", std::string("\x89PNG\r\n\x1A\n")}},
+        {"Base64",
+         "data:image/png;base64,iVBORw0KGgo=", std::pair{"image/png", std::string("\x89PNG\r\n\x1A\n")}},
         {"NoPadding", "data:image/gif;base64,R0lGODlh", std::pair{"image/gif", std::string("GIF89a")}},
-        {"BlanksAndLineBreaks", "data:image/png;base64,iVBO Rw0K\nGgo=", std::pair{"image/png", std::string("\x89PNG\r\n\x1A\n")}},
-        {"CapitalsAndParameters", "DATA:Image/PNG;name=x;BASE64,QUI=", std::pair{"image/png", std::string("AB")}},
+        {"BlanksAndLineBreaks",
+         "data:image/png;base64,iVBO Rw0K\nGgo=", std::pair{"image/png", std::string("\x89PNG\r\n\x1A\n")}},
+        {"CapitalsAndParameters",
+         "DATA:Image/PNG;name=x;BASE64,QUI=", std::pair{"image/png", std::string("AB")}},
         {"PercentEncodedText", "data:,a%20b", std::pair{"text/plain", std::string("a b")}},
         {"TextWithCharset", "data:text/html;charset=utf-8,<b>", std::pair{"text/html", std::string("<b>")}},
         {"EmptyBody", "data:image/png;base64,", std::pair{"image/png", std::string()}},
