@@ -25,6 +25,9 @@ TEST_F(DescriptionEditor, OpensTheStopsEditorDocumentWithSaveDisabledUntilTheFir
     EXPECT_EQ(editor->pagePath(), (folder / "Stops" / "A" / "description.html").string());
     EXPECT_EQ(editor->editorDocumentPath(), (folder / "Stops" / "A" / "description.xml").string());
     EXPECT_TRUE(editor->IsShown());
+    const wxFont base = text().GetFont();
+    EXPECT_EQ(base.GetPointSize(), 18);
+    EXPECT_EQ(base.GetFamily(), wxFONTFAMILY_ROMAN);
     update();
     EXPECT_FALSE(enabled(dHTMLEditor::ID_SAVE));
     EXPECT_FALSE(enabled(wxID_UNDO));
@@ -263,6 +266,28 @@ const Closing kClosings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edits, DescriptionEditorClosing, ::testing::ValuesIn(kClosings),
                          qem::test::CaseName());
+
+// Load replaces the text with another document; Save still writes the stop's own files.
+TEST_F(DescriptionEditor, LoadReplacesTheTextButNotWhereSaveWrites)
+{
+    const std::filesystem::path other = dir.path() / "other.xml";
+    std::filesystem::copy_file(folder / "Stops" / "A" / "description.xml", other);
+    open(stopA);
+    write("Another text");
+    ASSERT_TRUE(text().SaveFile(wxString::FromUTF8(other.string()), wxRICHTEXT_TYPE_XML));
+    const std::string otherBefore = read(other);
+    write("Welcome back");
+
+    dialogs.answer(DialogAnswer::file(other).titled("Choose a filename"));
+    click(dHTMLEditor::ID_LOAD);
+    EXPECT_EQ(text().GetValue(), "Another text");
+
+    text().SetInsertionPointEnd();
+    text().WriteText(" for A");
+    click(dHTMLEditor::ID_SAVE);
+    EXPECT_NE(pageText().find("Another text for A"), std::string::npos);
+    EXPECT_EQ(read(other), otherBefore);
+}
 
 TEST_F(DescriptionEditor, OtherWindowsStayDisabledWhileItIsOpen)
 {
