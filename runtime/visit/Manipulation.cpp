@@ -129,14 +129,16 @@ bool beginManipulation(double x, double y)
         if (state.highlightedItem != state.manipulatedItem) {
             state.manipulatedItem = state.highlightedItem;
             if (Listener* listener = editorListener())
-                listener->itemSelected(state.manipulatedItem ? state.manipulatedItem->getName() : std::string());
+                listener->itemSelected(state.manipulatedItem ? state.manipulatedItem->getName()
+                                                             : std::string());
         }
         break;
     case StopsPage:
         if (state.highlightedStop != state.lastReportedStop) {
             state.lastReportedStop = state.highlightedStop;
             if (Listener* listener = editorListener())
-                listener->stopSelected(state.lastReportedStop ? state.lastReportedStop->getName() : std::string());
+                listener->stopSelected(state.lastReportedStop ? state.lastReportedStop->getName()
+                                                              : std::string());
         }
         return false;
     default:
@@ -239,7 +241,8 @@ void rotate(Item& item, double x, double y)
 void scale(Item& item, double x, double y)
 {
     const qem::EditingState& state = editing();
-    const Ogre::Vector3 grip = qem::hasRestSide(item.restSide) ? item.contactPoint : item.getNode()->getPosition();
+    const Ogre::Vector3 grip =
+        qem::hasRestSide(item.restSide) ? item.contactPoint : item.getNode()->getPosition();
     const Ogre::Vector2 p = projectToViewport(grip, getViewCamera(state.mapViewport != 0));
     const double pressed = std::hypot(state.lastPointerX - p.x, state.lastPointerY - p.y);
     if (pressed < kScaleGripEpsilon)
@@ -416,7 +419,8 @@ bool rightPress(double x, double y)
     if (!beginManipulation(x, y))
         return false;
     const Item* item = state.manipulatedItem;
-    if (state.editMode == ItemsPage && state.manipulationMode == Translate && !qem::hasRestSide(item->restSide)) {
+    if (state.editMode == ItemsPage && state.manipulationMode == Translate &&
+        !qem::hasRestSide(item->restSide)) {
         state.lineOrigin = getPickEyePosition();
         state.lineDirection = (item->getNode()->getPosition() - state.lineOrigin).normalisedCopy();
     }
