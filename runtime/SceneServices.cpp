@@ -6,6 +6,7 @@
 #include "Listener.h"
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 
 #include <OgreAnimation.h>
 #include <OgreEntity.h>
@@ -180,18 +181,7 @@ namespace qem {
 
 Ogre::SceneNode* gazeNode(Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
-        return nullptr;
-    Ogre::SceneNode* root = sceneManager->getRootSceneNode();
-    if (!sceneManager->hasSceneNode(kGazeNode))
-        return root->createChildSceneNode(kGazeNode);
-    Ogre::SceneNode* gaze = sceneManager->getSceneNode(kGazeNode);
-    if (gaze->getParent() != root) {
-        if (gaze->getParent())
-            gaze->getParent()->removeChild(gaze);
-        root->addChild(gaze);
-    }
-    return gaze;
+    return sceneManager ? childSceneNode(sceneManager, sceneManager->getRootSceneNode(), kGazeNode) : nullptr;
 }
 
 void endTransport()

@@ -75,6 +75,21 @@ qem::StartTransform transformOf(const Item& item)
     return transform;
 }
 
+/// A pose with the rest side, contact point and surface normal that a change of rest side ends on.
+qem::StartTransform newRest(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                            const Ogre::Vector3& scale)
+{
+    const qem::EditingState& state = editing();
+    qem::StartTransform rest;
+    rest.position = position;
+    rest.orientation = orientation;
+    rest.scale = scale;
+    rest.contactPoint = state.newContactPoint;
+    rest.normal = state.newNormal;
+    rest.restSide = state.newRestSide;
+    return rest;
+}
+
 void unhighlight(Item* item)
 {
     if (item && item->highlighted) {
@@ -188,6 +203,16 @@ void endManipulation(double x, double y)
         showGrid(false);
     if (Listener* listener = editorListener())
         listener->itemHovered(pickItemAt(x, y));
+}
+
+/// The release of a button: when it is at work, it stops and the manipulation ends.
+bool releaseButton(bool& active, double x, double y)
+{
+    if (!active)
+        return false;
+    active = false;
+    endManipulation(x, y);
+    return true;
 }
 
 void translateOnSurface(Item& item, double x, double y)
@@ -454,22 +479,12 @@ bool dragStep(double x, double y)
 
 bool leftRelease(double x, double y)
 {
-    qem::EditingState& state = editing();
-    if (!state.leftActive)
-        return false;
-    state.leftActive = false;
-    endManipulation(x, y);
-    return true;
+    return releaseButton(editing().leftActive, x, y);
 }
 
 bool rightRelease(double x, double y)
 {
-    qem::EditingState& state = editing();
-    if (!state.rightActive)
-        return false;
-    state.rightActive = false;
-    endManipulation(x, y);
-    return true;
+    return releaseButton(editing().rightActive, x, y);
 }
 
 Ogre::SceneNode* pickItemAt(double x, double y)
@@ -575,14 +590,7 @@ void setItemRestSide(Item* item, int side)
         (orientation * qem::restAxis(side)).getRotationTo(state.newNormal) * orientation;
 
     if (!falls) {
-        qem::StartTransform rest;
-        rest.position = target;
-        rest.orientation = targetOrientation;
-        rest.scale = node->getScale();
-        rest.contactPoint = state.newContactPoint;
-        rest.normal = state.newNormal;
-        rest.restSide = side;
-        Item::setTransform(*item, rest);
+        Item::setTransform(*item, newRest(target, targetOrientation, node->getScale()));
         item->updateCollision();
         qem::pushUndo(qem::makeTransformRecord(*item, state.startTransform));
         return;
@@ -611,14 +619,7 @@ void updateFallingAnimation(int milliseconds)
         return;
     Ogre::SceneNode* node = item->getNode();
     node->setPosition(target);
-    qem::StartTransform rest;
-    rest.position = node->getPosition();
-    rest.orientation = node->getOrientation();
-    rest.scale = node->getScale();
-    rest.contactPoint = state.newContactPoint;
-    rest.normal = state.newNormal;
-    rest.restSide = state.newRestSide;
-    Item::setTransform(*item, rest);
+    Item::setTransform(*item, newRest(node->getPosition(), node->getOrientation(), node->getScale()));
     item->updateCollision();
     qem::pushUndo(qem::makeTransformRecord(*item, state.startTransform));
 }
