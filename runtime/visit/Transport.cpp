@@ -35,7 +35,8 @@ const Ogre::Vector3 kLook = Ogre::Vector3::NEGATIVE_UNIT_Z;
 
 namespace qem {
 
-std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& start, const Pose& end, float speed)
+std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& start, const Pose& end,
+                                           float speed)
 {
     const std::vector<Ogre::Vector3>& points = path.getPoints();
     if (points.size() < 2 || !(speed > 0.0f))

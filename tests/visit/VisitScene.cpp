@@ -15,7 +15,6 @@
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 
-
 namespace qem::test {
 
 namespace {
@@ -69,14 +68,14 @@ void VisitSceneTest::SetUp()
     mSweeper = std::make_unique<NewGroupSweeper>();
     if (!MgrIntersectionTest::GetCollisionWorld())
         MgrIntersectionTest::Init();
-    qem::setErrorReporter([this](const std::string& title, const std::string& text) {
-        errors.push_back(title + ": " + text);
-    });
+    qem::setErrorReporter(
+        [this](const std::string& title, const std::string& text) { errors.push_back(title + ": " + text); });
 
     qem::RuntimeState& state = qem::runtime();
     state.view.windowWidth = 1024;
     state.view.windowHeight = 768;
-    state.description.manager = new NaviManager(std::make_unique<StandInBackend>(documents), [this] { return now; });
+    state.description.manager =
+        new NaviManager(std::make_unique<StandInBackend>(documents), [this] { return now; });
     state.description.border = 4;
     state.description.titleHeight = 20;
     state.description.linkListener = &frontEnd;

@@ -64,8 +64,9 @@ TEST_F(GuidanceText, TransitionHintsJoinIntoLinesOfAtMostSixtyCharacters)
 {
     // Three hints fit on one line of 54 characters.
     inGallery({"1#5.0", "2#Vase", "5#Hall#1.0"}, nullptr);
-    EXPECT_EQ(guidance(), "You are at: Gallery\n"
-                          "Wait 5.0 seconds, click on \"Vase\" or go near to \"Hall\" to advance in the tour.\n");
+    EXPECT_EQ(guidance(),
+              "You are at: Gallery\n"
+              "Wait 5.0 seconds, click on \"Vase\" or go near to \"Hall\" to advance in the tour.\n");
 
     // A line breaks once it grows past 60 characters, after the joining text.
     inGallery({"3#Statue#1.0", "4#Statue#1.0", "5#Hall#1.0", "6#Door#1.0", "7#more"}, nullptr);
@@ -92,8 +93,8 @@ TEST_F(GuidanceText, ExitHints)
 TEST_F(GuidanceText, ThePanelFitsTheLinesEndingInABreak)
 {
     // Three lines, the longest of 20 characters; a last line without a break counts for nothing.
-    const std::string lines = std::string(19, 'a') + "\n" + std::string(9, 'b') + "\n" + std::string(14, 'c') +
-                              "\n" + std::string(30, 'd');
+    const std::string lines = std::string(19, 'a') + "\n" + std::string(9, 'b') + "\n" +
+                              std::string(14, 'c') + "\n" + std::string(30, 'd');
     showTourText(lines);
     Ogre::OverlayElement* panel = tourPanel();
     EXPECT_EQ(panel->getWidth(), 160);
@@ -129,7 +130,8 @@ TEST_F(GuidanceText, EntryHintsNameEachStopWithAnEntryCondition)
     tourStop("Main", "Door").setEntry(nullptr);
     startVisit(exhibition.get());
     followLink("Main", "8#Main");
-    EXPECT_EQ(guidance(), "Go near to \"Vase\" to visit \"Hall\".\nClick on \"Statue\" to visit \"Gallery\".\n");
+    EXPECT_EQ(guidance(),
+              "Go near to \"Vase\" to visit \"Hall\".\nClick on \"Statue\" to visit \"Gallery\".\n");
 }
 
 } // namespace

@@ -107,6 +107,7 @@ TEST_F(ManipulationTest, ARecordOnlyForAVisibleChangeAndUndoRedoChains)
         Ogre::Vector3 at;
         std::size_t undo, redo;
     };
+    // clang-format off
     const Action actions[] = {
         {"a move of 5 mm records nothing",
          [&] {
@@ -129,16 +130,17 @@ TEST_F(ManipulationTest, ARecordOnlyForAVisibleChangeAndUndoRedoChains)
          {"undoRedoChanged(false, false)"}, start + step, 1, 1},
         {"undo again", [&] { EXPECT_EQ(undoTransform(), "Vase"); }, {"undoRedoChanged(true, false)"},
          start + Ogre::Vector3(0.005f, 0, 0), 0, 2},
-        {"nothing more to undo", [&] { EXPECT_EQ(undoTransform(), ""); }, {}, start + Ogre::Vector3(0.005f, 0, 0),
-         0, 2},
-        {"redo", [&] { EXPECT_EQ(redoTransform(), "Vase"); }, {"undoRedoChanged(false, false)"}, start + step, 1,
-         1},
+        {"nothing more to undo", [&] { EXPECT_EQ(undoTransform(), ""); }, {},
+         start + Ogre::Vector3(0.005f, 0, 0), 0, 2},
+        {"redo", [&] { EXPECT_EQ(redoTransform(), "Vase"); }, {"undoRedoChanged(false, false)"},
+         start + step, 1, 1},
         {"a new move empties the redo stack", [&] {
              take(vase(), Translate);
              moveAndRelease(step * 5);
          },
          {"undoRedoChanged(false, true)"}, start + step * 6, 2, 0},
     };
+    // clang-format on
     takeEditorCalls();
     for (const Action& action : actions) {
         SCOPED_TRACE(action.name);
@@ -170,7 +172,8 @@ TEST_F(ManipulationTest, ThePressesReportTheSelectionAndTheEndTheHover)
     EXPECT_TRUE(dragStep(0.1, 0.9)) << "the step applies: the view does not turn";
     expectVectorNear(position(vase()), {1.5f, 0.5f, 0.5f}, 0.0f);
     release();
-    EXPECT_THAT(takeEditorCalls(), ElementsAre("itemSelected(Vase)", "warpPointerToItem(camera)", "itemHovered(node)"));
+    EXPECT_THAT(takeEditorCalls(),
+                ElementsAre("itemSelected(Vase)", "warpPointerToItem(camera)", "itemHovered(node)"));
     EXPECT_TRUE(runtime().editing.undoStack.empty());
 
     // On the Tours page nothing is taken; on the Stops page the selected stop is reported.
@@ -295,7 +298,8 @@ TEST_F(ManipulationTest, AnItemWithoutSideFallsOntoTheFloorInThreeSeconds)
     // At rest: its bottom on the floor, its +Y along the floor's normal, one record, the view free.
     EXPECT_EQ(runtime().editing.fallingAnimation, nullptr);
     expectVectorNear(position(vase()), {1.5f, 0.5f, 0.5f}, 1e-4f);
-    expectVectorNear(vase().getNode()->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, 1e-4f);
+    expectVectorNear(vase().getNode()->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y,
+                     1e-4f);
     EXPECT_EQ(vase().restSide, qem::RestBottom);
     expectVectorNear(vase().contactPoint, {1.5f, 0, 0.5f}, 1e-4f);
     expectVectorNear(vase().surfaceNormal, Ogre::Vector3::UNIT_Y, 1e-4f);
@@ -326,8 +330,8 @@ TEST_F(ManipulationTest, AnItemOnASideTurnsOverAtOnceAndSlidesOverSurfaces)
     setItemRestSide(&vase(), qem::RestTop);
     EXPECT_EQ(runtime().editing.fallingAnimation, nullptr);
     expectVectorNear(position(vase()), {1.5f, 0.5f, 0.5f}, 1e-4f);
-    expectVectorNear(vase().getNode()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Y, Ogre::Vector3::UNIT_Y,
-                     1e-4f);
+    expectVectorNear(vase().getNode()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Y,
+                     Ogre::Vector3::UNIT_Y, 1e-4f);
     EXPECT_EQ(vase().restSide, qem::RestTop);
     EXPECT_THAT(stackReports(), ElementsAre("undoRedoChanged(false, true)"));
 

@@ -1,5 +1,6 @@
-// The visit engine's parts on the fixture exhibition: conditions at their limits, the item pick, actions whose
-// names match nothing, an unconditional transition, a tour that does not exist, and the starts of a visit.
+// The visit engine's parts on the fixture exhibition: conditions at their limits, the item pick, actions
+// whose names match nothing, an unconditional transition, a tour that does not exist, and the starts of a
+// visit.
 
 #include "VisitScene.h"
 

@@ -87,7 +87,8 @@ TEST_F(SceneTeardown, WithTheDescriptionPanel)
     std::unique_ptr<qem::test::TestPanel> panel = start();
     qem::createDescriptionPanel(1);
     ASSERT_NE(runtime().description.panel, nullptr);
-    EXPECT_EQ(runtime().description.manager->getNavi(qem::kDescriptionPanelName), runtime().description.panel);
+    EXPECT_EQ(runtime().description.manager->getNavi(qem::kDescriptionPanelName),
+              runtime().description.panel);
     // A visit and an edit under way when the front end goes.
     resetVisit();
     runtime().visit.active = true;

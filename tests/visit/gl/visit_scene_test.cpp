@@ -155,8 +155,9 @@ TEST_F(VisitGlTest, TheRenderedViewFacesTheGazePointWhileCarried)
         ASSERT_NE(runtime().visit.transportAnimation, nullptr);
         const Ogre::Vector3 eye = runtime().view.firstPersonCamera->getDerivedPosition();
         const Ogre::Vector3 gaze = sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition();
-        EXPECT_LT(runtime().view.firstPersonCamera->getDerivedDirection().angleBetween(gaze - eye).valueRadians(),
-                  1e-3f);
+        EXPECT_LT(
+            runtime().view.firstPersonCamera->getDerivedDirection().angleBetween(gaze - eye).valueRadians(),
+            1e-3f);
     }
 }
 
