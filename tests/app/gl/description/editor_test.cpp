@@ -119,8 +119,9 @@ TEST_P(DescriptionEditorRefusals, ExplainAndChangeNothing)
     ASSERT_EQ(dialogs.shown().size(), c.shown.size());
     for (std::size_t i = 0; i < c.shown.size(); ++i) {
         EXPECT_EQ(dialogs.shown()[i].title, c.shown[i].first);
-        if (!c.shown[i].second.empty())
+        if (!c.shown[i].second.empty()) {
             EXPECT_EQ(dialogs.shown()[i].text, c.shown[i].second);
+        }
     }
     EXPECT_EQ(text().GetValue(), "a selected # text");
     for (long at = 0; at < text().GetLastPosition(); ++at)
