@@ -168,12 +168,7 @@ protected:
     /// The window's picture, kept as a test artefact under `name`.
     Ogre::Image grab(const std::string& name)
     {
-        Ogre::RenderWindow* window = panel->getRenderWindow();
-        window->update(false);
-        Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
-        window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
-                                     image.getPixelBox());
-        window->swapBuffers();
+        Ogre::Image image = grabWindow(*panel->getRenderWindow());
         std::filesystem::create_directories(artefactsDir());
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         image.save((artefactsDir() /
