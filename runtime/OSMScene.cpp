@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "SceneRollback.h"
+#include "XmlRead.h"
 
 #include <CameraPose.h>
 
@@ -137,15 +138,14 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
     qem::logMessage("********************************");
 
     TiXmlDocument document;
-    if (!document.LoadFile(file.c_str())) {
+    if (!scopelet::readXmlFile(document, file)) {
         if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
                         "oSceneLoader: Cannot open the file '" + file + "'", kSource);
-        std::string why = document.ErrorDesc();
-        if (document.ErrorRow() > 0)
-            why += " (line " + std::to_string(document.ErrorRow()) + ")";
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "oSceneLoader: Error while parsing the file '" + file + "': " + why, kSource);
+                    "oSceneLoader: Error while parsing the file '" + file +
+                        "': " + scopelet::xmlReadError(document),
+                    kSource);
     }
     TiXmlElement* root = document.RootElement();
     if (!root)

@@ -1,5 +1,7 @@
 #include "ColladaImpExp.h"
 
+#include <XmlRead.h>
+
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -73,12 +75,8 @@ void collectGeometry(const TiXmlElement* element, std::set<std::string>& defined
 void checkDocument(const std::string& path)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
-        std::string why = document.ErrorDesc();
-        if (document.ErrorRow() > 0)
-            why += " (line " + std::to_string(document.ErrorRow()) + ")";
-        refuse(path, why);
-    }
+    if (!scopelet::readXmlFile(document, path))
+        refuse(path, scopelet::xmlReadError(document));
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "COLLADA")
         refuse(path, "not a COLLADA document");
