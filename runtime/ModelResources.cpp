@@ -4,6 +4,7 @@
 
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -145,6 +146,15 @@ Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& grou
     });
     copy->load();
     return copy;
+}
+
+void initialiseModelGroup(const std::string& group, const std::string& path)
+{
+    try {
+        Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(group);
+    } catch (const Ogre::ItemIdentityException& e) {
+        Ogre::LogManager::getSingleton().logWarning("Model '" + path + "': " + e.getDescription());
+    }
 }
 
 void claimModelResources(Ogre::SceneNode* node, const std::string& group)

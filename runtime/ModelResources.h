@@ -29,6 +29,12 @@ Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group);
 /// system). Raises the renderer's exception when the picture cannot be found or read.
 Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& group);
 
+/// Initialises `group` (parsing the scripts of its folders) for the model at `path`. A script that defines a
+/// name another group has defined already (the same folder loaded for another model, or a second time) is
+/// logged as a warning and the load goes on: the definition already there is the one the model gets, as for
+/// any name two models share. Other errors reach the caller.
+void initialiseModelGroup(const std::string& group, const std::string& path);
+
 /// Makes the materials of the entities below `node`, and the textures those materials show, resources of
 /// `group`; every loader calls it once its model stands below `node` with its resources in `group`. A
 /// material of another group is cloned into `group` and the sub-entity takes the clone; a texture of another

@@ -207,14 +207,16 @@ TEST_F(ColladaImportTest, FullTransparencyAskedForNowhereElseIsDrawnOpaque)
 {
     LogWarnings warnings;
     load(addNode("Cube"), kQuads);
-    const Ogre::Pass* cube = sm->getEntity("Cube")->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    const Ogre::Pass* cube =
+        sm->getEntity("Cube")->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
     EXPECT_FALSE(cube->isTransparent());
     EXPECT_EQ(cube->getDiffuse().a, 1.0f);
     EXPECT_THAT(warnings.lines, ::testing::Contains(HasSubstr("Cube/Grey")));
 
     // An explicit opacity mode asks for the transparency: it stands.
     load(addNode("Front"), kPolygons);
-    const Ogre::Pass* glass = sm->getEntity("Front")->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    const Ogre::Pass* glass =
+        sm->getEntity("Front")->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
     EXPECT_TRUE(glass->isTransparent());
     EXPECT_EQ(glass->getDiffuse().a, 0.0f);
 }
@@ -259,12 +261,16 @@ TEST_F(ColladaImportTest, CountsThatDisagreeWithTheDataAreRefused)
         const char* why;
     };
     const Case cases[] = {
-        {"array shorter than its count", changed("count=\"24\"", "count=\"240\""), "holds 24 values but declares 240"},
-        {"array longer than its count", changed("count=\"24\"", "count=\"12\""), "holds 24 values but declares 12"},
+        {"array shorter than its count", changed("count=\"24\"", "count=\"240\""),
+         "holds 24 values but declares 240"},
+        {"array longer than its count", changed("count=\"24\"", "count=\"12\""),
+         "holds 24 values but declares 12"},
         {"accessor past its array", changed("count=\"8\" stride=\"3\"", "count=\"80\" stride=\"3\""),
          "reaches past the 24 values"},
-        {"accessor offset past its array", changed("stride=\"3\">", "stride=\"3\" offset=\"3\">"), "reaches past"},
-        {"more parameters than the stride", changed("stride=\"3\"", "stride=\"2\""), "3 parameters in a stride of 2"},
+        {"accessor offset past its array", changed("stride=\"3\">", "stride=\"3\" offset=\"3\">"),
+         "reaches past"},
+        {"more parameters than the stride", changed("stride=\"3\"", "stride=\"2\""),
+         "3 parameters in a stride of 2"},
         {"accessor of no array", changed("source=\"#cube-pos-array\"", "source=\"#elsewhere\""),
          "no array of the document"},
         {"index beyond the source", changed("0 4 7 3</p>", "0 4 7 30</p>"), "the index 30 of a source of 8"},
@@ -273,7 +279,8 @@ TEST_F(ColladaImportTest, CountsThatDisagreeWithTheDataAreRefused)
         {"fewer sides than polygons", changed("<vcount>4 4 4 4 4 4</vcount>", "<vcount>4 4</vcount>"),
          "declares 6 polygons but gives the sides of 2"},
         {"triangles past their list", triangles, "declares 27 vertices but its index list holds 24"},
-        {"input of no source", changed("source=\"#cube-vtx\"", "source=\"#nowhere\""), "no source of the document"},
+        {"input of no source", changed("source=\"#cube-vtx\"", "source=\"#nowhere\""),
+         "no source of the document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
