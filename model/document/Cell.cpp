@@ -55,8 +55,7 @@ void removeIfStillHeld(Manager* manager, const std::string& name, const Resource
 Cell::Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode,
            const Ogre::Vector3& avatar)
     : Cell(qem::attributeText(element, "name"), qem::parseReal(qem::attributeText(element, "accuracy")),
-           corner(child(element, "min")), corner(child(element, "max")), folder,
-           environmentNode, avatar)
+           corner(child(element, "min")), corner(child(element, "max")), folder, environmentNode, avatar)
 {
 }
 

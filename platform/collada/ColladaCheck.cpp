@@ -98,14 +98,14 @@ std::string localTarget(const char* url)
 
 bool isArray(const std::string& kind)
 {
-    static const std::set<std::string> kArrays = {"float_array", "int_array",   "bool_array",  "Name_array",
+    static const std::set<std::string> kArrays = {"float_array", "int_array",    "bool_array", "Name_array",
                                                   "IDREF_array", "SIDREF_array", "token_array"};
     return kArrays.count(kind) > 0;
 }
 
 bool isPrimitive(const std::string& kind)
 {
-    static const std::set<std::string> kPrimitives = {"triangles", "polylist", "polygons", "lines",
+    static const std::set<std::string> kPrimitives = {"triangles",  "polylist", "polygons", "lines",
                                                       "linestrips", "trifans",  "tristrips"};
     return kPrimitives.count(kind) > 0;
 }
@@ -140,7 +140,8 @@ void collect(const TiXmlElement* root, Elements& found)
             found.geometries.insert(element->Attribute("id"));
         else if (kind == "instance_geometry")
             found.usedGeometry.push_back(text(element->Attribute("url")));
-        for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = element->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             pending.push_back(child);
     }
 }
@@ -174,7 +175,8 @@ std::map<std::string, Count> checkAccessors(const Elements& found, const std::ma
         const Count stride = countAttribute(*accessor, "stride", Count{1});
         const Count offset = countAttribute(*accessor, "offset", Count{0});
         Count params = 0;
-        for (const TiXmlElement* p = accessor->FirstChildElement("param"); p; p = p->NextSiblingElement("param"))
+        for (const TiXmlElement* p = accessor->FirstChildElement("param"); p;
+             p = p->NextSiblingElement("param"))
             ++params;
         if (stride == 0 || params > stride)
             refuse("an accessor of the array '" + array->first + "' has " + std::to_string(params) +
@@ -186,7 +188,8 @@ std::map<std::string, Count> checkAccessors(const Elements& found, const std::ma
                    array->first + "'");
         // The accessor's source is the element two levels up (source > technique_common > accessor).
         const TiXmlNode* technique = accessor->Parent();
-        const TiXmlElement* source = technique && technique->Parent() ? technique->Parent()->ToElement() : nullptr;
+        const TiXmlElement* source =
+            technique && technique->Parent() ? technique->Parent()->ToElement() : nullptr;
         if (source && source->ValueStr() == "source" && source->Attribute("id"))
             sources[source->Attribute("id")] = count;
     }
@@ -247,7 +250,8 @@ void checkPrimitives(const Elements& found, const std::map<std::string, Count>& 
         std::vector<const TiXmlElement*> lists;
         for (const TiXmlElement* p = primitives->FirstChildElement("p"); p; p = p->NextSiblingElement("p"))
             lists.push_back(p);
-        for (const TiXmlElement* ph = primitives->FirstChildElement("ph"); ph; ph = ph->NextSiblingElement("ph"))
+        for (const TiXmlElement* ph = primitives->FirstChildElement("ph"); ph;
+             ph = ph->NextSiblingElement("ph"))
             for (const TiXmlElement* p = ph->FirstChildElement(); p; p = p->NextSiblingElement())
                 lists.push_back(p);
         for (const TiXmlElement* list : lists) {
@@ -274,7 +278,8 @@ void checkPrimitives(const Elements& found, const std::map<std::string, Count>& 
             needed = count > indices ? indices + 1 : count * corners; // no overflow on absurd counts
         } else if (kind == "polylist") {
             const TiXmlElement* vcount = primitives->FirstChildElement("vcount");
-            const std::vector<std::string_view> sides = vcount ? words(*vcount) : std::vector<std::string_view>{};
+            const std::vector<std::string_view> sides =
+                vcount ? words(*vcount) : std::vector<std::string_view>{};
             if (sides.size() < count)
                 refuse(where + " declares " + std::to_string(count) + " polygons but gives the sides of " +
                        std::to_string(sides.size()));
@@ -305,7 +310,8 @@ bool asksForTransparency(const TiXmlElement& effect)
         if (element->ValueStr() == "transparent" &&
             (element->Attribute("opaque") || element->FirstChildElement("texture")))
             return true;
-        for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = element->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             pending.push_back(child);
     }
     return false;

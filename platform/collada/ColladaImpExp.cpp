@@ -128,8 +128,8 @@ Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name
     if (source.Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS)
         pass->setShininess(shininess);
     float opacity = 1;
-    if (source.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && invertedTransparency(source, opacity,
-                                                                                     asksForTransparency)) {
+    if (source.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS &&
+        invertedTransparency(source, opacity, asksForTransparency)) {
         Ogre::LogManager::getSingleton().logWarning("COLLADA material '" + name +
                                                     "' is fully transparent and asks for it nowhere else: "
                                                     "it is drawn opaque");

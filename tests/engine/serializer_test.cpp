@@ -576,8 +576,9 @@ TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
     EXPECT_EQ(solver->getMaxIterations(), 20);
     EXPECT_EQ(solver->getC2(), 0);
 
-    const Parsed largest(R"(<solver id="s" type="PSOSolver" numParticles="100000" strategy="any" )"
-                         R"(maxIterations="1" minInertiaWeight="0.5" maxInertiaWeight="1" c2="0.5" c1="0.5"/>)");
+    const Parsed largest(
+        R"(<solver id="s" type="PSOSolver" numParticles="100000" strategy="any" )"
+        R"(maxIterations="1" minInertiaWeight="0.5" maxInertiaWeight="1" c2="0.5" c1="0.5"/>)");
     std::unique_ptr<PSOSolver> largestSolver(SerializerKRD::GET_SOLVER(largest.root()));
     EXPECT_EQ(largestSolver->getNumParticles(), 100000);
 }

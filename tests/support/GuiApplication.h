@@ -11,8 +11,9 @@
 
 namespace qem::test {
 
-/// Starts the GUI application once per process; throws std::runtime_error when it cannot start (no display).
-/// The toolkit's messages go to standard error, never into a message box.
+/// Starts the GUI application once per process; throws std::runtime_error when it cannot start (no display),
+/// leaving the toolkit as it was, so that a later call may try again. The toolkit's messages go to standard
+/// error, never into a message box.
 inline void startGuiApplication()
 {
     static const bool started = [] {
@@ -20,8 +21,12 @@ inline void startGuiApplication()
         static char name[] = "qem-test";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        if (!wxEntryStart(argc, argv)) // the toolkit has deleted the application again
+            throw std::runtime_error("the toolkit's GUI application did not start (no display?)");
+        if (!wxTheApp->CallOnInit()) {
+            wxEntryCleanup();
             throw std::runtime_error("the toolkit's GUI application did not start");
+        }
         delete wxLog::SetActiveTarget(new wxLogStderr);
         return true;
     }();

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 
 #include <OgreEntity.h>
+#include <OgreException.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreRenderWindow.h>
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace qem::test {
 
@@ -26,11 +28,18 @@ TestPanel& startedRuntime()
     static TestPanel* panel = [] {
         setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
         qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
-        auto* started = new TestPanel(qem::applicationDir(), 320, 240);
-        if (!started->start())
-            throw std::runtime_error("the renderer configuration was refused");
+        // A start that fails half way (no display) tears down what it made, so that the failure is
+        // reported as it is rather than as a second renderer the next attempt could not make.
+        auto started = std::make_unique<TestPanel>(qem::applicationDir(), 320, 240);
+        try {
+            if (!started->start())
+                throw std::runtime_error("the renderer configuration was refused");
+        } catch (const Ogre::Exception& e) {
+            // Its texts may lie in the render system's library, which goes with the renderer.
+            throw std::runtime_error(e.getFullDescription());
+        }
         updateAspectRatio();
-        return started;
+        return started.release();
     }();
     return *panel;
 }
@@ -43,6 +52,8 @@ void RuntimeGlTest::SetUp()
 
 void RuntimeGlTest::TearDown()
 {
+    if (!sm)
+        return; // the runtime did not start
     for (Ogre::SceneNode* node : mBoxes) {
         for (Ogre::MovableObject* object : node->getAttachedObjects())
             sm->destroyMovableObject(object);
