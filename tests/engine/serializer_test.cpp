@@ -627,7 +627,7 @@ TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
     std::unique_ptr<TiXmlElement> element(SerializerKRD::GET_XML(&size));
     EXPECT_STREQ(element->Attribute("weight"), "2.5");
     EXPECT_STREQ(element->Attribute("toTime"), "1.23457e+06");
-    BoundedProblem bounded({{-1.5f, 0, 2.25f}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 1}});
+    BoundedProblem bounded({{-1.5f, 0, 2.25f}, {1, 1, 3}}, {{0, 0, 0}, {1, 1, 1}});
     std::unique_ptr<TiXmlElement> problem(SerializerKRD::GET_XML(&bounded.problem));
     EXPECT_STREQ(problem->Attribute("positionLowerCorner"), "-1.5 0 2.25");
 
