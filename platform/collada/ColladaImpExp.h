@@ -69,7 +69,7 @@ private:
 
     void importScene(const std::string& path, const std::string& group, Made& made);
 
-    Ogre::Root* mRoot;
+    [[maybe_unused]] Ogre::Root* mRoot; // the importer works on the scene manager alone
     Ogre::SceneManager* mSceneManager;
     std::string mGroup;
     IResourceNotification* mListener = nullptr;
