@@ -35,22 +35,6 @@ auto copyInGroup(Manager& manager, const std::string& name, const std::string& g
     }
 }
 
-/// The files a texture loads: its layers (the faces of a cube map made of six pictures, say) when it has
-/// them, else the file of its own name. The renderer keeps the layers to itself; a member pointer taken
-/// through a derived class reads them.
-std::vector<Ogre::String> sourceFiles(const Ogre::Texture& texture)
-{
-    struct Layers : Ogre::Texture
-    {
-        static const std::vector<Ogre::String>& of(const Ogre::Texture& t)
-        {
-            return t.*(&Layers::mLayerNames);
-        }
-    };
-    const std::vector<Ogre::String>& layers = Layers::of(texture);
-    return layers.empty() ? std::vector<Ogre::String>{texture.getName()} : layers;
-}
-
 /// A texture of `group` named `name` that loads what `texture` loads, as it loads it.
 Ogre::TexturePtr copyTexture(const Ogre::Texture& texture, const std::string& name, const std::string& group)
 {
@@ -62,7 +46,7 @@ Ogre::TexturePtr copyTexture(const Ogre::Texture& texture, const std::string& na
     copy->setHardwareGammaEnabled(texture.isHardwareGammaEnabled());
     copy->setFormat(texture.getDesiredFormat());
     copy->setDesiredBitDepths(texture.getDesiredIntegerBitDepth(), texture.getDesiredFloatBitDepth());
-    copy->setLayerNames(sourceFiles(texture));
+    copy->setLayerNames(textureSourceFiles(texture));
     return copy;
 }
 
@@ -103,6 +87,20 @@ void collectEntities(const Ogre::SceneNode* node, std::vector<Ogre::Entity*>& en
 }
 
 } // namespace
+
+std::vector<std::string> textureSourceFiles(const Ogre::Texture& texture)
+{
+    // The renderer keeps the layers to itself; a member pointer taken through a derived class reads them.
+    struct Layers : Ogre::Texture
+    {
+        static const std::vector<Ogre::String>& of(const Ogre::Texture& t)
+        {
+            return t.*(&Layers::mLayerNames);
+        }
+    };
+    const std::vector<Ogre::String>& layers = Layers::of(texture);
+    return layers.empty() ? std::vector<Ogre::String>{texture.getName()} : layers;
+}
 
 Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group)
 {

@@ -11,6 +11,7 @@
 #include <OgreTexture.h>
 
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class SceneNode;
@@ -42,5 +43,10 @@ void initialiseModelGroup(const std::string& group, const std::string& path);
 /// The model looks as before. Without a texture manager the textures are left as they are. Raises the
 /// renderer's exception when a copy cannot be made.
 void claimModelResources(Ogre::SceneNode* node, const std::string& group);
+
+/// The files `texture` loads: its layers (the faces of a cube map made of six pictures, say) when it has
+/// them, else the file of its own name. A texture copied into a group under group + "/" + name loads the
+/// files of the texture it copies.
+std::vector<std::string> textureSourceFiles(const Ogre::Texture& texture);
 
 } // namespace qem

@@ -13,6 +13,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # run and test
   xvfb xauth fonts-dejavu-core locales
+  # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
+  view3dscene
 )
 
 as_root() {

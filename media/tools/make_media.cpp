@@ -1,7 +1,8 @@
 // Writes the meshes and textures of the program's media into a folder, so that no binary file needs to live
 // in the sources: "meshes/avatar.mesh" (the visitor's body, seen from the map), "meshes/VOI.mesh" (a stop's
 // viewpoint marker), "meshes/axes.mesh" (the axes shown on a highlighted target), "textures/grid.png" (the
-// placement grid) and "textures/qem_white.png" (the plain texture that solid-colour materials tint).
+// placement grid), "textures/qem_white.png" (the plain texture that solid-colour materials tint) and
+// "templates/logo.jpg" (the logo of a published exhibition's pages).
 //
 // Usage: qem_make_media <media folder>
 
@@ -163,6 +164,27 @@ void writeWhite(const std::filesystem::path& file)
     image.save(file.string());
 }
 
+/// A banner of three framed pictures hanging on a wall that fades from dark to light blue.
+void writeLogo(const std::filesystem::path& file)
+{
+    const Ogre::uint32 width = 144, height = 48;
+    Ogre::Image image(Ogre::PF_BYTE_RGB, width, height);
+    const Ogre::ColourValue dark(0.11f, 0.21f, 0.34f), light(0.27f, 0.48f, 0.62f);
+    const Ogre::ColourValue pictures[3] = {Ogre::ColourValue(0.90f, 0.22f, 0.27f),
+                                           Ogre::ColourValue(0.96f, 0.76f, 0.27f),
+                                           Ogre::ColourValue(0.66f, 0.85f, 0.86f)};
+    for (Ogre::uint32 y = 0; y < height; ++y)
+        for (Ogre::uint32 x = 0; x < width; ++x) {
+            Ogre::ColourValue colour = dark + (light - dark) * (float(x) / (width - 1));
+            const Ogre::uint32 slot = x / 48, sx = x % 48;
+            if (sx >= 8 && sx < 40 && y >= 8 && y < 40)
+                colour =
+                    (sx < 11 || sx >= 37 || y < 11 || y >= 37) ? Ogre::ColourValue::White : pictures[slot];
+            image.setColourAt(colour, x, y, 0);
+        }
+    image.save(file.string());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -175,6 +197,7 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(out / "meshes");
         std::filesystem::create_directories(out / "textures");
+        std::filesystem::create_directories(out / "templates");
 
         auto* log = new Ogre::LogManager();
         log->createLog("make_media.log", true, false, true);
@@ -191,6 +214,7 @@ int main(int argc, char** argv)
         writeAxes(out / "meshes" / "axes.mesh");
         writeGrid(out / "textures" / "grid.png");
         writeWhite(out / "textures" / "qem_white.png");
+        writeLogo(out / "templates" / "logo.jpg");
     } catch (const std::exception& e) {
         std::cerr << "qem_make_media: " << e.what() << "\n";
         return 1;
