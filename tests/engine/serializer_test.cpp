@@ -1,4 +1,5 @@
 #include "EngineDoubles.h"
+#include "EngineRelease.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "HeadlessOgre.h"
 #include "ItalianLocale.h"
@@ -17,6 +18,7 @@
 
 using qem::test::BoundedProblem;
 using qem::test::HeadlessOgreTest;
+using qem::test::release;
 
 namespace {
 
@@ -46,28 +48,6 @@ std::string failureOf(const std::function<void()>& call)
         return failure;
     }
     return "";
-}
-
-/// Releases what a reader handed over: a constraint with its targets; a problem with its boxes and
-/// constraints.
-void release(ZOVConstraint* constraint)
-{
-    if (!constraint)
-        return;
-    for (ZOVTarget* target : constraint->targets)
-        delete target;
-    delete constraint;
-}
-
-void release(ZOVProblem* problem)
-{
-    if (!problem)
-        return;
-    for (const auto& entry : problem->constraints)
-        release(entry.second);
-    delete problem->positionBox;
-    delete problem->lookAtBox;
-    delete problem;
 }
 
 std::vector<std::string> entityNames(const ZOVConstraint& constraint)

@@ -1,6 +1,7 @@
 // The engine XML reader: problems with their constraints, solvers, evaluators and whole engine records, each
 // read back after it is written again.
 
+#include "EngineRelease.h"
 #include "FuzzSupport.h"
 
 #include "SerializerKRD.h"
@@ -15,25 +16,7 @@
 
 namespace {
 
-void release(ZOVConstraint* constraint)
-{
-    if (!constraint)
-        return;
-    for (ZOVTarget* target : constraint->targets)
-        delete target;
-    delete constraint;
-}
-
-void release(ZOVProblem* problem)
-{
-    if (!problem)
-        return;
-    for (const auto& entry : problem->constraints)
-        release(entry.second);
-    delete problem->positionBox;
-    delete problem->lookAtBox;
-    delete problem;
-}
+using qem::test::release;
 
 /// Reads `element` with `read`, writes what it gave and releases it; a refusal is a thrown text.
 template <class Read, class Release> void readAndWrite(Read read, Release release)

@@ -4,10 +4,8 @@
 #include "FuzzRuntime.h"
 
 #include "StopDescription.h"
+#include "EngineRelease.h"
 #include "StopViewpoint.h"
-#include "ZOVConstraint.h"
-#include "ZOVProblem.h"
-#include "ZOVTarget.h"
 
 #include <OgreSceneNode.h>
 
@@ -28,17 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The viewpoint leaves its problem to its owner, which is no one else here.
     ZOVProblem* problem = viewpoint->problem;
     viewpoint.reset();
-    for (const auto& entry : problem->constraints) {
-        for (ZOVTarget* target : entry.second->targets)
-            delete target;
-        delete entry.second;
-    }
-    if (problem->lookAtBox != problem->positionBox)
-        delete problem->lookAtBox;
-    delete problem->positionBox;
-    delete problem;
+    qem::test::release(problem);
 
-    const TiXmlElement* description = root->ValueStr() == "description" ? root : root->FirstChildElement("description");
+    const TiXmlElement* description =
+        root->ValueStr() == "description" ? root : root->FirstChildElement("description");
     std::unique_ptr<StopDescription> read = StopDescription::fromXml(description);
     std::unique_ptr<TiXmlElement> writtenDescription(read->toXml());
     read->getUrl(qem::fuzz::freshFolder());

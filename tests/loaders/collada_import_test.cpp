@@ -24,6 +24,7 @@ using qem::test::childNames;
 using qem::test::fixturesDir;
 using qem::test::readFile;
 using qem::test::recordScene;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -62,6 +63,22 @@ protected:
     bool load(Ogre::SceneNode* node, const std::string& path = kNested)
     {
         return loadColladaScene(&qem::test::HeadlessOgre::instance().root(), sm, node, path);
+    }
+
+    /// Loads `text` as the document "broken.dae" below a new node and returns why it was refused (empty
+    /// when it loaded). A refusal leaves the scene, and the list of imported objects, as they were.
+    std::string refusal(const std::string& name, const std::string& text)
+    {
+        Ogre::SceneNode* exhibit = addNode("Exhibit " + name);
+        const auto before = recordScene(sm);
+        try {
+            load(exhibit, write("broken.dae", text));
+            return "";
+        } catch (const Ogre::Exception& e) {
+            EXPECT_EQ(recordScene(sm), before);
+            EXPECT_TRUE(colladaObjects.empty());
+            return e.getDescription();
+        }
     }
 };
 
@@ -221,23 +238,6 @@ TEST_F(ColladaImportTest, FullTransparencyAskedForNowhereElseIsDrawnOpaque)
     EXPECT_EQ(glass->getDiffuse().a, 0.0f);
 }
 
-TEST_F(ColladaImportTest, GeometryThatYieldsNoSurfaceIsAnError)
-{
-    std::string lines = readFile(kQuads);
-    const std::size_t from = lines.find("<polylist material"), to = lines.find("</polylist>") + 11;
-    lines.replace(from, to - from, R"(<lines material="mat" count="2">
-          <input semantic="VERTEX" source="#cube-vtx" offset="0"/><p>0 1 1 2</p></lines>)");
-    Ogre::SceneNode* exhibit = addNode("Exhibit");
-    const auto before = recordScene(sm);
-    try {
-        load(exhibit, write("lines.dae", lines));
-        ADD_FAILURE() << "imported";
-    } catch (const Ogre::Exception& e) {
-        EXPECT_THAT(e.getDescription(), HasSubstr("lines.dae"));
-    }
-    EXPECT_EQ(recordScene(sm), before);
-}
-
 // The reader below the import trusts the counts a document declares and reads past its buffers where they
 // are wrong; such documents are refused, naming the file and what is wrong.
 TEST_F(ColladaImportTest, CountsThatDisagreeWithTheDataAreRefused)
@@ -284,17 +284,7 @@ TEST_F(ColladaImportTest, CountsThatDisagreeWithTheDataAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ogre::SceneNode* exhibit = addNode(std::string("Exhibit ") + c.name);
-        const auto before = recordScene(sm);
-        try {
-            load(exhibit, write("counts.dae", c.text));
-            ADD_FAILURE() << "imported";
-        } catch (const Ogre::Exception& e) {
-            EXPECT_THAT(e.getDescription(), HasSubstr("counts.dae"));
-            EXPECT_THAT(e.getDescription(), HasSubstr(c.why));
-        }
-        EXPECT_EQ(recordScene(sm), before);
-        EXPECT_TRUE(colladaObjects.empty());
+        EXPECT_THAT(refusal(c.name, c.text), AllOf(HasSubstr("broken.dae"), HasSubstr(c.why)));
     }
 }
 
@@ -303,25 +293,22 @@ TEST_F(ColladaImportTest, BrokenDocumentsRaiseAnErrorAndLeaveTheSceneAsItWas)
     std::string nested = readFile(kNested);
     std::string missingMesh = nested;
     missingMesh.replace(missingMesh.find("url=\"#quad\""), 11, "url=\"#gone\"");
+    // Geometry of points and lines alone yields no surface to show.
+    std::string lines = readFile(kQuads);
+    const std::size_t from = lines.find("<polylist material"), to = lines.find("</polylist>") + 11;
+    lines.replace(from, to - from, R"(<lines material="mat" count="2">
+          <input semantic="VERTEX" source="#cube-vtx" offset="0"/><p>0 1 1 2</p></lines>)");
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"not XML", "this is no document"},
         {"missing mesh", missingMesh},
         {"truncated", nested.substr(0, nested.size() * 2 / 3)},
         {"not COLLADA", "<scene formatVersion=\"1.0\"/>"},
+        {"lines alone", lines},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        Ogre::SceneNode* exhibit = addNode(std::string("Exhibit ") + name);
-        const auto before = recordScene(sm);
-        try {
-            load(exhibit, write("broken.dae", text));
-            ADD_FAILURE() << "imported";
-        } catch (const Ogre::Exception& e) {
-            EXPECT_THAT(e.getDescription(), HasSubstr("broken.dae"));
-        }
-        EXPECT_EQ(recordScene(sm), before);
-        EXPECT_TRUE(colladaObjects.empty());
+        EXPECT_THAT(refusal(name, text), HasSubstr("broken.dae"));
     }
     EXPECT_THROW(load(addNode("Nowhere"), (dir / "nowhere.dae").string()), Ogre::Exception);
 }
