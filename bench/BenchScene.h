@@ -1,8 +1,10 @@
 #pragma once
 
-// The generated scene of about 100 000 triangles that the collision and camera benchmarks query, and the
-// headless renderer they build it in. Fixed seeds throughout, so every run measures the same scene.
+// The scenes the benchmarks build: the headless renderer, boxes, quads and columns, and the generated scene
+// of about 100 000 triangles that the collision and camera benchmarks query. Fixed seeds throughout, so every
+// run measures the same scene.
 
+#include "BenchTiming.h"
 #include "MgrIntersectionTest.h"
 
 #include <btBulletCollisionCommon.h>
@@ -11,12 +13,13 @@
 #include <OgreLogManager.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
+#include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -24,13 +27,6 @@
 #include <vector>
 
 namespace qem::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 constexpr float kSide = 100;       // the scene covers [-50, 50] on x and z
 constexpr int kTerrainQuads = 200; // per side: 80 000 triangles
@@ -54,6 +50,62 @@ inline Ogre::SceneManager* headlessScene(const std::string& logName)
     Ogre::MeshManager::getSingleton().setBoundsPaddingFactor(0);
     Ogre::MeshManager::getSingleton()._initialise();
     return root->createSceneManager();
+}
+
+/// A box of full size `size` centred at `centre` below `parent` (the root node when none): the prefab cube,
+/// scaled, named when a name is given.
+inline Ogre::Entity* addBox(Ogre::SceneManager* sm, const Ogre::Vector3& centre, const Ogre::Vector3& size,
+                            Ogre::SceneNode* parent = nullptr, const std::string& name = "")
+{
+    Ogre::Entity* entity = name.empty() ? sm->createEntity(Ogre::SceneManager::PT_CUBE)
+                                        : sm->createEntity(name, Ogre::SceneManager::PT_CUBE);
+    Ogre::SceneNode* node = (parent ? parent : sm->getRootSceneNode())->createChildSceneNode(centre);
+    node->setScale(size / entity->getMesh()->getBounds().getSize());
+    node->attachObject(entity);
+    return entity;
+}
+
+/// The quad a, b, c, d (anticlockwise seen from its front) with its face's normal.
+inline void quad(Ogre::ManualObject& m, const Ogre::Vector3& a, const Ogre::Vector3& b,
+                 const Ogre::Vector3& c, const Ogre::Vector3& d)
+{
+    const Ogre::Vector3 n = (b - a).crossProduct(c - a).normalisedCopy();
+    const auto base = Ogre::uint32(m.getCurrentVertexCount());
+    for (const Ogre::Vector3& p : {a, b, c, d}) {
+        m.position(p);
+        m.normal(n);
+    }
+    m.quad(base, base + 1, base + 2, base + 3);
+}
+
+/// The mesh `name` of a column standing on the origin: `segments` sides round the y axis and a top, four
+/// triangles a segment (one of the top's two degenerate), in `material`.
+inline void createColumnMesh(Ogre::SceneManager* sm, const std::string& name, const std::string& material,
+                             float radius, float height, int segments)
+{
+    Ogre::ManualObject* m = sm->createManualObject();
+    m->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    const Ogre::Vector3 up(0, height, 0);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = Ogre::Math::TWO_PI * float(i) / float(segments);
+        const float a1 = Ogre::Math::TWO_PI * float(i + 1) / float(segments);
+        const Ogre::Vector3 p0(radius * std::cos(a0), 0, radius * std::sin(a0));
+        const Ogre::Vector3 p1(radius * std::cos(a1), 0, radius * std::sin(a1));
+        quad(*m, p1, p0, p0 + up, p1 + up);
+        quad(*m, up, up, p1 + up, p0 + up);
+    }
+    m->end();
+    m->convertToMesh(name);
+    sm->destroyManualObject(m);
+}
+
+/// The triangles of every sub-mesh of a triangle-list mesh.
+inline std::size_t trianglesOf(const Ogre::MeshPtr& mesh)
+{
+    std::size_t count = 0;
+    for (const Ogre::SubMesh* sub : mesh->getSubMeshes())
+        count += sub->indexData->indexCount / 3;
+    return count;
 }
 
 /// A rolling terrain (one entity, "terrain") and a scatter of crates (one entity each) under the node

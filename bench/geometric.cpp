@@ -11,6 +11,10 @@
 // - the wall time of a default search (300 particles, 0.5, 0.5, 1.0, 0.5, 200 iterations, threshold 0.98,
 //   fixed seed) with its quality, passes and evaluations (goal: 4 items within 2 s).
 // Then the walking queries (capsule sweeps, occupancy tests) on the same world.
+//
+// A busy machine must not flip the ratio: the cameras are cut into blocks, and the evaluations of a block,
+// their rays cast raw and the same rays through the service are timed one right after the other, five times
+// over; each block's best time of each counts. The search is timed three times and the best counts.
 
 #include "BenchScene.h"
 #include "EngineDoubles.h"
@@ -160,9 +164,8 @@ void benchItems(Ogre::SceneManager* sm, Ogre::Camera* camera, int n, std::mt1993
     ZOVProblem& problem = items.problem();
     ZOVCamera view(camera);
 
-    // Evaluations on random cameras of the problem, timed one by one without the posing, and the rays they
-    // cast replayed through the service and raw. The machine may be busy: each is timed in three rounds,
-    // taken in turns, and the best round counts.
+    // Evaluations on random cameras of the problem, recorded once (their occlusion rays, and the fitness),
+    // then timed against their rays in alternating blocks.
     GeometricFirstLazyEvaluator evaluator(sm, "QEM Evaluator");
     evaluator.setupEvaluation(&problem);
     std::vector<RecordingOcclusion::Look> looks;
@@ -171,53 +174,77 @@ void benchItems(Ogre::SceneManager* sm, Ogre::Camera* camera, int n, std::mt1993
     MTRand generator;
     generator.seedWithWord(static_cast<std::uint32_t>(n));
     const int kCameras = n >= 16 ? 8000 : 20000;
+    constexpr int kBlock = 500;
+    const int blocks = kCameras / kBlock;
     const auto cameras = evaluator.getNRandomFeasibleCameras(kCameras, "any", generator);
     const float maxFitness = problem.getMaxFitness();
-    btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
+    const auto pose = [&](const std::vector<float>& x) {
+        scopelet::poseCamera(camera, {x[0], x[1], x[2]}, {x[3], x[4], x[5]}, Ogre::Radian(x[6]),
+                             Ogre::Radian(x[7]));
+    };
+    double sum = 0;
+    std::vector<std::size_t> firstRay; // of each block, and the end of the last
     std::vector<std::pair<btVector3, btVector3>> rays;
-    double evaluationSeconds = 1e9, serviceSeconds = 1e9, rawSeconds = 1e9, sum = 0;
+    for (int i = 0; i < kCameras; ++i) {
+        if (i % kBlock == 0) {
+            for (std::size_t look = rays.size() / 9; look < looks.size(); ++look)
+                raysOf(looks[look], rays);
+            firstRay.push_back(rays.size());
+        }
+        pose(cameras[std::size_t(i)]);
+        float penalty = 0;
+        sum += evaluator.evaluateFitness(&view, 0, maxFitness, penalty);
+    }
+    for (std::size_t look = rays.size() / 9; look < looks.size(); ++look)
+        raysOf(looks[look], rays);
+    firstRay.push_back(rays.size());
+    recording = false;
+
+    btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
     int serviceHits = 0, rawHits = 0;
-    for (int round = 0; round < 3; ++round) {
+    const auto evaluations = [&](int block) {
         Clock::duration evaluating{};
-        sum = 0;
-        for (const auto& x : cameras) {
-            scopelet::poseCamera(camera, {x[0], x[1], x[2]}, {x[3], x[4], x[5]}, Ogre::Radian(x[6]),
-                                 Ogre::Radian(x[7]));
+        for (int i = block * kBlock; i < (block + 1) * kBlock; ++i) {
+            pose(cameras[std::size_t(i)]); // not timed: the solver poses, the evaluation only reads
             float penalty = 0;
             const Clock::time_point start = Clock::now();
-            sum += evaluator.evaluateFitness(&view, 0, maxFitness, penalty);
+            evaluator.evaluateFitness(&view, 0, maxFitness, penalty);
             evaluating += Clock::now() - start;
         }
-        evaluationSeconds = std::min(evaluationSeconds, std::chrono::duration<double>(evaluating).count());
-        if (recording) {
-            recording = false;
-            for (const auto& look : looks)
-                raysOf(look, rays);
-        }
-
-        Clock::time_point start = Clock::now();
-        serviceHits = 0;
-        for (const auto& [from, to] : rays)
-            serviceHits += MgrIntersectionTest::RayCheck(Ogre::Vector3(from.x(), from.y(), from.z()),
-                                                         Ogre::Vector3(to.x(), to.y(), to.z()))
-                               .hit;
-        serviceSeconds = std::min(serviceSeconds, secondsSince(start));
-
-        start = Clock::now();
+        return std::chrono::duration<double>(evaluating).count();
+    };
+    const auto raw = [&](int block) {
+        const Clock::time_point start = Clock::now();
         rawHits = 0;
-        for (const auto& [from, to] : rays) {
+        for (std::size_t r = firstRay[std::size_t(block)]; r < firstRay[std::size_t(block) + 1]; ++r) {
+            const auto& [from, to] = rays[r];
             btCollisionWorld::ClosestRayResultCallback result(from, to);
             world->rayTest(from, to, result);
             rawHits += result.hasHit();
         }
-        rawSeconds = std::min(rawSeconds, secondsSince(start));
-    }
+        return secondsSince(start);
+    };
+    const auto service = [&](int block) {
+        const Clock::time_point start = Clock::now();
+        serviceHits = 0;
+        for (std::size_t r = firstRay[std::size_t(block)]; r < firstRay[std::size_t(block) + 1]; ++r) {
+            const auto& [from, to] = rays[r];
+            serviceHits += MgrIntersectionTest::RayCheck(Ogre::Vector3(from.x(), from.y(), from.z()),
+                                                         Ogre::Vector3(to.x(), to.y(), to.z()))
+                               .hit;
+        }
+        return secondsSince(start);
+    };
+    const std::vector<double> best = alternatingBest(blocks, 5, {evaluations, raw, service});
+    const double evaluationSeconds = best[0], rawSeconds = best[1], serviceSeconds = best[2];
 
     std::printf("%2d items: %8.0f evaluations/s  (%d cameras, %.2f rays each, mean fitness %.3f of %.1f)\n",
                 n, kCameras / evaluationSeconds, kCameras, double(rays.size()) / kCameras, sum / kCameras,
                 maxFitness);
-    std::printf("          %8.0f rays/s through the service, %8.0f rays/s raw  (%zu rays, %d and %d hits)\n",
-                rays.size() / serviceSeconds, rays.size() / rawSeconds, rays.size(), serviceHits, rawHits);
+    std::printf(
+        "          %8.0f rays/s through the service, %8.0f rays/s raw  (%zu rays; last block %d and %d "
+        "hits)\n",
+        rays.size() / serviceSeconds, rays.size() / rawSeconds, rays.size(), serviceHits, rawHits);
     const double ratio = evaluationSeconds / rawSeconds;
     std::printf("          evaluation / its raw rays: %.3f  (goal <= 1.3: %s)\n", ratio,
                 ratio <= 1.3 ? "met" : "MISSED");
@@ -230,12 +257,18 @@ void benchItems(Ogre::SceneManager* sm, Ogre::Camera* camera, int n, std::mt1993
     core.setProblem(&problem);
     core.setSolver(&solver);
     core.setCameraEvaluator(&searching);
-    const Clock::time_point searchStart = Clock::now();
-    searching.setupEvaluation(&problem);
-    const float quality = core.findBestCamera(camera, 0.98f);
-    searching.cleanupEvaluation();
-    const double searchSeconds = secondsSince(searchStart);
-    std::printf("          default search: %.3f s, quality %.3f, %d passes, %ld evaluations%s\n",
+    // The solver seeds itself the same way for every search, so the three searches do the same work.
+    double searchSeconds = 1e300;
+    float quality = 0;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        searching.evaluations = 0;
+        const Clock::time_point searchStart = Clock::now();
+        searching.setupEvaluation(&problem);
+        quality = core.findBestCamera(camera, 0.98f);
+        searching.cleanupEvaluation();
+        searchSeconds = std::min(searchSeconds, secondsSince(searchStart));
+    }
+    std::printf("          default search (best of 3): %.3f s, quality %.3f, %d passes, %ld evaluations%s\n",
                 searchSeconds, quality, solver.iteration, searching.evaluations,
                 n == 4 ? (searchSeconds <= 2 ? "  (goal <= 2 s: met)" : "  (goal <= 2 s: MISSED)") : "");
 }

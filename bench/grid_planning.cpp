@@ -3,6 +3,8 @@
 //
 // grid_planning [side]   (side in squares, 513 by default)
 
+#include "BenchTiming.h"
+
 #include "structure/GridPlanner.h"
 #include "structure/OccupancyGrid.h"
 
@@ -21,12 +23,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using qem::bench::Clock;
+using qem::bench::msSince;
 
 // Rooms of 32 squares with one-square walls, a door of 6 squares in every wall segment, and 2 x 2 pillars.
 std::vector<char> makeHall(int side, std::mt19937& random)

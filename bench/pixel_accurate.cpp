@@ -1,10 +1,14 @@
 // Prints the cost of one evaluation of each pixel-accurate measure at 400 x 300 on a small furnished room,
 // and beside it the cost of one bare render and read-back of the same scene at the same size from the same
-// camera, in the renderer's default scheme. In-view volume looks all around in up to six views (400 x 400),
-// rendering only those that can hold the target; screen separation renders twice; every other measure renders
-// once, so its cost over the bare render is its own overhead (material swaps, scheme, pixel scan). Run it
-// under xvfb-run with LP_NUM_THREADS=0, as the tests run.
+// camera, in the renderer's default scheme. The renders of the scene are counted as the scene manager makes
+// them: in-view volume looks all around in up to six views (400 x 400), rendering only those that can hold
+// the target; screen separation renders twice; the other measures once, so that their cost over the bare
+// render per render is their own overhead (material swaps, scheme, pixel scan). Each measure and the bare
+// render are timed in alternating blocks, the best of three for each block, so that a loaded machine cannot
+// flip their ratio. Run it under xvfb-run with LP_NUM_THREADS=0, as the tests run.
 
+#include "BenchScene.h"
+#include "BenchTiming.h"
 #include "CameraPose.h"
 #include "GlOgre.h"
 #include "PAMeasures.h"
@@ -32,27 +36,60 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qem::bench::Clock;
 
+/// A named box below the root node.
 Ogre::Entity* addBox(Ogre::SceneManager* sm, const std::string& name, const Ogre::Vector3& centre,
                      const Ogre::Vector3& size)
 {
-    Ogre::Entity* entity = sm->createEntity(name, Ogre::SceneManager::PT_CUBE);
-    Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(centre);
-    node->setScale(size / entity->getMesh()->getBounds().getSize());
-    node->attachObject(entity);
-    return entity;
+    return qem::bench::addBox(sm, centre, size, nullptr, name);
 }
 
-/// Milliseconds per call, after a few calls to warm up.
-double millisecondsPer(int calls, const std::function<void()>& call)
+/// Counts the renders of the scene: each viewport update looks for the visible objects once (shadow
+/// textures, which these viewports do not draw, would look again).
+struct RenderCount : Ogre::SceneManager::Listener
 {
-    for (int i = 0; i < 5; ++i)
-        call();
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < calls; ++i)
-        call();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / calls;
+    void preFindVisibleObjects(Ogre::SceneManager*, Ogre::SceneManager::IlluminationRenderStage stage,
+                               Ogre::Viewport*) override
+    {
+        if (stage != Ogre::SceneManager::IRS_RENDER_TO_TEXTURE)
+            ++renders;
+    }
+    long renders = 0;
+};
+
+/// One way of rendering, timed: its calls and the renders they made.
+struct Timed
+{
+    std::function<void()> call;
+    long calls = 0;
+    long renders = 0;
+};
+
+/// Milliseconds per call of each way, timed in alternating blocks of `perBlock` calls after a few calls to
+/// warm up; the renders of the scene are counted for each way.
+std::vector<double> millisecondsPer(int perBlock, RenderCount& count, std::vector<Timed*> ways)
+{
+    for (Timed* way : ways)
+        for (int i = 0; i < 5; ++i)
+            way->call();
+    std::vector<std::function<double(int)>> blocks;
+    for (Timed* way : ways)
+        blocks.push_back([way, perBlock, &count](int) {
+            const long before = count.renders;
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < perBlock; ++i)
+                way->call();
+            const double seconds = qem::bench::secondsSince(start);
+            way->calls += perBlock;
+            way->renders += count.renders - before;
+            return seconds;
+        });
+    constexpr int kBlocks = 10;
+    std::vector<double> ms = qem::bench::alternatingBest(kBlocks, 3, blocks);
+    for (double& each : ms)
+        each = each * 1000 / (kBlocks * perBlock);
+    return ms;
 }
 
 } // namespace
@@ -106,48 +143,53 @@ int main()
     bare->setAutoUpdated(false);
     bare->addViewport(view)->setOverlaysEnabled(false);
     Ogre::Image bareImage(Ogre::PF_R8G8B8, 400, 300);
-    const double bareMs = millisecondsPer(400, [&] {
+    const auto bareRender = [&] {
         bare->update();
         bare->copyContentsToMemory(Ogre::Box(0, 0, 400, 300), bareImage.getPixelBox());
-    });
+    };
+    RenderCount count;
+    sm->addListener(&count);
 
     struct Row
     {
         const char* name;
         std::unique_ptr<ZOVPASoftConstraintEvaluator> measure;
         std::vector<ZOVTarget*>* targets;
-        const char* renders;
     };
     Row rows[] = {
-        {"InViewVolume", std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300), &one, "<= 6"},
-        {"DistanceToCamera", std::make_unique<PADistanceEvaluator>(sm, 400, 300), &one, "1"},
-        {"Size", std::make_unique<PASizeEvaluator>(sm, 400, 300), &one, "1"},
-        {"Occlusion", std::make_unique<PAOcclusionEvaluator>(sm, 400, 300), &one, "1"},
-        {"Width", std::make_unique<PAWidthEvaluator>(sm, 400, 300), &one, "1"},
-        {"Height", std::make_unique<PAHeightEvaluator>(sm, 400, 300), &one, "1"},
-        {"ScreenSeparation", std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300), &two, "2"},
+        {"InViewVolume", std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300), &one},
+        {"DistanceToCamera", std::make_unique<PADistanceEvaluator>(sm, 400, 300), &one},
+        {"Size", std::make_unique<PASizeEvaluator>(sm, 400, 300), &one},
+        {"Occlusion", std::make_unique<PAOcclusionEvaluator>(sm, 400, 300), &one},
+        {"Width", std::make_unique<PAWidthEvaluator>(sm, 400, 300), &one},
+        {"Height", std::make_unique<PAHeightEvaluator>(sm, 400, 300), &one},
+        {"ScreenSeparation", std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300), &two},
         {"RelativeSpatialLocation (left)",
-         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_LEFT), &two, "1"},
+         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_LEFT), &two},
         {"RelativeSpatialLocation (front)",
-         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT), &two, "1"},
-        {"Framing", std::make_unique<PAFramingEvaluator>(sm, 400, 300, 0.25f, 0.25f, 0.75f, 0.75f), &one,
-         "1"},
+         std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT), &two},
+        {"Framing", std::make_unique<PAFramingEvaluator>(sm, 400, 300, 0.25f, 0.25f, 0.75f, 0.75f), &one},
     };
 
-    std::printf("%-32s %8s %8s %8s %8s\n", "measure", "value", "renders", "ms/eval", "x bare");
-    std::printf("%-32s %8s %8s %8.3f %8.2f\n", "bare render + read-back", "", "1", bareMs, 1.0);
+    std::printf("%-32s %8s %8s %8s %8s %10s\n", "measure", "value", "renders", "ms/eval", "x bare",
+                "per render");
     std::fflush(stdout);
     std::ostringstream quiet;
     for (Row& row : rows) {
         float value = 0;
+        Timed measure{[&] { value = row.measure->evaluate(&camera, row.targets); }};
+        Timed bareOnes{bareRender};
         // The distance measure writes each value; keep the table readable.
         std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
-        const double ms = millisecondsPer(std::string(row.renders) == "1" ? 400 : 100,
-                                          [&] { value = row.measure->evaluate(&camera, row.targets); });
+        const std::vector<double> ms = millisecondsPer(20, count, {&measure, &bareOnes});
         std::cout.rdbuf(console);
-        std::printf("%-32s %8.4f %8s %8.3f %8.2f\n", row.name, value, row.renders, ms, ms / bareMs);
+        const double renders = double(measure.renders) / double(measure.calls);
+        const double bareRenders = double(bareOnes.renders) / double(bareOnes.calls);
+        std::printf("%-32s %8.4f %8.2f %8.3f %8.2f %10.2f   (bare %.3f ms, %.2f renders)\n", row.name, value,
+                    renders, ms[0], ms[0] / ms[1], ms[0] / ms[1] / renders * bareRenders, ms[1], bareRenders);
         std::fflush(stdout);
     }
+    sm->removeListener(&count);
     bareTexture.reset();
     return 0;
 }

@@ -7,6 +7,7 @@
 //
 // Run under a display (for example xvfb-run -a -s "-screen 0 1280x1024x24" bin/runtime_frame).
 
+#include "BenchScene.h"
 #include "TestPanel.h"
 
 #include "Cameras.h"
@@ -38,6 +39,11 @@
 
 namespace {
 
+using qem::bench::createColumnMesh;
+using qem::bench::quad;
+using qem::bench::Samples;
+using qem::bench::trianglesOf;
+
 constexpr int kObjects = 200;
 constexpr int kSegments = 24; // a column of 4 x 24 = 96 triangles
 constexpr int kWarmUp = 30;
@@ -50,17 +56,6 @@ void createMaterial(const std::string& name, const Ogre::ColourValue& colour)
         Ogre::MaterialManager::getSingleton().create(name, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
     pass->setAmbient(colour * 0.4f);
     pass->setDiffuse(colour);
-}
-
-void quad(Ogre::ManualObject& m, Ogre::Vector3 a, Ogre::Vector3 b, Ogre::Vector3 c, Ogre::Vector3 d)
-{
-    const Ogre::Vector3 n = (b - a).crossProduct(c - a).normalisedCopy();
-    const Ogre::uint32 base = Ogre::uint32(m.getCurrentVertexCount());
-    for (const Ogre::Vector3& p : {a, b, c, d}) {
-        m.position(p);
-        m.normal(n);
-    }
-    m.quad(base, base + 1, base + 2, base + 3);
 }
 
 /// Floor, outer walls and a few partitions of a 40 x 40 m hall, 4 m high.
@@ -83,40 +78,13 @@ void createHallMesh(Ogre::SceneManager* sm)
     sm->destroyManualObject(m);
 }
 
-void createColumnMesh(Ogre::SceneManager* sm)
-{
-    Ogre::ManualObject* m = sm->createManualObject();
-    m->begin("Bench/Column");
-    const float r = 0.3f, top = 2.5f;
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = Ogre::Math::TWO_PI * i / kSegments, a1 = Ogre::Math::TWO_PI * (i + 1) / kSegments;
-        const Ogre::Vector3 p0(r * std::cos(a0), 0, r * std::sin(a0)),
-            p1(r * std::cos(a1), 0, r * std::sin(a1));
-        const Ogre::Vector3 up(0, top, 0);
-        quad(*m, p1, p0, p0 + up, p1 + up);
-        quad(*m, up, up, p1 + up, p0 + up); // top cap, one triangle of it degenerate
-    }
-    m->end();
-    m->convertToMesh("BenchColumn");
-    sm->destroyManualObject(m);
-}
-
-size_t trianglesOf(const std::string& mesh)
-{
-    return Ogre::MeshManager::getSingleton()
-               .getByName(mesh, Ogre::RGN_DEFAULT)
-               ->getSubMesh(0)
-               ->indexData->indexCount /
-           3;
-}
-
 /// The generated hall with 200 columns at fixed random places; returns the triangle count of the scene.
 size_t buildHall(Ogre::SceneManager* sm)
 {
     createMaterial("Bench/Hall", Ogre::ColourValue(0.7f, 0.68f, 0.6f));
     createMaterial("Bench/Column", Ogre::ColourValue(0.5f, 0.55f, 0.8f));
     createHallMesh(sm);
-    createColumnMesh(sm);
+    createColumnMesh(sm, "BenchColumn", "Bench/Column", 0.3f, 2.5f, kSegments);
     sm->getRootSceneNode()->createChildSceneNode()->attachObject(sm->createEntity("BenchHall"));
     std::mt19937 random(42);
     std::uniform_real_distribution<float> place(-19.0f, 19.0f);
@@ -127,7 +95,9 @@ size_t buildHall(Ogre::SceneManager* sm)
     sm->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
     if (!qem::runtime().view.headlightOn)
         toggleHeadlight();
-    return trianglesOf("BenchHall") + kObjects * trianglesOf("BenchColumn");
+    auto& meshes = Ogre::MeshManager::getSingleton();
+    return trianglesOf(meshes.getByName("BenchHall", Ogre::RGN_DEFAULT)) +
+           kObjects * trianglesOf(meshes.getByName("BenchColumn", Ogre::RGN_DEFAULT));
 }
 
 /// The view at frame i: walking a circle of 18 m at eye height along the walls, looking into the hall.
@@ -137,25 +107,6 @@ qem::Pose poseAt(int frame)
     return {Ogre::Vector3(18 * std::cos(angle), 1.7f, 18 * std::sin(angle)),
             Ogre::Quaternion(Ogre::Radian(Ogre::Math::HALF_PI - angle), Ogre::Vector3::UNIT_Y)};
 }
-
-struct Timing
-{
-    std::vector<double> ms;
-
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-    double mean() const
-    {
-        double sum = 0;
-        for (double v : ms)
-            sum += v;
-        return sum / double(ms.size());
-    }
-};
 
 } // namespace
 
@@ -210,10 +161,10 @@ int main()
             viewport->setCamera(qem::runtime().view.firstPersonCamera);
             setViewMode(mode);
         };
-        const auto timed = [&](auto&& render, const qem::Pose& pose, Timing& timing) {
+        const auto timed = [&](auto&& render, const qem::Pose& pose, Samples& timing) {
             const unsigned long start = clock.getMicroseconds();
             render(pose);
-            timing.ms.push_back(double(clock.getMicroseconds() - start) / 1000.0);
+            timing.add(double(clock.getMicroseconds() - start) / 1000.0);
         };
 
         useRuntime(0);
@@ -226,7 +177,7 @@ int main()
             bareFrame(poseAt(i));
 
         // Frames alternate, so that changes of the machine's load touch both alike.
-        Timing bareTiming, runtimeTiming, insetTiming;
+        Samples bareTiming, runtimeTiming, insetTiming; // milliseconds
         for (int i = 0; i < kPairs; ++i) {
             useBare();
             timed(bareFrame, poseAt(i), bareTiming);

@@ -1,10 +1,13 @@
 // Times the walkable structure's two costly steps on generated scenes (fixed seeds):
 //
 // 1. Occupancy: a hall of 128 m x 128 m with 500 pillars, whose grid at 0.25 m has 513 x 513 = 263 169
-// squares.
-//    The occupancy tests through the collision service (what the grids run) are timed beside the same number
-//    of raw Bullet box sweeps, one per square, in the same world. Target: the occupancy tests take at
-//    most 1.2 times the raw sweeps.
+//    squares, in two like-for-like pairs on the same world:
+//    - the grids' path (the service's occupancy queries) beside one raw Bullet box sweep per square. Target:
+//      the grids' path takes at most 1.2 times the raw sweeps;
+//    - the service's isOccupied on every square beside the three raw sweeps per square it makes (along y,
+//      then x, then z, stopping at the first hit), which shows what the service adds to Bullet.
+//    The squares are cut into blocks of columns; each way does a block right after the other, five times
+//    over, and each block's best time counts, so that a loaded machine cannot flip a ratio.
 // 2. Routes: a hall of 3 x 3 rooms of 42 m joined by 12 doors, read as a structure of 9 cells at 0.25 m: its
 //    first read (every grid computed), a read from the images, a rebuild, and 200 routes between random
 //    points.
@@ -13,10 +16,10 @@
 #include "Connectivity.h"
 #include "SceneHelpers.h"
 
-#include "structure/CollisionOccupancy.h"
 #include "structure/OccupancyGrid.h"
 
 #include "MgrIntersectionTest.h"
+#include "OccupancyQuery.h"
 
 #include <tinyxml.h>
 
@@ -28,32 +31,28 @@ namespace {
 
 using qem::bench::Clock;
 
-double msSince(Clock::time_point start)
+/// Counts the boxes the occupancy queries swept while it is installed.
+struct SweptCount : scopelet::OccupancyWatcher
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+    void answered(bool swept) override { count += swept; }
+    std::uint64_t count = 0;
+};
+
+using qem::bench::msSince;
 
 /// The best of three runs, in milliseconds.
 double bestOfThree(const std::function<void()>& run)
 {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        const Clock::time_point start = Clock::now();
-        run();
-        best = std::min(best, msSince(start));
-    }
-    return best;
+    return qem::bench::bestMs(3, run);
 }
 
 const Ogre::Vector3 kAvatar(0.3f, 1.7f, 0.4f);
 
-/// A box of the given corners below `parent`: a prefab cube, 100 units a side, scaled and moved.
+/// A box of the given corners below `parent`.
 void addBox(Ogre::SceneManager* scene, Ogre::SceneNode* parent, const Ogre::Vector3& lo,
             const Ogre::Vector3& hi)
 {
-    Ogre::SceneNode* node = parent->createChildSceneNode((lo + hi) / 2);
-    node->setScale((hi - lo) / 100);
-    node->attachObject(scene->createEntity(Ogre::SceneManager::PT_CUBE));
+    qem::bench::addBox(scene, (lo + hi) / 2, hi - lo, parent);
 }
 
 /// Floor, four walls 4 m high and a ceiling round [0, side] x [0, side].
@@ -103,51 +102,92 @@ void benchOccupancy(Ogre::SceneManager* scene)
     std::printf("hall 128 m x 128 m, 500 pillars: %zu squares (%u x %u) at 0.25 m\n", centres.size(),
                 grid.getWidth(), grid.getHeight());
 
+    // The share of squares the grids' path sweeps, counted apart from the timing.
     int blocked = 0;
-    const std::uint64_t swept = qem::CollisionOccupancy::swept();
-    const double occupancy = bestOfThree([&] {
-        qem::CollisionOccupancy occupied;
-        blocked = 0;
+    SweptCount swept;
+    scopelet::OccupancyQuery::setWatcher(&swept);
+    {
+        scopelet::OccupancyQuery occupied;
         for (const Ogre::Vector3& centre : centres)
             blocked += occupied(centre, size);
-    });
-    const double sweptShare = double(qem::CollisionOccupancy::swept() - swept) / 3 / squares;
+    }
+    scopelet::OccupancyQuery::setWatcher(nullptr);
+    const double sweptShare = double(swept.count) / squares;
 
-    // The raw reference: one sweep per square of the test box's floor-plan slab from step to head height,
-    // straight on Bullet with one shape made beforehand.
+    // Blocks of 27 columns, in the grids' order.
+    const std::size_t blockSquares = 27 * std::size_t(grid.getHeight());
+    const int blocks = int((centres.size() + blockSquares - 1) / blockSquares);
+    const auto squaresOf = [&](int block) {
+        const std::size_t from = std::size_t(block) * blockSquares;
+        return std::pair(from, std::min(from + blockSquares, centres.size()));
+    };
+    int hits = 0; // kept, so that no test is left out as unused
+    const auto timed = [&](int block, const std::function<bool(const Ogre::Vector3&)>& test) {
+        const auto [from, to] = squaresOf(block);
+        const Clock::time_point start = Clock::now();
+        for (std::size_t i = from; i < to; ++i)
+            hits += test(centres[i]);
+        return qem::bench::secondsSince(start);
+    };
+    // Straight on Bullet, with the shapes made beforehand: the floor-plan slab from step to head height, and
+    // the other two slabs of the service's test.
     btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
-    const btBoxShape slab(btVector3(size.x / 2, 0.001f, size.z / 2));
-    int rawHits = 0;
-    const double raw = bestOfThree([&] {
-        rawHits = 0;
-        for (const Ogre::Vector3& centre : centres) {
-            const btVector3 from(centre.x, centre.y - size.y / 2, centre.z);
-            const btVector3 to(centre.x, centre.y + size.y / 2, centre.z);
-            btCollisionWorld::ClosestConvexResultCallback result(from, to);
-            world->convexSweepTest(&slab, btTransform(btQuaternion::getIdentity(), from),
-                                   btTransform(btQuaternion::getIdentity(), to), result);
-            rawHits += result.hasHit();
-        }
-    });
+    const btVector3 half(size.x / 2, size.y / 2, size.z / 2);
+    constexpr btScalar thin = 0.001f;
+    const btBoxShape alongY(btVector3(half.x(), thin, half.z()));
+    const btBoxShape alongX(btVector3(thin, half.y(), half.z()));
+    const btBoxShape alongZ(btVector3(half.x(), half.y(), thin));
+    const auto sweep = [&](const btBoxShape& slab, const Ogre::Vector3& centre, const btVector3& reach) {
+        const btVector3 c(centre.x, centre.y, centre.z);
+        btCollisionWorld::ClosestConvexResultCallback result(c - reach, c + reach);
+        world->convexSweepTest(&slab, btTransform(btQuaternion::getIdentity(), c - reach),
+                               btTransform(btQuaternion::getIdentity(), c + reach), result);
+        return result.hasHit();
+    };
+    const auto oneSweep = [&](const Ogre::Vector3& centre) {
+        return sweep(alongY, centre, btVector3(0, half.y(), 0));
+    };
+    const auto threeSweeps = [&](const Ogre::Vector3& centre) {
+        return sweep(alongY, centre, btVector3(0, half.y(), 0)) ||
+               sweep(alongX, centre, btVector3(half.x(), 0, 0)) ||
+               sweep(alongZ, centre, btVector3(0, 0, half.z()));
+    };
 
-    int serviceBlocked = 0;
-    const double service = bestOfThree([&] {
-        serviceBlocked = 0;
-        for (const Ogre::Vector3& centre : centres)
-            serviceBlocked += MgrIntersectionTest::isOccupied(centre, size);
-    });
+    const std::vector<double> best = qem::bench::alternatingBest(
+        blocks, 5,
+        {[&](int block) {
+             scopelet::OccupancyQuery occupied;
+             return timed(block, [&](const Ogre::Vector3& centre) { return occupied(centre, size); });
+         },
+         [&](int block) { return timed(block, oneSweep); },
+         [&](int block) {
+             return timed(block, [&](const Ogre::Vector3& centre) {
+                 return MgrIntersectionTest::isOccupied(centre, size);
+             });
+         },
+         [&](int block) { return timed(block, threeSweeps); }});
+    const double occupancy = best[0] * 1000, raw = best[1] * 1000, service = best[2] * 1000,
+                 three = best[3] * 1000;
+    int serviceBlocked = 0, threeBlocked = 0;
+    for (const Ogre::Vector3& centre : centres) {
+        serviceBlocked += MgrIntersectionTest::isOccupied(centre, size);
+        threeBlocked += threeSweeps(centre);
+    }
     const double whole = bestOfThree([&] { grid.computeFromCollisions(); });
 
-    std::printf("occupancy tests (grids' path):      %8.1f ms, %5.2f us each, %d blocked, %.1f%% swept\n",
+    std::printf("the grids' path (occupancy queries):  %8.1f ms, %5.2f us each, %d blocked, %.1f%% swept\n",
                 occupancy, occupancy * 1000 / squares, blocked, sweptShare * 100);
-    std::printf("raw Bullet box sweeps, one a square: %8.1f ms, %5.2f us each, %d hits\n", raw,
-                raw * 1000 / squares, rawHits);
-    std::printf("ratio occupancy / raw sweeps:       %8.2f (target at most 1.2)%s\n", occupancy / raw,
+    std::printf("raw Bullet box sweeps, one a square:  %8.1f ms, %5.2f us each\n", raw, raw * 1000 / squares);
+    std::printf("ratio grids' path / one raw sweep:    %8.2f (target at most 1.2)%s\n", occupancy / raw,
                 occupancy / raw <= 1.2 ? "" : "  ** ABOVE TARGET **");
-    std::printf("service isOccupied on every square:  %8.1f ms (three sweeps each, %d blocked%s)\n", service,
-                serviceBlocked,
-                serviceBlocked == blocked ? ", the same squares" : ", ** DIFFERENT SQUARES **");
-    std::printf("whole grid computed (with clearance): %7.1f ms\n", whole);
+    std::printf("service isOccupied on every square:   %8.1f ms, %5.2f us each, %d blocked%s\n", service,
+                service * 1000 / squares, serviceBlocked,
+                serviceBlocked == blocked ? " (the same squares)" : " ** DIFFERENT SQUARES **");
+    std::printf("raw Bullet, its three sweeps a square: %7.1f ms, %5.2f us each, %d blocked%s\n", three,
+                three * 1000 / squares, threeBlocked,
+                threeBlocked == serviceBlocked ? " (the same squares)" : " ** DIFFERENT SQUARES **");
+    std::printf("ratio isOccupied / its raw sweeps:    %8.2f\n", service / three);
+    std::printf("whole grid computed (with clearance): %8.1f ms (best of 3)\n", whole);
     scene->destroySceneNode(hall);
 }
 

@@ -31,10 +31,12 @@
 namespace {
 
 using qem::bench::Clock;
+using qem::bench::trianglesOf;
 
 constexpr float kHalf = 20;  // the hall covers [-20, 20] on x and z
 constexpr int kColumns = 60; // 96 triangles each
 constexpr int kColumnSegments = 24;
+constexpr float kColumnHeight = 3.0f;
 constexpr int kFrames = 20000;
 constexpr int kFrameMs = 16;
 
@@ -69,14 +71,6 @@ void box(Ogre::ManualObject& m, const Ogre::Vector3& low, const Ogre::Vector3& h
     grid(m, low + x, y, z, 1, 1);
 }
 
-size_t trianglesOf(const Ogre::MeshPtr& mesh)
-{
-    size_t count = 0;
-    for (const Ogre::SubMesh* sub : mesh->getSubMeshes())
-        count += sub->indexData->indexCount / 3;
-    return count;
-}
-
 /// The hall mesh with a floor of `floorQuads` x `floorQuads` quads; returns its triangle count.
 size_t createHall(Ogre::SceneManager* sm, const std::string& name, int floorQuads)
 {
@@ -101,24 +95,6 @@ size_t createHall(Ogre::SceneManager* sm, const std::string& name, int floorQuad
     const Ogre::MeshPtr mesh = m->convertToMesh(name);
     sm->destroyManualObject(m);
     return trianglesOf(mesh);
-}
-
-void createColumn(Ogre::SceneManager* sm)
-{
-    Ogre::ManualObject* m = sm->createManualObject();
-    m->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-    const float r = 0.3f, top = 3.0f;
-    for (int i = 0; i < kColumnSegments; ++i) {
-        const float a0 = Ogre::Math::TWO_PI * float(i) / kColumnSegments;
-        const float a1 = Ogre::Math::TWO_PI * float(i + 1) / kColumnSegments;
-        const Ogre::Vector3 p0(r * std::cos(a0), 0, r * std::sin(a0)),
-            p1(r * std::cos(a1), 0, r * std::sin(a1));
-        grid(*m, p0, p1 - p0, {0, top, 0}, 1, 1);
-        grid(*m, {0, top, 0}, p0, p1 - p0, 1, 1); // the top, one of its triangles degenerate
-    }
-    m->end();
-    m->convertToMesh("BenchColumn");
-    sm->destroyManualObject(m);
 }
 
 /// A hall of about `triangles` triangles in the collision world (the previous one removed); returns the
@@ -157,25 +133,11 @@ enum Kind
 };
 const char* const kKindNames[] = {"plain", "slid or blocked", "stepping", "falling"};
 
-struct Figures
+/// Microseconds per frame, and by what the frames did.
+struct Figures : qem::bench::Samples
 {
-    std::vector<double> us;
     double byKind[kKinds] = {};
     int count[kKinds] = {};
-
-    double mean() const
-    {
-        double sum = 0;
-        for (double v : us)
-            sum += v;
-        return sum / double(us.size());
-    }
-    double percentile(double p) const
-    {
-        std::vector<double> sorted = us;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[size_t(p * double(sorted.size() - 1))];
-    }
 };
 
 /// One stretch of the course: from a pose, forward for a number of frames, turning on the way when asked.
@@ -205,7 +167,7 @@ Figures walkCourse(int viewMode)
     qem::NavigationState& navigation = qem::runtime().navigation;
     setViewMode(viewMode);
     Figures figures;
-    figures.us.reserve(kFrames);
+    figures.values.reserve(kFrames);
     int frame = 0;
     for (size_t leg = 0; frame < kFrames; leg = (leg + 1) % std::size(kCourse)) {
         const Leg& l = kCourse[leg];
@@ -230,7 +192,7 @@ Figures walkCourse(int viewMode)
                               : std::abs(after.y - before.y) > 1e-4f ? kStepping
                               : moved < 0.99f * asked                ? kBlocked
                                                                      : kPlain;
-            figures.us.push_back(us);
+            figures.add(us);
             figures.byKind[kind] += us;
             ++figures.count[kind];
         }
@@ -264,7 +226,7 @@ int main()
     createFirstPersonCamera();
     createMapCamera();
     MgrIntersectionTest::Init();
-    createColumn(sm);
+    qem::bench::createColumnMesh(sm, "BenchColumn", "BaseWhite", 0.3f, kColumnHeight, kColumnSegments);
 
     bool within = true;
     int index = 0;

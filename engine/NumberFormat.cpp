@@ -88,11 +88,18 @@ double parseReal(const std::string& text)
 
 float toFloat(double value)
 {
+    // Rounded to the nearest float, as the processor rounds: from halfway past the largest float on, the
+    // nearest is infinity. Converting a value beyond that is left undefined by the language.
     constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax)
+    constexpr double kHalfwayPastMax = 0x1.ffffffp127;
+    if (value >= kHalfwayPastMax)
         return std::numeric_limits<float>::infinity();
-    if (value < -kMax)
+    if (value <= -kHalfwayPastMax)
         return -std::numeric_limits<float>::infinity();
+    if (value > kMax)
+        return std::numeric_limits<float>::max();
+    if (value < -kMax)
+        return -std::numeric_limits<float>::max();
     return static_cast<float>(value);
 }
 

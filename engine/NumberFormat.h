@@ -24,7 +24,8 @@ SCOPELET_EXPORT std::string formatVector(const Ogre::Vector2& value);
 /// The real number at the start of `text` (leading blanks skipped, "nan" and "inf" read as such); 0 when the
 /// text does not begin with one.
 SCOPELET_EXPORT double parseReal(const std::string& text);
-/// `value` as a float; values beyond the float range become infinite rather than undefined.
+/// `value` rounded to the nearest float; values beyond the float range round to the largest float or to
+/// infinity, as the processor rounds them, rather than being undefined.
 SCOPELET_EXPORT float toFloat(double value);
 /// Exactly three (two) numbers separated by blanks; the zero vector when there are more or fewer parts or a
 /// part is not a number.

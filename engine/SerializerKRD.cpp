@@ -2,6 +2,7 @@
 
 #include "GeometricFirstLazyEvaluator.h"
 #include "NumberFormat.h"
+#include "ParsingError.h"
 #include "PixelAccurateEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -21,31 +22,13 @@
 
 namespace {
 
-/// Releases a constraint the reader made together with the targets it made for it.
-struct ConstraintDeleter
+/// What the reader made, until it hands it over.
+template <typename Made> struct ReadDeleter
 {
-    void operator()(ZOVConstraint* constraint) const
-    {
-        for (ZOVTarget* target : constraint->targets)
-            delete target;
-        delete constraint;
-    }
+    void operator()(Made* made) const { scopelet::releaseRead(made); }
 };
-using OwnedConstraint = std::unique_ptr<ZOVConstraint, ConstraintDeleter>;
-
-/// Releases a problem the reader made with everything it made for it: boxes, constraints and targets.
-struct ProblemDeleter
-{
-    void operator()(ZOVProblem* problem) const
-    {
-        for (const auto& entry : problem->constraints)
-            ConstraintDeleter()(entry.second);
-        delete problem->positionBox;
-        delete problem->lookAtBox;
-        delete problem;
-    }
-};
-using OwnedProblem = std::unique_ptr<ZOVProblem, ProblemDeleter>;
+using OwnedConstraint = std::unique_ptr<ZOVConstraint, ReadDeleter<ZOVConstraint>>;
+using OwnedProblem = std::unique_ptr<ZOVProblem, ReadDeleter<ZOVProblem>>;
 
 /// The evaluator kinds the engine XML can name.
 std::unique_ptr<ZOVCameraEvaluator> newEvaluator(const std::string& type, Ogre::SceneManager* sceneManager,
@@ -217,7 +200,7 @@ template <typename Read> auto inContext(const char* element, const std::string& 
     try {
         return read();
     } catch (const std::string& inner) {
-        throw "Error in parsing the " + std::string(element) + " '" + id + "': " + inner;
+        throw scopelet::parsingError(element, id, inner);
     }
 }
 
@@ -227,7 +210,7 @@ std::string idOf(const char* element, const TiXmlElement* xml)
     try {
         return SerializerKRD::GET(xml, "id");
     } catch (const std::string& inner) {
-        throw "Error in parsing the " + std::string(element) + ": " + inner;
+        throw scopelet::parsingError(element, inner);
     }
 }
 
@@ -443,4 +426,24 @@ ZOVProblem* SerializerKRD::Clone(ZOVProblem* problem)
     for (const auto& entry : problem->constraints)
         copy->addConstraint(entry.second);
     return copy;
+}
+
+void scopelet::releaseRead(ZOVConstraint* constraint)
+{
+    if (!constraint)
+        return;
+    for (ZOVTarget* target : constraint->targets)
+        delete target;
+    delete constraint;
+}
+
+void scopelet::releaseRead(ZOVProblem* problem)
+{
+    if (!problem)
+        return;
+    for (const auto& entry : problem->constraints)
+        releaseRead(entry.second);
+    delete problem->positionBox;
+    delete problem->lookAtBox;
+    delete problem;
 }

@@ -82,3 +82,12 @@ public:
     /// camera evaluator is left unset.
     static ZOVProblem* Clone(ZOVProblem* problem);
 };
+
+namespace scopelet {
+
+/// Frees what a reader handed over while nothing else has taken it: a constraint with its targets, or a
+/// problem with its two boxes and its constraints with their targets. Nothing for null.
+SCOPELET_EXPORT void releaseRead(ZOVConstraint* constraint);
+SCOPELET_EXPORT void releaseRead(ZOVProblem* problem);
+
+} // namespace scopelet

@@ -137,7 +137,6 @@ RenderSurface renderSurface(const std::string& name, int width, int height, Ogre
 ZOVPASoftConstraintEvaluator::~ZOVPASoftConstraintEvaluator()
 {
     std::cout << "Cleaning up." << std::endl;
-    delete image;
 }
 
 void ZOVPASoftConstraintEvaluator::setUp(Ogre::SceneManager* sceneManager, int width, int height)
@@ -150,8 +149,7 @@ void ZOVPASoftConstraintEvaluator::adopt(scopelet::RenderSurface surface)
 {
     renderTexture = surface.target;
     viewport = surface.viewport;
-    delete image;
-    image = surface.image.release();
+    image = std::move(surface.image);
 }
 
 void ZOVPASoftConstraintEvaluator::saveAndHide(Ogre::Entity* entity)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OffScreenNames.h"
 #include "PAPixelScan.h"
 #include "ScopeletExport.h"
 #include "ZOVCameraEvaluator.h"
@@ -21,21 +22,6 @@ class Viewport;
 } // namespace Ogre
 
 namespace scopelet {
-
-/// The names the pixel measures share with the material scripts and with one another.
-namespace offscreen {
-inline constexpr const char* CAMERA = "ZOVOffScreenCamera";
-inline constexpr const char* CAMERA_NODE = "offScreenCameraNode";
-inline constexpr const char* COLOR_TARGET = "ZOV_OSR_Color_RenderTarget";
-inline constexpr const char* COLOR_PASS_ZERO_TARGET = "ZOV_OSR_Color_RenderTarget_PassZero";
-inline constexpr const char* COLOR_CUBE_TARGET = "ZOV_OSR_ColorCube_RenderTarget";
-inline constexpr const char* DEPTH_TARGET = "ZOV_OSR_Depth_RenderTarget";
-inline constexpr const char* LUMINANCE_TARGET = "ZOV_OSR_Luminance_RenderTarget";
-/// Nothing draws but the targets, in their off-screen materials.
-inline constexpr const char* NULL_SCHEME = "ZOV_OSR_Null_Scheme";
-/// Other opaque objects add a faint cyan where they are nearer than, or level with, what lies behind them.
-inline constexpr const char* BLUE_SCHEME = "ZOV_OSR_Blue_Scheme";
-} // namespace offscreen
 
 /// The technique each material gets for a measure's scheme (see
 /// ZOVPASoftConstraintEvaluator::setupMaterialScheme).
@@ -81,7 +67,7 @@ SCOPELET_EXPORT RenderSurface renderSurface(const std::string& name, int width, 
 class SCOPELET_EXPORT ZOVPASoftConstraintEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:
-    /// Writes "Cleaning up." and releases the memory copy.
+    /// Writes "Cleaning up."; the memory copy goes with the measure.
     ~ZOVPASoftConstraintEvaluator() override;
     ZOVPASoftConstraintEvaluator(const ZOVPASoftConstraintEvaluator&) = delete;
     ZOVPASoftConstraintEvaluator& operator=(const ZOVPASoftConstraintEvaluator&) = delete;
@@ -91,7 +77,7 @@ public:
     /// Gives every material a technique of the measure's scheme.
     virtual void setupMaterialScheme() = 0;
 
-    Ogre::Image* getImage() const { return image; }
+    Ogre::Image* getImage() const { return image.get(); }
     Ogre::RenderTarget* getRenderTexture() const { return renderTexture; }
     Ogre::Viewport* getViewport() const { return viewport; }
     Ogre::Camera* getCamera() const { return camera; }
@@ -125,8 +111,8 @@ protected:
 
     std::map<Ogre::SubEntity*, Ogre::MaterialPtr> savedMaterials; ///< during one rendering only
     std::map<Ogre::Entity*, bool>
-        hiddenBoxes;              ///< entities whose shown box the measure hides while it renders
-    Ogre::Image* image = nullptr; ///< owned
+        hiddenBoxes;                    ///< entities whose shown box the measure hides while it renders
+    std::unique_ptr<Ogre::Image> image; ///< the memory copy of the render texture
     Ogre::RenderTarget* renderTexture = nullptr;
     Ogre::Viewport* viewport = nullptr;
     Ogre::Camera* camera = nullptr; ///< the shared off-screen camera

@@ -1,6 +1,7 @@
 #include "ZOVSolver.h"
 
 #include "CameraPose.h"
+#include "ParsingError.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
@@ -24,7 +25,7 @@ void scopelet::checkPSOParameters(const std::string& solverId, double numParticl
                                   double maxInertiaWeight, double minInertiaWeight, double maxIterations)
 {
     const auto refuse = [&solverId](const std::string& name, const char* what) {
-        throw std::string("Error in parsing the solver '" + solverId + "': '" + name + "' " + what);
+        throw scopelet::parsingError("solver", solverId, "'" + name + "' " + what);
     };
     const std::pair<const char*, double> values[] = {{"numParticles", numParticles},
                                                      {"c1", c1},

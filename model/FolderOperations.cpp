@@ -41,12 +41,6 @@ bool contains(const fs::path& outer, const fs::path& inner)
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
-// Whether `inner` is `outer` or lies inside it, after links and "." and ".." are resolved.
-bool isSameOrInside(const std::string& inner, const std::string& outer)
-{
-    return contains(resolved(outer), resolved(inner));
-}
-
 bool isSymbolicLink(const std::string& path)
 {
     std::error_code ignored;
@@ -55,10 +49,19 @@ bool isSymbolicLink(const std::string& path)
 
 } // namespace
 
+namespace qem {
+
+bool isSameOrInside(const std::string& inner, const std::string& outer)
+{
+    return contains(resolved(outer), resolved(inner));
+}
+
+} // namespace qem
+
 CopyFolder::CopyFolder(std::vector<std::string>& copied, const std::string& source, const std::string& target)
     : mCopied(copied), mSource(withoutTrailingSeparator(toWx(source))),
       mTarget(withoutTrailingSeparator(toWx(target))), mRealTarget(resolved(target).string()),
-      mSourceInTarget(isSameOrInside(source, target))
+      mSourceInTarget(qem::isSameOrInside(source, target))
 {
 }
 
@@ -67,9 +70,13 @@ wxString CopyFolder::targetOf(const wxString& path) const
     return mTarget + path.Mid(mSource.length());
 }
 
+// The system copies the file in one go (the toolkit's copy goes through a small buffer), with its
+// permissions; a file of that name in the target is replaced.
 wxDirTraverseResult CopyFolder::OnFile(const wxString& file)
 {
-    if (wxCopyFile(file, targetOf(file), true))
+    std::error_code error;
+    if (fs::copy_file(fs::path(file.utf8_string()), fs::path(targetOf(file).utf8_string()),
+                      fs::copy_options::overwrite_existing, error))
         mCopied.push_back(file.Mid(mSource.length()).utf8_string());
     return wxDIR_CONTINUE;
 }
@@ -142,7 +149,7 @@ bool copyFolder(const std::string& source, const std::string& target, bool clear
     wxLogNull quiet; // failures are not reported, and a GUI program must not pop up the toolkit's log
     if (!wxDir::Exists(toWx(source)) || !wxDir::Exists(toWx(target)))
         return false;
-    if (isSameOrInside(target, source) || (clear && isSameOrInside(source, target)))
+    if (qem::isSameOrInside(target, source) || (clear && qem::isSameOrInside(source, target)))
         return false;
     wxDir from(toWx(source));
     if (!from.IsOpened())

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+namespace qem {
+
+/// Whether `inner` is the folder `outer` or lies inside it, once links, "." and ".." are resolved as far as
+/// the paths exist.
+bool isSameOrInside(const std::string& inner, const std::string& outer);
+
+} // namespace qem
+
 /// Copies the files and folders of `source` to the same places below `target`. Links are followed, except a
 /// link to a folder that holds the folder being walked, or into the copy being made: the walk would copy
 /// that folder again and again without end, so it is left out.

@@ -2,8 +2,6 @@
 
 #include "NumberFormat.h"
 
-#include <OgreStringConverter.h>
-
 #include <charconv>
 #include <limits>
 #include <system_error>
@@ -31,8 +29,7 @@ std::string formatFixed(double value, int decimals)
 
 float parseReal(std::string_view text)
 {
-    // The renderer's conversion reads in the C locale (strtod_l) and gives 0 for text that is not a number.
-    return Ogre::StringConverter::parseReal(std::string(text));
+    return scopelet::toFloat(scopelet::parseReal(std::string(text)));
 }
 
 std::uint32_t parseUnsigned(std::string_view text)

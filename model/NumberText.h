@@ -16,7 +16,8 @@ std::string formatGeneral(double value, int significant = 6);
 /// `value` with `decimals` digits after the point, as printf's "%.1f" gives for one ("2.5", "2.0").
 std::string formatFixed(double value, int decimals = 1);
 
-/// The real number at the start of `text` (leading blanks skipped); 0 when the text does not begin with one.
+/// The real number at the start of `text` (leading blanks skipped, "nan" and "inf" read as such) rounded to
+/// the nearest float, as the engine reads its XML; 0 when the text does not begin with one.
 float parseReal(std::string_view text);
 
 /// The decimal whole number at the start of `text` (leading blanks and a "+" skipped); 0 when the text does

@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -18,6 +19,15 @@ std::string withSeparator(std::string dir)
     return dir;
 }
 
+/// The application's name: the toolkit application's, which it takes from the program file's name; the
+/// program file's name itself before there is an application.
+std::string applicationName()
+{
+    if (const wxAppConsole* app = wxAppConsole::GetInstance())
+        return app->GetAppName().utf8_string();
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetName().utf8_string();
+}
+
 } // namespace
 
 std::string applicationDir()
@@ -26,18 +36,29 @@ std::string applicationDir()
     return withSeparator(exe.GetPath().utf8_string());
 }
 
-std::string userDataDir()
+std::string userDataPath()
 {
     std::string dir;
     if (const char* overridden = std::getenv("QEM_USER_DATA_DIR"); overridden && *overridden) {
         dir = overridden;
     } else {
-        wxStandardPaths& paths = wxStandardPaths::Get();
-        paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-        dir = paths.GetUserDataDir().utf8_string();
+        // The XDG data folder ($XDG_DATA_HOME, else ~/.local/share) with the application's name below it. The
+        // toolkit's own user data folder stays ~/.<name> whatever file layout it is given.
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        if (dataHome && *dataHome == '/')
+            dir = dataHome;
+        else
+            dir = wxFileName::GetHomeDir().utf8_string() + "/.local/share";
+        dir = withSeparator(dir) + applicationName();
     }
-    wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return withSeparator(dir);
+}
+
+std::string userDataDir()
+{
+    const std::string dir = userDataPath();
+    wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return dir;
 }
 
 } // namespace qem

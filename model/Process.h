@@ -12,8 +12,13 @@ namespace qem {
 /// The application folder (the program file's folder), ending with the path separator.
 std::string applicationDir();
 
-/// The per-user data folder (the toolkit's user data folder, made when missing), ending with the separator.
+/// The per-user data folder, made when missing, ending with the separator: the XDG data folder
+/// ($XDG_DATA_HOME, else ~/.local/share) followed by the application's name (the program file's name, "qem").
 /// The environment variable QEM_USER_DATA_DIR overrides it, so tests never touch the real one.
 std::string userDataDir();
+
+/// The same folder's path, ending with the separator, without making the folder: start-up asks it first,
+/// since a folder still missing marks the user's first run.
+std::string userDataPath();
 
 } // namespace qem

@@ -2,18 +2,17 @@
 
 #include "CameraPose.h"
 #include "DescriptionPanel.h"
-#include "ImageFile.h"
 #include "MgrIntersectionTest.h"
+#include "OffScreenNames.h"
 #include "RuntimeState.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationTrack.h>
 #include <OgreCamera.h>
 #include <OgreEntity.h>
-#include <OgreImage.h>
 #include <OgreKeyFrame.h>
 #include <OgreLight.h>
-#include <OgreLogManager.h>
+#include <OgreRay.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -24,6 +23,7 @@
 
 #include <algorithm>
 
+using qem::hasInset;
 using qem::kInsetOrigin;
 using qem::kInsetSize;
 using qem::runtime;
@@ -70,17 +70,7 @@ void attachTo(Ogre::MovableObject* object, Ogre::SceneNode* node)
 /// camera engine's off-screen camera must survive a scene reset.
 bool isSceneCamera(const std::string& name)
 {
-    return !Ogre::StringUtil::match(name, "*QEM*", true) && name != qem::kEngineOffScreenCamera;
-}
-
-bool hasInset(int mode)
-{
-    return mode == 2 || mode == 3;
-}
-
-bool insideInset(double x, double y)
-{
-    return x > kInsetOrigin && y > kInsetOrigin;
+    return !Ogre::StringUtil::match(name, "*QEM*", true) && name != scopelet::offscreen::CAMERA;
 }
 
 } // namespace
@@ -408,65 +398,6 @@ void removeForeignCameras()
     }
 }
 
-bool saveScreenshot(const std::string& path)
-{
-    Ogre::RenderWindow* window = runtime().renderWindow;
-    if (!window)
-        return false;
-    bool saved = false;
-    try {
-        window->update(false);
-        Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
-        window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
-                                     image.getPixelBox());
-        qem::writeImageFile(image, path, qem::fileExtension(path));
-        saved = true;
-    } catch (const std::exception& e) {
-        Ogre::LogManager::getSingleton().logError("Screenshot \"" + path + "\" not saved: " + e.what());
-    }
-    window->swapBuffers();
-    return saved;
-}
-
-bool isMapCameraAt(double x, double y)
-{
-    switch (runtime().view.viewMode) {
-    case 1:
-        return true;
-    case 2:
-        return insideInset(x, y);
-    case 3:
-        return !insideInset(x, y);
-    default:
-        return false;
-    }
-}
-
-Ogre::Ray getViewRay(double x, double y)
-{
-    const qem::ViewState& view = runtime().view;
-    Ogre::Camera* camera = isMapCameraAt(x, y) ? view.mapCamera : view.firstPersonCamera;
-    if (hasInset(view.viewMode) && insideInset(x, y)) {
-        x = (x - kInsetOrigin) / kInsetSize;
-        y = (y - kInsetOrigin) / kInsetSize;
-    }
-    return camera->getCameraToViewportRay(float(x), float(y));
-}
-
-Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* camera)
-{
-    const Ogre::Vector3 projected = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
-    Ogre::Vector2 fraction(Ogre::Math::Clamp(0.5f + 0.5f * projected.x, 0.0f, 1.0f),
-                           Ogre::Math::Clamp(0.5f - 0.5f * projected.y, 0.0f, 1.0f));
-    const qem::ViewState& view = runtime().view;
-    const Ogre::Camera* insetCamera = view.viewMode == 2   ? view.mapCamera
-                                      : view.viewMode == 3 ? view.firstPersonCamera
-                                                           : nullptr;
-    if (insetCamera && camera == insetCamera)
-        fraction = fraction * float(kInsetSize) + Ogre::Vector2(float(kInsetOrigin), float(kInsetOrigin));
-    return fraction;
-}
-
 Ogre::Vector3 getAvatarPosition()
 {
     return runtime().view.avatarNode->getPosition();
@@ -484,33 +415,4 @@ void setAvatarTracking(bool enabled, Ogre::SceneNode* target)
         avatar->setAutoTracking(true, target, Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::ZERO);
     else
         avatar->setAutoTracking(false);
-}
-
-Ogre::Camera* getViewCamera(bool map)
-{
-    const qem::ViewState& view = runtime().view;
-    return map ? view.mapCamera : view.firstPersonCamera;
-}
-
-Ogre::Vector3 getPickEyePosition()
-{
-    const qem::RuntimeState& state = runtime();
-    return state.editing.mapViewport ? state.view.mapCamera->getDerivedPosition() : getAvatarPosition();
-}
-
-qem::Pose frameBox(Ogre::Radian horizontalFov, Ogre::Radian verticalFov, const Ogre::Vector3& centre,
-                   const Ogre::Vector3& size, const Ogre::Vector3& direction)
-{
-    const float th = Ogre::Math::Tan(horizontalFov * 0.5f);
-    const float tv = Ogre::Math::Tan(verticalFov * 0.5f);
-    const bool top = direction == Ogre::Vector3::NEGATIVE_UNIT_Y;
-    const float halfWidth = size.x * 0.5f;
-    const float halfHeight = (top ? size.z : size.y) * 0.5f;
-    const float halfDepth = (top ? size.y : size.z) * 0.5f;
-    const Ogre::Vector3 along = top ? Ogre::Vector3::NEGATIVE_UNIT_Y : Ogre::Vector3::UNIT_Z;
-    const Ogre::Quaternion orientation =
-        top ? Ogre::Quaternion(Ogre::Radian(0.5f * Ogre::Math::PI), Ogre::Vector3::NEGATIVE_UNIT_X)
-            : Ogre::Quaternion(Ogre::Radian(Ogre::Math::PI), Ogre::Vector3::UNIT_Y);
-    const float distance = halfDepth + std::max(halfHeight / tv, halfWidth / th) * 1.05f;
-    return {centre - along * distance, orientation};
 }

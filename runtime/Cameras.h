@@ -3,11 +3,13 @@
 // Cameras, view modes and the map. The visitor looks through the first-person camera, which rides with a
 // headlight on the avatar node; a second camera looks straight down on the avatar and serves as the map.
 // These functions work on the runtime state (RuntimeState.h) and its scene manager and render window; all run
-// on the GUI thread. Points of the view are fractions (0 to 1) of the render window, y growing downwards.
+// on the GUI thread. What the view shows at a point is in Picking.h, the window's picture in Screenshot.h,
+// and the pose that frames a box in BoxFraming.h.
+
+#include "Pose.h"
 
 #include <OgreMath.h>
 #include <OgreQuaternion.h>
-#include <OgreRay.h>
 #include <OgreVector.h>
 
 #include <string>
@@ -20,20 +22,18 @@ class SceneNode;
 
 namespace qem {
 
-/// A world position and orientation.
-struct Pose
-{
-    Ogre::Vector3 position;
-    Ogre::Quaternion orientation;
-};
-
 /// The inset of view modes 2 and 3 is the lower right corner from this fraction of the window on, both ways.
 constexpr double kInsetOrigin = 0.56;
 constexpr double kInsetSize = 0.44;
+
+/// Whether the view mode shows an inset.
+inline bool hasInset(int viewMode)
+{
+    return viewMode == 2 || viewMode == 3;
+}
+
 /// The length of an animated camera move, seconds.
 constexpr float kCameraAnimationLength = 1.5f;
-/// The off-screen camera of the camera-composition engine: kept out of the scene's own cameras.
-inline const std::string kEngineOffScreenCamera = "ZOVOffScreenCamera";
 
 } // namespace qem
 
@@ -93,27 +93,9 @@ std::vector<std::string> listCameras();
 /// Destroys those cameras (with a render window and a scene manager only), each with its node when that is
 /// the unnamed node made for the camera alone (holding nothing else and no child node).
 void removeForeignCameras();
-/// Renders one frame and writes the render window's contents to the file (its extension chooses the format).
-/// False, with the reason in the renderer's log, when the file cannot be written in that format.
-bool saveScreenshot(const std::string& path);
 
-/// The ray through a point of the view, from the camera shown there.
-Ogre::Ray getViewRay(double x, double y);
-/// Whether the map camera shows that point of the view.
-bool isMapCameraAt(double x, double y);
-/// Where a world point appears in the view through `camera`, as fractions clamped to 0..1 (in the inset when
-/// that camera is the one the inset shows).
-Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* camera);
 Ogre::Vector3 getAvatarPosition();
 /// The first-person camera's world orientation.
 Ogre::Quaternion getViewOrientation();
 /// The avatar keeps looking at `target` (none, or false, stops it).
 void setAvatarTracking(bool enabled, Ogre::SceneNode* target);
-/// The map camera when `map` is set, else the first-person camera.
-Ogre::Camera* getViewCamera(bool map);
-/// Where the current pick was seen from: the map camera when it began in the map, else the avatar.
-Ogre::Vector3 getPickEyePosition();
-/// The pose that frames a box with a 5 % margin, from above (direction -Y) or from the front (any other
-/// direction: looking along +Z).
-qem::Pose frameBox(Ogre::Radian horizontalFov, Ogre::Radian verticalFov, const Ogre::Vector3& centre,
-                   const Ogre::Vector3& size, const Ogre::Vector3& direction);

@@ -28,7 +28,7 @@ void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float
         return;
     auto* solver = new PSOSolver(kSolverId);
     solver->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
-    auto engine = std::make_unique<ZovCore>();
+    std::unique_ptr<ZovCore, qem::EngineRecordDelete> engine(new ZovCore());
     engine->setSolver(solver);
     engine->setCameraEvaluator(new GeometricFirstLazyEvaluator(sceneManager, kEvaluatorId));
 
@@ -36,11 +36,11 @@ void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float
     scopelet::cameraNode(camera); // below the root node
     camera->setNearClipDistance(nearClip);
     camera->setFarClipDistance(farClip);
-    state.engine = engine.release();
+    state.engine = std::move(engine);
     state.engineCamera = camera;
 }
 
-void destroyDefaultEngine()
+void qem::destroyDefaultEngine()
 {
     qem::RuntimeState& state = qem::runtime();
     if (Ogre::Camera* camera = state.engineCamera) {
@@ -50,15 +50,14 @@ void destroyDefaultEngine()
         if (node)
             sceneManager->destroySceneNode(node);
     }
-    delete state.engine;
-    state.engine = nullptr;
+    state.engine.reset();
     state.engineCamera = nullptr;
 }
 
 TiXmlElement* writeEngineXml()
 {
     auto element = std::make_unique<TiXmlElement>("zov");
-    if (const ZovCore* engine = qem::runtime().engine) {
+    if (const ZovCore* engine = qem::runtime().engine.get()) {
         if (engine->solver)
             element->LinkEndChild(SerializerKRD::GET_XML(engine->solver));
         if (engine->evaluator)
@@ -67,7 +66,7 @@ TiXmlElement* writeEngineXml()
     return element.release();
 }
 
-void readEngineXml(const TiXmlElement* element)
+void qem::readEngineXml(const TiXmlElement* element)
 {
     qem::RuntimeState& state = qem::runtime();
     if (!element || !state.engine)

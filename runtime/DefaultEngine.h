@@ -17,15 +17,19 @@ class SceneManager;
 /// the given clip distances on a node of its own below the root node. Nothing when the record exists already.
 void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float farClip);
 
+namespace qem {
 /// At teardown: destroys the engine camera with its node and frees the record. The solver, the evaluator
 /// and the problem it points to are not released: stops' problems may still point at the evaluator.
 void destroyDefaultEngine();
+} // namespace qem
 
 /// A new "zov" element for the document holding the engine record's "solver" and then its "evaluator" (each
 /// when there is one; no problem). The caller links it into its tree.
 TiXmlElement* writeEngineXml();
 
+namespace qem {
 /// Reads a document's "zov" element: its first "solver" and its first "evaluator" (made on the runtime's
 /// scene manager) become the engine record's. Throws the engine's error text (a std::string) when either
 /// cannot be read, leaving the record as it was. The solver and evaluator replaced are not released.
 void readEngineXml(const TiXmlElement* element);
+} // namespace qem

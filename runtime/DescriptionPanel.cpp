@@ -145,7 +145,7 @@ void createDescriptionOverlay(Ogre::RenderWindow* window)
     }
 }
 
-void destroyDescriptionDisplay()
+void qem::destroyDescriptionDisplay()
 {
     DescriptionPanelState& state = panelState();
     if (state.manager) {

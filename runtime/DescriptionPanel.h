@@ -34,8 +34,10 @@ class MouseEvent;
 /// the toolkit's GUI application or the overlay system there is no manager (the reason goes to the
 /// renderer's log) and so no panel.
 void createDescriptionOverlay(Ogre::RenderWindow* window);
+namespace qem {
 /// At teardown: destroys the panel and then its manager, and forgets the frame.
 void destroyDescriptionDisplay();
+} // namespace qem
 
 /// Shows a description: it becomes the current one and the panel is laid out for it and loads its page,
 /// fading in over 300 ms when the panel is marked shown and out otherwise. A title of "LIST OF TOURS:" (as

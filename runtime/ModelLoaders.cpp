@@ -29,7 +29,7 @@ bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::Ren
 {
     const std::string resources = group.empty() ? node->getName() : group;
     SceneRollback rollback(node, resources, window);
-    dotscene::loadDotScene(path, node, window, resources, meshOfGroup);
+    dotscene::loadDotScene(path, node, window, resources, meshOfGroup, initialiseModelGroup);
     claimModelResources(node, resources);
     rollback.commit();
     return true;

@@ -9,6 +9,7 @@
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreScriptCompiler.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 #include <OgreTechnique.h>
@@ -19,21 +20,92 @@
 namespace qem {
 namespace {
 
-/// The copy in `group` of the resource `name` of `manager`: the one the group has already, else the one
-/// `copy`(free name) makes.
-template <class Manager, class Copy>
-auto copyInGroup(Manager& manager, const std::string& name, const std::string& group, Copy copy)
+/// The name of `group`'s own resource for `name` in `manager`: group + "/" + name, or that name numbered when
+/// another group has taken it. The group may hold a resource of that name already.
+template <class Manager>
+std::string nameInGroup(Manager& manager, const std::string& name, const std::string& group)
 {
     const std::string base = group + "/" + name;
     std::string candidate = base;
     for (unsigned n = 0;; candidate = numberedName(base, n++)) {
         auto existing = manager.getByName(candidate, group);
-        if (!existing)
-            return copy(candidate);
-        if (existing->getGroup() == group)
-            return existing;
+        if (!existing || existing->getGroup() == group)
+            return candidate;
     }
 }
+
+/// The copy in `group` of the resource `name` of `manager`: the one the group has already, else the one
+/// `copy`(free name) makes.
+template <class Manager, class Copy>
+auto copyInGroup(Manager& manager, const std::string& name, const std::string& group, Copy copy)
+{
+    const std::string own = nameInGroup(manager, name, group);
+    auto existing = manager.getByName(own, group);
+    return existing ? existing : copy(own);
+}
+
+/// While it lives, the materials that the scripts of `group` define under a name another group has taken
+/// already are defined under the group's own name for them instead (nameInGroup). Every other script event
+/// goes on to the listener that was installed before.
+class OwnMaterialNames : public Ogre::ScriptCompilerListener
+{
+public:
+    explicit OwnMaterialNames(std::string group)
+        : mGroup(std::move(group)), mPrevious(Ogre::ScriptCompilerManager::getSingleton().getListener())
+    {
+        Ogre::ScriptCompilerManager::getSingleton().setListener(this);
+    }
+    ~OwnMaterialNames() override { Ogre::ScriptCompilerManager::getSingleton().setListener(mPrevious); }
+    OwnMaterialNames(const OwnMaterialNames&) = delete;
+    OwnMaterialNames& operator=(const OwnMaterialNames&) = delete;
+
+    // The whole file is read by now, inheritance included, and nothing is defined yet: renaming the
+    // material objects here renames exactly what the file defines.
+    bool postConversion(Ogre::ScriptCompiler* compiler, const Ogre::AbstractNodeListPtr& nodes) override
+    {
+        if (compiler->getResourceGroup() == mGroup) {
+            auto& materials = Ogre::MaterialManager::getSingleton();
+            for (const Ogre::AbstractNodePtr& node : *nodes) {
+                if (node->type != Ogre::ANT_OBJECT)
+                    continue;
+                auto* object = static_cast<Ogre::ObjectAbstractNode*>(node.get());
+                if (object->cls != "material" || object->name.empty())
+                    continue;
+                const Ogre::MaterialPtr taken = materials.getByName(object->name, mGroup);
+                if (taken && taken->getGroup() != mGroup)
+                    object->name = nameInGroup(materials, object->name, mGroup);
+            }
+        }
+        return mPrevious ? mPrevious->postConversion(compiler, nodes) : true;
+    }
+
+    Ogre::ConcreteNodeListPtr importFile(Ogre::ScriptCompiler* compiler, const Ogre::String& name) override
+    {
+        return mPrevious ? mPrevious->importFile(compiler, name)
+                         : Ogre::ScriptCompilerListener::importFile(compiler, name);
+    }
+    void preConversion(Ogre::ScriptCompiler* compiler, Ogre::ConcreteNodeListPtr nodes) override
+    {
+        if (mPrevious)
+            mPrevious->preConversion(compiler, nodes);
+    }
+    void handleError(Ogre::ScriptCompiler* compiler, Ogre::uint32 code, const Ogre::String& file, int line,
+                     const Ogre::String& message) override
+    {
+        if (mPrevious)
+            mPrevious->handleError(compiler, code, file, line, message);
+        else
+            Ogre::ScriptCompilerListener::handleError(compiler, code, file, line, message);
+    }
+    bool handleEvent(Ogre::ScriptCompiler* compiler, Ogre::ScriptCompilerEvent* event, void* result) override
+    {
+        return mPrevious && mPrevious->handleEvent(compiler, event, result);
+    }
+
+private:
+    std::string mGroup;
+    Ogre::ScriptCompilerListener* mPrevious;
+};
 
 /// A texture of `group` named `name` that loads what `texture` loads, as it loads it.
 Ogre::TexturePtr copyTexture(const Ogre::Texture& texture, const std::string& name, const std::string& group)
@@ -146,13 +218,25 @@ Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& grou
     return copy;
 }
 
-void initialiseModelGroup(const std::string& group, const std::string& path)
+void initialiseModelGroup(const std::string& group)
 {
-    try {
-        Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(group);
-    } catch (const Ogre::ItemIdentityException& e) {
-        Ogre::LogManager::getSingleton().logWarning("Model '" + path + "': " + e.getDescription());
-    }
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(group))
+        groups.createResourceGroup(group, true);
+    if (groups.isResourceGroupInitialised(group))
+        return;
+    OwnMaterialNames names(group);
+    groups.initialiseResourceGroup(group);
+}
+
+Ogre::MaterialPtr materialOfGroup(const Ogre::MaterialPtr& material, const std::string& group)
+{
+    if (!material || material->getGroup() == group)
+        return material;
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    const Ogre::MaterialPtr own =
+        materials.getByName(nameInGroup(materials, material->getName(), group), group);
+    return own ? own : material;
 }
 
 void claimModelResources(Ogre::SceneNode* node, const std::string& group)
@@ -168,6 +252,7 @@ void claimModelResources(Ogre::SceneNode* node, const std::string& group)
             const Ogre::MaterialPtr material = sub->getMaterial();
             if (!material)
                 continue;
+            // The group's own definition of the name is where a copy would go: copyInGroup takes it.
             const Ogre::MaterialPtr own =
                 material->getGroup() == group
                     ? material

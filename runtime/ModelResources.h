@@ -7,6 +7,7 @@
 // when that one goes. Such a resource is copied into the group as group + "/" + its name instead (numbered
 // with " (n)" when another group has taken that name too).
 
+#include <OgreMaterial.h>
 #include <OgreMesh.h>
 #include <OgreTexture.h>
 
@@ -30,15 +31,22 @@ Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group);
 /// system). Raises the renderer's exception when the picture cannot be found or read.
 Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& group);
 
-/// Initialises `group` (parsing the scripts of its folders) for the model at `path`. A script that defines a
-/// name another group has defined already (the same folder loaded for another model, or a second time) is
-/// logged as a warning and the load goes on: the definition already there is the one the model gets, as for
-/// any name two models share. Other errors reach the caller.
-void initialiseModelGroup(const std::string& group, const std::string& path);
+/// Creates the resource group `group` in the global pool when it is missing and, unless that was done before,
+/// initialises it, its locations being in place: its scripts are parsed then. Each model reads its material
+/// scripts under names of its own: a material that a script of the group defines under a name another group
+/// has defined already (two models exported with a "Wood" each, or one model loaded twice) is defined under
+/// group + "/" + name instead (numbered as copies are), and claimModelResources (materialOfGroup) gives the
+/// model's entities that definition, not the other group's. Raises what initialising raises.
+void initialiseModelGroup(const std::string& group);
+
+/// The definition of `material`'s name that `group` has of its own (see initialiseModelGroup), or `material`
+/// itself when it is `group`'s or the group defines no such name.
+Ogre::MaterialPtr materialOfGroup(const Ogre::MaterialPtr& material, const std::string& group);
 
 /// Makes the materials of the entities below `node`, and the textures those materials show, resources of
 /// `group`; every loader calls it once its model stands below `node` with its resources in `group`. A
-/// material of another group is cloned into `group` and the sub-entity takes the clone; a texture of another
+/// material of another group is replaced by the group's own definition of that name when it has one, else
+/// cloned into `group`, and the sub-entity takes the result; a texture of another
 /// group is copied into `group` with the same settings and source files, and the texture unit takes the copy.
 /// The model looks as before. Without a texture manager the textures are left as they are. Raises the
 /// renderer's exception when a copy cannot be made.

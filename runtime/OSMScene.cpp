@@ -145,7 +145,9 @@ Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::s
             // A copy left by an entity of this name that is gone (its group was another one) is stale.
             if (Ogre::MaterialPtr stale = materials.getByName(copyName, Ogre::RGN_AUTODETECT))
                 materials.remove(stale);
-            Ogre::MaterialPtr original = sub->getMaterial();
+            // With a group, a material its scripts define under a name of its own is this model's.
+            Ogre::MaterialPtr original =
+                group.empty() ? sub->getMaterial() : qem::materialOfGroup(sub->getMaterial(), group);
             sub->setMaterial(group.empty() ? original->clone(copyName)
                                            : original->clone(copyName, true, group));
         }
@@ -228,7 +230,7 @@ void OSMScene::addLocations(const std::string& file, const TiXmlElement* root)
              location = location->NextSiblingElement())
             add(folder + qem::attributeText(location, "path"));
     try {
-        groups.initialiseResourceGroup(mGroup);
+        qem::initialiseModelGroup(mGroup);
     } catch (const std::exception&) {
         // broken scripts are reported in the log; what they would have defined is missing
     }

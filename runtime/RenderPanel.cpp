@@ -33,10 +33,18 @@ bool isReadableFile(const std::string& path)
 
 /// The renderer draws no text in the overlay element whose font it first loads while reading an overlay
 /// script, nor in that element's siblings. Loading every font declared so far before each overlay script is
-/// read avoids it.
+/// read avoids it. Listens to the resource groups while it lives.
 class FontPreloader : public Ogre::ResourceGroupListener
 {
 public:
+    FontPreloader() { Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(this); }
+    ~FontPreloader() override
+    {
+        Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener(this);
+    }
+    FontPreloader(const FontPreloader&) = delete;
+    FontPreloader& operator=(const FontPreloader&) = delete;
+
     void scriptParseStarted(const Ogre::String& script, bool&) override
     {
         if (!Ogre::StringUtil::endsWith(script, ".overlay"))
@@ -102,24 +110,20 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
 
     // A log of our own, made before the root, keeps the renderer's messages in the log file only.
     if (!Ogre::LogManager::getSingletonPtr()) {
-        mLogManager = new Ogre::LogManager();
+        mLogManager = std::make_unique<Ogre::LogManager>();
         mLogManager->createLog(userFolder + "Ogre.log", true, false, false);
     }
+    // On a failure the members made so far go in the reverse order, leaving nothing of the renderer.
     try {
-        mRoot = new Ogre::Root(plugins, userFolder + "ogre.cfg", userFolder + "Ogre.log");
+        mRoot = std::make_unique<Ogre::Root>(plugins, userFolder + "ogre.cfg", userFolder + "Ogre.log");
         if (mRoot->getAvailableRenderers().empty())
             throw qem::RendererStartError("No render system could be loaded from the plug-in list \"" +
                                           plugins + "\".");
         // Before the resource groups are initialised, so that overlay and font scripts are parsed.
-        mOverlaySystem = new Ogre::OverlaySystem();
+        mOverlaySystem = std::make_unique<Ogre::OverlaySystem>();
         mFontPreloader = std::make_unique<qem::FontPreloader>();
-        Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(mFontPreloader.get());
         loadResources(mAppFolder);
-    } catch (const qem::RendererStartError&) {
-        releaseRoot();
-        throw;
     } catch (const Ogre::Exception& e) {
-        releaseRoot();
         throw qem::RendererStartError("The renderer could not start: " + e.getDescription());
     }
 }
@@ -128,8 +132,8 @@ RenderPanel::~RenderPanel()
 {
     qem::RuntimeState& state = qem::runtime();
     // In the reverse order of the scene set-up.
-    destroyDescriptionDisplay();
-    destroyDefaultEngine();
+    qem::destroyDescriptionDisplay();
+    qem::destroyDefaultEngine();
     // Every collision object goes; the world stays for the rest of the process.
     MgrIntersectionTest::ShutDown();
     if (mRenderWindow) {
@@ -145,32 +149,17 @@ RenderPanel::~RenderPanel()
             state.renderWindow = nullptr;
             state.view = qem::ViewState();
         }
-        mSceneManager->removeRenderQueueListener(mOverlaySystem);
+        mSceneManager->removeRenderQueueListener(mOverlaySystem.get());
         mRoot->destroySceneManager(mSceneManager);
         mSceneManager = nullptr;
     }
-    releaseOverlays();
-    // The root itself lives until the process ends: objects made through it may outlive this panel.
-    if (mRoot)
-        mRoot->shutdown();
-}
-
-void RenderPanel::releaseOverlays()
-{
-    if (mFontPreloader)
-        Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener(mFontPreloader.get());
     mFontPreloader.reset();
-    delete mOverlaySystem;
-    mOverlaySystem = nullptr;
-}
-
-void RenderPanel::releaseRoot()
-{
-    releaseOverlays();
-    delete mRoot;
-    mRoot = nullptr;
-    delete mLogManager;
-    mLogManager = nullptr;
+    mOverlaySystem.reset();
+    // The root itself, and the log it writes to, live until the process ends: objects made through the root
+    // may outlive this panel.
+    mRoot->shutdown();
+    static_cast<void>(mRoot.release());
+    static_cast<void>(mLogManager.release());
 }
 
 void RenderPanel::loadResources(const std::string& appFolder)
@@ -183,7 +172,7 @@ void RenderPanel::createSceneManager()
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     mSceneManager =
         mRoot->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "QEM Scene Manager");
-    mSceneManager->addRenderQueueListener(mOverlaySystem);
+    mSceneManager->addRenderQueueListener(mOverlaySystem.get());
 }
 
 void RenderPanel::setupScene()

@@ -77,7 +77,7 @@ public:
 
     /// The application folder, ending with the path separator.
     const std::string& getAppFolder() const { return mAppFolder; }
-    Ogre::Root* getRoot() const { return mRoot; }
+    Ogre::Root* getRoot() const { return mRoot.get(); }
     Ogre::SceneManager* getSceneManager() const { return mSceneManager; }
     Ogre::RenderWindow* getRenderWindow() const { return mRenderWindow; }
 
@@ -85,14 +85,14 @@ protected:
     void setRenderWindow(Ogre::RenderWindow* window) { mRenderWindow = window; }
 
 private:
-    void releaseOverlays();
-    void releaseRoot();
-
     std::string mAppFolder;
-    Ogre::Root* mRoot = nullptr;
-    Ogre::SceneManager* mSceneManager = nullptr;
-    Ogre::RenderWindow* mRenderWindow = nullptr;
-    Ogre::OverlaySystem* mOverlaySystem = nullptr;
-    Ogre::LogManager* mLogManager = nullptr; ///< ours when no log existed before the root
-    std::unique_ptr<Ogre::ResourceGroupListener> mFontPreloader;
+    // Made in this order and, when the start-up fails half way, destroyed in the reverse one by their
+    // owners. After a start the destructor tears the scene and the overlays down, shuts the root down and
+    // leaves it, with its log, to the rest of the process.
+    std::unique_ptr<Ogre::LogManager> mLogManager; ///< ours when no log existed before the root
+    std::unique_ptr<Ogre::Root> mRoot;
+    std::unique_ptr<Ogre::OverlaySystem> mOverlaySystem;
+    std::unique_ptr<Ogre::ResourceGroupListener> mFontPreloader; ///< registered while it lives
+    Ogre::SceneManager* mSceneManager = nullptr;                 ///< the root's
+    Ogre::RenderWindow* mRenderWindow = nullptr;                 ///< the root's
 };

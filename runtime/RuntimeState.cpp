@@ -1,6 +1,13 @@
 #include "RuntimeState.h"
 
+#include "ZovCore.h"
+
 namespace qem {
+
+void EngineRecordDelete::operator()(ZovCore* engine) const
+{
+    delete engine;
+}
 
 RuntimeState& runtime()
 {

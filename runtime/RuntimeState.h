@@ -211,6 +211,13 @@ struct EditingState
     Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
 };
 
+/// Frees the engine record; defined where the record's type is known, so that this header needs only its
+/// name.
+struct EngineRecordDelete
+{
+    void operator()(ZovCore* engine) const;
+};
+
 /// The whole runtime state.
 struct RuntimeState
 {
@@ -221,8 +228,8 @@ struct RuntimeState
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;
-    ZovCore* engine = nullptr;            ///< the engine record (owned; freed at teardown)
-    Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
+    std::unique_ptr<ZovCore, EngineRecordDelete> engine; ///< the engine record, from scene set-up to teardown
+    Ogre::Camera* engineCamera = nullptr;                ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;
     /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).

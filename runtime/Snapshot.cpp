@@ -1,7 +1,6 @@
 #include "Snapshot.h"
 
 #include "ImageFile.h"
-#include "RuntimeState.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreCamera.h>
@@ -105,13 +104,14 @@ BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, 
 namespace {
 
 /// The rendering of renderOffScreen, without the file: the scene from a pose at twice the size, halved.
-Ogre::Image renderImage(const Ogre::Vector3& position, float nearClip, float farClip, Ogre::Radian fovY,
-                        unsigned width, unsigned height, bool skies, bool shadows,
+Ogre::Image renderImage(Ogre::SceneManager* sm, const Ogre::Vector3& position, float nearClip, float farClip,
+                        Ogre::Radian fovY, unsigned width, unsigned height, bool skies, bool shadows,
                         const Ogre::Quaternion& orientation)
 {
+    if (!sm)
+        throw std::invalid_argument("An off-screen snapshot needs a scene to render.");
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
-    Ogre::SceneManager* sm = qem::runtime().sceneManager;
 
     // A free node, outside the scene graph, so that the scene's own traversals never meet it.
     Ogre::SceneNode* node = sm->hasSceneNode(kNode) ? sm->getSceneNode(kNode) : sm->createSceneNode(kNode);
@@ -154,43 +154,46 @@ Ogre::Image renderImage(const Ogre::Vector3& position, float nearClip, float far
 }
 
 /// The rendering of snapshotBox, without the file.
-Ogre::Image renderBox(Ogre::Radian fovY, const Ogre::Vector3& centre, const Ogre::Vector3& size,
-                      const Ogre::Vector3& direction, unsigned width, unsigned height)
+Ogre::Image renderBox(Ogre::SceneManager* sm, Ogre::Radian fovY, const Ogre::Vector3& centre,
+                      const Ogre::Vector3& size, const Ogre::Vector3& direction, unsigned width,
+                      unsigned height)
 {
     const qem::BoxSnapshotView view = qem::boxSnapshotView(fovY, centre, size, direction, width, height);
-    return renderImage(view.pose.position, view.nearClip, view.farClip, fovY, width, height, false, false,
+    return renderImage(sm, view.pose.position, view.nearClip, view.farClip, fovY, width, height, false, false,
                        view.pose.orientation);
 }
 
 } // namespace
 
-Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& position, float nearClip,
-                            float farClip, Ogre::Radian fovY, unsigned width, unsigned height, bool skies,
-                            bool shadows, const Ogre::Quaternion& orientation)
+Ogre::Image renderOffScreen(Ogre::SceneManager* sceneManager, const std::string& path,
+                            const Ogre::Vector3& position, float nearClip, float farClip, Ogre::Radian fovY,
+                            unsigned width, unsigned height, bool skies, bool shadows,
+                            const Ogre::Quaternion& orientation)
 {
-    Ogre::Image image =
-        renderImage(position, nearClip, farClip, fovY, width, height, skies, shadows, orientation);
+    Ogre::Image image = renderImage(sceneManager, position, nearClip, farClip, fovY, width, height, skies,
+                                    shadows, orientation);
     qem::writeImageFile(image, path, "png");
     return image;
 }
 
-Ogre::Image snapshotBox(const std::string& path, Ogre::Radian fovY, const Ogre::Vector3& centre,
-                        const Ogre::Vector3& size, const Ogre::Vector3& direction, unsigned width,
-                        unsigned height)
+Ogre::Image snapshotBox(Ogre::SceneManager* sceneManager, const std::string& path, Ogre::Radian fovY,
+                        const Ogre::Vector3& centre, const Ogre::Vector3& size,
+                        const Ogre::Vector3& direction, unsigned width, unsigned height)
 {
-    Ogre::Image image = renderBox(fovY, centre, size, direction, width, height);
+    Ogre::Image image = renderBox(sceneManager, fovY, centre, size, direction, width, height);
     qem::writeImageFile(image, path, "png");
     return image;
 }
 
-Ogre::Image renderBoxImage(const std::string& path, Ogre::Radian fovY, const Ogre::AxisAlignedBox& box,
-                           const Ogre::Vector3& direction, unsigned width, unsigned height)
+Ogre::Image renderBoxImage(Ogre::SceneManager* sceneManager, const std::string& path, Ogre::Radian fovY,
+                           const Ogre::AxisAlignedBox& box, const Ogre::Vector3& direction, unsigned width,
+                           unsigned height)
 {
     if (!box.isFinite())
         throw std::invalid_argument("A box image needs a finite, non-empty box.");
     const Ogre::Vector3 size = box.getSize();
     // Written once, with its margins: the file never holds the picture without them.
-    Ogre::Image image = renderBox(fovY, box.getCenter(), size, direction, width, height);
+    Ogre::Image image = renderBox(sceneManager, fovY, box.getCenter(), size, direction, width, height);
     const float across = size.x;
     const float along = isTopView(direction) ? size.z : size.y;
     qem::clearBoxImageMargins(image, qem::boxImageMargins(across, along, int(width), int(height)));

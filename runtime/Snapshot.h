@@ -1,12 +1,12 @@
 #pragma once
 
-// Off-screen snapshots of the runtime's scene: item and stop thumbnails, environment and cell maps. They
-// render through a camera, node and render texture of their own in the runtime's scene manager, never show
-// the scene's overlays, and always write PNG data whatever the file's extension. Empty space comes out
-// transparent. A file that cannot be written throws std::runtime_error; an older file at the path is then
-// left whole.
+// Off-screen snapshots of a scene: item and stop thumbnails, environment and cell maps. They render through a
+// camera, node and render texture of their own in the scene manager they are given (made there on first use
+// and kept for the next snapshot), never show the scene's overlays, and always write PNG data whatever the
+// file's extension. Empty space comes out transparent. A file that cannot be written throws
+// std::runtime_error; an older file at the path is then left whole.
 
-#include "Cameras.h"
+#include "BoxFraming.h"
 
 #include <OgreImage.h>
 #include <OgreMath.h>
@@ -17,7 +17,8 @@
 
 namespace Ogre {
 class AxisAlignedBox;
-}
+class SceneManager;
+} // namespace Ogre
 
 namespace qem {
 
@@ -54,19 +55,22 @@ BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, 
 
 } // namespace qem
 
-/// Renders the scene from a pose at twice the size, writes it scaled down to width x height as PNG to `path`
-/// and returns that image (RGBA). Skies and shadows as the flags say.
-Ogre::Image renderOffScreen(const std::string& path, const Ogre::Vector3& position, float nearClip,
-                            float farClip, Ogre::Radian fovY, unsigned width, unsigned height, bool skies,
-                            bool shadows, const Ogre::Quaternion& orientation);
+/// Renders the scene of `sceneManager` from a pose at twice the size, writes it scaled down to width x height
+/// as PNG to `path` and returns that image (RGBA). Skies and shadows as the flags say. Throws
+/// std::invalid_argument without a scene manager or for an empty size.
+Ogre::Image renderOffScreen(Ogre::SceneManager* sceneManager, const std::string& path,
+                            const Ogre::Vector3& position, float nearClip, float farClip, Ogre::Radian fovY,
+                            unsigned width, unsigned height, bool skies, bool shadows,
+                            const Ogre::Quaternion& orientation);
 
 /// Renders a box, framed from above (direction -Y) or from the front (any other direction: looking along +Z),
 /// with its depth between the clip planes, no skies and no shadows.
-Ogre::Image snapshotBox(const std::string& path, Ogre::Radian fovY, const Ogre::Vector3& centre,
-                        const Ogre::Vector3& size, const Ogre::Vector3& direction, unsigned width,
-                        unsigned height);
+Ogre::Image snapshotBox(Ogre::SceneManager* sceneManager, const std::string& path, Ogre::Radian fovY,
+                        const Ogre::Vector3& centre, const Ogre::Vector3& size,
+                        const Ogre::Vector3& direction, unsigned width, unsigned height);
 
 /// snapshotBox of the box, with everything outside the box's proportions made transparent; saved as PNG.
 /// Throws std::invalid_argument for a null or infinite box.
-Ogre::Image renderBoxImage(const std::string& path, Ogre::Radian fovY, const Ogre::AxisAlignedBox& box,
-                           const Ogre::Vector3& direction, unsigned width, unsigned height);
+Ogre::Image renderBoxImage(Ogre::SceneManager* sceneManager, const std::string& path, Ogre::Radian fovY,
+                           const Ogre::AxisAlignedBox& box, const Ogre::Vector3& direction, unsigned width,
+                           unsigned height);

@@ -199,8 +199,9 @@ Ogre::Image StopViewpoint::renderThumbnail(const std::string& path, unsigned wid
     const Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
     if (!camera)
         throw std::runtime_error("There is no view to take a thumbnail of.");
-    return renderOffScreen(path, position, camera->getNearClipDistance(), camera->getFarClipDistance(),
-                           camera->getFOVy(), width, height, true, true, orientation);
+    return renderOffScreen(qem::runtime().sceneManager, path, position, camera->getNearClipDistance(),
+                           camera->getFarClipDistance(), camera->getFOVy(), width, height, true, true,
+                           orientation);
 }
 
 void StopViewpoint::placeMarker()

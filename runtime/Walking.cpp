@@ -161,10 +161,10 @@ void setSpeed(float speed)
     settings.speed = atLeast(speed, kSlowestSpeed);
     settings.slowSpeed = kSlowFactor * settings.speed;
     settings.fastSpeed = kFastFactor * settings.speed;
-    setSpeedLevel(settings.speedLevel);
+    qem::setSpeedLevel(settings.speedLevel);
 }
 
-void setSpeedLevel(int level)
+void qem::setSpeedLevel(int level)
 {
     qem::NavigationSettings& settings = runtime().navigation.settings;
     if (level < 0 || level > 2)

@@ -43,8 +43,10 @@ void setNavigationMode(int mode);
 /// The normal speed (at least 0.005 m/s), the slow and fast speeds from it, and the current speed by the
 /// level.
 void setSpeed(float speed);
+namespace qem {
 /// 0 slow, 1 normal, 2 fast: the current speed becomes that level's; other values change nothing.
 void setSpeedLevel(int level);
+} // namespace qem
 /// True while any movement flag or screen-border flag is set.
 bool isMoving();
 

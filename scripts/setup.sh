@@ -11,8 +11,10 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   # the sanitizer configuration and its fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
   clang-14 libclang-rt-14-dev
-  # run and test
-  xvfb xauth fonts-dejavu-core locales
+  # the message catalogue (xgettext, msgfmt) and the manuals (groff's PDF output)
+  gettext groff
+  # run and test; ImageMagick's import takes the GUI tests' screenshots
+  xvfb xauth fonts-dejavu-core locales imagemagick
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
 )

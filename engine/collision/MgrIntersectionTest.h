@@ -78,7 +78,8 @@ public:
     static ClosestConvexHit CapsuleCheck(const btCapsuleShape* shape, const Ogre::Vector3& from,
                                          const Ogre::Vector3& to);
     /// True when any collision object passes through the axis-aligned box of that centre and full size. Three
-    /// thin boxes are swept through it (along y, then x, then z); allocates nothing.
+    /// thin boxes are swept through it (along y, then x, then z); allocates nothing. Grids asking about many
+    /// boxes get the same answers faster through scopelet::OccupancyQuery.
     static bool isOccupied(const Ogre::Vector3& centre, const Ogre::Vector3& size);
 
 private:

@@ -99,7 +99,9 @@ Cell::Cell(std::string name, float accuracy, const Ogre::Vector3& minimum, const
     mPlanner = std::make_unique<GridPlanner>(*mGrid);
     if (environmentNode)
         makeVolume(environmentNode, avatar.z);
-    mTopView = qem::topViewImage(mTopViewPath, *mBox);
+    // The top view shows the scene the volume is made in.
+    mTopView =
+        qem::topViewImage(environmentNode ? environmentNode->getCreator() : nullptr, mTopViewPath, *mBox);
 }
 
 Cell::~Cell()

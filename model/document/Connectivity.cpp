@@ -1,11 +1,15 @@
 #include "Connectivity.h"
 
+#include "ErrorReport.h"
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "StructureFiles.h"
 #include "XmlRead.h"
 
+#include <OgreSceneNode.h>
 #include <tinyxml.h>
+#include <wx/string.h>
+#include <wx/translation.h>
 
 #include <cmath>
 #include <filesystem>
@@ -71,7 +75,7 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
         try {
             mCells.push_back(std::make_unique<Cell>(cell, folder, environmentNode, mAvatar));
         } catch (const std::invalid_argument& e) {
-            qem::logStructure(std::string("Left out ") + e.what());
+            leaveOut(e.what());
         }
     }
 
@@ -93,9 +97,8 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
         ends.fromCell = cellContaining(ends.from);
         ends.toCell = cellContaining(ends.to);
         if (ends.fromCell == -1 || ends.toCell == -1) {
-            qem::logStructure("Left out the connection from " + describe(ends.from) + " to " +
-                              describe(ends.to) + ": " + (ends.fromCell == -1 ? "the first" : "the second") +
-                              " end lies in no cell.");
+            leaveOut("the connection from " + describe(ends.from) + " to " + describe(ends.to) + ": " +
+                     (ends.fromCell == -1 ? "the first" : "the second") + " end lies in no cell.");
             continue;
         }
         usable.push_back(ends);
@@ -135,7 +138,14 @@ void Connectivity::setUpMap(const std::string& folder, Ogre::SceneNode* environm
 {
     mEnvironmentBox = std::make_unique<Ogre::AxisAlignedBox>(getNodeBoundingBox(environmentNode));
     mMapImagePath = qem::fileInFolder(folder, kMapImage);
-    mMapImage = qem::topViewImage(mMapImagePath, *mEnvironmentBox);
+    mMapImage = qem::topViewImage(environmentNode ? environmentNode->getCreator() : nullptr, mMapImagePath,
+                                  *mEnvironmentBox);
+}
+
+void Connectivity::leaveOut(const std::string& what)
+{
+    qem::logStructure("Left out " + what);
+    mLeftOut.push_back(what);
 }
 
 void Connectivity::setUpRoutes(std::uint32_t connections)
@@ -337,8 +347,8 @@ std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
 
 // ---- the author's structure file --------------------------------------------------------------------------
 
-std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
-                                                std::string& error)
+std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
+                                                     Ogre::SceneNode* environmentNode, std::string& error)
 {
     error.clear();
     const std::string path = qem::fileInFolder(folder, "structure.xml");
@@ -355,5 +365,14 @@ std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre:
         error = "The structure file \"" + path + "\" has no root element.";
         return nullptr;
     }
-    return std::make_unique<Connectivity>(root, folder, environmentNode);
+    auto structure = std::make_unique<Connectivity>(root, folder, environmentNode);
+    if (!structure->getLeftOut().empty()) {
+        std::string text =
+            wxString::Format(_("Parts of the structure file \"%s\" were left out:"), wxString::FromUTF8(path))
+                .utf8_string();
+        for (const std::string& what : structure->getLeftOut())
+            text += "\n- " + what;
+        qem::reportError(_("Walkable structure").utf8_string(), text);
+    }
+    return structure;
 }

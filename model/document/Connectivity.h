@@ -62,7 +62,7 @@ private:
 /// deleteImageFiles removes them when an automatic structure is replaced.
 ///
 /// Cells that cannot carry a grid, and connections with an end in no cell, are left out with a line in the
-/// renderer's log.
+/// renderer's log; getLeftOut says which.
 class Connectivity
 {
 public:
@@ -121,6 +121,9 @@ public:
     const Ogre::AxisAlignedBox& getEnvironmentBox() const { return *mEnvironmentBox; }
     const Ogre::Image& getMapImage() const { return mMapImage; }
     const std::string& getMapImagePath() const { return mMapImagePath; }
+    /// What reading the element left out, one line each ("the cell \"Bad\" cannot be used: ...", "the
+    /// connection from (20, 1, 2) to (5.5, 1, 2): the first end lies in no cell.").
+    const std::vector<std::string>& getLeftOut() const { return mLeftOut; }
     std::int32_t getStartCell() const { return mStartCell; }
     std::int32_t getGoalCell() const { return mGoalCell; }
     /// The leg from node a to node b, or none; its weight (0 when there is no leg).
@@ -129,6 +132,8 @@ public:
 
 private:
     void setUpMap(const std::string& folder, Ogre::SceneNode* environmentNode);
+    /// Logs and keeps a line about what reading left out.
+    void leaveOut(const std::string& what);
     void setUpRoutes(std::uint32_t connections);
     void addConnection(std::int32_t firstCell, const Ogre::Vector3& firstEnd, std::int32_t secondCell,
                        const Ogre::Vector3& secondEnd);
@@ -152,10 +157,14 @@ private:
     Ogre::Vector3 mGoalPoint = Ogre::Vector3::ZERO;
     std::int32_t mGoalCell = -1;
     std::string mMapImagePath;
+    std::vector<std::string> mLeftOut;
 };
 
 /// The structure of "structure.xml" in the environment folder, which counts as defined by the author. None
 /// when there is no such file (`error` empty) or when it is not well-formed XML with a root element (`error`
-/// says why).
+/// says why). Cells and connections it leaves out reach the author as one error report naming the file
+/// (qem::reportError).
+namespace qem {
 std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
                                                 std::string& error);
+} // namespace qem

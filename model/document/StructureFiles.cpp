@@ -1,11 +1,10 @@
 #include "StructureFiles.h"
 
+#include "ErrorReport.h"
 #include "ImageFile.h"
-#include "RuntimeState.h"
 #include "Snapshot.h"
 
 #include <OgreAxisAlignedBox.h>
-#include <OgreLogManager.h>
 #include <OgreRoot.h>
 #include <OgreTextureManager.h>
 
@@ -33,19 +32,14 @@ std::string fileInFolder(const std::string& folder, const std::string& fileName)
     return (std::filesystem::path(folder) / fileName).string();
 }
 
-namespace {
-
-// Off-screen rendering needs a render system with its texture manager and the runtime's scene.
-bool canRender()
+bool canRenderOffScreen(const Ogre::SceneManager* sceneManager)
 {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() &&
-           qem::runtime().sceneManager;
+    return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() && sceneManager;
 }
 
-} // namespace
-
-Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& box)
+Ogre::Image topViewImage(Ogre::SceneManager* sceneManager, const std::string& path,
+                         const Ogre::AxisAlignedBox& box)
 {
     Ogre::Image image;
     std::error_code error;
@@ -54,13 +48,13 @@ Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& bo
         return image;
     if (exists)
         logStructure("The image \"" + path + "\" cannot be read; it is rendered again.");
-    if (!canRender()) {
+    if (!canRenderOffScreen(sceneManager)) {
         logStructure("The top view \"" + path + "\" cannot be rendered without a renderer.");
         return image;
     }
     try {
-        return renderBoxImage(path, Ogre::Radian(Ogre::Math::PI / 4), box, Ogre::Vector3::NEGATIVE_UNIT_Y,
-                              128, 128);
+        return renderBoxImage(sceneManager, path, Ogre::Radian(Ogre::Math::PI / 4), box,
+                              Ogre::Vector3::NEGATIVE_UNIT_Y, 128, 128);
     } catch (const std::exception& e) {
         logStructure("The top view \"" + path + "\" was not rendered: " + e.what());
     }
@@ -69,8 +63,7 @@ Ogre::Image topViewImage(const std::string& path, const Ogre::AxisAlignedBox& bo
 
 void logStructure(const std::string& message)
 {
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage("Walkable structure: " + message);
+    logMessage("Walkable structure: " + message);
 }
 
 } // namespace qem

@@ -1,7 +1,7 @@
 #include "structure/OccupancyGrid.h"
 
 #include "ImageFile.h"
-#include "structure/CollisionOccupancy.h"
+#include "OccupancyQuery.h"
 
 #include <OgrePixelFormat.h>
 
@@ -111,7 +111,7 @@ bool OccupancyGrid::computeBlocked(const qem::OccupancyTest& occupied)
 
 bool OccupancyGrid::computeFromCollisions()
 {
-    qem::CollisionOccupancy occupied;
+    scopelet::OccupancyQuery occupied;
     return computeBlocked([&occupied](const Ogre::Vector3& centre, const Ogre::Vector3& size) {
         return occupied(centre, size);
     });

@@ -53,8 +53,8 @@ public:
     /// computeClearance.
     bool computeBlocked(const qem::OccupancyTest& occupied);
 
-    /// computeBlocked with the collision-query service's world (MgrIntersectionTest::isOccupied, through
-    /// qem::CollisionOccupancy). Grids whose image was not read are computed with it by their owner.
+    /// computeBlocked with the collision-query service's world (scopelet::OccupancyQuery, the service's own
+    /// answer for many boxes). Grids whose image was not read are computed with it by their owner.
     bool computeFromCollisions();
 
     /// Stores `radius` (in squares) and max = 10 * radius + 10, gives every free square its clearance cost,

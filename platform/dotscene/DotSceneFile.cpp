@@ -220,7 +220,7 @@ void applyBackground(const TiXmlElement* scene, Ogre::RenderWindow* window)
 } // namespace
 
 bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
-                  const std::string& group, const MeshResolver& meshFor)
+                  const std::string& group, const MeshResolver& meshFor, const GroupInitialiser& initialise)
 {
     TiXmlDocument document;
     if (!scopelet::readXmlFile(document, path))
@@ -245,7 +245,10 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
         groups.addResourceLocation(folder, "FileSystem", group);
     if (!groups.isResourceGroupInitialised(group)) {
         try {
-            groups.initialiseResourceGroup(group);
+            if (initialise)
+                initialise(group);
+            else
+                groups.initialiseResourceGroup(group);
         } catch (const Ogre::ItemIdentityException& e) {
             // The group's scripts define a name that another group (the same model loaded elsewhere) has
             // defined already: that definition stays the one the document's objects get.

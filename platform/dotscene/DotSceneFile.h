@@ -18,8 +18,9 @@ namespace qem::dotscene {
 
 /// Loads the dotScene document at `path` below `target`, with its resources in `group`: the group is created
 /// in the global pool when missing, gets the document's folder as a "FileSystem" location and is initialised
-/// (a script there that defines a name another group has defined, as the same model loaded elsewhere does, is
-/// refused with a warning in the log, and the document's objects get the definition already there).
+/// by `initialise`(group) when it is not yet (none: the renderer initialises it; a script there that defines
+/// a name another group has defined, as the same model loaded elsewhere does, is then refused with a warning
+/// in the log, and the document's objects get the definition already there).
 /// The names of the document's nodes, entities, planes, lights and cameras (and the node names their look and
 /// track targets give) are replaced by the first free of name, name (0), name (1), ... in the target's scene
 /// manager; a plane's name also keeps the mesh the plug-in names after it free in `group`. Each entity's mesh
@@ -32,7 +33,9 @@ namespace qem::dotscene {
 /// XML or not a dotScene document, or names a mesh that cannot be loaded, and after it when the plug-in
 /// reports an error; the group and what the plug-in made until then are left for the caller to remove.
 using MeshResolver = std::function<Ogre::MeshPtr(const std::string& file, const std::string& group)>;
+using GroupInitialiser = std::function<void(const std::string& group)>;
 bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
-                  const std::string& group, const MeshResolver& meshFor = {});
+                  const std::string& group, const MeshResolver& meshFor = {},
+                  const GroupInitialiser& initialise = {});
 
 } // namespace qem::dotscene

@@ -9,6 +9,7 @@
 
 #include "MgrIntersectionTest.h"
 
+#include <CollisionWorldTest.h>
 #include <HeadlessOgre.h>
 #include <TempDir.h>
 
@@ -20,15 +21,13 @@
 
 namespace qem::test {
 
-class TwoRoomsTest : public HeadlessOgreTest, public Ogre::LogListener
+class TwoRoomsTest : public CollisionWorldTest, public Ogre::LogListener
 {
 protected:
     void SetUp() override
     {
-        HeadlessOgreTest::SetUp();
+        CollisionWorldTest::SetUp();
         HeadlessOgre::instance().loadImageCodecs();
-        if (!MgrIntersectionTest::GetCollisionWorld())
-            MgrIntersectionTest::Init();
         environment = buildTwoRooms(sm);
         MgrIntersectionTest::Add(environment);
         Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
@@ -36,8 +35,7 @@ protected:
     void TearDown() override
     {
         Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this);
-        MgrIntersectionTest::Reset();
-        HeadlessOgreTest::TearDown();
+        CollisionWorldTest::TearDown();
     }
 
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
@@ -52,7 +50,7 @@ protected:
     {
         std::string error;
         std::unique_ptr<Connectivity> structure =
-            readStructureFile(from.empty() ? folder() : from.string(), environment, error);
+            qem::readStructureFile(from.empty() ? folder() : from.string(), environment, error);
         EXPECT_TRUE(structure) << error;
         return structure;
     }

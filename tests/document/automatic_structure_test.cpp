@@ -5,7 +5,7 @@
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
 
-#include "structure/CollisionOccupancy.h"
+#include "OccupancyCount.h"
 
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(AutomaticStructure, OneCellOverTheGroundPlanOneAvatarHeightBelowTheEntry)
 {
-    const std::uint64_t asked = qem::CollisionOccupancy::asked();
+    const qem::test::OccupancyCount count;
     Connectivity structure(folder(), environment, 1.7f, {0.3f, 1.7f, 0.4f});
     ASSERT_EQ(structure.getCellCount(), 1u);
     EXPECT_EQ(structure.getConnectionCount(), 0u);
@@ -67,7 +67,7 @@ TEST_F(AutomaticStructure, OneCellOverTheGroundPlanOneAvatarHeightBelowTheEntry)
     qem::test::expectVectorNear(cell.getMinimum(), {-0.2f, 0, -0.2f}, 1e-4f);
     qem::test::expectVectorNear(cell.getMaximum(), {12.4f, 1.7f, 4.2f}, 1e-4f);
     // 12.6 m x 4.4 m at 0.25 m: every square tested once, and the grid written.
-    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 51u * 18u);
+    EXPECT_EQ(count.asked, 51u * 18u);
     EXPECT_TRUE(fs::exists(dir / "Environment.bmp"));
     EXPECT_EQ(cell.getTopView().getWidth(), 128u); // the cell's top view is the map's file
 
@@ -96,9 +96,9 @@ TEST_F(AutomaticStructure, AReplacedStructureComputesItsImagesAnew)
     EXPECT_FALSE(fs::exists(dir / "Environment.bmp"));
     EXPECT_FALSE(fs::exists(dir / "Environment.png"));
 
-    const std::uint64_t asked = qem::CollisionOccupancy::asked();
+    const qem::test::OccupancyCount count;
     structure = std::make_unique<Connectivity>(folder(), environment, 1.7f, Ogre::Vector3(0.3f, 1.7f, 0.4f));
-    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 51u * 18u);
+    EXPECT_EQ(count.asked, 51u * 18u);
     EXPECT_TRUE(fs::exists(dir / "Environment.bmp"));
 }
 

@@ -1,12 +1,14 @@
 // The walkable structure read from the two-room fixture: its route through the door, its XML, its images as a
 // cache of the collision tests, and what it does with malformed files and names.
 
+#include "ErrorReport.h"
 #include "ImageFile.h"
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
+#include "XmlText.h"
 
-#include "structure/CollisionOccupancy.h"
+#include "OccupancyCount.h"
 
 #include <ItalianLocale.h>
 
@@ -20,20 +22,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 using qem::test::readFile;
 using qem::test::twoRoomsFixture;
+using qem::test::xmlText;
 namespace fs = std::filesystem;
-
-std::string printed(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.Str();
-}
 
 /// The structure file of the fixture with `cells` and `connections` in place of its own.
 std::string structureXml(const std::string& cells, const std::string& connections)
@@ -166,12 +162,12 @@ TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
         "<max x=\"12.2\" y=\"3\" z=\"4\" /></cell></cells><connections><connection>"
         "<from x=\"5.5\" y=\"1.7\" z=\"2\" /><to x=\"6.7\" y=\"1.7\" z=\"2\" /></connection></connections>"
         "</connectivity>";
-    EXPECT_EQ(printed(*written), expected);
+    EXPECT_EQ(xmlText(*written), expected);
 
     // Read back, it writes the same.
     const Connectivity again(written.get(), folder(), environment);
     const std::unique_ptr<TiXmlElement> rewritten(again.toXml());
-    EXPECT_EQ(printed(*rewritten), expected);
+    EXPECT_EQ(xmlText(*rewritten), expected);
     const Connection* connection = again.getConnection(0);
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->getFirstCell(), 0);
@@ -187,11 +183,11 @@ TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
 TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComputedAgain)
 {
     qem::test::copyTwoRooms(dir.path());
-    std::uint64_t asked = qem::CollisionOccupancy::asked();
     {
+        const qem::test::OccupancyCount count;
         auto structure = readStructure();
         ASSERT_TRUE(structure);
-        EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 0u);
+        EXPECT_EQ(count.asked, 0u);
         EXPECT_EQ(structure->getCell(1)->getTopView().getWidth(), 128u);
         EXPECT_EQ(structure->getMapImage().getWidth(), 128u);
     }
@@ -199,10 +195,10 @@ TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComp
         EXPECT_EQ(readFile(dir / image), readFile(twoRoomsFixture() / image)) << image;
 
     fs::remove(dir / "Room B.bmp");
-    asked = qem::CollisionOccupancy::asked();
+    const qem::test::OccupancyCount count;
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 25u * 17u); // Room B's squares, and only those
+    EXPECT_EQ(count.asked, 25u * 17u); // Room B's squares, and only those
     EXPECT_EQ(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));
 }
 
@@ -230,10 +226,10 @@ TEST_F(TwoRoomsStructure, AnOccupancyImageThatCannotServeIsComputedAgain)
         else
             fs::copy_file(c.replacement, here / "Room A.bmp");
 
-        const std::uint64_t asked = qem::CollisionOccupancy::asked();
+        const qem::test::OccupancyCount count;
         auto structure = readStructure(here.path());
         ASSERT_TRUE(structure);
-        EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 25u * 17u);
+        EXPECT_EQ(count.asked, 25u * 17u);
         const Ogre::Image& grid = structure->getCell(0)->getGrid().getImage();
         Ogre::Image expected;
         ASSERT_TRUE(qem::readImageFile((twoRoomsFixture() / "Room A.bmp").string(), expected));
@@ -289,9 +285,9 @@ TEST_F(TwoRoomsStructure, RebuildComputesEveryGridFromTheWorldAndForgetsTheRoute
 
     // A crate 1 m wide now stands on the connection's end in room B, clear of room A's squares.
     MgrIntersectionTest::Add(addCube("crate", {6.9f, 0.5f, 2}, Ogre::Vector3(0.01f)));
-    const std::uint64_t asked = qem::CollisionOccupancy::asked();
+    const qem::test::OccupancyCount count;
     structure->rebuild();
-    EXPECT_EQ(qem::CollisionOccupancy::asked() - asked, 2u * 25u * 17u);
+    EXPECT_EQ(count.asked, 2u * 25u * 17u);
     EXPECT_EQ(structure->getGoalCell(), -1);
     EXPECT_EQ(structure->getStartCell(), -1);
     EXPECT_NE(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));
@@ -323,13 +319,13 @@ TEST_F(TwoRoomsStructure, AStructureFileThatIsNotXmlGivesAnError)
         SCOPED_TRACE(c.name);
         writeStructure(c.content);
         std::string error;
-        EXPECT_FALSE(readStructureFile(folder(), environment, error));
+        EXPECT_FALSE(qem::readStructureFile(folder(), environment, error));
         EXPECT_NE(error.find("structure.xml"), std::string::npos) << error;
     }
 
     fs::remove(dir / "structure.xml");
     std::string error = "old";
-    EXPECT_FALSE(readStructureFile(folder(), environment, error));
+    EXPECT_FALSE(qem::readStructureFile(folder(), environment, error));
     EXPECT_EQ(error, ""); // no file is no error
 }
 
@@ -381,6 +377,57 @@ TEST_F(TwoRoomsStructure, UnusableCellsAndConnectionsAreLeftOutWithALogLine)
         structure->setGoal(qem::test::goalInB);
         EXPECT_GE(structure->findRoute(qem::test::startInA)->getPointCount(), 2u);
     }
+}
+
+/// Records what reaches the error-report seam while it lives.
+class RecordedReports
+{
+public:
+    struct Report
+    {
+        std::string title, text;
+    };
+    RecordedReports()
+    {
+        qem::setErrorReporter([this](const std::string& title, const std::string& text) {
+            reports.push_back({title, text});
+        });
+    }
+    ~RecordedReports() { qem::setErrorReporter({}); }
+    RecordedReports(const RecordedReports&) = delete;
+    RecordedReports& operator=(const RecordedReports&) = delete;
+
+    std::vector<Report> reports;
+};
+
+TEST_F(TwoRoomsStructure, WhatAStructureFileLeavesOutReachesTheAuthorOnce)
+{
+    qem::test::copyTwoRooms(dir.path());
+    const std::string path = (dir / "structure.xml").string();
+    const RecordedReports recorded;
+
+    // A cell with no ground plan and a connection with an end in no cell: one report names the file and both.
+    writeStructure(structureXml(
+        cellXml("Bad", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"0\"") + roomA + roomB,
+        "<connection><from x=\"20\" y=\"1\" z=\"2\" /><to x=\"5.5\" y=\"1\" z=\"2\" /></connection>" + door));
+    ASSERT_TRUE(readStructure());
+    ASSERT_EQ(recorded.reports.size(), 1u);
+    const std::string& text = recorded.reports[0].text;
+    EXPECT_FALSE(recorded.reports[0].title.empty());
+    EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("the cell \"Bad\" cannot be used: its box has no ground plan."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("the first end lies in no cell."), std::string::npos) << text;
+    EXPECT_TRUE(logged("Left out the cell \"Bad\""));
+
+    // A file with nothing to leave out, and the document's own structure element, report nothing.
+    writeStructure(structureXml(roomA + roomB, door));
+    ASSERT_TRUE(readStructure());
+    TiXmlDocument document;
+    document.Parse(structureXml("<cell name=\"Bad\" accuracy=\"0.25\" />" + roomA, "").c_str());
+    const Connectivity fromDocument(document.RootElement(), folder(), environment);
+    EXPECT_EQ(fromDocument.getCellCount(), 1u);
+    EXPECT_EQ(recorded.reports.size(), 1u);
 }
 
 TEST_F(TwoRoomsStructure, MissingPartsReadAsNone)
@@ -451,7 +498,7 @@ TEST_F(TwoRoomsStructure, CellNamesNeverPlaceFilesOutsideTheFolder)
         structureXml(cellXml("../Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"4\""),
                      "")));
     std::string error;
-    auto structure = readStructureFile(environmentFolder.string(), environment, error);
+    auto structure = qem::readStructureFile(environmentFolder.string(), environment, error);
     ASSERT_TRUE(structure) << error;
     EXPECT_TRUE(fs::exists(environmentFolder / "Room A.bmp"));
     EXPECT_FALSE(fs::exists(dir / "Room A.bmp"));

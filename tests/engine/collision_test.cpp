@@ -1,6 +1,9 @@
+#include "CollisionWorldTest.h"
 #include "HeadlessOgre.h"
 #include "MeshTriangles.h"
 #include "MgrIntersectionTest.h"
+#include "OccupancyCount.h"
+#include "OccupancyQuery.h"
 #include "VectorExpect.h"
 
 #include <btBulletCollisionCommon.h>
@@ -17,10 +20,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
-using qem::test::HeadlessOgreTest;
 using OpType = Ogre::RenderOperation::OperationType;
 
 namespace {
@@ -181,20 +184,12 @@ Part squarePart(OpType type, float height, bool indexed)
 
 } // namespace
 
-class CollisionTest : public HeadlessOgreTest
+class CollisionTest : public qem::test::CollisionWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessOgreTest::SetUp();
-        if (!MgrIntersectionTest::GetCollisionWorld())
-            MgrIntersectionTest::Init();
-    }
-
     void TearDown() override
     {
-        MgrIntersectionTest::Reset();
-        HeadlessOgreTest::TearDown();
+        CollisionWorldTest::TearDown();
         for (const std::string& name : meshes)
             Ogre::MeshManager::getSingleton().remove(name,
                                                      Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
@@ -407,6 +402,95 @@ TEST_F(CollisionTest, BoxesAreOccupiedWhenSomethingPassesThroughThem)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MgrIntersectionTest::isOccupied(c.centre, c.size), c.occupied);
     }
+}
+
+// ---- the grids' occupancy queries: the service's answer, skipping its sweeps where nothing comes near ----
+
+/// An object put into the service's world directly, not through the service; taken out again when it goes.
+struct OwnObject
+{
+    OwnObject(btCollisionShape* shape, const btTransform& transform)
+    {
+        object.setCollisionShape(shape);
+        object.setWorldTransform(transform);
+        MgrIntersectionTest::GetCollisionWorld()->addCollisionObject(&object);
+    }
+    ~OwnObject() { MgrIntersectionTest::GetCollisionWorld()->removeCollisionObject(&object); }
+    OwnObject(const OwnObject&) = delete;
+    OwnObject& operator=(const OwnObject&) = delete;
+
+    btCollisionObject object;
+};
+
+TEST_F(CollisionTest, OccupancyQueriesAnswerAsTheServiceDoesForEveryBox)
+{
+    int boxes = 0;
+    const auto add = [&](const Ogre::Vector3& centre, const Ogre::Vector3& size, float yawDegrees = 0) {
+        MgrIntersectionTest::Add(addBox("box " + std::to_string(boxes++), centre, size,
+                                        Ogre::Quaternion(Ogre::Degree(yawDegrees), Ogre::Vector3::UNIT_Y)));
+    };
+    // Walls whose faces lie on square boundaries, turned crates, a ramp, a low step and a beam overhead.
+    add({2, 1.5f, 0.1f}, {4, 3, 0.2f});
+    add({0.1f, 1.5f, 2}, {0.2f, 3, 4});
+    add({3, 0.5f, 3}, {1, 1, 1}, 30);
+    add({1.3f, 0.1f, 1.3f}, {0.5f, 0.2f, 0.5f});
+    add({2.5f, 2.5f, 1.5f}, {3, 0.2f, 0.2f});
+    add({1.6f, 0.3f, 3.4f}, {1.5f, 0.1f, 0.8f}, -12);
+
+    // Objects of the world's owner that the service did not add: a convex shape, and a turned triangle mesh.
+    btBoxShape crate(btVector3(0.3f, 0.3f, 0.3f));
+    const OwnObject ownCrate(&crate,
+                             btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(3.4f, 1, 1.2f)));
+    btTriangleMesh triangles;
+    triangles.addTriangle(btVector3(-0.5f, 0, -0.5f), btVector3(0.5f, 0, -0.5f), btVector3(0, 1.5f, 0.5f));
+    btBvhTriangleMeshShape mesh(&triangles, true);
+    const OwnObject ownMesh(&mesh,
+                            btTransform(btQuaternion(btVector3(0, 1, 0), 1.1f), btVector3(0.9f, 0.2f, 3.1f)));
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
+    scopelet::OccupancyQuery occupied;
+    int occupiedBoxes = 0, compared = 0;
+    for (float accuracy : {0.25f, 0.2f}) {
+        const Ogre::Vector3 size(accuracy, 1.3f, accuracy);
+        for (float x = accuracy / 2; x < 4.2f; x += accuracy) {
+            for (float z = accuracy / 2; z < 4.2f; z += accuracy) {
+                for (const Ogre::Vector3& centre :
+                     {Ogre::Vector3(x, 1.05f, z),
+                      Ogre::Vector3(x + jitter(random), 1.05f, z + jitter(random))}) {
+                    SCOPED_TRACE(testing::Message() << "box at " << centre << " of " << size);
+                    const bool expected = MgrIntersectionTest::isOccupied(centre, size);
+                    ASSERT_EQ(occupied(centre, size), expected);
+                    occupiedBoxes += expected;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(occupiedBoxes, compared / 10); // the scene is not empty around the boxes
+    EXPECT_LT(occupiedBoxes, compared - compared / 10);
+}
+
+TEST_F(CollisionTest, OccupancyQueriesSweepOnlyWhereSomethingComesNear)
+{
+    MgrIntersectionTest::Add(addBox("pillar", {5, 1, 5}, {0.5f, 2, 0.5f}));
+    MgrIntersectionTest::Add(addBox("floor", {5, -0.1f, 5}, {10, 0.2f, 10})); // below every box asked
+
+    const qem::test::OccupancyCount count;
+    scopelet::OccupancyQuery occupied;
+    int blocked = 0, expected = 0;
+    for (int x = 0; x < 40; ++x) {
+        for (int z = 0; z < 40; ++z) {
+            const Ogre::Vector3 centre(0.125f + 0.25f * float(x), 1.05f, 0.125f + 0.25f * float(z));
+            blocked += occupied(centre, {0.25f, 1.3f, 0.25f});
+            expected += MgrIntersectionTest::isOccupied(centre, {0.25f, 1.3f, 0.25f});
+        }
+    }
+    EXPECT_EQ(count.asked, 1600u);
+    EXPECT_EQ(blocked, expected);
+    EXPECT_GE(blocked, 4); // at least the pillar's own 2 x 2 squares
+    // Only the squares within reach of the pillar were swept: 4 x 4 with those touching its faces.
+    EXPECT_LE(count.swept, 16u);
 }
 
 TEST_F(CollisionTest, AMovedNodeKeepsItsOldShapeUntilAddedAgain)

@@ -7,6 +7,7 @@
 #include "PixelAccurateEvaluator.h"
 #include "SerializerKRD.h"
 #include "TempDir.h"
+#include "XmlText.h"
 #include "ZovCore.h"
 
 #include <OgreEntity.h>
@@ -19,17 +20,9 @@
 using qem::test::BoundedProblem;
 using qem::test::HeadlessOgreTest;
 using qem::test::release;
+using qem::test::xmlText;
 
 namespace {
-
-/// The element on one line, attributes in the order written.
-std::string text(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.Str();
-}
 
 /// The root element of a document parsed from `xml` (null when it is not XML), kept with its document.
 struct Parsed
@@ -135,7 +128,7 @@ TEST_F(SerializerTest, EveryKindOfConstraintReadsBackAsWritten)
         expectSameConstraint(*read, *written);
         EXPECT_EQ(read->softEvaluator, nullptr);
         EXPECT_NE(read->targets[0], vase.get()) << "the reader makes targets of its own";
-        release(read);
+        scopelet::releaseRead(read);
     }
 }
 
@@ -160,7 +153,7 @@ TEST_F(SerializerTest, ConstraintsAreWrittenInAFixedOrder)
     };
     for (const auto& c : cases) {
         std::unique_ptr<TiXmlElement> element(SerializerKRD::GET_XML(all[c.index].get()));
-        EXPECT_EQ(text(*element), c.expected);
+        EXPECT_EQ(xmlText(*element), c.expected);
     }
     // An empty target slot writes nothing.
     SizeConstraint untargeted("free", nullptr, 1, 0, 1, 1, 0, 0);
@@ -178,7 +171,7 @@ TEST_F(SerializerTest, AProblemReadsBackWithItsBoundsAndConstraints)
         written.problem.addConstraint(constraint.get());
 
     std::unique_ptr<TiXmlElement> element(SerializerKRD::GET_XML(&written.problem));
-    const std::string writtenText = text(*element);
+    const std::string writtenText = xmlText(*element);
     EXPECT_EQ(writtenText.substr(0, writtenText.find("<constraints>")),
               R"(<problem id="Stop 1" positionLowerCorner="-10 1.7 -5.5" positionUpperCorner="10 1.71 20" )"
               R"(lookAtLowerCorner="-1 0 -1" lookAtUpperCorner="1 2.25 1" minRoll="-0.5" maxRoll="0.5" )"
@@ -208,7 +201,7 @@ TEST_F(SerializerTest, AProblemReadsBackWithItsBoundsAndConstraints)
     }
     EXPECT_FLOAT_EQ(read->targets.at("vase").weight, written.problem.targets.at("vase").weight);
     EXPECT_FLOAT_EQ(read->getMaxFitness(), written.problem.getMaxFitness());
-    release(read);
+    scopelet::releaseRead(read);
 }
 
 TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
@@ -216,7 +209,7 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
     qem::test::SeededPSOSolver solver(1, "QEM Solver");
     solver.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
     std::unique_ptr<TiXmlElement> solverElement(SerializerKRD::GET_XML(&solver));
-    EXPECT_EQ(text(*solverElement),
+    EXPECT_EQ(xmlText(*solverElement),
               R"(<solver id="QEM Solver" type="PSOSolver" numParticles="300" c1="0.5" c2="0.5" )"
               R"(maxInertiaWeight="1" minInertiaWeight="0.5" maxIterations="200" strategy="any" />)");
     std::unique_ptr<PSOSolver> readSolver(SerializerKRD::GET_SOLVER(solverElement.get()));
@@ -238,11 +231,11 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
         float findBestCamera(ZOVCamera*, ZOVProblem*, float) override { return 0; }
     } other;
     std::unique_ptr<TiXmlElement> otherElement(SerializerKRD::GET_XML(&other));
-    EXPECT_EQ(text(*otherElement), R"(<solver id="Other" type="GASolver" />)");
+    EXPECT_EQ(xmlText(*otherElement), R"(<solver id="Other" type="GASolver" />)");
 
     GeometricFirstLazyEvaluator evaluator(sm, "QEM Evaluator");
     std::unique_ptr<TiXmlElement> evaluatorElement(SerializerKRD::GET_XML(&evaluator));
-    EXPECT_EQ(text(*evaluatorElement),
+    EXPECT_EQ(xmlText(*evaluatorElement),
               R"(<evaluator id="QEM Evaluator" type="GeometricFirstLazyEvaluator" />)");
     std::unique_ptr<ZOVCameraEvaluator> readEvaluator(
         SerializerKRD::GET_EVALUATOR(sm, evaluatorElement.get()));
@@ -251,7 +244,7 @@ TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
 
     PixelAccurateEvaluator pixels(sm, "Pixels");
     std::unique_ptr<TiXmlElement> pixelsElement(SerializerKRD::GET_XML(&pixels));
-    EXPECT_EQ(text(*pixelsElement), R"(<evaluator id="Pixels" type="PixelAccurateEvaluator" />)");
+    EXPECT_EQ(xmlText(*pixelsElement), R"(<evaluator id="Pixels" type="PixelAccurateEvaluator" />)");
     std::unique_ptr<ZOVCameraEvaluator> readPixels(SerializerKRD::GET_EVALUATOR(sm, pixelsElement.get()));
     EXPECT_NE(dynamic_cast<PixelAccurateEvaluator*>(readPixels.get()), nullptr);
     EXPECT_EQ(readPixels->getID(), "Pixels");
@@ -290,7 +283,7 @@ TEST_F(SerializerTest, AWholeEngineRecordReadsBackAsWritten)
     EXPECT_EQ(readSolver->getNumParticles(), 30);
     EXPECT_EQ(readSolver->getC2(), 0.75f);
     EXPECT_EQ(read->evaluator->getID(), "e");
-    release(read->problem);
+    scopelet::releaseRead(read->problem);
     delete read->solver;
     delete read->evaluator;
 
@@ -482,10 +475,10 @@ TEST_F(SerializerTest, EveryFailureSaysWhichElementFailedAndWhy)
         const std::string failure = failureOf([&] {
             switch (c.reader) {
             case Reader::Problem:
-                release(SerializerKRD::GET_PROBLEM(sm, element));
+                scopelet::releaseRead(SerializerKRD::GET_PROBLEM(sm, element));
                 break;
             case Reader::Constraint:
-                release(SerializerKRD::GET_CONSTRAINT(sm, element));
+                scopelet::releaseRead(SerializerKRD::GET_CONSTRAINT(sm, element));
                 break;
             case Reader::Solver:
                 delete SerializerKRD::GET_SOLVER(element);
@@ -507,7 +500,8 @@ TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
     const auto constraint = [&](const std::string& xml) {
         const Parsed parsed(xml);
         return std::unique_ptr<ZOVConstraint, void (*)(ZOVConstraint*)>(
-            SerializerKRD::GET_CONSTRAINT(sm, parsed.root()), [](ZOVConstraint* c) { release(c); });
+            SerializerKRD::GET_CONSTRAINT(sm, parsed.root()),
+            [](ZOVConstraint* c) { scopelet::releaseRead(c); });
     };
 
     auto misspelt = constraint(R"(<constraint id="c" type="size" )" COMMON R"( object0="vase"/>)");
@@ -585,7 +579,7 @@ TEST_F(SerializerTest, ProblemEdgeCases)
     EXPECT_EQ(evaluator.inFeasibleVolume(0, 0, 0), 0);
     for (const auto& entry : problem->constraints)
         delete entry.second->softEvaluator;
-    release(problem);
+    scopelet::releaseRead(problem);
 
     const Parsed bare(
         R"(<problem id="p" lookAtUpperCorner="1 1" lookAtLowerCorner="0 0 0 0" positionUpperCorner="1 1 1" )"
@@ -594,7 +588,7 @@ TEST_F(SerializerTest, ProblemEdgeCases)
     EXPECT_TRUE(problem->constraints.empty());
     EXPECT_EQ(problem->lookAtBox->getMaximum(), Ogre::Vector3::ZERO);
     EXPECT_EQ(problem->lookAtBox->getMinimum(), Ogre::Vector3::ZERO);
-    release(problem);
+    scopelet::releaseRead(problem);
 }
 
 TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
@@ -612,7 +606,7 @@ TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
     EXPECT_STREQ(problem->Attribute("positionLowerCorner"), "-1.5 0 2.25");
 
     std::unique_ptr<ZOVConstraint, void (*)(ZOVConstraint*)> read(
-        SerializerKRD::GET_CONSTRAINT(sm, element.get()), [](ZOVConstraint* c) { release(c); });
+        SerializerKRD::GET_CONSTRAINT(sm, element.get()), [](ZOVConstraint* c) { scopelet::releaseRead(c); });
     EXPECT_EQ(read->weight, 2.5f);
     EXPECT_EQ(read->desiredValue, 0.75f);
 }
@@ -629,7 +623,7 @@ TEST_F(SerializerTest, SavingWritesADocumentAndNeverHalfAFile)
 
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile(file));
-    EXPECT_EQ(text(*document.RootElement()), text(*element));
+    EXPECT_EQ(xmlText(*document.RootElement()), xmlText(*element));
     EXPECT_EQ(document.RootElement()->NextSiblingElement(), nullptr);
     EXPECT_EQ(element->Parent(), nullptr) << "the caller's element stays the caller's";
     EXPECT_FALSE(std::filesystem::exists(file + ".partial"));

@@ -1,6 +1,7 @@
 #include "Behavior.h"
 #include "ItalianLocale.h"
 #include "TempDir.h"
+#include "XmlText.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -13,6 +14,7 @@
 
 using qem::test::fixturesDir;
 using qem::test::ItalianLocale;
+using qem::test::xmlText;
 
 namespace {
 
@@ -114,14 +116,6 @@ std::vector<std::string> encodedList(const BehaviorList& list)
     for (std::size_t i = 0; i < list.size(); ++i)
         lines.push_back(encoded(list.at(i).condition) + " -> " + encoded(list.at(i).action));
     return lines;
-}
-
-std::string xmlText(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    return printer.CStr();
 }
 
 BehaviorList listFromText(const std::string& xml)

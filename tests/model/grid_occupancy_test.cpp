@@ -3,6 +3,7 @@
 
 #include "grid_maps.h"
 
+#include <CollisionWorldTest.h>
 #include <TempDir.h>
 
 #include <cmath>
@@ -175,6 +176,22 @@ TEST(OccupancyGrid, AsksOneBoxPerSquareColumnByColumnBetweenStepAndHead)
             EXPECT_EQ(centres[std::size_t(i)], grid.testCentre(x, z));
         }
     }
+}
+
+/// A scene whose boxes are in the collision-query service's world.
+class OccupancyFromCollisions : public qem::test::CollisionWorldTest
+{
+};
+
+TEST_F(OccupancyFromCollisions, GridsComputeFromTheServiceWorld)
+{
+    // Square (4, 2) of a grid at 0.25 m.
+    MgrIntersectionTest::Add(addCube("box", {1.125f, 1, 0.625f}, Ogre::Vector3(0.25f, 2, 0.25f) / 100));
+    OccupancyGrid grid(boxOf(8, 5, 0.25), 0.25, avatar, "");
+    grid.computeFromCollisions();
+    EXPECT_FALSE(grid.isFree(4, 2));
+    EXPECT_TRUE(grid.isFree(0, 0));
+    EXPECT_TRUE(grid.isFree(7, 4));
 }
 
 TEST(OccupancyGrid, ComputingAgainForgetsTheOldObstacles)

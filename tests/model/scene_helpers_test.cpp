@@ -1,6 +1,7 @@
 #include "HeadlessOgre.h"
 #include "ItalianLocale.h"
 #include "SceneHelpers.h"
+#include "XmlText.h"
 
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
@@ -14,17 +15,9 @@
 #include <vector>
 
 using qem::test::HeadlessOgreTest;
+using qem::test::parseElement;
 
 namespace {
-
-std::unique_ptr<TiXmlElement> parseElement(const std::string& xml)
-{
-    TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (!document.RootElement())
-        return nullptr;
-    return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(document.RootElement()->Clone()));
-}
 
 std::string attributes(const TiXmlElement& element)
 {

@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override
     {
-        destroyDescriptionDisplay();
+        qem::destroyDescriptionDisplay();
         qem::runtime() = qem::RuntimeState();
     }
 

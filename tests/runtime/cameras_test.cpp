@@ -1,7 +1,9 @@
 #include "RuntimeScene.h"
 
+#include "BoxFraming.h"
 #include "Cameras.h"
 #include "MgrIntersectionTest.h"
+#include "Picking.h"
 #include "RuntimeState.h"
 #include "VectorExpect.h"
 

@@ -102,7 +102,7 @@ TEST_F(DescriptionPanelTest, TheFirstDescriptionMakesTheOneHiddenPanel)
 
 TEST_F(DescriptionPanelTest, WithoutAManagerThereIsNoPanelAndNothingFails)
 {
-    destroyDescriptionDisplay();
+    qem::destroyDescriptionDisplay();
     StopDescription d;
     d.setUrl("file:///nowhere.html");
     showDescription("Hall", "/exhibition", &d);

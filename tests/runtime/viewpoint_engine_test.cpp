@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        destroyDefaultEngine();
+        qem::destroyDefaultEngine();
         RuntimeSceneTest::TearDown();
     }
 
@@ -63,9 +63,9 @@ TEST_F(DefaultEngineTest, IsASwarmSolverAGeometricEvaluatorAndACamera)
     EXPECT_EQ(camera->getParentSceneNode()->getParentSceneNode(), sm->getRootSceneNode());
 
     // Once per process.
-    ZovCore* record = qem::runtime().engine;
+    ZovCore* record = qem::runtime().engine.get();
     createDefaultEngine(sm, 1.0f, 10.0f);
-    EXPECT_EQ(qem::runtime().engine, record);
+    EXPECT_EQ(qem::runtime().engine.get(), record);
 }
 
 TEST_F(DefaultEngineTest, TheZovElementHoldsTheSolverAndThenTheEvaluator)
@@ -93,7 +93,7 @@ TEST_F(DefaultEngineTest, AReadZovElementReplacesSolverAndEvaluator)
     zov->FirstChildElement("solver")->SetAttribute("id", "Saved Solver");
     zov->FirstChildElement("solver")->SetAttribute("numParticles", "50");
     zov->FirstChildElement("evaluator")->SetAttribute("id", "Saved Evaluator");
-    readEngineXml(zov.get());
+    qem::readEngineXml(zov.get());
     EXPECT_EQ(engine().solver->getID(), "Saved Solver");
     EXPECT_EQ(dynamic_cast<PSOSolver*>(engine().solver)->getNumParticles(), 50);
     EXPECT_EQ(engine().evaluator->getID(), "Saved Evaluator");
@@ -106,14 +106,14 @@ TEST_F(DefaultEngineTest, AZovElementThatCannotBeReadChangesNothing)
     std::unique_ptr<TiXmlElement> zov(writeEngineXml());
     zov->FirstChildElement("solver")->SetAttribute("id", "Saved Solver");
     zov->FirstChildElement("evaluator")->SetAttribute("type", "CrystalBall");
-    EXPECT_THROW(readEngineXml(zov.get()), std::string);
+    EXPECT_THROW(qem::readEngineXml(zov.get()), std::string);
     EXPECT_EQ(engine().solver, solver);
     EXPECT_EQ(engine().evaluator, evaluator);
 }
 
 TEST_F(DefaultEngineTest, TeardownTakesTheCameraAndTheRecord)
 {
-    destroyDefaultEngine();
+    qem::destroyDefaultEngine();
     EXPECT_EQ(qem::runtime().engine, nullptr);
     EXPECT_EQ(qem::runtime().engineCamera, nullptr);
     EXPECT_FALSE(sm->hasCamera("QEM-ZOV Camera"));

@@ -166,12 +166,12 @@ TEST_F(WalkingTest, SpeedsFollowTheNormalSpeedAndTheLevel)
     } levels[] = {{0, 0.66f, 0}, {2, 12.0f, 2}, {1, 2.0f, 1}, {3, 2.0f, 1}, {-1, 2.0f, 1}};
     for (const auto& c : levels) {
         SCOPED_TRACE(c.level);
-        setSpeedLevel(c.level);
+        qem::setSpeedLevel(c.level);
         EXPECT_FLOAT_EQ(settings.currentSpeed, c.current);
         EXPECT_FLOAT_EQ(settings.derivedSpeed, 0.45f * c.current);
         EXPECT_EQ(settings.speedLevel, c.levelAfter);
     }
-    setSpeedLevel(2);
+    qem::setSpeedLevel(2);
     setSpeed(1.0f); // the level stays
     EXPECT_EQ(settings.speedLevel, 2);
     EXPECT_FLOAT_EQ(settings.currentSpeed, 6.0f);
@@ -195,7 +195,7 @@ TEST_F(WalkingTest, NavigationElementHoldsTheSevenSettingsInOrder)
     EXPECT_FALSE(element->FirstChild());
 
     // The normal speed is written whatever the level.
-    setSpeedLevel(2);
+    qem::setSpeedLevel(2);
     element.reset(writeNavigation());
     EXPECT_STREQ(element->Attribute("speed"), "4");
 }
@@ -580,7 +580,7 @@ TEST_F(WalkingTest, AvatarInsideAWallWalksOut)
 TEST_F(WalkingTest, FastMovesDoNotPassThroughThinWalls)
 {
     addBox({-5, 0, -10.01f}, {5, 3, -10}); // 1 cm thick
-    setSpeedLevel(2);
+    qem::setSpeedLevel(2);
     walk(&K::forward, 3, 2000); // 48 m a frame
     EXPECT_GT(eye().z, -10.0f);
     EXPECT_NEAR(eye().y, 1.7f, kEps);
@@ -643,7 +643,7 @@ TEST_F(WalkingTest, WalkModeMovesAlongTheHeading)
     walk(&K::forward, 2, 250);
     expectNear(eye(), {-5, 1.7f, -1}, kWalkEps);
     // The slow level.
-    setSpeedLevel(0);
+    qem::setSpeedLevel(0);
     walk(&K::forward, 4, 250);
     expectNear(eye(), {-6.32f, 1.7f, -1}, kWalkEps);
 }

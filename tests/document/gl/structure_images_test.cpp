@@ -57,7 +57,7 @@ TEST_F(StructureImages, MissingTopViewsAreRenderedAndWrittenAsPng)
 {
     qem::test::copyTwoRooms(dir.path(), false);
     std::string error;
-    auto structure = readStructureFile(dir.path().string(), environment, error);
+    auto structure = qem::readStructureFile(dir.path().string(), environment, error);
     ASSERT_TRUE(structure) << error;
     ASSERT_EQ(structure->getCellCount(), 2u);
 
@@ -89,7 +89,7 @@ TEST_F(StructureImages, VolumesShowTheirGridAndFollowAnUpdate)
 {
     qem::test::copyTwoRooms(dir.path());
     std::string error;
-    auto structure = readStructureFile(dir.path().string(), environment, error);
+    auto structure = qem::readStructureFile(dir.path().string(), environment, error);
     ASSERT_TRUE(structure) << error;
 
     auto& textures = Ogre::TextureManager::getSingleton();
@@ -112,7 +112,7 @@ TEST_F(StructureImages, VolumesShowTheirGridAndFollowAnUpdate)
     EXPECT_EQ(pass->getTextureUnitState(0)->_getTexturePtr(), updated);
 
     // A replacement made before the old structure goes keeps its texture.
-    auto replacement = readStructureFile(dir.path().string(), environment, error);
+    auto replacement = qem::readStructureFile(dir.path().string(), environment, error);
     ASSERT_TRUE(replacement) << error;
     structure.reset();
     const Ogre::TexturePtr kept = textures.getByName("Room A.bmp", Ogre::RGN_DEFAULT);

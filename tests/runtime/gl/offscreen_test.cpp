@@ -40,7 +40,7 @@ TEST_F(OffScreenTest, SnapshotWritesAPngOfTheGivenSize)
 {
     addBox({500, 0, 500}, {1, 1, 1}, Ogre::ColourValue(0.2f, 0.8f, 0.3f));
     const auto file = folder / "screen.bmp"; // the extension does not choose the format
-    const Ogre::Image image = renderOffScreen(file.string(), {500, 0, 503}, 0.1f, 100, fov, 64, 48, true,
+    const Ogre::Image image = renderOffScreen(sm, file.string(), {500, 0, 503}, 0.1f, 100, fov, 64, 48, true,
                                               true, Ogre::Quaternion::IDENTITY);
     EXPECT_EQ(image.getWidth(), 64u);
     EXPECT_EQ(image.getHeight(), 48u);
@@ -60,13 +60,13 @@ TEST_F(OffScreenTest, SnapshotWritesAPngOfTheGivenSize)
 
 TEST_F(OffScreenTest, SnapshotsReuseTheCameraAndRemakeTheTexture)
 {
-    renderOffScreen((folder / "a.png").string(), {0, 50, 0}, 0.1f, 100, fov, 32, 32, false, false,
+    renderOffScreen(sm, (folder / "a.png").string(), {0, 50, 0}, 0.1f, 100, fov, 32, 32, false, false,
                     Ogre::Quaternion::IDENTITY);
     Ogre::Camera* camera = sm->getCamera("Vorel QEM Off-Screen Camera");
     const Ogre::ResourceHandle first = Ogre::TextureManager::getSingleton()
                                            .getByName("Off-Screen Rendering", Ogre::RGN_DEFAULT)
                                            ->getHandle();
-    renderOffScreen((folder / "b.png").string(), {0, 60, 0}, 0.1f, 100, fov, 40, 20, false, false,
+    renderOffScreen(sm, (folder / "b.png").string(), {0, 60, 0}, 0.1f, 100, fov, 40, 20, false, false,
                     Ogre::Quaternion::IDENTITY);
     EXPECT_EQ(sm->getCamera("Vorel QEM Off-Screen Camera"), camera);
     EXPECT_EQ(camera->getParentSceneNode(), sm->getSceneNode("Off-Screen Node"));
@@ -83,7 +83,7 @@ TEST_F(OffScreenTest, OverlaysNeverShow)
     stats->show();
     // Looking up into empty sky: only the statistics panel could put a pixel there.
     const Ogre::Image image =
-        renderOffScreen((folder / "sky.png").string(), {0, 500, 0}, 0.1f, 100, fov, 64, 48, false, false,
+        renderOffScreen(sm, (folder / "sky.png").string(), {0, 500, 0}, 0.1f, 100, fov, 64, 48, false, false,
                         Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_X));
     stats->hide();
     for (size_t y = 0; y < image.getHeight(); ++y)
@@ -100,7 +100,7 @@ TEST_F(OffScreenTest, BoxImageKeepsItsMargins)
     addBox(centre - Ogre::Vector3(0, 0.6f, 0), {20, 0.1f, 20}, Ogre::ColourValue(0.3f, 0.3f, 0.3f));
     const auto file = folder / "map.png";
     const Ogre::Image image =
-        renderBoxImage(file.string(), fov, Ogre::AxisAlignedBox(centre - size / 2, centre + size / 2),
+        renderBoxImage(sm, file.string(), fov, Ogre::AxisAlignedBox(centre - size / 2, centre + size / 2),
                        Ogre::Vector3::NEGATIVE_UNIT_Y, 128, 128);
     const Ogre::Image written = readImage(file);
     for (const Ogre::Image* picture : {&image, &written}) {
@@ -119,7 +119,7 @@ TEST_F(OffScreenTest, TinyBoxStillRenders)
     const Ogre::Vector3 centre(300, 0, -300), size(0.03f, 0.03f, 0.002f);
     addBox(centre, size, Ogre::ColourValue(0.9f, 0.9f, 0.9f));
     const Ogre::Image image =
-        snapshotBox((folder / "coin.png").string(), fov, centre, size, Ogre::Vector3::UNIT_Z, 96, 96);
+        snapshotBox(sm, (folder / "coin.png").string(), fov, centre, size, Ogre::Vector3::UNIT_Z, 96, 96);
     EXPECT_EQ(image.getColourAt(48, 48, 0).a, 1.0f);
 }
 

@@ -2,9 +2,11 @@
 
 #include "Cameras.h"
 #include "RuntimeState.h"
+#include "Screenshot.h"
 #include "TempDir.h"
 
 #include <CameraPose.h>
+#include <OffScreenNames.h>
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
@@ -121,13 +123,13 @@ TEST_F(ViewModesTest, ScreenshotWritesTheWindow)
 TEST_F(ViewModesTest, ResetRemovesOnlyTheScenesOwnCameras)
 {
     sm->createCamera("Scene Camera");
-    sm->createCamera(qem::kEngineOffScreenCamera);
+    sm->createCamera(scopelet::offscreen::CAMERA);
     removeForeignCameras();
     EXPECT_FALSE(sm->hasCamera("Scene Camera"));
-    EXPECT_TRUE(sm->hasCamera(qem::kEngineOffScreenCamera));
+    EXPECT_TRUE(sm->hasCamera(scopelet::offscreen::CAMERA));
     EXPECT_TRUE(sm->hasCamera("QEM First Person Camera"));
     EXPECT_TRUE(sm->hasCamera("QEM Map Camera"));
-    sm->destroyCamera(qem::kEngineOffScreenCamera);
+    sm->destroyCamera(scopelet::offscreen::CAMERA);
 }
 
 TEST_F(ViewModesTest, ResetTakesTheUnnamedNodeMadeForASceneCameraAlongAndNoOtherNode)

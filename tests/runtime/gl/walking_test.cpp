@@ -61,7 +61,7 @@ protected:
         navigation.fallClock = 0.0;
         setNavigationMode(0);
         navigation.fallClock = 0.0;
-        setSpeedLevel(1);
+        qem::setSpeedLevel(1);
     }
 };
 

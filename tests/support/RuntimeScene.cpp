@@ -7,11 +7,10 @@
 
 namespace qem::test {
 
-void RuntimeSceneTest::SetUp()
+void setUpRuntimeScene(Ogre::SceneManager* sceneManager)
 {
-    HeadlessOgreTest::SetUp();
     qem::runtime() = qem::RuntimeState();
-    qem::runtime().sceneManager = sm;
+    qem::runtime().sceneManager = sceneManager;
     // The avatar's body needs a mesh of that name; any shape does without the program's media.
     auto& meshes = Ogre::MeshManager::getSingleton();
     if (!meshes.resourceExists("avatar.mesh", Ogre::RGN_DEFAULT))
@@ -19,6 +18,12 @@ void RuntimeSceneTest::SetUp()
                            1, true, 1, 1, 1, Ogre::Vector3::UNIT_Z);
     createFirstPersonCamera();
     createMapCamera();
+}
+
+void RuntimeSceneTest::SetUp()
+{
+    HeadlessOgreTest::SetUp();
+    setUpRuntimeScene(sm);
 }
 
 void RuntimeSceneTest::TearDown()

@@ -1,4 +1,4 @@
-#include "structure/CollisionOccupancy.h"
+#include "OccupancyQuery.h"
 
 #include "MgrIntersectionTest.h"
 #include "OgreBulletConvert.h"
@@ -14,9 +14,8 @@ namespace {
 // bounds may round a little further. Anything more only costs a sweep where none was needed.
 constexpr float kReach = 0.01f;
 
-// One thread asks the grids' questions (the program's GUI thread).
-std::uint64_t gAsked = 0;
-std::uint64_t gSwept = 0;
+// Installed by tests and benchmarks only.
+scopelet::OccupancyWatcher* gWatcher = nullptr;
 
 struct AnyTriangle : btTriangleCallback
 {
@@ -38,23 +37,28 @@ bool isIdentity(const btTransform& transform)
 
 } // namespace
 
-namespace qem {
+namespace scopelet {
 
-CollisionOccupancy::CollisionOccupancy() = default;
+OccupancyQuery::OccupancyQuery() = default;
 
-std::uint64_t CollisionOccupancy::asked()
+OccupancyWatcher* OccupancyQuery::setWatcher(OccupancyWatcher* watcher)
 {
-    return gAsked;
+    OccupancyWatcher* previous = gWatcher;
+    gWatcher = watcher;
+    return previous;
 }
 
-std::uint64_t CollisionOccupancy::swept()
+bool OccupancyQuery::operator()(const Ogre::Vector3& centre, const Ogre::Vector3& size)
 {
-    return gSwept;
+    bool swept = false;
+    const bool occupied = answer(centre, size, swept);
+    if (gWatcher)
+        gWatcher->answered(swept);
+    return occupied;
 }
 
-bool CollisionOccupancy::operator()(const Ogre::Vector3& centre, const Ogre::Vector3& size)
+bool OccupancyQuery::answer(const Ogre::Vector3& centre, const Ogre::Vector3& size, bool& swept)
 {
-    ++gAsked;
     if (!MgrIntersectionTest::GetCollisionWorld())
         return false;
     // A box of no sensible size is left to the service as it stands.
@@ -70,11 +74,11 @@ bool CollisionOccupancy::operator()(const Ogre::Vector3& centre, const Ogre::Vec
         if (!anythingWithin(min, max))
             return false;
     }
-    ++gSwept;
+    swept = true;
     return MgrIntersectionTest::isOccupied(centre, size);
 }
 
-void CollisionOccupancy::gatherColumn(const Ogre::Vector3& min, const Ogre::Vector3& max)
+void OccupancyQuery::gatherColumn(const Ogre::Vector3& min, const Ogre::Vector3& max)
 {
     constexpr float infinity = std::numeric_limits<float>::infinity();
     mColumnMin = Ogre::Vector3(min.x, min.y, -infinity);
@@ -87,13 +91,13 @@ void CollisionOccupancy::gatherColumn(const Ogre::Vector3& min, const Ogre::Vect
         const btCollisionObject* object = objects[i];
         btVector3 objectMin, objectMax;
         object->getCollisionShape()->getAabb(object->getWorldTransform(), objectMin, objectMax);
-        const Ogre::Vector3 lo = scopelet::toOgre(objectMin), hi = scopelet::toOgre(objectMax);
+        const Ogre::Vector3 lo = toOgre(objectMin), hi = toOgre(objectMax);
         if (overlaps(lo, hi, mColumnMin, mColumnMax))
             mColumn.push_back({object, lo, hi});
     }
 }
 
-bool CollisionOccupancy::anythingWithin(const Ogre::Vector3& min, const Ogre::Vector3& max) const
+bool OccupancyQuery::anythingWithin(const Ogre::Vector3& min, const Ogre::Vector3& max) const
 {
     for (const Nearby& nearby : mColumn) {
         if (!overlaps(nearby.min, nearby.max, min, max))
@@ -102,7 +106,7 @@ bool CollisionOccupancy::anythingWithin(const Ogre::Vector3& min, const Ogre::Ve
         if (!shape->isConcave())
             return true;
         // The triangles are asked about in the object's own space, as the sweeps ask about them.
-        btVector3 localMin = scopelet::toBullet(min), localMax = scopelet::toBullet(max);
+        btVector3 localMin = toBullet(min), localMax = toBullet(max);
         const btTransform& transform = nearby.object->getWorldTransform();
         if (!isIdentity(transform)) {
             const btVector3 worldMin = localMin, worldMax = localMax;
@@ -116,4 +120,4 @@ bool CollisionOccupancy::anythingWithin(const Ogre::Vector3& min, const Ogre::Ve
     return false;
 }
 
-} // namespace qem
+} // namespace scopelet

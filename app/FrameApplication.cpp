@@ -1,0 +1,147 @@
+#include "FrameApplication.h"
+
+#include "Language.h"
+#include "Opener.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/config.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace {
+
+/// The dialog's own texts in one language. They are not looked up in the catalogue: the dialog shows the
+/// language the user is choosing, before any catalogue is loaded.
+struct StartTexts
+{
+    const char* welcome;
+    const char* select;
+    const char* manual;
+    const char* language;
+    const char* message;
+    const char* yes;
+};
+
+const StartTexts english = {
+    "WELCOME TO QEM",
+    "SELECT THE APPLICATION",
+    "Manual (PDF)",
+    "Select the language",
+    "\nSince this is the first time you use QEM, do you want to start with a sample exhibition?\n(you can "
+    "always find it in the 'Samples' folder inside the main application folder)",
+    "Yes",
+};
+
+const StartTexts italian = {
+    "BENVENUTO IN QEM",
+    "SELEZIONA L'APPLICAZIONE",
+    "Manuale (PDF)",
+    "Seleziona la lingua",
+    "\nSiccome questa è la prima volta che usi QEM, vuoi iniziare caricando una semplice esposizione di "
+    "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella dell'applicazione)",
+    "Si",
+};
+
+} // namespace
+
+FrameApplication::FrameApplication(const std::string& appFolder, bool firstRun)
+    : wxSelectApplication(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(310, 290)),
+      mAppFolder(appFolder), mFirstRun(firstRun)
+{
+    if (mFirstRun) {
+        m_buttonViewer->Hide();
+        m_buttonEditor->Hide();
+    } else {
+        m_textMessage->Hide();
+        m_buttonYes->Hide();
+        m_buttonNo->Hide();
+    }
+    wxConfigBase* config = wxConfigBase::Get();
+    wxString stored;
+    const bool italianStored = config && config->Exists("language") && config->Read("language", &stored) &&
+                               qem::languageOfSetting(stored) == wxLANGUAGE_ITALIAN;
+    m_radioLanguage->SetSelection(italianStored ? 1 : 0);
+    applyLanguage();
+}
+
+void FrameApplication::saveLanguage()
+{
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        config->Write("language", qem::settingOfLanguage(mLanguageId));
+        config->Flush();
+    }
+    qem::makeLocale(mLanguageId, mAppFolder);
+}
+
+void FrameApplication::applyLanguage()
+{
+    Freeze();
+    const bool italianChosen = m_radioLanguage->GetSelection() == 1;
+    const StartTexts& texts = italianChosen ? italian : english;
+    mLanguageId = italianChosen ? wxLANGUAGE_ITALIAN : wxLANGUAGE_ENGLISH;
+    SetTitle(wxString::FromUTF8(mFirstRun ? texts.welcome : texts.select));
+    m_buttonManual->SetLabel(wxString::FromUTF8(texts.manual));
+    m_radioLanguage->SetLabel(wxString::FromUTF8(texts.language));
+    m_textMessage->SetLabel(wxString::FromUTF8(texts.message));
+    m_textMessage->Wrap(175);
+    m_buttonYes->SetLabel(wxString::FromUTF8(texts.yes));
+    Thaw();
+    // The desktop's font may need more room than the dialog's size gives the wrapped question; the question
+    // and the dialog then grow (never shrink) so that every line shows.
+    m_textMessage->InvalidateBestSize();
+    m_textMessage->SetMinSize(wxSize(175, std::max(95, m_textMessage->GetBestSize().y)));
+    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
+    SetSize(wxSize(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y)));
+    Layout();
+}
+
+void FrameApplication::end(int code)
+{
+    saveLanguage();
+    EndModal(code);
+}
+
+void FrameApplication::OnClose(wxCloseEvent&)
+{
+    EndModal(-1);
+}
+
+void FrameApplication::OnViewerClick(wxCommandEvent&)
+{
+    end(0);
+}
+
+void FrameApplication::OnEditorClick(wxCommandEvent&)
+{
+    end(1);
+}
+
+void FrameApplication::OnYesClick(wxCommandEvent&)
+{
+    end(2);
+}
+
+void FrameApplication::OnNoClick(wxCommandEvent&)
+{
+    mFirstRun = false;
+    m_textMessage->Hide();
+    m_buttonYes->Hide();
+    m_buttonNo->Hide();
+    m_buttonViewer->Show();
+    m_buttonEditor->Show();
+    applyLanguage();
+}
+
+void FrameApplication::OnLanguageChange(wxCommandEvent&)
+{
+    applyLanguage();
+}
+
+void FrameApplication::OnManualClick(wxCommandEvent&)
+{
+    qem::openWithAssociatedProgram(qem::manualPath(mAppFolder, mLanguageId));
+}

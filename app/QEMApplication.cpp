@@ -1,0 +1,97 @@
+#include "QEMApplication.h"
+
+#include "Configuration.h"
+#include "FrameApplication.h"
+#include "Language.h"
+#include "Process.h"
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+
+#include <cstdlib>
+
+QEMApplication::QEMApplication() : mFrontEnds(qem::programFrontEnds(*this)) {}
+
+QEMApplication::QEMApplication(qem::FrontEnds frontEnds) : mFrontEnds(std::move(frontEnds)) {}
+
+bool QEMApplication::OnInit()
+{
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
+    return start(arguments);
+}
+
+bool QEMApplication::start(const std::vector<std::string>& arguments)
+{
+    mAppFolder = qem::applicationDir();
+    // The folder is asked for before it is made: a missing one is the user's first run.
+    mFirstRun = !wxDirExists(wxString::FromUTF8(qem::userDataPath()));
+    mUserFolder = qem::userDataDir();
+    wxConfigBase* config = qem::openConfiguration();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    mBrowser = config->ReadBool("browser", false);
+
+    if (arguments.size() < 2)
+        return startDialogBranch();
+    return commandLineBranch(arguments[1]);
+}
+
+bool QEMApplication::startDialogBranch()
+{
+    FrameApplication start(mAppFolder, mFirstRun);
+    const int code = start.ShowModal();
+    switch (code) {
+    case 0: {
+        wxFileDialog open(nullptr, _("Load Exhibition"), wxEmptyString, wxEmptyString,
+                          _("All supported file formats |*.qem;*.osm;*.scene;*.dae|Virtual Exhibition "
+                            "(*.qem)|*.qem|oFusion (*.osm)|*.osm|dotScene (*.scene)|*.scene|Collada "
+                            "(*.dae)|*.dae"),
+                          wxFD_OPEN);
+        open.CentreOnScreen();
+        if (open.ShowModal() != wxID_OK || !wxFileExists(open.GetPath()))
+            return false;
+        return openForVisitors(open.GetPath().utf8_string());
+    }
+    case 1:
+    case 2: {
+        wxWindow* editor = mFrontEnds.editor(mAppFolder, code == 2);
+        if (!editor)
+            return false;
+        SetTopWindow(editor);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool QEMApplication::commandLineBranch(const std::string& file)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config->Exists("language"))
+        qem::makeLocale(qem::languageOfSetting(config->Read("language", wxEmptyString)), mAppFolder);
+    return openForVisitors(file);
+}
+
+bool QEMApplication::openForVisitors(const std::string& file)
+{
+    viewerMode = true;
+    if (mBrowser)
+        return mFrontEnds.viewer(mAppFolder, file) != nullptr;
+    mFrontEnds.player(*this, mAppFolder, file);
+    return true;
+}
+
+void QEMApplication::closeApplication()
+{
+    if (wxWindow* top = GetTopWindow()) {
+        top->DestroyChildren();
+        top->Destroy();
+    }
+    std::exit(0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FrontEnds.h"
+#include "Listener.h"
+
+#include <wx/app.h>
+
+#include <string>
+#include <vector>
+
+/// The application object. At start it fixes the application folder and the user data folder, opens "qem.ini"
+/// as the global configuration and decides the front end: the start dialog without a command-line argument,
+/// else the viewer frame or the player on the first argument. As the player's close listener it ends the
+/// process.
+class QEMApplication : public wxApp, public ListenerClose
+{
+public:
+    /// The program's own front ends.
+    QEMApplication();
+    /// Other front ends: tests record what start-up asks for instead of starting a renderer.
+    explicit QEMApplication(qem::FrontEnds frontEnds);
+
+    /// Starts with the process's command line. The toolkit's own initialisation is not called: its
+    /// command-line parser would refuse the file argument.
+    bool OnInit() override;
+
+    /// What OnInit does, on the given command-line words (the program's path first): true when a front end
+    /// runs, false when the process is to end at once.
+    bool start(const std::vector<std::string>& arguments);
+
+    /// Destroys the top window with its children and ends the process with exit code 0.
+    void closeApplication() override;
+
+    void setFrontEnds(qem::FrontEnds frontEnds) { mFrontEnds = std::move(frontEnds); }
+
+    /// Set by start: the application folder and the user data folder (each ending with the separator), and
+    /// whether the user data folder had to be made (the user's first run).
+    const std::string& applicationFolder() const { return mAppFolder; }
+    const std::string& userDataFolder() const { return mUserFolder; }
+    bool firstRun() const { return mFirstRun; }
+
+private:
+    bool startDialogBranch();
+    bool commandLineBranch(const std::string& file);
+    /// The viewer frame or the player on `file`, by "browser"; viewer mode on first.
+    bool openForVisitors(const std::string& file);
+
+    qem::FrontEnds mFrontEnds;
+    std::string mAppFolder;
+    std::string mUserFolder;
+    bool mFirstRun = false;
+    bool mBrowser = false;
+};

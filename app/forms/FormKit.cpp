@@ -1,0 +1,91 @@
+#include "FormKit.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+namespace qem::forms {
+
+namespace {
+
+/// Sets the sash once on the splitter's first idle event, then unbinds itself and goes. When the splitter
+/// goes first, it goes with it.
+class SashOnFirstIdle : public wxEvtHandler
+{
+public:
+    SashOnFirstIdle(wxSplitterWindow* splitter, int position) : mSplitter(splitter), mPosition(position)
+    {
+        mSplitter->Bind(wxEVT_IDLE, &SashOnFirstIdle::onIdle, this);
+        mSplitter->Bind(wxEVT_DESTROY, &SashOnFirstIdle::onDestroy, this);
+    }
+
+private:
+    void onIdle(wxIdleEvent& event)
+    {
+        event.Skip();
+        mSplitter->SetSashPosition(mPosition);
+        finish();
+    }
+
+    void onDestroy(wxWindowDestroyEvent& event)
+    {
+        event.Skip();
+        if (event.GetEventObject() == mSplitter)
+            finish();
+    }
+
+    void finish()
+    {
+        mSplitter->Unbind(wxEVT_IDLE, &SashOnFirstIdle::onIdle, this);
+        mSplitter->Unbind(wxEVT_DESTROY, &SashOnFirstIdle::onDestroy, this);
+        // Not deleted here: the toolkit is still inside this object's handler.
+        wxTheApp->ScheduleForDestruction(this);
+    }
+
+    wxSplitterWindow* mSplitter;
+    int mPosition;
+};
+
+} // namespace
+
+void setSashOnFirstIdle(wxSplitterWindow* splitter, int position)
+{
+    splitter->SetSashPosition(position);
+    new SashOnFirstIdle(splitter, position);
+}
+
+wxPanel* fillWithWhitePanel(wxWindow* window)
+{
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    auto* panel = new wxPanel(window, wxID_ANY);
+    panel->SetBackgroundColour(*wxWHITE);
+    outer->Add(panel, 1, wxEXPAND, 0);
+    window->SetSizer(outer);
+    return panel;
+}
+
+void fitPanel(wxPanel* panel, wxSizer* sizer)
+{
+    panel->SetSizer(sizer);
+    panel->Layout();
+    sizer->Fit(panel);
+    wxWindow* window = panel->GetParent();
+    window->Layout();
+    window->GetSizer()->Fit(window);
+}
+
+wxBitmap drawnPicture(int width, int height, const wxColour& background, const std::function<void(wxDC&)>& paint)
+{
+    wxBitmap picture(width, height, 24);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    if (paint)
+        paint(dc);
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+} // namespace qem::forms

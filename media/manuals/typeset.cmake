@@ -1,0 +1,18 @@
+# Runs the command given after "-P <this file>" and writes its standard output to OUTPUT; fails when the
+# command fails, leaving no partial file.
+set(_command)
+set(_take FALSE)
+math(EXPR _last "${CMAKE_ARGC} - 1")
+foreach(_i RANGE ${_last})
+  if(_take)
+    list(APPEND _command "${CMAKE_ARGV${_i}}")
+  elseif(CMAKE_ARGV${_i} MATCHES "typeset\\.cmake$")
+    set(_take TRUE)
+  endif()
+endforeach()
+execute_process(COMMAND ${_command} OUTPUT_FILE ${OUTPUT}.part RESULT_VARIABLE _result)
+if(NOT _result EQUAL 0)
+  file(REMOVE ${OUTPUT}.part)
+  message(FATAL_ERROR "${_command} failed: ${_result}")
+endif()
+file(RENAME ${OUTPUT}.part ${OUTPUT})

@@ -1,0 +1,302 @@
+#include "Element.h"
+
+#include "ErrorReport.h"
+#include "ExhibitionPath.h"
+#include "FolderOperations.h"
+#include "ModelLoaders.h"
+#include "NameCheck.h"
+#include "Process.h"
+#include "SceneHelpers.h"
+
+#include "MgrIntersectionTest.h"
+
+#include <OgreEntity.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+
+#include <tinyxml.h>
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The file's folder part: up to its last separator, empty when it has none.
+std::string folderPart(const std::string& file)
+{
+    const std::size_t slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withTrailingSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+/// Adds the entities below `node` to the collision world with the world transforms they have now: nodes moved
+/// since the last frame pass their move on to the nodes below them only when the scene graph is updated.
+void addToCollisionWorld(Ogre::SceneNode* node)
+{
+    Ogre::Node* top = node;
+    while (top->getParent())
+        top = top->getParent();
+    top->_update(true, false);
+    MgrIntersectionTest::Add(node);
+}
+
+/// The name of a folder directly below `category` that nothing takes yet: `name`, else `name`_0, `name`_1,
+/// ...
+std::string freeFolderName(const std::string& category, const std::string& name)
+{
+    std::error_code error;
+    std::string candidate = name;
+    for (unsigned n = 0; fs::exists(fs::path(category) / candidate, error); ++n)
+        candidate = name + "_" + std::to_string(n);
+    return candidate;
+}
+
+} // namespace
+
+Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
+                 Ogre::RenderWindow* window, const std::string& baseFolder)
+{
+    if (!element)
+        return;
+    mFile = qem::attributeText(element, "file");
+    mName = qem::attributeText(element, "name");
+    mHidden = Ogre::StringConverter::parseBool(qem::attributeText(element, "hidden"));
+    // The node and its resource group need a name even when a malformed document gives the element none.
+    mNode =
+        parent->createChildSceneNode(uniqueNodeName(mName.empty() ? "Element" : mName, parent->getCreator()));
+    const Ogre::Quaternion orientation = quaternionFromXml(element->FirstChildElement("orientation"));
+    const Ogre::Vector3 scale = vectorFromXml(element->FirstChildElement("scale"));
+    const Ogre::Vector3 position = vectorFromXml(element->FirstChildElement("position"));
+    loadModel(root, getFilePath(baseFolder), window, position, scale, orientation);
+}
+
+Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window,
+                 const std::string& name, const std::string& categoryFolder, const std::string& modelFile)
+    : mName(name)
+{
+    if (!qem::isValidName(name))
+        throw qem::ImportRefused(
+            wxString::Format(_("\"%s\" cannot be a name: a name must not be empty, \".\" or \"..\", "
+                               "and must not hold \"/\", \"\\\" or \"#\"."),
+                             wxString::FromUTF8(name))
+                .utf8_string());
+    const bool picture = modelTypeOf(modelFile) == qem::ModelPicture;
+    const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
+    // Every model but a picture brings its folder's whole tree: a folder that holds the exhibition would be
+    // copied into itself.
+    if (!picture && qem::isSameOrInside(categoryFolder, modelFolder))
+        throw qem::ImportRefused(
+            wxString::Format(_("The model cannot be imported from the folder \"%s\": that folder holds "
+                               "the exhibition, and the model's folder is copied whole."),
+                             wxString::FromUTF8(modelFolder))
+                .utf8_string());
+
+    const std::string folder = freeFolderName(categoryFolder, name);
+    mFile = folder + "/" + fileNameOf(modelFile);
+    const std::string target = qem::joinPath(categoryFolder, folder);
+    std::error_code error;
+    fs::create_directory(target, error);
+    mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
+
+    // A copy that fails shows as the load that follows fails.
+    if (picture)
+        fs::copy_file(modelFile, fs::path(target) / fileNameOf(modelFile),
+                      fs::copy_options::overwrite_existing, error);
+    else
+        copyFolder(modelFolder, target, false);
+    loadModel(root, qem::joinPath(categoryFolder, mFile), window, Ogre::Vector3::ZERO,
+              Ogre::Vector3::UNIT_SCALE, Ogre::Quaternion::IDENTITY);
+}
+
+Element::~Element()
+{
+    unload();
+}
+
+TiXmlElement* Element::toXml() const
+{
+    auto* element = new TiXmlElement("element");
+    element->SetAttribute("name", mName);
+    element->SetAttribute("hidden", mHidden ? "true" : "false");
+    element->SetAttribute("file", mFile);
+    element->LinkEndChild(vectorToXml("position", getPosition()));
+    element->LinkEndChild(vectorToXml("scale", getScale()));
+    element->LinkEndChild(quaternionToXml("orientation", getOrientation()));
+    return element;
+}
+
+void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
+                        const Ogre::Vector3& position, const Ogre::Vector3& scale,
+                        const Ogre::Quaternion& orientation)
+{
+    const auto failed = [](const std::string& why) {
+        qem::logMessage("The model could not be loaded: " + why);
+        qem::reportError(_("Error").utf8_string(), _("Error in loading the 3D model.").utf8_string());
+    };
+    try {
+        switch (modelTypeOf(path)) {
+        case qem::ModelOsm:
+            OSMScene::createScene(path, mNode, window);
+            break;
+        case qem::ModelDotScene:
+            qem::loadDotSceneModel(path, mNode, window);
+            break;
+        case qem::ModelPicture:
+            loadPicture(path, mNode);
+            break;
+        case qem::ModelCollada:
+            loadColladaScene(root, mNode->getCreator(), mNode, path);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        failed(e.what());
+    } catch (...) {
+        failed("an unknown error in \"" + path + "\"");
+    }
+
+    mNode->setPosition(position);
+    mNode->setOrientation(orientation);
+    mNode->setScale(scale);
+    mEntities.clear();
+    collectEntities(mNode);
+    addToCollisionWorld(mNode);
+    computeHalfSize();
+    if (viewerMode)
+        mNode->setVisible(!mHidden, true);
+}
+
+std::string Element::getFilePath(const std::string& baseFolder) const
+{
+    return qem::joinPath(baseFolder, mFile);
+}
+
+std::string Element::getFolderPath(const std::string& baseFolder) const
+{
+    return withTrailingSeparator(qem::joinPath(baseFolder, folderPart(mFile)));
+}
+
+Ogre::Vector3 Element::getPosition() const
+{
+    return mNode ? mNode->_getDerivedPosition() : Ogre::Vector3::ZERO;
+}
+
+Ogre::Vector3 Element::getScale() const
+{
+    return mNode ? mNode->_getDerivedScale() : Ogre::Vector3::UNIT_SCALE;
+}
+
+Ogre::Quaternion Element::getOrientation() const
+{
+    return mNode ? mNode->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
+}
+
+void Element::show()
+{
+    if (!mHidden)
+        return;
+    mHidden = false;
+    if (mNode)
+        addToCollisionWorld(mNode);
+}
+
+void Element::hide()
+{
+    if (mHidden)
+        return;
+    mHidden = true;
+    if (mNode)
+        MgrIntersectionTest::Remove(mNode);
+}
+
+void Element::setHighlight(Ogre::SceneNode* node, bool on)
+{
+    if (!node)
+        return;
+    node->showBoundingBox(on);
+    for (Ogre::Node* child : node->getChildren())
+        setHighlight(static_cast<Ogre::SceneNode*>(child), on);
+}
+
+void Element::updateCollision()
+{
+    if (!mNode)
+        return;
+    MgrIntersectionTest::Remove(mNode);
+    if (!mHidden)
+        addToCollisionWorld(mNode);
+}
+
+void Element::computeHalfSize()
+{
+    Ogre::AxisAlignedBox box;
+    for (const Ogre::Entity* entity : mEntities) {
+        const Ogre::AxisAlignedBox& own = entity->getBoundingBox();
+        if (own.isFinite())
+            box.merge(own);
+    }
+    mHalfSize = mNode && box.isFinite() ? box.getSize() * mNode->getScale() / 2 : Ogre::Vector3::ZERO;
+}
+
+void Element::collectEntities(Ogre::SceneNode* node)
+{
+    for (Ogre::MovableObject* object : node->getAttachedObjects())
+        if (object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME)
+            mEntities.push_back(static_cast<Ogre::Entity*>(object));
+    for (Ogre::Node* child : node->getChildren())
+        collectEntities(static_cast<Ogre::SceneNode*>(child));
+}
+
+void Element::unload()
+{
+    if (!mNode)
+        return;
+    MgrIntersectionTest::Remove(mNode);
+    mEntities.clear();
+    qem::unloadModel(mNode);
+    mNode = nullptr;
+}
+
+std::string Element::ownFolder(const std::string& baseFolder) const
+{
+    const std::optional<std::string> folder = qem::pathInsideFolder(baseFolder, folderPart(mFile));
+    if (!folder)
+        return {};
+    // The folder's parent, read through any links, must still be the exhibition folder or below it; the
+    // folder itself may be a link, which deleting removes as a link.
+    const fs::path path(*folder);
+    if (!qem::isSameOrInside(path.parent_path().string(), baseFolder))
+        return {};
+    return *folder;
+}
+
+void Element::removeFiles(const std::string& baseFolder)
+{
+    unload();
+    const std::string folder = ownFolder(baseFolder);
+    if (folder.empty()) {
+        qem::logMessage("The files of \"" + mName + "\" are kept: its file \"" + mFile +
+                        "\" names no folder of its own inside \"" + baseFolder + "\".");
+        return;
+    }
+    removeFolder(folder);
+}

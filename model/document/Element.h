@@ -1,0 +1,144 @@
+#pragma once
+
+#include <OgreVector.h>
+#include <OgreQuaternion.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace Ogre {
+class Entity;
+class RenderWindow;
+class Root;
+class SceneNode;
+} // namespace Ogre
+
+namespace qem {
+
+/// An import that is refused before anything is made: a name that cannot be a folder name, or a model whose
+/// folder would have to be copied into itself. The text says why, ready to be shown.
+class ImportRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace qem
+
+/// A part of the exhibition loaded from a model file below a scene node of its own: the environment (Env) or
+/// an item (Item). It knows its model file relative to the exhibition folder, its name, whether it is hidden
+/// or highlighted, its node with the entities below it, and half its size.
+///
+/// Models load by their type (modelTypeOf): oFusion scenes, dotScene documents, pictures and COLLADA
+/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that fails to load is
+/// reported ("Error in loading the 3D model.", qem::reportError) and the element goes on without it: its
+/// transform, its file and whatever the loader left below the node stay. Each model's entities become
+/// collision objects (MgrIntersectionTest) when it is loaded, hidden or not, with the pose the node has then.
+///
+/// An element owns its node and what hangs below it, and the resource group named like the node; it takes
+/// them out of the scene and the collision world when it is unloaded or destroyed. Its folder is deleted
+/// only by removeFiles, and only when it is a proper sub-folder of the exhibition folder.
+class Element
+{
+public:
+    /// Reads an element ("element", "environment" or "item"): its "name", "hidden" and "file" attributes (a
+    /// missing one reads as empty text, or false) and loads the model of `baseFolder` + file below a new
+    /// child of `parent` named uniqueNodeName(name), with the "position", "scale" and "orientation" children
+    /// as its transform (without a name, the node is named after "Element"). With no element there is no
+    /// name, no file, no node and no model.
+    Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
+            Ogre::RenderWindow* window, const std::string& baseFolder);
+    /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
+    /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
+    /// named uniqueNodeName(name), at the origin, unscaled and unturned. A picture is copied alone, any other
+    /// model with its folder's whole tree. Throws qem::ImportRefused, having made nothing, when the name is
+    /// not a valid one (qem::isValidName) or the model's folder is the category folder or holds it.
+    Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
+            const std::string& categoryFolder, const std::string& modelFile);
+    /// Unloads the element; its files stay.
+    virtual ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    /// A new "element": the attributes "name", "hidden" and "file", then the node's world "position",
+    /// "scale" and "orientation". The caller owns it (it links it into a document).
+    virtual TiXmlElement* toXml() const;
+
+    /// Loads the model at `path` into the node by its type, then gives the node the transform (local to its
+    /// parent), collects the entities, adds them to the collision world, computes the half size, and in
+    /// viewer mode shows the node and what is below it unless the element is hidden (outside viewer mode
+    /// visibility stays as loaded).
+    void loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
+                   const Ogre::Vector3& position, const Ogre::Vector3& scale,
+                   const Ogre::Quaternion& orientation);
+
+    const std::string& getName() const { return mName; }
+    /// Changes the name only: the folder, the file and the node keep theirs.
+    void setName(const std::string& name) { mName = name; }
+    /// The model file relative to the exhibition folder (folder, separator, file name); empty when read from
+    /// no element.
+    const std::string& getFile() const { return mFile; }
+    /// `baseFolder` + "/" + the file.
+    std::string getFilePath(const std::string& baseFolder) const;
+    /// `baseFolder` + "/" + the file's folder part + "/"; the folder part is the file up to its last
+    /// separator ("/" or "\"), empty when there is none.
+    std::string getFolderPath(const std::string& baseFolder) const;
+
+    /// The node's world position, scale and orientation (the origin, unit scale and no turn without a node).
+    Ogre::Vector3 getPosition() const;
+    Ogre::Vector3 getScale() const;
+    Ogre::Quaternion getOrientation() const;
+
+    bool isHidden() const { return mHidden; }
+    /// When hidden: clears the flag and adds the node's entities to the collision world; else nothing.
+    void show();
+    /// When not hidden: sets the flag and takes the node's entities out of the collision world; else nothing.
+    /// Neither changes what is visible.
+    void hide();
+    /// Shows (on) or hides the bounding box of `node` and of every node below it.
+    static void setHighlight(Ogre::SceneNode* node, bool on);
+    /// Takes the node's entities out of the collision world and, unless the element is hidden, adds them
+    /// again with the pose the node has now. Whatever moves or scales an element's node calls it afterwards.
+    void updateCollision();
+
+    /// Half the size of the merged local boxes of the entities, times the node's scale.
+    void computeHalfSize();
+    const Ogre::Vector3& getHalfSize() const { return mHalfSize; }
+
+    /// Appends every entity attached to `node` and to the nodes below it, depth first.
+    void collectEntities(Ogre::SceneNode* node);
+    /// The entities collected when the model was last loaded.
+    const std::vector<Ogre::Entity*>& getEntities() const { return mEntities; }
+
+    /// The element's node; none when read from no element, or once unloaded.
+    Ogre::SceneNode* getNode() const { return mNode; }
+
+    /// Takes the element out of the collision world and the scene: the resource group named like the node,
+    /// the node and everything below it. Nothing more happens a second time.
+    void unload();
+    /// Unloads the element, then deletes its folder (getFolderPath(`baseFolder`)) with what is in it, but
+    /// only when the file's folder part names a proper sub-folder of `baseFolder` (not empty, not absolute,
+    /// no ".." part, not reached through a symbolic link from outside); otherwise only unloads, with a line
+    /// in the log. A document can thus never make the program delete the exhibition folder or anything
+    /// outside.
+    void removeFiles(const std::string& baseFolder);
+
+    /// Set by whoever highlights the element, together with setHighlight.
+    bool highlighted = false;
+
+protected:
+    /// The folder of the element's files inside `baseFolder` (getFolderPath) when the file's folder part is a
+    /// proper sub-folder there (see removeFiles); empty otherwise. Writes and deletes go only there.
+    std::string ownFolder(const std::string& baseFolder) const;
+
+private:
+    std::string mFile;
+    std::string mName;
+    bool mHidden = false;
+    Ogre::SceneNode* mNode = nullptr;
+    Ogre::Vector3 mHalfSize = Ogre::Vector3::ZERO;
+    std::vector<Ogre::Entity*> mEntities;
+};

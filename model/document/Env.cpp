@@ -1,0 +1,94 @@
+#include "Env.h"
+
+#include "Connectivity.h"
+#include "ErrorReport.h"
+
+#include <OgreSceneManager.h>
+#include <OgreStringConverter.h>
+
+#include <tinyxml.h>
+
+Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+         const std::string& baseFolder, const TiXmlElement* element)
+    : Element(element, root, sceneManager->getRootSceneNode(), window, baseFolder),
+      mEnvironmentFolder(getFolderPath(baseFolder))
+{
+    const TiXmlElement* connectivity = element ? element->FirstChildElement("connectivity") : nullptr;
+    if (!connectivity)
+        return;
+    mStructure = std::make_unique<Connectivity>(connectivity, mEnvironmentFolder, getNode());
+    const char* defined = connectivity->Attribute("structureDefined");
+    structureDefined = Ogre::StringConverter::parseBool(defined ? defined : "");
+}
+
+Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+         const std::string& exhibitionFolder, const std::string& modelFile)
+    : Element(root, sceneManager->getRootSceneNode(), window, "Environment", exhibitionFolder, modelFile),
+      structureOutdated(true), mEnvironmentFolder(getFolderPath(exhibitionFolder))
+{
+    std::string error;
+    mStructure = qem::readStructureFile(mEnvironmentFolder, getNode(), error);
+    if (mStructure)
+        structureDefined = true;
+    else if (!error.empty())
+        qem::logMessage(error);
+}
+
+Env::~Env()
+{
+    // The structure's volumes hang below the node, which unloading destroys.
+    mStructure.reset();
+}
+
+TiXmlElement* Env::toXml() const
+{
+    TiXmlElement* element = Element::toXml();
+    element->SetValue("environment");
+    if (mStructure) {
+        TiXmlElement* connectivity = mStructure->toXml();
+        connectivity->SetAttribute("structureDefined", structureDefined ? "true" : "false");
+        element->LinkEndChild(connectivity);
+    }
+    return element;
+}
+
+Connectivity* Env::getConnectivity(const Ogre::Vector3& avatar, float entryHeight)
+{
+    if (!mStructure)
+        mStructure = std::make_unique<Connectivity>(mEnvironmentFolder, getNode(), entryHeight, avatar);
+    return mStructure.get();
+}
+
+void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight)
+{
+    if (!structureOutdated)
+        return;
+    if (structureDefined && mStructure) {
+        mStructure->rebuild();
+    } else {
+        // The images of an automatic structure show the scene before the change: made again, not read.
+        if (mStructure)
+            mStructure->deleteImageFiles();
+        mStructure.reset();
+        mStructure =
+            std::make_unique<Connectivity>(getFolderPath(baseFolder), getNode(), entryHeight, avatar);
+    }
+    structureOutdated = false;
+    if (mStructure)
+        mStructure->showVolumes(structureShown);
+    else
+        structureShown = false;
+}
+
+namespace qem {
+
+std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to)
+{
+    Connectivity* structure = environment.getStructure();
+    if (from.squaredDistance(to) < 4 || !structure)
+        return std::make_unique<Polyline>(from, to);
+    structure->setGoal(to);
+    return structure->findRoute(from);
+}
+
+} // namespace qem

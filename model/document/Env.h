@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Element.h"
+
+#include <memory>
+#include <string>
+
+class Connectivity;
+class Polyline;
+
+namespace Ogre {
+class SceneManager;
+}
+
+/// The environment: the element that holds the exhibition's hall, building or site, below the scene's root
+/// node, with its walkable structure (Connectivity). Its files lie in the folder "Environment" of the
+/// exhibition.
+///
+/// The structure is the author's when read from "structure.xml" or from a document element marked
+/// "structureDefined", and is then only rebuilt; otherwise it is made automatically and replaced when the
+/// environment changes. The structure keeps its images in the environment folder as a cache: destroying the
+/// environment leaves them, and only replacing an automatic structure deletes them.
+class Env : public Element
+{
+public:
+    /// Reads an "environment" element (none: no model) and, when it has a "connectivity" child, the structure
+    /// from it, defined as its "structureDefined" attribute says. The structure is up to date.
+    Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+        const std::string& baseFolder, const TiXmlElement* element);
+    /// Imports `modelFile` as the element "Environment" of `exhibitionFolder` (Element's import) and takes a
+    /// "structure.xml" that came along in the model's folder as the author's structure. The structure is out
+    /// of date. Throws qem::ImportRefused as the import does.
+    Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+        const std::string& exhibitionFolder, const std::string& modelFile);
+    /// Destroys the structure (its images stay), then unloads the element.
+    ~Env() override;
+
+    /// Element's form named "environment", with the structure's "connectivity" element (and its
+    /// "structureDefined" attribute) last when there is a structure.
+    TiXmlElement* toXml() const override;
+
+    /// The structure; first makes the automatic one for the avatar (radius, height, step) and the entry
+    /// height when there is none.
+    Connectivity* getConnectivity(const Ogre::Vector3& avatar, float entryHeight);
+    /// The structure, or none.
+    Connectivity* getStructure() const { return mStructure.get(); }
+    /// When the structure is out of date: rebuilds the author's structure, or replaces the automatic one
+    /// (deleting its images first, since they show the scene as it was) with a new automatic one in
+    /// getFolderPath(`baseFolder`); then it is up to date and its volumes are shown as structureShown says.
+    void updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight);
+
+    /// The environment folder, ending with the separator.
+    const std::string& getEnvironmentFolder() const { return mEnvironmentFolder; }
+
+    /// The structure must be made again before the next save.
+    bool structureOutdated = false;
+    /// The structure is the author's (from "structure.xml" or marked so in the document).
+    bool structureDefined = false;
+    /// The structure's volumes are shown.
+    bool structureShown = false;
+
+private:
+    std::unique_ptr<Connectivity> mStructure;
+    std::string mEnvironmentFolder;
+};
+
+namespace qem {
+
+/// The path the visit shows and follows from `from` to `to`: the straight segment when they are closer than
+/// 2 m or the environment has no structure, otherwise the structure's walking route. The caller owns it.
+std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
+
+} // namespace qem

@@ -1,0 +1,272 @@
+#include "Item.h"
+
+#include "ErrorReport.h"
+#include "ImageFile.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+#include "Snapshot.h"
+#include "StructureFiles.h"
+
+#include "MgrIntersectionTest.h"
+
+#include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kThumbnail = "screen.png";
+const char* const kThumbnailLight = "offScreenLight";
+constexpr unsigned kThumbnailSize = 96;
+/// Where an item's thumbnail is rendered: far above anything an exhibition holds.
+const Ogre::Vector3 kThumbnailStage(0, 1000, 0);
+/// The gap left between a resting item and its surface.
+constexpr float kSurfaceGap = 0.001f;
+
+const char* const kSideNames[] = {"none", "top", "bottom", "left", "right", "front", "back"};
+
+bool hasSide(int side)
+{
+    return side >= qem::RestTop && side <= qem::RestBack;
+}
+
+/// The item's own axis that points away from the surface it rests on by `side`.
+Ogre::Vector3 axisAwayFromSurface(int side)
+{
+    switch (side) {
+    case qem::RestTop:
+        return Ogre::Vector3::NEGATIVE_UNIT_Y;
+    case qem::RestBottom:
+        return Ogre::Vector3::UNIT_Y;
+    case qem::RestLeft:
+        return Ogre::Vector3::UNIT_X;
+    case qem::RestRight:
+        return Ogre::Vector3::NEGATIVE_UNIT_X;
+    case qem::RestFront:
+        return Ogre::Vector3::UNIT_Z;
+    case qem::RestBack:
+        return Ogre::Vector3::NEGATIVE_UNIT_Z;
+    default:
+        return Ogre::Vector3::ZERO;
+    }
+}
+
+/// How far the item reaches from its node to the surface on `side`: the half size along that side's axis.
+float gapOf(int side, const Ogre::Vector3& halfSize)
+{
+    switch (side) {
+    case qem::RestTop:
+    case qem::RestBottom:
+        return halfSize.y;
+    case qem::RestLeft:
+    case qem::RestRight:
+        return halfSize.x;
+    case qem::RestFront:
+    case qem::RestBack:
+        return halfSize.z;
+    default:
+        return 0.0f;
+    }
+}
+
+Ogre::SceneNode* itemsNode(Ogre::SceneManager* sceneManager)
+{
+    return sceneManager->getSceneNode("Items");
+}
+
+/// The light the thumbnails are lit by, on a node of its own: found again by its name, made the first time.
+Ogre::Light* thumbnailLight(Ogre::SceneManager* sceneManager)
+{
+    if (sceneManager->hasLight(kThumbnailLight)) {
+        Ogre::Light* light = sceneManager->getLight(kThumbnailLight);
+        if (!light->getParentSceneNode())
+            sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(light);
+        return light;
+    }
+    Ogre::Light* light = sceneManager->createLight(kThumbnailLight);
+    sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(light);
+    return light;
+}
+
+} // namespace
+
+namespace qem {
+
+int sideFromName(const std::string& name)
+{
+    for (int side = RestTop; side <= RestBack; ++side)
+        if (name == kSideNames[side])
+            return side;
+    return RestNone;
+}
+
+std::string sideName(int side)
+{
+    return kSideNames[hasSide(side) ? side : RestNone];
+}
+
+} // namespace qem
+
+Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
+           Ogre::RenderWindow* window, const std::string& exhibitionFolder)
+    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder)
+{
+    if (const TiXmlElement* constraint = element ? element->FirstChildElement("constraint") : nullptr) {
+        restSide = qem::sideFromName(qem::attributeText(constraint, "type"));
+        contactPoint = vectorFromXml(constraint->FirstChildElement("contact"));
+        surfaceNormal = vectorFromXml(constraint->FirstChildElement("normal"));
+    }
+    qem::readImageFile(getFolderPath(exhibitionFolder) + kThumbnail, mThumbnail);
+}
+
+Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+           const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile)
+    : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile)
+{
+    renderThumbnail(exhibitionFolder);
+    placeInFrontOfViewer();
+}
+
+Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
+           const std::string& exhibitionFolder)
+    : Item(original.getNode() ? original.getNode()->getCreator() : qem::runtime().sceneManager, root, window,
+           name, exhibitionFolder, original.getFilePath(exhibitionFolder))
+{
+    if (!getNode() || !original.getNode())
+        return;
+    getNode()->setScale(original.getNode()->getScale());
+    // Resting on a surface, or placed again, the clone must reach as far as it shows.
+    computeHalfSize();
+    updateCollision();
+}
+
+TiXmlElement* Item::toXml() const
+{
+    TiXmlElement* element = Element::toXml();
+    element->SetValue("item");
+    auto* constraint = new TiXmlElement("constraint");
+    constraint->SetAttribute("type", qem::sideName(restSide));
+    constraint->LinkEndChild(vectorToXml("contact", contactPoint));
+    constraint->LinkEndChild(vectorToXml("normal", surfaceNormal));
+    element->LinkEndChild(constraint);
+    return element;
+}
+
+void Item::renderThumbnail(const std::string& exhibitionFolder)
+{
+    const std::string folder = ownFolder(exhibitionFolder);
+    if (folder.empty()) {
+        qem::logMessage("No thumbnail for \"" + getName() + "\": its folder lies outside the exhibition.");
+        return;
+    }
+    Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    if (!getNode() || !camera || !qem::canRenderOffScreen(getNode()->getCreator())) {
+        qem::logMessage("No thumbnail for \"" + getName() + "\": there is no renderer to render it.");
+        return;
+    }
+    getNode()->setPosition(kThumbnailStage);
+
+    Ogre::Light* light = thumbnailLight(getNode()->getCreator());
+    light->setType(Ogre::Light::LT_DIRECTIONAL);
+    light->setDiffuseColour(0.5f, 0.5f, 0.5f);
+    light->setSpecularColour(1.0f, 1.0f, 1.0f);
+    const Ogre::Vector3& half = getHalfSize();
+    Ogre::SceneNode* lightNode = light->getParentSceneNode();
+    lightNode->setPosition(kThumbnailStage + Ogre::Vector3(0, 0, 10 * (half.x + half.z)));
+    lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
+    light->setVisible(true);
+    try {
+        mThumbnail =
+            snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
+                        kThumbnailStage, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
+    } catch (const std::exception& e) {
+        qem::logMessage("No thumbnail for \"" + getName() + "\": " + e.what());
+    }
+    light->setVisible(false);
+}
+
+void Item::placeInFrontOfViewer()
+{
+    const qem::ViewState& view = qem::runtime().view;
+    Ogre::SceneNode* node = getNode();
+    if (!node || !view.firstPersonCamera || !view.avatarNode)
+        return;
+    const Ogre::Vector3 direction = view.firstPersonCamera->getDerivedDirection();
+    const Ogre::Vector3 origin = view.avatarNode->getPosition();
+    const Ogre::Vector3& half = getHalfSize();
+    const float largest = std::max({half.x, half.y, half.z});
+
+    // The farther the bigger the item, closer while something stands in the way; its own collision objects,
+    // still where it was loaded, are not in the way.
+    MgrIntersectionTest::Remove(node);
+    float distance = std::log(4 * largest + 1) + 2;
+    while (MgrIntersectionTest::RayCheck(Ogre::Ray(origin, direction), distance).hit && distance > 0.1f)
+        distance *= 0.85f;
+    node->setPosition(origin + direction * distance);
+
+    // Its front (-Z) turned back toward the viewer, upright.
+    const Ogre::Vector3 back(-direction.x, 0, -direction.z);
+    if (back.squaredLength() > 0)
+        node->setDirection(back.normalisedCopy(), Ogre::Node::TS_LOCAL, Ogre::Vector3::NEGATIVE_UNIT_Z);
+    updateCollision();
+}
+
+void Item::placeOnSurface(const Ogre::Vector3& contact, const Ogre::Vector3& normal)
+{
+    const Ogre::Vector3 previous = surfaceNormal;
+    contactPoint = contact;
+    surfaceNormal = normal;
+    Ogre::Quaternion turn = Ogre::Quaternion::IDENTITY;
+    float gap = 0;
+    if (hasSide(restSide)) {
+        turn = previous.getRotationTo(normal, Ogre::Vector3::ZERO);
+        gap = gapOf(restSide, getHalfSize());
+    }
+    if (Ogre::SceneNode* node = getNode()) {
+        node->setPosition(contact + normal * (gap + kSurfaceGap));
+        node->rotate(turn, Ogre::Node::TS_WORLD);
+    }
+}
+
+void Item::rotateAboutNormal(float a, float b)
+{
+    Ogre::SceneNode* node = getNode();
+    if (!node)
+        return;
+    if (hasSide(restSide)) {
+        node->rotate(axisAwayFromSurface(restSide), Ogre::Radian(a), Ogre::Node::TS_LOCAL);
+    } else {
+        node->yaw(Ogre::Radian(a), Ogre::Node::TS_WORLD);
+        node->pitch(Ogre::Radian(b), Ogre::Node::TS_LOCAL);
+    }
+}
+
+void Item::setUniformScale(float s)
+{
+    Ogre::SceneNode* node = getNode();
+    if (!node)
+        return;
+    node->setScale(s, s, s);
+    computeHalfSize();
+    if (hasSide(restSide))
+        node->setPosition(contactPoint + surfaceNormal * gapOf(restSide, getHalfSize()));
+}
+
+void Item::setTransform(Item& item, const qem::StartTransform& transform)
+{
+    if (Ogre::SceneNode* node = item.getNode()) {
+        node->setPosition(transform.position);
+        node->setOrientation(transform.orientation);
+        node->setScale(transform.scale);
+        item.computeHalfSize();
+    }
+    item.contactPoint = transform.contactPoint;
+    item.surfaceNormal = transform.normal;
+    item.restSide = transform.restSide;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Element.h"
+
+#include <OgreImage.h>
+
+#include <string>
+
+namespace Ogre {
+class SceneManager;
+}
+
+namespace qem {
+
+struct StartTransform;
+
+/// The side of an item that rests on a surface.
+enum RestSide : int
+{
+    RestNone = 0,
+    RestTop = 1,
+    RestBottom = 2,
+    RestLeft = 3,
+    RestRight = 4,
+    RestFront = 5,
+    RestBack = 6,
+};
+
+/// The side of a document name: "none", "top", "bottom", "left", "right", "front" or "back", exactly as
+/// written (letter case counts); any other text is RestNone.
+int sideFromName(const std::string& name);
+/// The document name of a side; "none" for RestNone and for any number outside 1 to 6.
+std::string sideName(int side);
+
+} // namespace qem
+
+/// An exhibit placed in the environment: a 3-D model or a picture, below the scene node "Items", with a 96 x
+/// 96 thumbnail "screen.png" in its folder and, when it rests against a surface, the side it rests on, the
+/// point of contact and the surface's normal there. Its folder lies directly in the exhibition folder.
+///
+/// The placement operations are what item manipulation applies to the item it manipulates; they move only the
+/// node. Whoever moves or scales an item's node calls updateCollision afterwards, so that its collision
+/// objects stand where it stands.
+class Item : public Element
+{
+public:
+    /// Reads an "item" element: the element (Element's reading, below the node "Items"), its "constraint"
+    /// (the rest side by its "type", the "contact" point and the "normal"; none gives side none and zero
+    /// vectors) and the thumbnail from "screen.png" in its folder (empty when it cannot be read).
+    Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
+         Ogre::RenderWindow* window, const std::string& exhibitionFolder);
+    /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
+    /// thumbnail and places it in front of the viewer. Throws qem::ImportRefused as the import does.
+    Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+         const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
+    /// A new item `name` made from the whole folder of `original`, with its own thumbnail, placed in front of
+    /// the viewer with the scale of the original and no rest side. Throws qem::ImportRefused as the import
+    /// does.
+    Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
+         const std::string& exhibitionFolder);
+
+    /// Element's form named "item", then "constraint" with the rest side's name as "type" and the children
+    /// "contact" and "normal".
+    TiXmlElement* toXml() const override;
+
+    /// A copy of the thumbnail (empty when there is none).
+    Ogre::Image getThumbnail() const { return mThumbnail; }
+    /// Moves the node to (0, 1000, 0), lights it with the directional light "offScreenLight" along +Z and
+    /// renders it from the front into "screen.png" in the item's folder (96 x 96, the first-person camera's
+    /// field of view), which becomes the thumbnail; the light is hidden again. The file is written only
+    /// inside the exhibition folder (as removeFiles deletes only there). Nothing is rendered, with a line in
+    /// the log, without a renderer or when the file cannot be written.
+    void renderThumbnail(const std::string& exhibitionFolder);
+
+    /// Rests the item at `contact` on a surface of normal `normal`: turned by the rotation that takes the
+    /// item's present normal onto the new one, and lifted off the surface by the half size along its rest
+    /// side's axis plus 1 mm (without a rest side: not turned, standing at the point plus 1 mm along the
+    /// normal).
+    void placeOnSurface(const Ogre::Vector3& contact, const Ogre::Vector3& normal);
+    /// With a rest side: turns the item by `a` about the side's axis away from the surface, in its own frame
+    /// (`b` is not used). Without one: yaws it by `a` about the world's vertical, then pitches it by `b`
+    /// about its own horizontal axis.
+    void rotateAboutNormal(float a, float b);
+    /// Scales the item by `s` in every direction, computes its half size again and, with a rest side, moves
+    /// it so that it touches its surface at the contact point.
+    void setUniformScale(float s);
+    /// Gives the item's node the position, orientation and scale of `transform`, and the item its contact
+    /// point, normal and rest side (undo and redo); the half size follows the scale.
+    static void setTransform(Item& item, const qem::StartTransform& transform);
+
+    /// The side that rests on a surface (qem::RestSide).
+    int restSide = qem::RestNone;
+    /// The point of the surface the item rests on, and the surface's normal there.
+    Ogre::Vector3 contactPoint = Ogre::Vector3::ZERO;
+    Ogre::Vector3 surfaceNormal = Ogre::Vector3::ZERO;
+
+private:
+    void placeInFrontOfViewer();
+
+    Ogre::Image mThumbnail;
+};

@@ -1,0 +1,121 @@
+#include "Items.h"
+
+#include "ErrorReport.h"
+#include "Listener.h"
+
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <tinyxml.h>
+#include <wx/intl.h>
+
+Items::Items(Listener* listener, Ogre::SceneManager* sceneManager)
+    : mListener(listener), mNode(sceneManager->getRootSceneNode()->createChildSceneNode("Items"))
+{
+}
+
+Items::Items(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
+             Ogre::RenderWindow* window, const std::string& exhibitionFolder, Listener* listener)
+    : Items(listener, sceneManager)
+{
+    if (!element)
+        return;
+    for (const TiXmlElement* item = element->FirstChildElement("item"); item;
+         item = item->NextSiblingElement("item"))
+        append(std::make_unique<Item>(item, root, sceneManager, window, exhibitionFolder));
+}
+
+Items::~Items()
+{
+    mItems.clear();
+    Ogre::SceneManager* sceneManager = mNode->getCreator();
+    if (Ogre::SceneNode* parent = mNode->getParentSceneNode())
+        parent->removeChild(mNode);
+    sceneManager->destroySceneNode(mNode);
+}
+
+Item* Items::append(std::unique_ptr<Item> item)
+{
+    mItems.push_back(std::move(item));
+    Item* added = mItems.back().get();
+    if (mListener)
+        mListener->itemAdded(added->getName());
+    return added;
+}
+
+Item* Items::add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
+                 const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile)
+{
+    try {
+        return append(std::make_unique<Item>(sceneManager, root, window, name, exhibitionFolder, modelFile));
+    } catch (const qem::ImportRefused& refused) {
+        qem::reportError(_("Error").utf8_string(), refused.what());
+        return nullptr;
+    }
+}
+
+void Items::remove(const std::string& name, const std::string& exhibitionFolder)
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        return;
+    std::unique_ptr<Item> item = std::move(mItems[std::size_t(index)]);
+    mItems.erase(mItems.begin() + index);
+    const std::string removed = item->getName();
+    item->removeFiles(exhibitionFolder);
+    item.reset();
+    if (mListener)
+        mListener->itemRemoved(removed);
+}
+
+Item* Items::clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name, const Item& item,
+                   const std::string& exhibitionFolder)
+{
+    try {
+        return append(std::make_unique<Item>(item, root, window, name, exhibitionFolder));
+    } catch (const qem::ImportRefused& refused) {
+        qem::reportError(_("Error").utf8_string(), refused.what());
+        return nullptr;
+    }
+}
+
+Item* Items::find(const std::string& name) const
+{
+    const int index = indexOf(name);
+    return index < 0 ? nullptr : mItems[std::size_t(index)].get();
+}
+
+Item* Items::findByNode(const Ogre::SceneNode* node) const
+{
+    if (!node)
+        return nullptr;
+    for (const auto& item : mItems)
+        if (item->getNode() == node)
+            return item.get();
+    return nullptr;
+}
+
+int Items::indexOf(const std::string& name) const
+{
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        if (mItems[i]->getName() == name)
+            return int(i);
+    return -1;
+}
+
+std::vector<std::string> Items::getNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(mItems.size());
+    for (const auto& item : mItems)
+        names.push_back(item->getName());
+    return names;
+}
+
+TiXmlElement* Items::toXml() const
+{
+    auto* element = new TiXmlElement("items");
+    for (const auto& item : mItems)
+        element->LinkEndChild(item->toXml());
+    return element;
+}

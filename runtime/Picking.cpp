@@ -1,0 +1,71 @@
+#include "Picking.h"
+
+#include "Cameras.h"
+#include "RuntimeState.h"
+
+#include <OgreCamera.h>
+
+using qem::hasInset;
+using qem::kInsetOrigin;
+using qem::kInsetSize;
+using qem::runtime;
+
+namespace {
+
+bool insideInset(double x, double y)
+{
+    return x > kInsetOrigin && y > kInsetOrigin;
+}
+
+} // namespace
+
+bool isMapCameraAt(double x, double y)
+{
+    switch (runtime().view.viewMode) {
+    case 1:
+        return true;
+    case 2:
+        return insideInset(x, y);
+    case 3:
+        return !insideInset(x, y);
+    default:
+        return false;
+    }
+}
+
+Ogre::Ray getViewRay(double x, double y)
+{
+    const qem::ViewState& view = runtime().view;
+    Ogre::Camera* camera = isMapCameraAt(x, y) ? view.mapCamera : view.firstPersonCamera;
+    if (hasInset(view.viewMode) && insideInset(x, y)) {
+        x = (x - kInsetOrigin) / kInsetSize;
+        y = (y - kInsetOrigin) / kInsetSize;
+    }
+    return camera->getCameraToViewportRay(float(x), float(y));
+}
+
+Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* camera)
+{
+    const Ogre::Vector3 projected = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+    Ogre::Vector2 fraction(Ogre::Math::Clamp(0.5f + 0.5f * projected.x, 0.0f, 1.0f),
+                           Ogre::Math::Clamp(0.5f - 0.5f * projected.y, 0.0f, 1.0f));
+    const qem::ViewState& view = runtime().view;
+    const Ogre::Camera* insetCamera = view.viewMode == 2   ? view.mapCamera
+                                      : view.viewMode == 3 ? view.firstPersonCamera
+                                                           : nullptr;
+    if (insetCamera && camera == insetCamera)
+        fraction = fraction * float(kInsetSize) + Ogre::Vector2(float(kInsetOrigin), float(kInsetOrigin));
+    return fraction;
+}
+
+Ogre::Camera* getViewCamera(bool map)
+{
+    const qem::ViewState& view = runtime().view;
+    return map ? view.mapCamera : view.firstPersonCamera;
+}
+
+Ogre::Vector3 getPickEyePosition()
+{
+    const qem::RuntimeState& state = runtime();
+    return state.editing.mapViewport ? state.view.mapCamera->getDerivedPosition() : getAvatarPosition();
+}

@@ -1,0 +1,39 @@
+#include "FormKit.h"
+#include "GuiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/splitter.h>
+
+namespace {
+
+// The sash takes its place again on the splitter's first idle event, when the frame has its final size, and
+// never after: a place the user gives it later stays.
+TEST(FormKit, SashTakesItsPlaceOnTheFirstIdleEventOnly)
+{
+    qem::test::startGuiTests();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Splitter", wxDefaultPosition, wxSize(800, 500));
+    auto* splitter = new wxSplitterWindow(frame, wxID_ANY);
+    splitter->SplitVertically(new wxPanel(splitter), new wxPanel(splitter));
+    qem::forms::setSashOnFirstIdle(splitter, 250);
+    frame->Show();
+    qem::test::pumpEvents(200);
+    EXPECT_EQ(splitter->GetSashPosition(), 250);
+
+    splitter->SetSashPosition(400);
+    qem::test::pumpEvents(200);
+    EXPECT_EQ(splitter->GetSashPosition(), 400);
+
+    // A splitter that goes before its first idle event takes its one-shot handler with it.
+    auto* early = new wxSplitterWindow(frame, wxID_ANY);
+    early->SplitVertically(new wxPanel(early), new wxPanel(early));
+    qem::forms::setSashOnFirstIdle(early, 100);
+    early->Destroy();
+    qem::test::pumpEvents(100);
+    frame->Destroy();
+    qem::test::pumpEvents(50);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "ExhibitionFiles.h"
+
+#include "ErrorReport.h"
+#include "LoaderTestSupport.h"
+
+#include "MgrIntersectionTest.h"
+
+#include <btBulletCollisionCommon.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace qem::test {
+
+ReportedErrors::ReportedErrors()
+{
+    qem::setErrorReporter(
+        [this](const std::string& title, const std::string& text) { list.emplace_back(title, text); });
+}
+
+ReportedErrors::~ReportedErrors()
+{
+    qem::setErrorReporter({});
+}
+
+std::string writeBoxScene(const std::filesystem::path& folder, const std::string& stem,
+                          const Ogre::ColourValue& colour, float size, const std::string& material)
+{
+    writeBoxMesh(folder / (stem + ".mesh"), material, size);
+    const auto number = [](float value) { return std::to_string(value); };
+    writeFile(folder / (stem + ".material"),
+              "material " + material +
+                  "\n{\n technique\n {\n  pass\n  {\n   ambient 0 0 0\n   diffuse 0 0 0\n" + "   emissive " +
+                  number(colour.r) + " " + number(colour.g) + " " + number(colour.b) + "\n  }\n }\n}\n");
+    const std::filesystem::path scene = folder / (stem + ".scene");
+    writeFile(scene, "<scene formatVersion=\"1.1\"><nodes><node name=\"" + stem + "\"><entity name=\"" +
+                         stem + "\" meshFile=\"" + stem + ".mesh\"/></node></nodes></scene>");
+    return scene.string();
+}
+
+int collisionObjects()
+{
+    btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
+    return world ? world->getNumCollisionObjects() : 0;
+}
+
+std::vector<std::string> xmlShape(const TiXmlElement& element)
+{
+    std::vector<std::string> names{element.ValueStr()};
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next())
+        names.push_back(std::string("@") + a->Name());
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        names.push_back(child->ValueStr());
+    return names;
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace qem::test

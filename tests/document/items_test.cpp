@@ -1,0 +1,475 @@
+// The item list and the items, headless: import with its refusals, the reports to the editor, placement in
+// front of the viewer and on surfaces, the document form, and removal that never deletes outside the
+// exhibition folder.
+
+#include "CaseNames.h"
+#include "ElementScene.h"
+#include "VectorExpect.h"
+
+#include "Cameras.h"
+#include "Items.h"
+#include "RuntimeState.h"
+
+#include "MgrIntersectionTest.h"
+
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <gmock/gmock.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+using qem::test::collisionObjects;
+using qem::test::expectVectorNear;
+using qem::test::folderNames;
+using qem::test::parseElement;
+using qem::test::writeFile;
+using qem::test::xmlShape;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class ItemsTest : public qem::test::ElementTest
+{
+protected:
+    void SetUp() override
+    {
+        qem::test::ElementTest::SetUp();
+        items = std::make_unique<Items>(&listener, sm);
+        box = qem::test::writeBoxScene(dir / "models" / "box", "box", Ogre::ColourValue::Red);
+        // The viewer at eye height at the origin, looking along -Z.
+        jumpToPose(Ogre::Vector3(0, 1.7f, 0), Ogre::Quaternion::IDENTITY);
+    }
+    void TearDown() override
+    {
+        items.reset();
+        qem::test::ElementTest::TearDown();
+    }
+
+    Item* add(const std::string& name, const std::string& model)
+    {
+        return items->add(root(), sm, nullptr, name, exhibition(), model);
+    }
+    Item* add(const std::string& name) { return add(name, box); }
+
+    /// A wall 4 m wide across the view, `distance` in front of the eye, in the collision world.
+    void addWall(float distance)
+    {
+        Ogre::Entity* wall =
+            addCube("Wall", Ogre::Vector3(0, 1.7f, -distance - 0.01f), Ogre::Vector3(0.04f, 0.04f, 0.0002f));
+        MgrIntersectionTest::Add(wall);
+    }
+
+    static Ogre::Root* root() { return &qem::test::HeadlessOgre::instance().root(); }
+
+    qem::test::RecordingListener listener;
+    std::unique_ptr<Items> items;
+    std::string box; ///< a box 1 m a side
+};
+
+TEST_F(ItemsTest, ImportedItemsJoinTheListInOrderAndAreReported)
+{
+    Item* first = add("Vase");
+    Item* second = add("Vase");
+    Item* third = add("Chair");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Vase", "added Chair"));
+    EXPECT_THAT(items->getNames(), ElementsAre("Vase", "Vase", "Chair"));
+    EXPECT_EQ(second->getFile(), "Vase_0/box.scene");
+    EXPECT_EQ(second->getNode()->getParentSceneNode(), sm->getSceneNode("Items"));
+    EXPECT_EQ(second->restSide, qem::RestNone);
+    EXPECT_TRUE(reported().empty());
+
+    EXPECT_EQ(items->indexOf("Vase"), 0);
+    EXPECT_EQ(items->indexOf("Chair"), 2);
+    EXPECT_EQ(items->indexOf("vase"), -1) << "letter case counts";
+    EXPECT_EQ(items->find("Chair"), third);
+    EXPECT_EQ(items->find("chair"), nullptr);
+    EXPECT_EQ(items->findByNode(second->getNode()), second);
+    EXPECT_EQ(items->findByNode(nullptr), nullptr);
+    EXPECT_EQ(items->findByNode(static_cast<Ogre::SceneNode*>(second->getNode()->getChild(0))), nullptr);
+}
+
+TEST_F(ItemsTest, RemovingAnItemDeletesItsFolderAndReportsItAfterwards)
+{
+    add("Vase");
+    add("Chair");
+    ASSERT_TRUE(fs::exists(dir / "Show" / "Vase"));
+    items->remove("Vase", exhibition());
+    EXPECT_THAT(items->getNames(), ElementsAre("Chair"));
+    EXPECT_FALSE(fs::exists(dir / "Show" / "Vase"));
+    EXPECT_FALSE(sm->hasSceneNode("Vase"));
+    EXPECT_EQ(collisionObjects(), 1);
+    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Chair", "removed Vase"));
+
+    items->remove("Nobody", exhibition());
+    EXPECT_EQ(listener.events.size(), 3u) << "an unknown name does nothing";
+}
+
+TEST_F(ItemsTest, DestroyingTheListKeepsTheFilesAndTakesItsNode)
+{
+    add("Vase");
+    items.reset();
+    EXPECT_TRUE(fs::exists(dir / "Show" / "Vase" / "box.scene"));
+    EXPECT_FALSE(sm->hasSceneNode("Items"));
+    EXPECT_FALSE(sm->hasSceneNode("Vase"));
+    EXPECT_EQ(collisionObjects(), 0);
+}
+
+// Placement in front of the viewer: ln(4m + 1) + 2 metres for the largest half size m, shrunk by 0.85 while
+// a ray along the view meets something within that distance, but never below 0.1 m.
+struct PlacementCase
+{
+    const char* name;
+    float size;     ///< of the box, metres
+    float wall;     ///< distance of a wall in front of the eye; 0: no wall
+    float distance; ///< where the item lands
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const PlacementCase kPlacements[] = {
+    {"nothing in the way", 1, 0, 3.09861f},
+    {"a bigger item farther", 3, 0, 3.94591f},
+    {"wall at 1 m", 1, 1, 0.99334f},
+    {"wall at 5 cm", 1, 0.05f, 0.08677f},
+};
+
+class PlacementTest : public ItemsTest, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(PlacementTest, TheItemLandsInFrontOfTheViewerFacingIt)
+{
+    const PlacementCase& c = GetParam();
+    if (c.wall > 0)
+        addWall(c.wall);
+    const std::string model =
+        qem::test::writeBoxScene(dir / "models" / "sized", "sized", Ogre::ColourValue::Red, c.size);
+    Item* item = add("Vase", model);
+    ASSERT_TRUE(item);
+    expectVectorNear(item->getPosition(), Ogre::Vector3(0, 1.7f, -c.distance), 1e-4f);
+    // Its front (-Z) looks back at the viewer, and it stands upright.
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Z, 1e-5f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::ValuesIn(kPlacements), qem::test::CaseName());
+
+TEST_F(ItemsTest, LookingDownTheItemLandsAlongTheViewButStandsUpright)
+{
+    const Ogre::Quaternion view(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    const Ogre::Quaternion down = view * Ogre::Quaternion(Ogre::Degree(-30), Ogre::Vector3::UNIT_X);
+    jumpToPose(Ogre::Vector3(2, 1.7f, 0), down);
+    Item* item = add("Vase");
+    const Ogre::Vector3 direction = down * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    expectVectorNear(item->getPosition(), Ogre::Vector3(2, 1.7f, 0) + direction * 3.09861f, 1e-4f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_X, 1e-5f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, 1e-5f);
+}
+
+TEST_F(ItemsTest, AfterPlacementTheCollisionObjectStandsWhereTheItemStands)
+{
+    Item* item = add("Vase");
+    ASSERT_EQ(collisionObjects(), 1);
+    // A ray down through the item's place meets it; one through the origin, where it was loaded, does not.
+    const Ogre::Vector3 at = item->getPosition();
+    EXPECT_TRUE(MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0, 5, 0), at - Ogre::Vector3(0, 5, 0)).hit);
+    EXPECT_FALSE(MgrIntersectionTest::RayCheck(Ogre::Vector3(0, 5, 0), Ogre::Vector3(0, -5, 0)).hit);
+}
+
+TEST_F(ItemsTest, ASecondItemIsPlacedInFrontOfTheFirst)
+{
+    add("Vase");
+    Item* second = add("Chair");
+    // The first stands 3.10 m ahead, its front half a metre nearer: 3.10 and 2.63 m reach it, 2.24 m does
+    // not.
+    expectVectorNear(second->getPosition(), Ogre::Vector3(0, 1.7f, -2.23875f), 1e-4f);
+}
+
+// Resting on surfaces.
+TEST_F(ItemsTest, OnItsBottomOnTheFloorTheItemStandsHalfItsHeightAndAMillimetreUp)
+{
+    Item* item = add("Vase");
+    item->restSide = qem::RestBottom;
+    item->placeOnSurface(Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
+    expectVectorNear(item->getPosition(), Ogre::Vector3(0, 0.501f, 0), 1e-5f);
+    expectVectorNear(item->contactPoint, Ogre::Vector3::ZERO, 0);
+    expectVectorNear(item->surfaceNormal, Ogre::Vector3::UNIT_Y, 0);
+
+    // Moved onto a wall facing +X, the item turns with the surface: its bottom's axis follows the normal.
+    item->placeOnSurface(Ogre::Vector3(3, 1, 0), Ogre::Vector3::UNIT_X);
+    expectVectorNear(item->getPosition(), Ogre::Vector3(3.501f, 1, 0), 1e-5f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X, 1e-5f);
+}
+
+TEST_F(ItemsTest, WithoutARestSideTheItemIsNotTurnedAndStandsAMillimetreOff)
+{
+    Item* item = add("Vase");
+    const Ogre::Quaternion before = item->getOrientation();
+    item->placeOnSurface(Ogre::Vector3(1, 0, 1), Ogre::Vector3::UNIT_Y);
+    expectVectorNear(item->getPosition(), Ogre::Vector3(1, 0.001f, 1), 1e-6f);
+    EXPECT_TRUE(item->getOrientation().equals(before, Ogre::Radian(1e-5f)));
+}
+
+TEST_F(ItemsTest, ScaledUpAgainstAWallTheItemStillTouchesIt)
+{
+    Item* item = add("Vase");
+    item->restSide = qem::RestBack;
+    item->contactPoint = Ogre::Vector3(0, 1, -5);
+    item->surfaceNormal = Ogre::Vector3::UNIT_Z;
+    item->setUniformScale(2);
+    expectVectorNear(item->getScale(), Ogre::Vector3(2, 2, 2), 1e-6f);
+    expectVectorNear(item->getHalfSize(), Ogre::Vector3(1, 1, 1), 1e-6f);
+    expectVectorNear(item->getPosition(), Ogre::Vector3(0, 1, -4), 1e-5f);
+
+    item->restSide = qem::RestNone;
+    const Ogre::Vector3 before = item->getPosition();
+    item->setUniformScale(0.5f);
+    expectVectorNear(item->getPosition(), before, 0);
+}
+
+TEST_F(ItemsTest, TurningAboutTheNormalUsesTheRestSidesAxis)
+{
+    Item* item = add("Vase");
+    item->getNode()->setOrientation(Ogre::Quaternion::IDENTITY);
+    item->restSide = qem::RestLeft; // its +X axis points away from the surface
+    item->rotateAboutNormal(Ogre::Math::HALF_PI, 1.0f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_X, Ogre::Vector3::UNIT_X, 1e-5f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Z, 1e-5f);
+
+    // Without a side: a yaw about the world's vertical, then a pitch about its own horizontal axis.
+    item->getNode()->setOrientation(Ogre::Quaternion::IDENTITY);
+    item->restSide = qem::RestNone;
+    item->rotateAboutNormal(Ogre::Math::HALF_PI, Ogre::Math::HALF_PI);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_Z, 1e-5f);
+    expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_X, 1e-5f);
+}
+
+TEST_F(ItemsTest, SetTransformGivesBackAWholeTransformAndTheHalfSizeFollows)
+{
+    Item* item = add("Vase");
+    qem::StartTransform transform;
+    transform.position = Ogre::Vector3(1, 2, 3);
+    transform.orientation = Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    transform.scale = Ogre::Vector3(3, 3, 3);
+    transform.contactPoint = Ogre::Vector3(1, 0, 3);
+    transform.normal = Ogre::Vector3::UNIT_Y;
+    transform.restSide = qem::RestBottom;
+    Item::setTransform(*item, transform);
+    expectVectorNear(item->getPosition(), transform.position, 0);
+    EXPECT_TRUE(item->getOrientation().equals(transform.orientation, Ogre::Radian(1e-6f)));
+    expectVectorNear(item->getScale(), transform.scale, 0);
+    expectVectorNear(item->contactPoint, transform.contactPoint, 0);
+    expectVectorNear(item->surfaceNormal, transform.normal, 0);
+    EXPECT_EQ(item->restSide, qem::RestBottom);
+    expectVectorNear(item->getHalfSize(), Ogre::Vector3(1.5f, 1.5f, 1.5f), 1e-6f);
+}
+
+// The document form.
+TEST(SideNamesTest, SidesAreReadByTheirExactNames)
+{
+    struct Case
+    {
+        const char* name;
+        int side;
+    };
+    const Case cases[] = {{"none", 0},  {"top", 1},     {"bottom", 2}, {"left", 3}, {"right", 4},
+                          {"front", 5}, {"back", 6},    {"Top", 0},    {"BACK", 0}, {"", 0},
+                          {" top", 0},  {"bottom ", 0}, {"2", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(qem::sideFromName(c.name), c.side) << '"' << c.name << '"';
+    for (int side = 0; side <= 6; ++side)
+        EXPECT_EQ(qem::sideFromName(qem::sideName(side)), side);
+    EXPECT_EQ(qem::sideName(7), "none");
+    EXPECT_EQ(qem::sideName(-1), "none");
+}
+
+TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
+{
+    add("Vase");
+    add("Chair");
+    items.reset();
+    listener.events.clear();
+
+    const std::unique_ptr<TiXmlElement> element = parseElement(R"(<items>
+        <item name="Vase" hidden="false" file="Vase/box.scene"><scale x="1" y="1" z="1"/>
+          <constraint type="back"><contact x="0" y="1" z="-5"/><normal x="0" y="0" z="1"/></constraint></item>
+        <item name="Chair" hidden="true" file="Chair/box.scene"><scale x="1" y="1" z="1"/>
+          <constraint type="Top"><contact x="1" y="2" z="3"/></constraint></item>
+        <item name="Lamp" hidden="false" file="Vase/box.scene"><scale x="1" y="1" z="1"/></item>
+      </items>)");
+    items = std::make_unique<Items>(element.get(), root(), sm, nullptr, exhibition(), &listener);
+
+    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Chair", "added Lamp"));
+    const Item* vase = items->find("Vase");
+    EXPECT_EQ(vase->restSide, qem::RestBack);
+    expectVectorNear(vase->contactPoint, Ogre::Vector3(0, 1, -5), 0);
+    expectVectorNear(vase->surfaceNormal, Ogre::Vector3::UNIT_Z, 0);
+    const Item* chair = items->find("Chair");
+    EXPECT_EQ(chair->restSide, qem::RestNone) << "\"Top\" is no side name";
+    expectVectorNear(chair->contactPoint, Ogre::Vector3(1, 2, 3), 0);
+    expectVectorNear(chair->surfaceNormal, Ogre::Vector3::ZERO, 0);
+    EXPECT_TRUE(chair->isHidden());
+    EXPECT_EQ(items->find("Lamp")->restSide, qem::RestNone);
+    EXPECT_TRUE(vase->getThumbnail().getData() == nullptr) << "no renderer made a thumbnail here";
+
+    std::unique_ptr<TiXmlElement> written(items->toXml());
+    ASSERT_EQ(written->ValueStr(), "items");
+    const TiXmlElement* first = written->FirstChildElement();
+    EXPECT_THAT(xmlShape(*first), ElementsAre("item", "@name", "@hidden", "@file", "position", "scale",
+                                              "orientation", "constraint"));
+    EXPECT_THAT(xmlShape(*first->FirstChildElement("constraint")),
+                ElementsAre("constraint", "@type", "contact", "normal"));
+    EXPECT_STREQ(first->FirstChildElement("constraint")->Attribute("type"), "back");
+    std::vector<std::string> names;
+    for (const TiXmlElement* item = written->FirstChildElement(); item; item = item->NextSiblingElement())
+        names.push_back(item->Attribute("name"));
+    EXPECT_THAT(names, ElementsAre("Vase", "Chair", "Lamp"));
+    EXPECT_STREQ(first->NextSiblingElement()->FirstChildElement("constraint")->Attribute("type"), "none");
+}
+
+TEST_F(ItemsTest, ReadWithoutAListenerNothingIsReported)
+{
+    items.reset();
+    const std::unique_ptr<TiXmlElement> element =
+        parseElement(R"(<items><item name="Vase" file="x/y.scene"/></items>)");
+    Items read(element.get(), root(), sm->getRootSceneNode()->getCreator(), nullptr, exhibition(), nullptr);
+    EXPECT_THAT(read.getNames(), ElementsAre("Vase"));
+    EXPECT_THAT(listener.events, IsEmpty());
+}
+
+// Refusals: nothing is made, and the user hears why once.
+TEST_F(ItemsTest, ANameThatCannotBeAFolderNameIsRefused)
+{
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "Hall#2", "../Show"}) {
+        SCOPED_TRACE(std::string("\"") + name + '"');
+        const std::size_t before = reported().size();
+        EXPECT_EQ(add(name), nullptr);
+        ASSERT_EQ(reported().size(), before + 1);
+        EXPECT_EQ(reported().back().first, "Error");
+        EXPECT_THAT(reported().back().second, ::testing::HasSubstr("cannot be a name"));
+    }
+    EXPECT_THAT(folderNames(dir / "Show"), IsEmpty());
+    EXPECT_THAT(folderNames(dir.path()), ElementsAre("Show", "models"));
+    EXPECT_THAT(listener.events, IsEmpty());
+    EXPECT_EQ(sm->getSceneNode("Items")->numChildren(), 0u);
+    EXPECT_EQ(collisionObjects(), 0);
+}
+
+TEST_F(ItemsTest, AModelWhoseFolderHoldsTheExhibitionIsRefused)
+{
+    const std::string inside = qem::test::writeBoxScene(dir / "Show", "inside", Ogre::ColourValue::Red);
+    const std::string above = qem::test::writeBoxScene(dir.path(), "above", Ogre::ColourValue::Red);
+    for (const std::string& model : {inside, above, (dir / "Show" / ".." / "above.scene").string()}) {
+        SCOPED_TRACE(model);
+        const std::size_t before = reported().size();
+        EXPECT_EQ(add("Vase", model), nullptr);
+        ASSERT_EQ(reported().size(), before + 1);
+        EXPECT_THAT(reported().back().second, ::testing::HasSubstr("holds the exhibition"));
+    }
+    EXPECT_THAT(folderNames(dir / "Show"), ElementsAre("inside.material", "inside.mesh", "inside.scene"))
+        << "no folder left behind";
+    EXPECT_THAT(listener.events, IsEmpty());
+
+    // A model from another item's folder, and a picture lying in the exhibition folder, are fine.
+    ASSERT_TRUE(add("Vase"));
+    EXPECT_TRUE(add("Copy", (dir / "Show" / "Vase" / "box.scene").string()));
+    writeFile(dir / "Show" / "photo.png", "a picture");
+    add("Photo", (dir / "Show" / "photo.png").string());
+    EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
+}
+
+class CorruptModelTest : public ItemsTest, public ::testing::WithParamInterface<qem::test::BrokenModel>
+{
+};
+
+TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
+{
+    const fs::path model = dir / "models" / "corrupt" / GetParam().file;
+    if (GetParam().content)
+        writeFile(model, GetParam().content);
+    Item* item = add("Vase", model.string());
+    ASSERT_TRUE(item);
+    EXPECT_THAT(reported(),
+                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
+    EXPECT_THAT(items->getNames(), ElementsAre("Vase"));
+    EXPECT_EQ(item->getFile(), std::string("Vase/") + GetParam().file);
+    EXPECT_EQ(fs::exists(dir / "Show" / "Vase" / GetParam().file), GetParam().content != nullptr);
+    EXPECT_THAT(listener.events, ElementsAre("added Vase"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CorruptModelTest, ::testing::ValuesIn(qem::test::kBrokenModels),
+                         qem::test::CaseName());
+
+// Removing never deletes outside the item's own folder inside the exhibition, whatever the document says.
+struct RemovalCase
+{
+    const char* name;
+    const char* file; ///< "{outside}" stands for the absolute path of the folder beside the exhibition
+    bool deletes;     ///< the item's folder "Show/Vase" goes
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const RemovalCase kRemovals[] = {
+    {"own folder", "Vase/box.scene", true},
+    {"own folder written with a backslash", "Vase\\box.scene", true},
+    {"no folder part", "v.osm", false},
+    {"empty", "", false},
+    {"dot folder", "./v.osm", false},
+    {"parent folder", "../x/v.osm", false},
+    {"absolute", "{outside}/v.osm", false},
+    {"up and out again", "A/../../v.osm", false},
+    {"down and up", "Vase/../Vase/box.scene", false},
+    {"through a link to outside", "Link/sub/v.osm", false},
+    {"a link itself", "Link/v.osm", false},
+};
+
+class RemovalTest : public ItemsTest, public ::testing::WithParamInterface<RemovalCase>
+{
+};
+
+TEST_P(RemovalTest, LeavesEverythingOutsideTheItemsOwnFolderWhole)
+{
+    const RemovalCase& c = GetParam();
+    writeFile(dir / "x" / "v.osm", "sentinel");
+    writeFile(dir / "outside" / "sub" / "v.osm", "sentinel");
+    writeFile(dir / "Show" / "keep.txt", "the exhibition's own");
+    writeFile(dir / "Show" / "Vase" / "box.scene", "the item's own");
+    fs::create_directory_symlink(dir / "outside", dir / "Show" / "Link");
+    std::string file = c.file;
+    if (const std::size_t at = file.find("{outside}"); at != std::string::npos)
+        file.replace(at, 9, (dir / "outside").string());
+    TiXmlElement list("items");
+    TiXmlElement entry("item");
+    entry.SetAttribute("name", "Vase");
+    entry.SetAttribute("file", file);
+    list.InsertEndChild(entry);
+    items.reset();
+    items = std::make_unique<Items>(&list, root(), sm, nullptr, exhibition(), &listener);
+
+    items->remove("Vase", exhibition());
+
+    EXPECT_THAT(items->getNames(), IsEmpty());
+    EXPECT_THAT(listener.events, ElementsAre("added Vase", "removed Vase"));
+    EXPECT_EQ(qem::test::readFile(dir / "x" / "v.osm"), "sentinel");
+    EXPECT_EQ(qem::test::readFile(dir / "outside" / "sub" / "v.osm"), "sentinel");
+    EXPECT_EQ(qem::test::readFile(dir / "Show" / "keep.txt"), "the exhibition's own");
+    EXPECT_EQ(fs::exists(dir / "Show" / "Vase"), !c.deletes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalTest, ::testing::ValuesIn(kRemovals), qem::test::CaseName());
+
+} // namespace

@@ -1,0 +1,421 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+#include <wx/choicdlg.h>
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace qem::test {
+
+namespace {
+
+std::string utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+std::string className(const wxDialog& dialog)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(dialog).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : typeid(dialog).name();
+}
+
+void collectLabels(const wxWindow* window, std::vector<std::string>& labels)
+{
+    for (const wxWindow* child : window->GetChildren()) {
+        if (const auto* label = dynamic_cast<const wxStaticText*>(child))
+            labels.push_back(utf8(label->GetLabel()));
+        collectLabels(child, labels);
+    }
+}
+
+const wxListBox* findListBox(const wxWindow* window)
+{
+    for (const wxWindow* child : window->GetChildren()) {
+        if (const auto* list = dynamic_cast<const wxListBox*>(child))
+            return list;
+        if (const wxListBox* inner = findListBox(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+ShownDialog describeDialog(wxDialog* dialog)
+{
+    ShownDialog shown;
+    if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        shown.kind = "message";
+        shown.title = utf8(dialog->GetTitle());
+        shown.text = utf8(message->GetMessage());
+        if (!message->GetExtendedMessage().empty())
+            shown.text += "\n" + utf8(message->GetExtendedMessage());
+        return shown;
+    }
+    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+        shown.kind = "file";
+        shown.title = utf8(file->GetMessage());
+        return shown;
+    }
+    if (auto* folder = dynamic_cast<wxDirDialog*>(dialog)) {
+        shown.kind = "folder";
+        shown.title = utf8(folder->GetMessage());
+        return shown;
+    }
+    if (dynamic_cast<wxTextEntryDialog*>(dialog))
+        shown.kind = "text";
+    else if (dynamic_cast<wxSingleChoiceDialog*>(dialog))
+        shown.kind = "choice";
+    else
+        shown.kind = className(*dialog);
+    shown.title = utf8(dialog->GetTitle());
+    std::vector<std::string> labels;
+    collectLabels(dialog, labels);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        shown.text += (i ? "\n" : "") + labels[i];
+    if (const wxListBox* list = findListBox(dialog); list && shown.kind == "choice")
+        for (const wxString& item : list->GetStrings())
+            shown.choices.push_back(utf8(item));
+    return shown;
+}
+
+// Lets GTK run until `done` holds or a few seconds pass; the native file chooser settles asynchronously.
+template <class Done> bool settle(Done done)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (done())
+            return true;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        wxMilliSleep(5);
+    }
+    return done();
+}
+
+bool samePath(const wxString& chosen, const fs::path& wanted)
+{
+    std::error_code ignored;
+    return !chosen.empty() &&
+           fs::weakly_canonical(fs::path(utf8(chosen)), ignored) == fs::weakly_canonical(wanted, ignored);
+}
+
+// A single-choice dialog hands out the chosen text only when its OK button was pressed, so it runs and the
+// button is pressed in it, after the item at `index` (unless -1) was selected.
+int pressOk(wxDialog* dialog, int index)
+{
+    dialog->CallAfter([dialog, index] {
+        if (index >= 0)
+            static_cast<wxSingleChoiceDialog*>(dialog)->SetSelection(index);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(ok);
+    });
+    return wxID_NONE;
+}
+
+/// A timer calling back a function.
+class CallbackTimer : public wxTimer
+{
+public:
+    explicit CallbackTimer(std::function<void()> callback) : mCallback(std::move(callback)) {}
+    void Notify() override { mCallback(); }
+
+private:
+    std::function<void()> mCallback;
+};
+
+} // namespace
+
+DialogAnswer DialogAnswer::ok()
+{
+    return DialogAnswer(Kind::Ok);
+}
+
+DialogAnswer DialogAnswer::yes()
+{
+    return DialogAnswer(Kind::Yes);
+}
+
+DialogAnswer DialogAnswer::no()
+{
+    return DialogAnswer(Kind::No);
+}
+
+DialogAnswer DialogAnswer::cancel()
+{
+    return DialogAnswer(Kind::Cancel);
+}
+
+DialogAnswer DialogAnswer::text(std::string value)
+{
+    DialogAnswer answer(Kind::Text);
+    answer.mText = std::move(value);
+    return answer;
+}
+
+DialogAnswer DialogAnswer::choice(int index)
+{
+    DialogAnswer answer(Kind::Choice);
+    answer.mNumber = index;
+    return answer;
+}
+
+DialogAnswer DialogAnswer::choice(std::string item)
+{
+    DialogAnswer answer(Kind::Choice);
+    answer.mNumber = -1;
+    answer.mText = std::move(item);
+    return answer;
+}
+
+DialogAnswer DialogAnswer::file(const fs::path& path)
+{
+    DialogAnswer answer(Kind::File);
+    answer.mText = path.string();
+    return answer;
+}
+
+DialogAnswer DialogAnswer::folder(const fs::path& path)
+{
+    DialogAnswer answer(Kind::Folder);
+    answer.mText = path.string();
+    return answer;
+}
+
+DialogAnswer DialogAnswer::code(int code)
+{
+    DialogAnswer answer(Kind::Code);
+    answer.mNumber = code;
+    return answer;
+}
+
+DialogAnswer DialogAnswer::run(std::function<void(wxDialog&)> drive)
+{
+    DialogAnswer answer(Kind::Run);
+    answer.mDrive = std::move(drive);
+    return answer;
+}
+
+DialogAnswer DialogAnswer::titled(std::string title) &&
+{
+    mTitle = std::move(title);
+    return std::move(*this);
+}
+
+DialogAnswer DialogAnswer::then(std::function<void()> after) &&
+{
+    mAfter = std::move(after);
+    return std::move(*this);
+}
+
+std::string DialogAnswer::describe() const
+{
+    static const char* const names[] = {"ok", "yes", "no", "cancel", "text", "choice", "file", "folder", "code",
+                                        "run"};
+    std::ostringstream text;
+    text << names[static_cast<int>(mKind)];
+    if (mKind == Kind::Text || mKind == Kind::File || mKind == Kind::Folder || (mKind == Kind::Choice && mNumber < 0))
+        text << " \"" << mText << "\"";
+    else if (mKind == Kind::Choice || mKind == Kind::Code)
+        text << " " << mNumber;
+    if (mTitle)
+        text << " for \"" << *mTitle << "\"";
+    return text.str();
+}
+
+ScriptedDialogs::ScriptedDialogs() : ScriptedDialogs({}) {}
+
+ScriptedDialogs::ScriptedDialogs(std::initializer_list<DialogAnswer> script)
+    : mScript(script), mWatchdog(new CallbackTimer([this] { onWatchdog(); }))
+{
+    Register();
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    mWatchdog->Stop();
+    Unregister();
+    for (const DialogAnswer& answer : mScript)
+        ADD_FAILURE() << "A scripted answer was never used: " << answer.describe();
+}
+
+ScriptedDialogs& ScriptedDialogs::answer(DialogAnswer answer)
+{
+    mScript.push_back(std::move(answer));
+    return *this;
+}
+
+int ScriptedDialogs::Enter(wxDialog* dialog)
+{
+    mShown.push_back(describeDialog(dialog));
+    const ShownDialog& shown = mShown.back();
+    if (mScript.empty()) {
+        ADD_FAILURE() << "An unscripted " << shown.kind << " dialog \"" << shown.title
+                      << "\" was ended with cancel; its text: " << shown.text;
+        return wxID_CANCEL;
+    }
+    DialogAnswer answer = std::move(mScript.front());
+    mScript.erase(mScript.begin());
+    if (answer.mTitle && *answer.mTitle != shown.title)
+        ADD_FAILURE() << "The answer " << answer.describe() << " met the " << shown.kind << " dialog \""
+                      << shown.title << "\"";
+    const int code = answerDialog(dialog, shown, answer);
+    if (code == wxID_NONE) {
+        mRunning.push_back({dialog, std::move(answer.mAfter)});
+        mWatchdog->StartOnce(static_cast<int>(mWatchdogTime.count()));
+    } else if (answer.mAfter) {
+        answer.mAfter();
+    }
+    return code;
+}
+
+void ScriptedDialogs::Exit(wxDialog* dialog)
+{
+    if (mRunning.empty() || mRunning.back().dialog != dialog)
+        return;
+    std::function<void()> after = std::move(mRunning.back().after);
+    mRunning.pop_back();
+    if (mRunning.empty())
+        mWatchdog->Stop();
+    else
+        mWatchdog->StartOnce(static_cast<int>(mWatchdogTime.count()));
+    if (after)
+        after();
+}
+
+int ScriptedDialogs::answerDialog(wxDialog* dialog, const ShownDialog& shown, DialogAnswer& answer)
+{
+    using Kind = DialogAnswer::Kind;
+    const bool message = shown.kind == "message";
+    const bool text = shown.kind == "text";
+    const bool choice = shown.kind == "choice";
+    const bool file = shown.kind == "file";
+    const bool folder = shown.kind == "folder";
+    const bool own = !message && !text && !choice && !file && !folder;
+
+    switch (answer.mKind) {
+    case Kind::Code:
+        return answer.mNumber;
+    case Kind::Cancel:
+        return wxID_CANCEL;
+    case Kind::Run:
+        dialog->CallAfter([dialog, drive = std::move(answer.mDrive)] { drive(*dialog); });
+        return wxID_NONE;
+    case Kind::Ok:
+        if (choice)
+            return pressOk(dialog, -1);
+        if (!file && !folder)
+            return wxID_OK;
+        break;
+    case Kind::Yes:
+        if (message)
+            return wxID_YES;
+        if (own)
+            return wxYES;
+        break;
+    case Kind::No:
+        if (message)
+            return wxID_NO;
+        if (own)
+            return wxNO;
+        break;
+    case Kind::Text:
+        if (text) {
+            static_cast<wxTextEntryDialog*>(dialog)->SetValue(wxString::FromUTF8(answer.mText));
+            return wxID_OK;
+        }
+        break;
+    case Kind::Choice:
+        if (choice) {
+            int index = answer.mNumber;
+            if (index < 0)
+                for (std::size_t i = 0; i < shown.choices.size(); ++i)
+                    if (shown.choices[i] == answer.mText)
+                        index = static_cast<int>(i);
+            if (index < 0 || index >= static_cast<int>(shown.choices.size())) {
+                ADD_FAILURE() << "The choice dialog \"" << shown.title << "\" has no item for "
+                              << answer.describe();
+                return wxID_CANCEL;
+            }
+            return pressOk(dialog, index);
+        }
+        break;
+    case Kind::File:
+        if (file) {
+            auto* fileDialog = static_cast<wxFileDialog*>(dialog);
+            const fs::path wanted(answer.mText);
+            fileDialog->SetPath(wxString::FromUTF8(answer.mText));
+            if (!settle([&] { return samePath(fileDialog->GetPath(), wanted); })) {
+                ADD_FAILURE() << "The file dialog \"" << shown.title << "\" could not choose " << answer.mText
+                              << " (an open dialog chooses only files that exist)";
+                return wxID_CANCEL;
+            }
+            return wxID_OK;
+        }
+        break;
+    case Kind::Folder:
+        if (folder) {
+            const fs::path wanted(answer.mText);
+            if (!fs::is_directory(wanted)) {
+                ADD_FAILURE() << "The folder dialog \"" << shown.title << "\" can only choose a folder that exists, "
+                              << "not " << answer.mText;
+                return wxID_CANCEL;
+            }
+            // The native folder dialog reports only what it chose itself, so it runs and is answered in it.
+            dialog->CallAfter([dialog, wanted] {
+                GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+                GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
+                gtk_file_chooser_set_current_folder(chooser, wanted.c_str());
+                const bool chosen = settle([&] {
+                    gchar* current = gtk_file_chooser_get_filename(chooser);
+                    const bool same = current && samePath(wxString::FromUTF8(current), wanted);
+                    g_free(current);
+                    return same;
+                });
+                if (!chosen) {
+                    ADD_FAILURE() << "The folder dialog could not choose " << wanted;
+                    dialog->EndModal(wxID_CANCEL);
+                    return;
+                }
+                gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
+            });
+            return wxID_NONE;
+        }
+        break;
+    }
+    ADD_FAILURE() << "The answer " << answer.describe() << " does not fit the " << shown.kind << " dialog \""
+                  << shown.title << "\"; it was ended with cancel";
+    return wxID_CANCEL;
+}
+
+void ScriptedDialogs::onWatchdog()
+{
+    if (mRunning.empty())
+        return;
+    wxDialog* dialog = mRunning.back().dialog;
+    if (!dialog->IsModal())
+        return;
+    ADD_FAILURE() << "The dialog \"" << utf8(dialog->GetTitle()) << "\" was still open after "
+                  << mWatchdogTime.count() << " ms; it was ended with cancel";
+    dialog->EndModal(wxID_CANCEL);
+}
+
+} // namespace qem::test
