@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = qem::fuzz::writeInput(qem::fuzz::text(data, size), "structure.xml");
     std::string error;
     std::unique_ptr<Connectivity> structure =
-        readStructureFile(path.substr(0, path.rfind('/')), environment, error);
+        qem::readStructureFile(path.substr(0, path.rfind('/')), environment, error);
     return 0;
 }
