@@ -5,6 +5,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace qem::forms {
 
@@ -74,6 +77,27 @@ void fitPanel(wxPanel* panel, wxSizer* sizer)
     wxWindow* window = panel->GetParent();
     window->Layout();
     window->GetSizer()->Fit(window);
+}
+
+void setMinSizeFitting(wxWindow* window, const wxSize& design)
+{
+    const wxSize fitting = window->GetSizer() ? window->GetSizer()->ComputeFittingWindowSize(window) : design;
+    const wxSize minimum(std::max(design.x, fitting.x), std::max(design.y, fitting.y));
+    window->SetMinSize(minimum);
+    const wxSize size = window->GetSize();
+    if (size.x < minimum.x || size.y < minimum.y)
+        window->SetSize(wxSize(std::max(size.x, minimum.x), std::max(size.y, minimum.y)));
+}
+
+void setMinWidth(wxWindow* control, int design)
+{
+    control->SetMinSize(wxSize(std::max(design, control->GetBestSize().x), -1));
+}
+
+void setMinFieldWidth(wxTextCtrl* field, int design, const wxString& sample)
+{
+    const int needed = field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x;
+    field->SetMinSize(wxSize(std::max(design, needed), -1));
 }
 
 wxBitmap drawnPicture(int width, int height, const wxColour& background, const std::function<void(wxDC&)>& paint)

@@ -17,6 +17,7 @@ class wxDC;
 class wxPanel;
 class wxSizer;
 class wxSplitterWindow;
+class wxTextCtrl;
 class wxWindow;
 
 namespace qem {
@@ -53,6 +54,19 @@ wxPanel* fillWithWhitePanel(wxWindow* window);
 
 /// Gives the panel its sizer, then fits the panel and its window to their contents.
 void fitPanel(wxPanel* panel, wxSizer* sizer);
+
+/// Gives `window` the minimum size `design`, grown in each direction where its sizer needs more: this
+/// toolkit's fonts and controls may take more room than the design planned for, and a smaller window would
+/// cut its controls off. A window smaller than its new minimum grows to it.
+void setMinSizeFitting(wxWindow* window, const wxSize& design);
+
+/// Gives a control the minimum width `design`, or its own best width when that is more, so that its text is
+/// never cut off.
+void setMinWidth(wxWindow* control, int design);
+
+/// Gives a text field the minimum width `design`, or the width it needs to show `sample` whole (its frame and
+/// margins included) when that is more.
+void setMinFieldWidth(wxTextCtrl* field, int design, const wxString& sample);
 
 /// A picture the program draws itself (the forms' art is drawn, not shipped as image files): a bitmap of the
 /// given size filled with `background`, then painted by `paint`.
