@@ -6,6 +6,7 @@
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
@@ -112,6 +113,9 @@ Ogre::Image renderImage(Ogre::SceneManager* sm, const Ogre::Vector3& position, f
         throw std::invalid_argument("An off-screen snapshot needs a scene to render.");
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!root || !root->getRenderSystem() || !Ogre::TextureManager::getSingletonPtr())
+        throw std::runtime_error("There is no renderer to take an off-screen snapshot with.");
 
     // A free node, outside the scene graph, so that the scene's own traversals never meet it.
     Ogre::SceneNode* node = sm->hasSceneNode(kNode) ? sm->getSceneNode(kNode) : sm->createSceneNode(kNode);

@@ -93,11 +93,7 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     : mName(name)
 {
     if (!qem::isValidName(name))
-        throw qem::ImportRefused(
-            wxString::Format(_("\"%s\" cannot be a name: a name must not be empty, \".\" or \"..\", "
-                               "and must not hold \"/\", \"\\\" or \"#\"."),
-                             wxString::FromUTF8(name))
-                .utf8_string());
+        throw qem::ImportRefused(qem::invalidNameMessage(name));
     const bool picture = modelTypeOf(modelFile) == qem::ModelPicture;
     const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
     // Every model but a picture brings its folder's whole tree: a folder that holds the exhibition would be
@@ -215,8 +211,12 @@ void Element::show()
     if (!mHidden)
         return;
     mHidden = false;
-    if (mNode)
+    // An element loaded hidden has its collision objects already: they are made anew, never added twice,
+    // or hiding it again would take only one of the two away.
+    if (mNode) {
+        MgrIntersectionTest::Remove(mNode);
         addToCollisionWorld(mNode);
+    }
 }
 
 void Element::hide()

@@ -4,7 +4,7 @@
 // and an error reporter that record what they hear, the collision world's count, and small readers of XML
 // elements and folders.
 
-#include "Listener.h"
+#include "RecordingListener.h"
 #include "XmlText.h"
 
 #include <OgreColourValue.h>
@@ -17,33 +17,6 @@
 #include <vector>
 
 namespace qem::test {
-
-/// Records the item reports of a document list as "added <name>" and "removed <name>", in order.
-class RecordingListener : public Listener
-{
-public:
-    void itemAdded(std::string item) override { events.push_back("added " + item); }
-    void itemRemoved(std::string item) override { events.push_back("removed " + item); }
-
-    void loadExhibition(std::string) override {}
-    void createExhibition(std::string, std::string, std::string) override {}
-    void stopAdded(std::string) override {}
-    void stopRemoved(std::string) override {}
-    void tourAdded(std::string) override {}
-    void tourRemoved(std::string) override {}
-    void tourStopAdded(std::string, std::string) override {}
-    void tourStopRemoved(std::string, std::string) override {}
-    void itemSelected(std::string) override {}
-    void stopSelected(std::string) override {}
-    void itemHovered(Ogre::SceneNode*) override {}
-    void stopHovered(Ogre::SceneNode*) override {}
-    void undoRedoChanged(bool, bool) override {}
-    void tourStopSelected(std::string) override {}
-    void warpPointerToItem(Ogre::Camera*) override {}
-    void showItemMenu(int, int) override {}
-
-    std::vector<std::string> events;
-};
 
 /// Collects the errors reported to the user (title, text) while it lives.
 class ReportedErrors

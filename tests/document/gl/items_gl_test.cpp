@@ -264,7 +264,7 @@ TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
     Item* clone =
         items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Vase copy", *original, exhibition());
     ASSERT_TRUE(clone);
-    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Vase copy"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Vase copy)"));
     EXPECT_EQ(clone->getFile(), "Vase copy/box.scene");
     EXPECT_EQ(clone->getNode()->getName(), "Vase copy");
     expectVectorNear(clone->getScale(), Ogre::Vector3(0.5f, 0.5f, 0.5f), 1e-6f);
