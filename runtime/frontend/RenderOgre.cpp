@@ -255,8 +255,9 @@ bool RenderOgre::loadScene(const std::string& file)
         throw std::runtime_error(e.getDescription());
     }
     mDocument = Exhibition::load(sm, getRoot(), getRenderWindow(), file, nullptr);
-    // The document has reported why it did not load.
-    return mDocument != nullptr;
+    if (!mDocument) // the document has reported why
+        throw std::runtime_error(std::string());
+    return true;
 }
 
 void RenderOgre::openVisitLog()
