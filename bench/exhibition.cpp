@@ -10,9 +10,10 @@
 // environment's walkable structure read from its images, each on its own.
 //
 // It renders (item and stop thumbnails, textures): run it under xvfb-run with LP_NUM_THREADS=0, as the tests
-// run. Usage: exhibition [runs]   (default 5; each figure is the median of the runs)
+// run. Usage: exhibition [runs]   (default 5; each figure is the best of the runs)
 
 #include "BenchScene.h"
+#include "BenchTiming.h"
 #include "Connectivity.h"
 #include "GlOgre.h"
 #include "RuntimeScene.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -116,12 +118,6 @@ void writePicture(const fs::path& file, unsigned width, unsigned height, const s
     qem::writeImageFile(image, file.string(), format);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 /// The runtime the document needs: the first-person camera with its avatar, the viewpoint marker's mesh, the
 /// collision world and the default engine.
 void setUpRuntime(Ogre::SceneManager* sm)
@@ -194,64 +190,74 @@ int main(int argc, char** argv)
     const TiXmlElement* structure =
         written.RootElement()->FirstChildElement("environment")->FirstChildElement("connectivity");
 
-    std::vector<double> loads, saves, direct, collision, structures;
-    for (int run = 0; run < runs; ++run) {
-        Clock::time_point start = Clock::now();
+    // What a first load tells: the files to load directly, and the environment's folder.
+    std::vector<std::string> files;
+    std::string environmentFolder;
+    {
         auto exhibition = Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
-        loads.push_back(secondsSince(start));
         if (!exhibition) {
             std::fprintf(stderr, "The generated exhibition did not load.\n");
             return 1;
         }
-        std::vector<std::string> files = {exhibition->getEnvironment()->getFilePath(exhibitionFolder)};
+        files.push_back(exhibition->getEnvironment()->getFilePath(exhibitionFolder));
         for (const auto& item : exhibition->getItems().getItems())
             files.push_back(item->getFilePath(exhibitionFolder));
-        const std::string environmentFolder = exhibition->getEnvironment()->getEnvironmentFolder();
-
-        start = Clock::now();
-        exhibition->save();
-        saves.push_back(secondsSince(start));
-        exhibition.reset();
-
-        // The same files straight through the loader, each below a node of its own; then, apart, their
-        // collision objects and the structure over the environment.
-        double loading = 0, adding = 0, reading = 0;
-        std::vector<Ogre::SceneNode*> nodes;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            nodes.push_back(sm->getRootSceneNode()->createChildSceneNode("Direct " + std::to_string(i)));
-            start = Clock::now();
-            loadColladaScene(Ogre::Root::getSingletonPtr(), sm, nodes.back(), files[i]);
-            loading += secondsSince(start);
-        }
-        start = Clock::now();
-        for (Ogre::SceneNode* node : nodes)
-            MgrIntersectionTest::Add(node);
-        adding = secondsSince(start);
-        start = Clock::now();
-        auto read = std::make_unique<Connectivity>(structure, environmentFolder, nodes.front());
-        reading = secondsSince(start);
-        read.reset();
-        for (Ogre::SceneNode* node : nodes) {
-            MgrIntersectionTest::Remove(node);
-            qem::unloadModel(node);
-        }
-        direct.push_back(loading);
-        collision.push_back(adding);
-        structures.push_back(reading);
+        environmentFolder = exhibition->getEnvironment()->getEnvironmentFolder();
     }
 
-    const double load = median(loads), save = median(saves), models_ = median(direct);
-    const double adding = median(collision), reading = median(structures);
+    // The document's load and the direct loads, in alternation; each way times only its loading and takes
+    // what it loaded away again untimed. The save, the collision objects and the structure are timed apart.
+    double save = std::numeric_limits<double>::infinity();
+    double adding = std::numeric_limits<double>::infinity();
+    double reading = std::numeric_limits<double>::infinity();
+    const std::vector<double> loads = qem::bench::alternatingBest(
+        1, runs,
+        {
+            [&](int) {
+                const Clock::time_point start = Clock::now();
+                auto exhibition =
+                    Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
+                const double seconds = secondsSince(start);
+                save = std::min(save, qem::bench::secondsOf([&] { exhibition->save(); }));
+                return seconds;
+            },
+            [&](int) {
+                std::vector<Ogre::SceneNode*> nodes;
+                double seconds = 0;
+                for (std::size_t i = 0; i < files.size(); ++i) {
+                    nodes.push_back(
+                        sm->getRootSceneNode()->createChildSceneNode("Direct " + std::to_string(i)));
+                    const Clock::time_point start = Clock::now();
+                    loadColladaScene(Ogre::Root::getSingletonPtr(), sm, nodes.back(), files[i]);
+                    seconds += secondsSince(start);
+                }
+                adding = std::min(adding, qem::bench::secondsOf([&] {
+                                      for (Ogre::SceneNode* node : nodes)
+                                          MgrIntersectionTest::Add(node);
+                                  }));
+                reading = std::min(reading, qem::bench::secondsOf([&] {
+                                       Connectivity(structure, environmentFolder, nodes.front());
+                                   }));
+                for (Ogre::SceneNode* node : nodes) {
+                    MgrIntersectionTest::Remove(node);
+                    qem::unloadModel(node);
+                }
+                return seconds;
+            },
+        });
+    const double load = loads[0], direct = loads[1];
+
     std::printf(
-        "exhibition: %d COLLADA items, %d stops, %d tours, structure images present; median of %d runs\n",
+        "exhibition: %d COLLADA items, %d stops, %d tours, structure images present; best of %d runs,\n"
+        "the document's and the direct loads in alternation\n",
         kItems, kStops, kTours, runs);
     std::printf("  load the document          %8.1f ms\n", load * 1000);
-    std::printf("  load its models directly   %8.1f ms\n", models_ * 1000);
+    std::printf("  load its models directly   %8.1f ms\n", direct * 1000);
     std::printf("  save the document          %8.1f ms\n", save * 1000);
     std::printf("  of a load, on their own:\n");
     std::printf("    the models' collision objects        %8.1f ms\n", adding * 1000);
     std::printf("    the walkable structure from images   %8.1f ms\n", reading * 1000);
-    std::printf("  load / direct loads        %8.3f   (target at most 1.15)\n", load / models_);
+    std::printf("  load / direct loads        %8.3f   (target at most 1.15)\n", load / direct);
     std::printf("  save / load                %8.3f   (target at most 0.10)\n", save / load);
     fs::remove_all(folder);
     return 0;

@@ -6,6 +6,7 @@
 #include "Listener.h"
 #include "MgrIntersectionTest.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 
 #include <OgreAnimation.h>
 #include <OgreEntity.h>
@@ -108,8 +109,8 @@ void createGrid()
     } else {
         auto& meshes = Ogre::MeshManager::getSingleton();
         if (!meshes.resourceExists(kGridMesh, Ogre::RGN_DEFAULT))
-            meshes.createPlane(kGridMesh, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0.0f), 100, 100,
-                               1, 1, true, 1, 100, 100, Ogre::Vector3::UNIT_Y);
+            meshes.createPlane(kGridMesh, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0.0f), 100,
+                               100, 1, 1, true, 1, 100, 100, Ogre::Vector3::UNIT_Y);
         entity = sm->createEntity(kGridEntity, kGridMesh, Ogre::RGN_DEFAULT);
         entity->setMaterialName("QEM/grid");
         entity->setCastShadows(false);
@@ -135,7 +136,8 @@ void createTourOverlay(Ogre::SceneManager* sceneManager)
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     visit.tourOverlay = overlays ? overlays->getByName(kTourOverlay) : nullptr;
     if (!visit.tourOverlay)
-        qem::logMessage(std::string("The overlay \"") + kTourOverlay + "\" is missing: no guidance text is shown.");
+        qem::logMessage(std::string("The overlay \"") + kTourOverlay +
+                        "\" is missing: no guidance text is shown.");
     resetVisit();
 }
 
@@ -179,18 +181,7 @@ namespace qem {
 
 Ogre::SceneNode* gazeNode(Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
-        return nullptr;
-    Ogre::SceneNode* root = sceneManager->getRootSceneNode();
-    if (!sceneManager->hasSceneNode(kGazeNode))
-        return root->createChildSceneNode(kGazeNode);
-    Ogre::SceneNode* gaze = sceneManager->getSceneNode(kGazeNode);
-    if (gaze->getParent() != root) {
-        if (gaze->getParent())
-            gaze->getParent()->removeChild(gaze);
-        root->addChild(gaze);
-    }
-    return gaze;
+    return sceneManager ? childSceneNode(sceneManager, sceneManager->getRootSceneNode(), kGazeNode) : nullptr;
 }
 
 void endTransport()

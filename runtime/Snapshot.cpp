@@ -100,6 +100,12 @@ BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, 
     return view;
 }
 
+bool canRenderOffScreen(const Ogre::SceneManager* sceneManager)
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() && sceneManager;
+}
+
 } // namespace qem
 
 namespace {
@@ -113,8 +119,7 @@ Ogre::Image renderImage(Ogre::SceneManager* sm, const Ogre::Vector3& position, f
         throw std::invalid_argument("An off-screen snapshot needs a scene to render.");
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
-    Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    if (!root || !root->getRenderSystem() || !Ogre::TextureManager::getSingletonPtr())
+    if (!qem::canRenderOffScreen(sm))
         throw std::runtime_error("There is no renderer to take an off-screen snapshot with.");
 
     // A free node, outside the scene graph, so that the scene's own traversals never meet it.

@@ -10,6 +10,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "Walking.h"
+#include "XmlRead.h"
 
 #include <OgreException.h>
 #include <tinyxml.h>
@@ -57,7 +58,7 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
         reason = _("the file is empty").utf8_string();
         return false;
     }
-    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+    if (!scopelet::readXmlFile(document, path, TIXML_ENCODING_UTF8)) {
         std::string detail = document.ErrorDesc();
         if (!detail.empty() && detail.back() == '.')
             detail.pop_back();
@@ -72,22 +73,6 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
         return false;
     }
     return true;
-}
-
-/// Reads the engine settings; false, with the engine's own text in `reason`, when they cannot be read.
-bool readEngine(const TiXmlElement* zov, std::string& reason)
-{
-    try {
-        qem::readEngineXml(zov);
-        return true;
-    } catch (const std::string& text) {
-        reason = text;
-    } catch (const char* text) {
-        reason = text;
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    return false;
 }
 
 /// A new empty folder in the system's temporary folder, removed with what is in it when the object goes.
@@ -190,7 +175,8 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     const TiXmlElement* scene = document.RootElement();
     // The engine settings first: they are the only part that can refuse the document, which then leaves
     // nothing changed.
-    if (!readEngine(scene->FirstChildElement("zov"), reason))
+    reason = qem::engineFailure([scene] { qem::readEngineXml(scene->FirstChildElement("zov")); });
+    if (!reason.empty())
         return refuse(reason);
     readNavigation(scene->FirstChildElement("navigation"));
 
@@ -407,33 +393,32 @@ void Exhibition::renameEverywhere(qem::TargetKind kind, const std::string& oldNa
         qem::renameTargets(mStops->getStop(static_cast<int>(i))->getBehaviors(), kind, oldName, newName);
 }
 
+template <class Named>
+bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,
+                        const std::string& newName)
+{
+    if (!thing || refuseRename(newName, holder && holder != thing))
+        return false;
+    thing->setName(newName);
+    renameEverywhere(kind, oldName, newName);
+    return true;
+}
+
 bool Exhibition::renameItem(const std::string& oldName, const std::string& newName)
 {
-    Item* item = mItems->find(oldName);
-    if (!item || refuseRename(newName, newName != oldName && mItems->find(newName)))
-        return false;
-    item->setName(newName);
-    renameEverywhere(qem::TargetKind::Item, oldName, newName);
-    return true;
+    return rename<Element>(mItems->find(oldName), mItems->find(newName), qem::TargetKind::Item, oldName,
+                           newName);
 }
 
 bool Exhibition::renameStop(const std::string& oldName, const std::string& newName)
 {
-    Stop* stop = mStops->find(oldName);
-    if (!stop || refuseRename(newName, newName != oldName && mStops->find(newName)))
-        return false;
-    stop->setName(newName);
-    renameEverywhere(qem::TargetKind::Stop, oldName, newName);
-    return true;
+    return rename(mStops->find(oldName), mStops->find(newName), qem::TargetKind::Stop, oldName, newName);
 }
 
 bool Exhibition::renameTour(const std::string& oldName, const std::string& newName)
 {
-    Tour* tour = mTours->find(oldName);
-    if (!tour || refuseRename(newName, newName != oldName && mTours->find(newName)))
+    if (!rename(mTours->find(oldName), mTours->find(newName), qem::TargetKind::Tour, oldName, newName))
         return false;
-    tour->setName(newName);
-    renameEverywhere(qem::TargetKind::Tour, oldName, newName);
     mTours->writeToursPage(getFolder(), getEntryStop());
     return true;
 }

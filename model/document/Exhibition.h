@@ -122,6 +122,9 @@ private:
                std::string path, Listener* listener);
     void markStructureOutdated();
     bool refuseRename(const std::string& newName, bool taken) const;
+    template <class Named>
+    bool rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,
+                const std::string& newName);
     void renameEverywhere(qem::TargetKind kind, const std::string& oldName, const std::string& newName);
 
     Ogre::SceneManager* mSceneManager;

@@ -5,6 +5,7 @@
 #include "FolderOperations.h"
 #include "Listener.h"
 #include "NameCheck.h"
+#include "NamedList.h"
 #include "SceneHelpers.h"
 
 #include <OgreSceneManager.h>
@@ -13,6 +14,7 @@
 #include <wx/translation.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -196,17 +198,12 @@ Stop* Stops::find(const std::string& name) const
 
 int Stops::indexOf(const std::string& name) const
 {
-    for (std::size_t i = 0; i < mStops.size(); ++i)
-        if (mStops[i]->getName() == name)
-            return static_cast<int>(i);
-    return -1;
+    return qem::indexOfName(mStops, name, std::mem_fn(&Stop::getName));
 }
 
 Stop* Stops::getStop(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= mStops.size())
-        return nullptr;
-    return mStops[static_cast<std::size_t>(index)].get();
+    return qem::entryAt(mStops, index);
 }
 
 Stop* Stops::findByMarker(const Ogre::SceneNode* node) const
@@ -221,11 +218,7 @@ Stop* Stops::findByMarker(const Ogre::SceneNode* node) const
 
 std::vector<std::string> Stops::getNames() const
 {
-    std::vector<std::string> names;
-    names.reserve(mStops.size());
-    for (const auto& stop : mStops)
-        names.push_back(stop->getName());
-    return names;
+    return qem::namesOf(mStops, std::mem_fn(&Stop::getName));
 }
 
 void Stops::showMarkers(bool shown)

@@ -5,6 +5,7 @@
 #include "ExhibitionPath.h"
 #include "Listener.h"
 #include "NameCheck.h"
+#include "NamedList.h"
 #include "NaviLink.h"
 #include "NaviText.h"
 #include "SceneHelpers.h"
@@ -14,6 +15,7 @@
 #include <wx/translation.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -85,19 +87,12 @@ std::unique_ptr<Tour> Tour::fromXml(const TiXmlElement& element, const Stops& st
 
 std::vector<std::string> Tour::getStopNames() const
 {
-    std::vector<std::string> names;
-    names.reserve(mInstances.size());
-    for (const auto& instance : mInstances)
-        names.push_back(instance->getStopName());
-    return names;
+    return qem::namesOf(mInstances, std::mem_fn(&StopInstance::getStopName));
 }
 
 int Tour::indexOf(const std::string& stopName) const
 {
-    for (std::size_t i = 0; i < mInstances.size(); ++i)
-        if (mInstances[i]->getStopName() == stopName)
-            return static_cast<int>(i);
-    return -1;
+    return qem::indexOfName(mInstances, stopName, std::mem_fn(&StopInstance::getStopName));
 }
 
 StopInstance* Tour::findInstance(const std::string& stopName) const
@@ -107,9 +102,7 @@ StopInstance* Tour::findInstance(const std::string& stopName) const
 
 StopInstance* Tour::getInstance(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= mInstances.size())
-        return nullptr;
-    return mInstances[static_cast<std::size_t>(index)].get();
+    return qem::entryAt(mInstances, index);
 }
 
 bool Tour::contains(const std::string& stopName) const
@@ -190,26 +183,17 @@ Tour* Tours::find(const std::string& name) const
 
 int Tours::indexOf(const std::string& name) const
 {
-    for (std::size_t i = 0; i < mTours.size(); ++i)
-        if (mTours[i]->getName() == name)
-            return static_cast<int>(i);
-    return -1;
+    return qem::indexOfName(mTours, name, std::mem_fn(&Tour::getName));
 }
 
 Tour* Tours::getTour(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= mTours.size())
-        return nullptr;
-    return mTours[static_cast<std::size_t>(index)].get();
+    return qem::entryAt(mTours, index);
 }
 
 std::vector<std::string> Tours::getNames() const
 {
-    std::vector<std::string> names;
-    names.reserve(mTours.size());
-    for (const auto& tour : mTours)
-        names.push_back(tour->getName());
-    return names;
+    return qem::namesOf(mTours, std::mem_fn(&Tour::getName));
 }
 
 bool Tours::add(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder)

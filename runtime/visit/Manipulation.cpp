@@ -75,6 +75,21 @@ qem::StartTransform transformOf(const Item& item)
     return transform;
 }
 
+/// A pose with the rest side, contact point and surface normal that a change of rest side ends on.
+qem::StartTransform newRest(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                            const Ogre::Vector3& scale)
+{
+    const qem::EditingState& state = editing();
+    qem::StartTransform rest;
+    rest.position = position;
+    rest.orientation = orientation;
+    rest.scale = scale;
+    rest.contactPoint = state.newContactPoint;
+    rest.normal = state.newNormal;
+    rest.restSide = state.newRestSide;
+    return rest;
+}
+
 void unhighlight(Item* item)
 {
     if (item && item->highlighted) {
@@ -129,14 +144,16 @@ bool beginManipulation(double x, double y)
         if (state.highlightedItem != state.manipulatedItem) {
             state.manipulatedItem = state.highlightedItem;
             if (Listener* listener = editorListener())
-                listener->itemSelected(state.manipulatedItem ? state.manipulatedItem->getName() : std::string());
+                listener->itemSelected(state.manipulatedItem ? state.manipulatedItem->getName()
+                                                             : std::string());
         }
         break;
     case StopsPage:
         if (state.highlightedStop != state.lastReportedStop) {
             state.lastReportedStop = state.highlightedStop;
             if (Listener* listener = editorListener())
-                listener->stopSelected(state.lastReportedStop ? state.lastReportedStop->getName() : std::string());
+                listener->stopSelected(state.lastReportedStop ? state.lastReportedStop->getName()
+                                                              : std::string());
         }
         return false;
     default:
@@ -186,6 +203,16 @@ void endManipulation(double x, double y)
         showGrid(false);
     if (Listener* listener = editorListener())
         listener->itemHovered(pickItemAt(x, y));
+}
+
+/// The release of a button: when it is at work, it stops and the manipulation ends.
+bool releaseButton(bool& active, double x, double y)
+{
+    if (!active)
+        return false;
+    active = false;
+    endManipulation(x, y);
+    return true;
 }
 
 void translateOnSurface(Item& item, double x, double y)
@@ -239,7 +266,8 @@ void rotate(Item& item, double x, double y)
 void scale(Item& item, double x, double y)
 {
     const qem::EditingState& state = editing();
-    const Ogre::Vector3 grip = qem::hasRestSide(item.restSide) ? item.contactPoint : item.getNode()->getPosition();
+    const Ogre::Vector3 grip =
+        qem::hasRestSide(item.restSide) ? item.contactPoint : item.getNode()->getPosition();
     const Ogre::Vector2 p = projectToViewport(grip, getViewCamera(state.mapViewport != 0));
     const double pressed = std::hypot(state.lastPointerX - p.x, state.lastPointerY - p.y);
     if (pressed < kScaleGripEpsilon)
@@ -390,7 +418,7 @@ void reportHover(double x, double y)
 {
     const qem::EditingState& state = editing();
     Listener* listener = state.editorListener;
-    if (!listener)
+    if (!listener || !runtime().view.firstPersonCamera)
         return;
     if (state.editMode == StopsPage)
         listener->stopHovered(qem::pickNodeBelow(state.sceneManager, getViewRay(x, y), "Stops", true));
@@ -416,7 +444,8 @@ bool rightPress(double x, double y)
     if (!beginManipulation(x, y))
         return false;
     const Item* item = state.manipulatedItem;
-    if (state.editMode == ItemsPage && state.manipulationMode == Translate && !qem::hasRestSide(item->restSide)) {
+    if (state.editMode == ItemsPage && state.manipulationMode == Translate &&
+        !qem::hasRestSide(item->restSide)) {
         state.lineOrigin = getPickEyePosition();
         state.lineDirection = (item->getNode()->getPosition() - state.lineOrigin).normalisedCopy();
     }
@@ -450,22 +479,12 @@ bool dragStep(double x, double y)
 
 bool leftRelease(double x, double y)
 {
-    qem::EditingState& state = editing();
-    if (!state.leftActive)
-        return false;
-    state.leftActive = false;
-    endManipulation(x, y);
-    return true;
+    return releaseButton(editing().leftActive, x, y);
 }
 
 bool rightRelease(double x, double y)
 {
-    qem::EditingState& state = editing();
-    if (!state.rightActive)
-        return false;
-    state.rightActive = false;
-    endManipulation(x, y);
-    return true;
+    return releaseButton(editing().rightActive, x, y);
 }
 
 Ogre::SceneNode* pickItemAt(double x, double y)
@@ -571,14 +590,7 @@ void setItemRestSide(Item* item, int side)
         (orientation * qem::restAxis(side)).getRotationTo(state.newNormal) * orientation;
 
     if (!falls) {
-        qem::StartTransform rest;
-        rest.position = target;
-        rest.orientation = targetOrientation;
-        rest.scale = node->getScale();
-        rest.contactPoint = state.newContactPoint;
-        rest.normal = state.newNormal;
-        rest.restSide = side;
-        Item::setTransform(*item, rest);
+        Item::setTransform(*item, newRest(target, targetOrientation, node->getScale()));
         item->updateCollision();
         qem::pushUndo(qem::makeTransformRecord(*item, state.startTransform));
         return;
@@ -607,14 +619,7 @@ void updateFallingAnimation(int milliseconds)
         return;
     Ogre::SceneNode* node = item->getNode();
     node->setPosition(target);
-    qem::StartTransform rest;
-    rest.position = node->getPosition();
-    rest.orientation = node->getOrientation();
-    rest.scale = node->getScale();
-    rest.contactPoint = state.newContactPoint;
-    rest.normal = state.newNormal;
-    rest.restSide = state.newRestSide;
-    Item::setTransform(*item, rest);
+    Item::setTransform(*item, newRest(node->getPosition(), node->getOrientation(), node->getScale()));
     item->updateCollision();
     qem::pushUndo(qem::makeTransformRecord(*item, state.startTransform));
 }

@@ -58,8 +58,8 @@ void reportHover(double x, double y);
 bool leftPress(double x, double y);
 bool rightPress(double x, double y);
 /// One step of the running manipulation at the pointer; false (nothing done) unless on the Items page with a
-/// manipulated item and nothing falling. In select mode nothing moves, but the step still applies, so that the
-/// view does not turn.
+/// manipulated item and nothing falling. In select mode nothing moves, but the step still applies, so that
+/// the view does not turn.
 bool dragStep(double x, double y);
 /// A release of that button, when it is active: the manipulation ends (a changed item's record goes on the
 /// undo stack, a dragged item back into the collision world, the grid hides) and the editor hears which item

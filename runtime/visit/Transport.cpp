@@ -35,7 +35,8 @@ const Ogre::Vector3 kLook = Ogre::Vector3::NEGATIVE_UNIT_Z;
 
 namespace qem {
 
-std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& start, const Pose& end, float speed)
+std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& start, const Pose& end,
+                                           float speed)
 {
     const std::vector<Ogre::Vector3>& points = path.getPoints();
     if (points.size() < 2 || !(speed > 0.0f))
@@ -107,6 +108,40 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
 
 } // namespace qem
 
+namespace qem {
+
+void startTransport(const TransportKeys& keys)
+{
+    RuntimeState& state = runtime();
+    VisitState& visit = state.visit;
+    Ogre::SceneManager* sm = visit.sceneManager;
+    Ogre::SceneNode* gaze = gazeNode(sm);
+    Ogre::Animation* animation = nullptr;
+    if (sm->hasAnimation(kTransportAnimation)) {
+        animation = sm->getAnimation(kTransportAnimation);
+        animation->destroyAllTracks();
+    } else {
+        animation = sm->createAnimation(kTransportAnimation, 0.0f);
+        animation->setInterpolationMode(Ogre::Animation::IM_SPLINE);
+    }
+    Ogre::NodeAnimationTrack* gazeTrack = animation->createNodeTrack(0, gaze);
+    Ogre::NodeAnimationTrack* avatarTrack = animation->createNodeTrack(1, state.view.avatarNode);
+    for (const TransportKey& key : keys.gaze)
+        gazeTrack->createNodeKeyFrame(key.time)->setTranslate(key.position);
+    for (const TransportKey& key : keys.avatar)
+        avatarTrack->createNodeKeyFrame(key.time)->setTranslate(key.position);
+    animation->setLength(keys.length);
+    visit.transportAnimation = animation;
+
+    visit.visitTime = 0.0f;
+    hideDescriptionDisplay(false);
+    setAvatarTracking(true, gaze);
+    updateTransport();
+    hideTourText();
+}
+
+} // namespace qem
+
 void transportToStop(StopInstance* stop)
 {
     qem::RuntimeState& state = runtime();
@@ -114,44 +149,19 @@ void transportToStop(StopInstance* stop)
     visit.currentStop = stop;
     visit.currentBehaviours = nullptr;
 
-    Ogre::SceneManager* sm = visit.sceneManager;
     std::optional<qem::TransportKeys> keys;
-    if (stop && visit.environment && sm && state.view.avatarNode) {
+    if (stop && visit.environment && visit.sceneManager && state.view.avatarNode) {
         const qem::Pose start{getAvatarPosition(), getViewOrientation()};
         const qem::Pose end = stop->getStop().getViewpoint().getPose();
         if (std::unique_ptr<Polyline> path = qem::findPath(*visit.environment, start.position, end.position))
             keys = qem::transportKeys(*path, start, end, state.navigation.settings.currentSpeed);
-        if (keys) {
-            Ogre::SceneNode* gaze = qem::gazeNode(sm);
-            Ogre::Animation* animation = nullptr;
-            if (sm->hasAnimation(qem::kTransportAnimation)) {
-                animation = sm->getAnimation(qem::kTransportAnimation);
-                animation->destroyAllTracks();
-            } else {
-                animation = sm->createAnimation(qem::kTransportAnimation, 0.0f);
-                animation->setInterpolationMode(Ogre::Animation::IM_SPLINE);
-            }
-            Ogre::NodeAnimationTrack* gazeTrack = animation->createNodeTrack(0, gaze);
-            Ogre::NodeAnimationTrack* avatarTrack = animation->createNodeTrack(1, state.view.avatarNode);
-            for (const qem::TransportKey& k : keys->gaze)
-                gazeTrack->createNodeKeyFrame(k.time)->setTranslate(k.position);
-            for (const qem::TransportKey& k : keys->avatar)
-                avatarTrack->createNodeKeyFrame(k.time)->setTranslate(k.position);
-            animation->setLength(keys->length);
-            visit.transportAnimation = animation;
-        }
     }
-    if (!keys) {
+    if (keys) {
+        qem::startTransport(*keys);
+    } else {
         // Whatever carried the visitor before stops here, and the view is free again.
         qem::endTransport();
-        return;
     }
-
-    visit.visitTime = 0.0f;
-    hideDescriptionDisplay(false);
-    setAvatarTracking(true, qem::gazeNode(sm));
-    updateTransport();
-    qem::hideTourText();
 }
 
 void updateTransport()

@@ -379,7 +379,8 @@ void showPathToStop(StopInstance* stop)
         line = sm->getSceneNode(qem::kPathLineNode);
         line->detachAllObjects();
     } else {
-        line = sm->getRootSceneNode()->createChildSceneNode(qem::kPathLineNode, Ogre::Vector3(0.0f, -1.3f, 0.0f));
+        line = sm->getRootSceneNode()->createChildSceneNode(qem::kPathLineNode,
+                                                            Ogre::Vector3(0.0f, -1.3f, 0.0f));
     }
     if (stop && visit.environment && runtime().view.avatarNode) {
         if (std::unique_ptr<Polyline> path =

@@ -9,11 +9,11 @@
 // its page shows in the description panel, the guidance text says where the visitor is and what to do next,
 // and the front end hears of it through its ListenerVisit.
 //
-// Free functions over the visit state of the runtime state (RuntimeState.h): the front ends call the per-frame
-// step and the event entry points; the editor starts a tour preview from a chosen stop. The set-up and the
-// reset of the visit are scene services (SceneServices.h: createTourOverlay, resetVisit). Names in conditions
-// and actions are looked up when they are needed; a name that matches nothing makes a condition false and an
-// action do nothing. All on the GUI thread.
+// Free functions over the visit state of the runtime state (RuntimeState.h): the front ends call the
+// per-frame step and the event entry points; the editor starts a tour preview from a chosen stop. The set-up
+// and the reset of the visit are scene services (SceneServices.h: createTourOverlay, resetVisit). Names in
+// conditions and actions are looked up when they are needed; a name that matches nothing makes a condition
+// false and an action do nothing. All on the GUI thread.
 
 #include <string>
 
@@ -30,8 +30,8 @@ class Tour;
 /// shows and the visit stays inactive until a tour-change action; with no tour or no document it is inactive.
 /// The view stands at the entry stop's viewpoint.
 void startVisit(Exhibition* document);
-/// The editor's preview of `tour` from `stop`, one of its stops: the visit is reset, works on the document and
-/// is active in that tour, and the stop is entered at once. Nothing but the reset without a document.
+/// The editor's preview of `tour` from `stop`, one of its stops: the visit is reset, works on the document
+/// and is active in that tour, and the stop is entered at once. Nothing but the reset without a document.
 void startPreview(Exhibition* document, Tour* tour, StopInstance* stop);
 
 /// The per-frame step (the milliseconds since the last frame): while the visit is active the visit time
@@ -64,14 +64,14 @@ bool checkCondition(const Condition* condition);
 void showPathToStop(StopInstance* stop);
 
 /// Shows the guidance text in the overlay "QEM/TourOverlay", sized to it (8 pixels for each character of the
-/// longest line that ends with "\n", 22 pixels for each "\n") at the bottom of the window, or at the top while
-/// the current stop's description panel sits at the bottom; an empty text hides it.
+/// longest line that ends with "\n", 22 pixels for each "\n") at the bottom of the window, or at the top
+/// while the current stop's description panel sits at the bottom; an empty text hides it.
 void showTourText(const std::string& text);
 
 namespace qem {
 
-/// Runs an action in the current visit; installed as the actions' executor (Action::execute) by startVisit and
-/// startPreview.
+/// Runs an action in the current visit; installed as the actions' executor (Action::execute) by startVisit
+/// and startPreview.
 void runVisitAction(const Action& action);
 
 /// The guidance of one condition (what the visitor must do), translated; the first character upper-cased

@@ -68,6 +68,12 @@ inline const BrokenModel kBrokenModels[] = {
 
 /// The element's name, its attribute names (with "@") in order, then its children's names in order.
 std::vector<std::string> xmlShape(const TiXmlElement& element);
+/// The names of the children of the root element of the XML text `xml`, in order.
+std::vector<std::string> rootChildren(const std::string& xml);
+/// The document text `xml` as another program might have written it: the root's children in reverse order,
+/// an empty second "stops" after them and, with `dropEngine`, no "zov". Loading must read it as `xml`.
+std::string reorderedDocument(const std::string& xml, bool dropEngine);
+
 /// The names of what a folder holds, sorted.
 std::vector<std::string> folderNames(const std::filesystem::path& folder);
 

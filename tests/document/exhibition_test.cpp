@@ -4,6 +4,7 @@
 #include "DocumentScene.h"
 
 #include "CaseNames.h"
+#include "Connectivity.h"
 #include "DefaultEngine.h"
 #include "Exhibition.h"
 #include "LoaderTestSupport.h"
@@ -58,18 +59,6 @@ protected:
     }
     fs::path document() const { return showFolder() / "Show.qem"; }
 
-    /// The names of the root element's children, in order.
-    static std::vector<std::string> children(const std::string& xml)
-    {
-        TiXmlDocument parsed;
-        parsed.Parse(xml.c_str());
-        std::vector<std::string> names;
-        for (const TiXmlElement* child = parsed.RootElement()->FirstChildElement(); child;
-             child = child->NextSiblingElement())
-            names.push_back(child->Value());
-        return names;
-    }
-
     /// The index of the first log line equal to `line` from `from` on, or -1.
     int logLine(const std::string& line, int from = 0) const
     {
@@ -95,7 +84,8 @@ TEST_F(ExhibitionTest, CreateMakesTheFolderWithADocumentOfTheEntryStopAlone)
 
     const std::string written = readFile(document());
     EXPECT_EQ(written.substr(0, 8), "<scene>\n");
-    EXPECT_EQ(children(written), (std::vector<std::string>{"navigation", "zov", "items", "stops", "tours"}));
+    EXPECT_EQ(qem::test::rootChildren(written),
+              (std::vector<std::string>{"navigation", "zov", "items", "stops", "tours"}));
     EXPECT_TRUE(fs::exists(showFolder() / "Stops/empty.xml"));
 
     // The create banners, then the save's own.
@@ -110,7 +100,8 @@ TEST_F(ExhibitionTest, CreateMakesTheFolderWithADocumentOfTheEntryStopAlone)
 
 TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
 {
-    ASSERT_TRUE(writeFile(document(), "<scene><stops/></scene>"));
+    // Missing children read as empty: no items, no stops, no tours.
+    ASSERT_TRUE(writeFile(document(), "<scene/>"));
     jumpToPose({3, 1.7f, 4}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
     doc = load(document());
     ASSERT_TRUE(doc);
@@ -120,7 +111,7 @@ TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
     EXPECT_EQ(doc->getEntryStop(), nullptr);
     EXPECT_TRUE(doc->addTour("Main"));
     EXPECT_TRUE(doc->save());
-    EXPECT_EQ(children(readFile(document())),
+    EXPECT_EQ(qem::test::rootChildren(readFile(document())),
               (std::vector<std::string>{"navigation", "zov", "items", "stops", "tours"}));
     EXPECT_TRUE(logged("**           Exhibition loaded       **"));
 }
@@ -193,7 +184,7 @@ TEST_F(ExhibitionTest, AMissingItemModelLoadsWithOneReportedError)
     EXPECT_EQ(getAvatarPosition(), Ogre::Vector3(1.5f, 1.7f, -2));
 }
 
-/// An doc with an item, three stops with behaviours, and two tours with entry, exit and transitions.
+/// An exhibition with an item, three stops with behaviours, and two tours with entry, exit and transitions.
 class SavedExhibitionTest : public ExhibitionTest
 {
 protected:
@@ -246,20 +237,7 @@ TEST_F(SavedExhibitionTest, SavingWhatWasLoadedGivesTheSameBytes)
 TEST_F(SavedExhibitionTest, ChildrenInAnyOrderLoadTheSameAndASecondChildOfANameIsIgnored)
 {
     doc.reset();
-    TiXmlDocument shuffled;
-    shuffled.Parse(saved.c_str());
-    TiXmlElement* scene = shuffled.RootElement();
-    std::vector<TiXmlElement*> order;
-    for (TiXmlElement* child = scene->FirstChildElement(); child; child = child->NextSiblingElement())
-        order.push_back(child);
-    TiXmlElement reordered("scene");
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        reordered.InsertEndChild(**it);
-    TiXmlElement second("stops");
-    reordered.InsertEndChild(second);
-    TiXmlDocument written;
-    written.InsertEndChild(reordered);
-    ASSERT_TRUE(written.SaveFile(document().string()));
+    ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, false)));
 
     doc = load(document());
     ASSERT_TRUE(doc);
@@ -270,10 +248,7 @@ TEST_F(SavedExhibitionTest, ChildrenInAnyOrderLoadTheSameAndASecondChildOfANameI
 TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsKeepsTheEnginesOwn)
 {
     doc.reset();
-    TiXmlDocument withoutZov;
-    withoutZov.Parse(saved.c_str());
-    withoutZov.RootElement()->RemoveChild(withoutZov.RootElement()->FirstChildElement("zov"));
-    ASSERT_TRUE(withoutZov.SaveFile(document().string()));
+    ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, true)));
     ZOVSolver* solver = qem::runtime().engine->getSolver();
     ZOVCameraEvaluator* evaluator = qem::runtime().engine->getCameraEvaluator();
 
@@ -495,6 +470,16 @@ TEST_F(ExhibitionTest, ItemsMarkTheStructureOutOfDateOnlyWhenThereIsAnEnvironmen
     EXPECT_TRUE(environment->structureOutdated);
     ASSERT_TRUE(doc->save());
     EXPECT_FALSE(environment->structureOutdated);
+
+    // Without a stop there is no height for the structure: a save leaves it as it is, out of date.
+    const Connectivity* structure = environment->getStructure();
+    ASSERT_TRUE(structure);
+    doc->removeStop("--- Entry ---");
+    ASSERT_TRUE(doc->addItem("Lamp", kVase.string()));
+    EXPECT_TRUE(environment->structureOutdated);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(environment->getStructure(), structure);
+    EXPECT_TRUE(environment->structureOutdated);
 }
 
 TEST_F(ExhibitionTest, AModelChosenInsideTheOldEnvironmentFolderIsCopiedBeforeThatFolderGoes)

@@ -24,32 +24,11 @@ namespace fs = std::filesystem;
 using qem::test::readFile;
 using qem::test::writeFile;
 
-const std::vector<std::string> kHead = {"<html>",
-                                        "<head>",
-                                        "<style type=\"text/css\">",
-                                        "body {",
-                                        "padding:25px 25px 25px 25px;",
-                                        "background-color: #293C24;",
-                                        "font-size: 14px;",
-                                        "color: #EAECA4;",
-                                        "font-family: Verdana, Arial, Helvetica, sans-serif;",
-                                        "text-align: center;",
-                                        "}",
-                                        "h1 {",
-                                        "font-size: 28px;",
-                                        "}",
-                                        "a {",
-                                        "text-decoration: none;",
-                                        "color: #EAECA4;",
-                                        "}",
-                                        "a:hover {",
-                                        "color: #FFFFFF;",
-                                        "border-bottom: 1px solid #FFFFFF;",
-                                        "border-top: 1px solid #FFFFFF;",
-                                        "}",
-                                        "</style>",
-                                        "</head>",
-                                        "<body>"};
+/// The pages expected, as the fixture folder holds them (lines end with CR LF).
+std::string expectedPage(const char* name)
+{
+    return readFile(qem::test::fixturesDir() / "document" / "tours-page" / name);
+}
 
 class ToursPageTest : public qem::test::DocumentSceneTest
 {
@@ -87,15 +66,6 @@ protected:
         return result;
     }
 
-    static std::vector<std::string> expectedPage(const std::vector<std::string>& links)
-    {
-        std::vector<std::string> expected = kHead;
-        expected.insert(expected.end(), links.begin(), links.end());
-        expected.push_back("</body>");
-        expected.push_back("</html>");
-        return expected;
-    }
-
     /// Every file below the exhibition folder with its content.
     std::map<std::string, std::string> files() const
     {
@@ -114,24 +84,21 @@ protected:
 
 TEST_F(ToursPageTest, ListsTheToursOlderFirstAndIsRewrittenBeforeTheEditorHears)
 {
-    std::vector<std::vector<std::string>> seen;
-    listener.onCall = [&](const std::string&) { seen.push_back(lines()); };
+    std::vector<std::string> seen;
+    listener.onCall = [&](const std::string&) { seen.push_back(readFile(page)); };
     const std::string editorTwin = readFile(showFolder() / "Stops/--- Entry ---/description.xml");
 
     tours->add("Main", entry, exhibition());
     tours->add("Short", entry, exhibition());
-    const std::vector<std::string> both =
-        expectedPage({"<h1><a href=\"javascript:Client.linkSelected('link','8#Main')\">Main</a></h1>",
-                      "<h1><a href=\"javascript:Client.linkSelected('link','8#Short')\">Short</a></h1>"});
-    EXPECT_EQ(lines(), both);
+    EXPECT_EQ(readFile(page), expectedPage("two-tours.html"));
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1], both);
+    EXPECT_EQ(seen[1], expectedPage("two-tours.html"));
 
     tours->remove("Main", entry, exhibition());
     tours->remove("Short", entry, exhibition());
-    EXPECT_EQ(lines(), expectedPage({}));
+    EXPECT_EQ(readFile(page), expectedPage("no-tours.html"));
     EXPECT_EQ(lines().size(), 28u);
-    EXPECT_EQ(seen.back(), expectedPage({}));
+    EXPECT_EQ(seen.back(), expectedPage("no-tours.html"));
     EXPECT_EQ(readFile(showFolder() / "Stops/--- Entry ---/description.xml"), editorTwin);
 }
 

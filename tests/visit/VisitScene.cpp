@@ -2,7 +2,7 @@
 
 #include "Manipulation.h"
 #include "SceneServices.h"
-#include "TwoRooms.h"
+#include "VisitFixture.h"
 #include "VisitEngine.h"
 
 #include "DescriptionPanel.h"
@@ -11,18 +11,13 @@
 
 #include "MgrIntersectionTest.h"
 
-#include <OgreRoot.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 
-#include <filesystem>
-
 namespace qem::test {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 /// The guidance text's overlay as the media make it: a panel holding a text area, in pixels. Made once per
 /// process (overlays outlive the scene managers).
@@ -73,14 +68,14 @@ void VisitSceneTest::SetUp()
     mSweeper = std::make_unique<NewGroupSweeper>();
     if (!MgrIntersectionTest::GetCollisionWorld())
         MgrIntersectionTest::Init();
-    qem::setErrorReporter([this](const std::string& title, const std::string& text) {
-        errors.push_back(title + ": " + text);
-    });
+    qem::setErrorReporter(
+        [this](const std::string& title, const std::string& text) { errors.push_back(title + ": " + text); });
 
     qem::RuntimeState& state = qem::runtime();
     state.view.windowWidth = 1024;
     state.view.windowHeight = 768;
-    state.description.manager = new NaviManager(std::make_unique<StandInBackend>(documents), [this] { return now; });
+    state.description.manager =
+        new NaviManager(std::make_unique<StandInBackend>(documents), [this] { return now; });
     state.description.border = 4;
     state.description.titleHeight = 20;
     state.description.linkListener = &frontEnd;
@@ -106,21 +101,11 @@ void VisitSceneTest::TearDown()
 
 Exhibition& VisitSceneTest::loadFixture()
 {
-    const fs::path fixture = fixturesDir() / "visit";
-    const fs::path show = dir / "Show";
-    fs::copy(fixture / "Show", show, fs::copy_options::recursive);
-    for (const char* item : {"Vase", "Lamp", "Statue"}) {
-        fs::create_directories(show / item);
-        fs::copy_file(fixture / "box.dae", show / item / "box.dae");
-    }
-    writeTwoRoomsModel(sm, show / "Environment");
-    exhibition = Exhibition::load(sm, &HeadlessOgre::instance().root(), nullptr, (show / "Show.qem").string(),
-                                  nullptr);
+    exhibition = loadVisitFixture(sm, &HeadlessOgre::instance().root(), nullptr, dir.path());
     if (!exhibition) {
-        ADD_FAILURE() << "the fixture exhibition does not load";
         for (const std::string& error : errors)
             ADD_FAILURE() << error;
-        throw std::runtime_error("no fixture exhibition");
+        throw std::runtime_error("the fixture exhibition does not load");
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
     frontEnd.document = exhibition.get();

@@ -37,7 +37,8 @@ const char* const kInHall = "You are at: Hall\n"
 const char* const kInGallery = "You are at: Gallery\nGo near to \"Lamp\" to advance in the tour.\n";
 const char* const kInDoor = "You are at: Door\nGo near to \"Hall\" to advance in the tour.\n";
 const char* const kShortEntryHints = " to visit \"Gallery\".\n";
-const char* const kInGalleryOfShort = "You are at: Gallery\nClick on \"leave\" to exit from the current stop.\n";
+const char* const kInGalleryOfShort =
+    "You are at: Gallery\nClick on \"leave\" to exit from the current stop.\n";
 
 /// One step of the visit and what it leaves.
 struct Step
@@ -112,10 +113,12 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
     const Ogre::Vector3 hall(2, 1.7f, 3.5f);
     std::size_t pagesLoaded = 0;
 
+    // clang-format off
     const Step steps[] = {
         {"a document of two tours starts with the tours page", [&] { startVisit(&show); }, "inactive", {}, "",
          "Entry's page"},
-        {"nothing happens until a tour is chosen", [&] { frames(4, 250); }, "inactive", {}, "", "Entry's page"},
+        {"nothing happens until a tour is chosen", [&] { frames(4, 250); }, "inactive", {}, "",
+         "Entry's page"},
         {"the tours page's link starts the tour", [&] { followLink("Main", "8#Main"); }, "between stops",
          {"runAction 8#Main", "stopChanged ", "tourChanged Main"}, kMainEntryHints, "hidden"},
         {"of two entry conditions holding together the earlier stop's wins", [&] { frame(250); },
@@ -125,7 +128,8 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
         {"4.75 s in the stop", [&] { frames(19, 250); }, "in Hall", {}, kInHall, "Hall's page"},
         {"at exactly 5 s the time has not passed yet", [&] { frame(250); }, "in Hall", {}, kInHall,
          "Hall's page"},
-        {"past 5 s the path to Gallery shows", [&] { frame(250); }, "heading for Gallery", {}, kInHall, "hidden",
+        {"past 5 s the path to Gallery shows", [&] { frame(250); }, "heading for Gallery", {}, kInHall,
+         "hidden",
          [&] { EXPECT_TRUE(pathShown()); }},
         {"exactly 2 m from Gallery's viewpoint is not close enough",
          [&] {
@@ -154,7 +158,8 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
          {"runAction 1#Vase"}, kInGallery, "Gallery's page", [&] { EXPECT_TRUE(item("Vase").highlighted); }},
         {"a link takes the highlight off", [&] { followLink("Vase", "2#Vase"); }, "in Gallery",
          {"runAction 2#Vase"}, kInGallery, "Gallery's page", [&] { EXPECT_FALSE(item("Vase").highlighted); }},
-        {"a link puts the lamp out", [&] { followLink("Lamp", "4#Lamp"); }, "in Gallery", {"runAction 4#Lamp"},
+        {"a link puts the lamp out", [&] { followLink("Lamp", "4#Lamp"); }, "in Gallery",
+         {"runAction 4#Lamp"},
          kInGallery, "Gallery's page", [&] { EXPECT_TRUE(item("Lamp").isHidden()); }},
         {"near the lamp the transition carries the visitor to Door",
          [&] {
@@ -200,12 +205,14 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
          "between stops", {"runAction 7#Entry", "stopChanged "}, kMainEntryHints, "hidden"},
         {"a link changes the tour", [&] { followLink("Short", "8#Short"); }, "between stops",
          {"runAction 8#Short", "stopChanged ", "tourChanged Short"}, kShortEntryHints, "hidden"},
-        {"the unconditional entry holds at once", [&] { frame(250); }, "carried to Gallery", {}, "", "hidden"},
+        {"the unconditional entry holds at once", [&] { frame(250); }, "carried to Gallery", {}, "",
+         "hidden"},
         {"arriving in Gallery of the short tour", [&] { frames(100, 250); }, "in Gallery",
          {"stopChanged Gallery"}, kInGalleryOfShort, "Gallery's page"},
         {"the link of the exit condition leaves the stop", [&] { followLink("leave", "0"); }, "between stops",
          {"linkSelected leave", "stopChanged "}, kShortEntryHints, "hidden"},
     };
+    // clang-format on
 
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

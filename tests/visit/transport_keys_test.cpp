@@ -21,8 +21,8 @@ using qem::test::expectVectorNear;
 /// At 1.75 m/s a metre of path takes one second.
 constexpr float kOneMetreASecond = 1.75f;
 
-const Ogre::Quaternion kLookingNorth = Ogre::Quaternion::IDENTITY; // along -Z
-const Ogre::Quaternion kLookingEast(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y); // along +X
+const Ogre::Quaternion kLookingNorth = Ogre::Quaternion::IDENTITY;              // along -Z
+const Ogre::Quaternion kLookingEast(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y);  // along +X
 const Ogre::Quaternion kLookingSouth(Ogre::Degree(180), Ogre::Vector3::UNIT_Y); // along +Z
 
 void expectKeys(const std::vector<TransportKey>& keys, const std::vector<TransportKey>& expected)
@@ -51,7 +51,8 @@ TEST(TransportKeys, AStraightLongPathTurnsWalksAndArrives)
     const Ogre::Vector3 from(0, 1.7f, 0), to(0, 1.7f, -10);
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth});
     EXPECT_NEAR(keys.length, 16.0f, 1e-4f);
-    expectKeys(keys.gaze, {{0, from + Ogre::Vector3(0, 0, -3)}, {1.5f, from + Ogre::Vector3(0, 0, -3)},
+    expectKeys(keys.gaze, {{0, from + Ogre::Vector3(0, 0, -3)},
+                           {1.5f, from + Ogre::Vector3(0, 0, -3)},
                            {16, to + Ogre::Vector3(0, 0, -3)}});
     expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {16, to}});
 
@@ -69,7 +70,8 @@ TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoKeys)
     const float atP1 = 1.5f + 4;
     const float end = atP1 + 0.3f + 4 + 3 + 1.5f;
     EXPECT_NEAR(keys.length, end, 1e-4f);
-    expectKeys(keys.gaze, {{0, {0, 0, -3}}, {1.5f, {0, 0, -3}}, {atP1, p1}, {end, p3 + Ogre::Vector3(0, 0, -3)}});
+    expectKeys(keys.gaze,
+               {{0, {0, 0, -3}}, {1.5f, {0, 0, -3}}, {atP1, p1}, {end, p3 + Ogre::Vector3(0, 0, -3)}});
     expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {end, p3}});
 }
 
@@ -102,7 +104,8 @@ TEST(TransportKeys, ATurnWiderThanARadianPassesAMiddleKey)
 
     // A turn of less than a radian has none.
     const Ogre::Quaternion slightlyEast(Ogre::Radian(-0.9f), Ogre::Vector3::UNIT_Y);
-    EXPECT_EQ(keysOf({from, Ogre::Vector3(0, 0, -8)}, {from, slightlyEast}, {to, kLookingNorth}).gaze.size(), 3u);
+    EXPECT_EQ(keysOf({from, Ogre::Vector3(0, 0, -8)}, {from, slightlyEast}, {to, kLookingNorth}).gaze.size(),
+              3u);
 }
 
 TEST(TransportKeys, OppositeDirectionsTurnAcrossHorizontally)

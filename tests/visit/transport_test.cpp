@@ -36,8 +36,8 @@ protected:
         takeVisitCalls();
     }
 
-    /// What rendering a frame does to the scene: transforms brought up to date, then the view turned to what it
-    /// tracks.
+    /// What rendering a frame does to the scene: transforms brought up to date, then the view turned to what
+    /// it tracks.
     void render()
     {
         sm->_updateSceneGraph(runtime().view.firstPersonCamera);
@@ -94,7 +94,8 @@ TEST_F(TransportTest, CarriesTheVisitorThroughTheDoorFacingTheGazePoint)
         frame(100);
         render();
     }
-    EXPECT_TRUE(runtime().view.avatarNode->_getDerivedOrientation().equals(hall.orientation, Ogre::Radian(1e-4f)));
+    EXPECT_TRUE(
+        runtime().view.avatarNode->_getDerivedOrientation().equals(hall.orientation, Ogre::Radian(1e-4f)));
     EXPECT_TRUE(takeVisitCalls().empty());
 }
 

@@ -1,11 +1,8 @@
-// A whole exhibition on the started runtime: created, given the two-room environment, items of three model
+// A whole exhibition on a display: created, given the two-room environment, items of three model
 // types, stops and tours, saved, loaded and saved again; destroyed without a trace.
 
-#include "ExhibitionFiles.h"
-#include "GlOgre.h"
+#include "ElementGlScene.h"
 #include "GuiHarness.h"
-#include "LoaderTestSupport.h"
-#include "RuntimeScene.h"
 
 #include "Cameras.h"
 #include "DefaultEngine.h"
@@ -13,7 +10,6 @@
 #include "Exhibition.h"
 #include "RuntimeState.h"
 #include "Snapshot.h"
-#include "TempDir.h"
 #include "TwoRooms.h"
 
 #include "MgrIntersectionTest.h"
@@ -52,30 +48,20 @@ std::ostream& operator<<(std::ostream& out, const SceneTrace& trace)
     return out << trace.scene << "; collision objects " << trace.collisionObjects;
 }
 
-class ExhibitionGlTest : public qem::test::GlOgreTest
+class ExhibitionGlTest : public qem::test::ElementGlTest
 {
 protected:
     void SetUp() override
     {
-        GlOgreTest::SetUp();
-        sweeper = std::make_unique<qem::test::NewGroupSweeper>();
-        qem::test::setUpRuntimeScene(sm);
+        ElementGlTest::SetUp();
         qem::test::ensureMarkerMesh();
-        errors = std::make_unique<qem::test::ReportedErrors>();
-        if (!MgrIntersectionTest::GetCollisionWorld())
-            MgrIntersectionTest::Init();
         createDefaultEngine(sm, 0.1f, 1000.0f);
-        sm->setAmbientLight(Ogre::ColourValue(0.6f, 0.6f, 0.6f));
     }
     void TearDown() override
     {
-        exhibition.reset();
+        doc.reset();
         qem::destroyDefaultEngine();
-        MgrIntersectionTest::Reset();
-        errors.reset();
-        qem::runtime() = qem::RuntimeState();
-        sweeper.reset();
-        GlOgreTest::TearDown();
+        ElementGlTest::TearDown();
     }
 
     Ogre::Root* root() { return &qem::test::GlOgre::instance().root(); }
@@ -114,7 +100,7 @@ protected:
     void addStop(const char* name, const Ogre::Vector3& position, float headingDegrees)
     {
         jumpToPose(position, Ogre::Quaternion(Ogre::Degree(headingDegrees), Ogre::Vector3::UNIT_Y));
-        ASSERT_TRUE(exhibition->addStop(name));
+        ASSERT_TRUE(doc->addStop(name));
     }
 
     /// The errors reported to the user so far, as "title: text".
@@ -126,25 +112,11 @@ protected:
         return all;
     }
 
-    qem::test::TempDir dir;
     fs::path models = dir / "models";
     fs::path document = dir / "Show/Show.qem";
     fs::path rooms;
-    std::unique_ptr<qem::test::NewGroupSweeper> sweeper;
-    std::unique_ptr<qem::test::ReportedErrors> errors;
-    std::unique_ptr<Exhibition> exhibition;
+    std::unique_ptr<Exhibition> doc;
 };
-
-std::vector<std::string> childNames(const std::string& xml)
-{
-    TiXmlDocument parsed;
-    parsed.Parse(xml.c_str());
-    std::vector<std::string> names;
-    for (const TiXmlElement* child = parsed.RootElement()->FirstChildElement(); child;
-         child = child->NextSiblingElement())
-        names.push_back(child->Value());
-    return names;
-}
 
 TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutATrace)
 {
@@ -154,39 +126,39 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
     // A new exhibition: everything but an environment.
     jumpToPose({1.5f, 1.7f, 2}, Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y)); // looking +X
     const std::string templates = fs::canonical("/proc/self/exe").parent_path();
-    exhibition = Exhibition::create(sm, root(), nullptr, "Show", templates, dir.path().string(), nullptr);
-    ASSERT_TRUE(exhibition);
-    EXPECT_EQ(childNames(readFile(document)),
+    doc = Exhibition::create(sm, root(), nullptr, "Show", templates, dir.path().string(), nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(qem::test::rootChildren(readFile(document)),
               (std::vector<std::string>{"navigation", "zov", "items", "stops", "tours"}));
 
-    ASSERT_TRUE(exhibition->changeEnvironment(rooms.string()));
-    ASSERT_TRUE(exhibition->getEnvironment());
-    EXPECT_TRUE(exhibition->getEnvironment()->structureDefined);
+    ASSERT_TRUE(doc->changeEnvironment(rooms.string()));
+    ASSERT_TRUE(doc->getEnvironment());
+    EXPECT_TRUE(doc->getEnvironment()->structureDefined);
 
     jumpToPose({1.5f, 1.7f, 2}, Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y));
-    ASSERT_TRUE(exhibition->addItem("Chair", (models / "chair/chair.dae").string()));
-    Item* poster = exhibition->addItem("Poster", (models / "poster.png").string());
+    ASSERT_TRUE(doc->addItem("Chair", (models / "chair/chair.dae").string()));
+    Item* poster = doc->addItem("Poster", (models / "poster.png").string());
     ASSERT_TRUE(poster);
     poster->hide();
-    Item* crate = exhibition->addItem("Crate", (models / "crate/crate.scene").string());
+    Item* crate = doc->addItem("Crate", (models / "crate/crate.scene").string());
     ASSERT_TRUE(crate);
     crate->restSide = qem::RestBottom;
     crate->placeOnSurface({9, 0, 1}, Ogre::Vector3::UNIT_Y);
     for (const char* item : {"Chair", "Poster", "Crate"})
-        EXPECT_EQ(exhibition->findItem(item)->getThumbnail().getWidth(), 96u) << item;
+        EXPECT_EQ(doc->findItem(item)->getThumbnail().getWidth(), 96u) << item;
 
     addStop("Hall", {1.5f, 1.7f, 2}, -90);
     addStop("Door", {5.5f, 1.7f, 2}, -90);
     addStop("Far room", {10, 1.7f, 3}, 90);
-    EXPECT_EQ(exhibition->findStop("Door")->getViewpoint().getImage().getWidth(), 128u);
+    EXPECT_EQ(doc->findStop("Door")->getViewpoint().getImage().getWidth(), 128u);
 
-    ASSERT_TRUE(exhibition->addTour("Main"));
-    ASSERT_TRUE(exhibition->addTour("Back"));
+    ASSERT_TRUE(doc->addTour("Main"));
+    ASSERT_TRUE(doc->addTour("Back"));
     for (const char* stop : {"Hall", "Door", "Far room"})
-        ASSERT_TRUE(exhibition->addTourStop("Main", stop));
+        ASSERT_TRUE(doc->addTourStop("Main", stop));
     for (const char* stop : {"Far room", "Hall"})
-        ASSERT_TRUE(exhibition->addTourStop("Back", stop));
-    Tour* main = exhibition->findTour("Main");
+        ASSERT_TRUE(doc->addTourStop("Back", stop));
+    Tour* main = doc->findTour("Main");
     StopInstance* hall = main->findInstance("Hall");
     StopInstance* door = main->findInstance("Door");
     hall->setEntry(Condition::fromString("1#0.0").release());
@@ -195,33 +167,33 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
     door->addTransition(Condition::fromString("1#30.0"), Action::fromString("7#Far room"),
                         main->findInstance("Far room"));
     door->setExit(Condition::fromString("6#Door#3.0").release());
-    Tour* back = exhibition->findTour("Back");
+    Tour* back = doc->findTour("Back");
     back->findInstance("Far room")
         ->addTransition(Condition::fromString("3#Crate#2.0"), Action::fromString("5#Hall"),
                         back->findInstance("Hall"));
-    exhibition->findStop("Hall")->getBehaviors().add(
+    doc->findStop("Hall")->getBehaviors().add(
         std::make_unique<Behavior>(Condition::fromString("2#Poster"), Action::fromString("3#Poster")));
 
-    ASSERT_TRUE(exhibition->save());
+    ASSERT_TRUE(doc->save());
     const std::string saved = readFile(document);
-    EXPECT_EQ(childNames(saved),
+    EXPECT_EQ(qem::test::rootChildren(saved),
               (std::vector<std::string>{"navigation", "zov", "environment", "items", "stops", "tours"}));
     EXPECT_EQ(reported(), "");
     const SceneTrace made = trace();
 
     // Destroyed, nothing of it stays; loaded again, the same names come back and save the same bytes.
-    exhibition.reset();
+    doc.reset();
     EXPECT_EQ(trace(), empty);
     jumpToPose(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    exhibition = load();
-    ASSERT_TRUE(exhibition);
+    doc = load();
+    ASSERT_TRUE(doc);
     EXPECT_EQ(reported(), "");
     EXPECT_EQ(getAvatarPosition(), Ogre::Vector3(1.5f, 1.7f, 2)); // at the entry stop
-    EXPECT_TRUE(exhibition->findItem("Poster")->isHidden());
-    EXPECT_EQ(exhibition->findItem("Crate")->restSide, qem::RestBottom);
-    EXPECT_EQ(exhibition->findStop("Door")->getViewpoint().getImage().getWidth(), 128u);
-    EXPECT_EQ(exhibition->findTour("Main")->findInstance("Hall")->getRadius(), 82.0);
-    ASSERT_TRUE(exhibition->save());
+    EXPECT_TRUE(doc->findItem("Poster")->isHidden());
+    EXPECT_EQ(doc->findItem("Crate")->restSide, qem::RestBottom);
+    EXPECT_EQ(doc->findStop("Door")->getViewpoint().getImage().getWidth(), 128u);
+    EXPECT_EQ(doc->findTour("Main")->findInstance("Hall")->getRadius(), 82.0);
+    ASSERT_TRUE(doc->save());
     EXPECT_EQ(readFile(document), saved);
     EXPECT_EQ(trace().scene.nodes, made.scene.nodes);
 
@@ -232,30 +204,17 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
                     Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y));
 
     // Children in another order with a second "stops", and no "zov": the same exhibition, the engine kept.
-    exhibition.reset();
-    TiXmlDocument parsed;
-    parsed.Parse(saved.c_str());
-    TiXmlElement reordered("scene");
-    std::vector<const TiXmlElement*> children;
-    for (const TiXmlElement* child = parsed.RootElement()->FirstChildElement(); child;
-         child = child->NextSiblingElement())
-        children.push_back(child);
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (std::string((*it)->Value()) != "zov")
-            reordered.InsertEndChild(**it);
-    reordered.InsertEndChild(TiXmlElement("stops"));
-    TiXmlDocument shuffled;
-    shuffled.InsertEndChild(reordered);
-    ASSERT_TRUE(shuffled.SaveFile(document.string()));
+    doc.reset();
+    ASSERT_TRUE(writeFile(document, qem::test::reorderedDocument(saved, true)));
     ZOVSolver* solver = qem::runtime().engine->getSolver();
-    exhibition = load();
-    ASSERT_TRUE(exhibition);
+    doc = load();
+    ASSERT_TRUE(doc);
     EXPECT_EQ(qem::runtime().engine->getSolver(), solver);
-    EXPECT_EQ(exhibition->getStops().size(), 4u);
-    ASSERT_TRUE(exhibition->save());
+    EXPECT_EQ(doc->getStops().size(), 4u);
+    ASSERT_TRUE(doc->save());
     EXPECT_EQ(readFile(document), saved);
 
-    exhibition.reset();
+    doc.reset();
     EXPECT_EQ(trace(), empty);
 }
 
