@@ -189,10 +189,13 @@ RenderOgre::~RenderOgre()
 bool RenderOgre::createRenderWindow()
 {
     Ogre::Root* root = getRoot();
-    // Vertical sync is offered: the player is not throttled otherwise.
+    // Vertical sync is offered: the player is not throttled otherwise. The first render system is offered
+    // too, so that accepting the dialog as it comes up starts the player.
     for (Ogre::RenderSystem* system : root->getAvailableRenderers())
         if (system->getConfigOptions().count("VSync"))
             system->setConfigOption("VSync", "Yes");
+    if (!root->getRenderSystem() && !root->getAvailableRenderers().empty())
+        root->setRenderSystem(root->getAvailableRenderers().front());
     if (!qem::rendererConfigProvider().configure(*root))
         return false;
     setRenderWindow(root->initialise(true, kProduct));
