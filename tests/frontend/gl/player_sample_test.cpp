@@ -143,6 +143,8 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
     EXPECT_THAT(guidance, ::testing::Contains(::testing::StartsWith("You are at: Hall\n")));
     EXPECT_THAT(statusTexts, ::testing::ElementsAre("", "Headlight ON", "Screenshot saved"));
     EXPECT_TRUE(player.statisticsShown());
+    EXPECT_THAT(player.cursorChanges(), ::testing::ElementsAre(qem::ViewCursor::Busy, qem::ViewCursor::Normal))
+        << "busy while it loads";
 
     // The screenshot: a picture of the window, of its size.
     const fs::path shot = folder.path() / "screenshot" / "2012-03-03T14-05-14.png";
