@@ -145,3 +145,21 @@ Ogre::AxisAlignedBox getNodeBoundingBox(Ogre::SceneNode* node)
     mergeEntityBoxes(*node, box);
     return box;
 }
+
+namespace qem {
+
+Ogre::SceneNode* childSceneNode(Ogre::SceneManager* sceneManager, Ogre::SceneNode* parent,
+                                const std::string& name)
+{
+    if (!sceneManager->hasSceneNode(name))
+        return parent->createChildSceneNode(name);
+    Ogre::SceneNode* node = sceneManager->getSceneNode(name);
+    if (node->getParent() != parent) {
+        if (node->getParent())
+            node->getParent()->removeChild(node);
+        parent->addChild(node);
+    }
+    return node;
+}
+
+} // namespace qem

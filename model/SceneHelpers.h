@@ -63,3 +63,12 @@ Ogre::Quaternion quaternionFromXml(const TiXmlElement* element);
 /// box when there is none (or no node). World transforms are brought up to date first, so a box asked for
 /// before the next frame is drawn already reflects nodes moved since the last one.
 Ogre::AxisAlignedBox getNodeBoundingBox(Ogre::SceneNode* node);
+
+namespace qem {
+
+/// The scene node `name` below `parent`: made there when the scene manager has none of that name, put below
+/// `parent` when it hangs elsewhere or nowhere.
+Ogre::SceneNode* childSceneNode(Ogre::SceneManager* sceneManager, Ogre::SceneNode* parent,
+                                const std::string& name);
+
+} // namespace qem

@@ -196,7 +196,10 @@ struct EditingState
     Stop* lastReportedStop = nullptr;
     Item* dragItem = nullptr;
     StartTransform startTransform;
+    /// Where a falling item comes to rest: the side, the surface point and the surface's normal.
     int newRestSide = 0;
+    Ogre::Vector3 newContactPoint = Ogre::Vector3::ZERO;
+    Ogre::Vector3 newNormal = Ogre::Vector3::ZERO;
     double lastPointerX = 0.0;
     double lastPointerY = 0.0;
     Ogre::Vector3 lineOrigin = Ogre::Vector3::ZERO;

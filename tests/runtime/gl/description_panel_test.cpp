@@ -2,7 +2,7 @@
 
 #include "RuntimeGl.h"
 
-#include "../RecordingVisitListener.h"
+#include "RecordingVisitListener.h"
 #include "Cameras.h"
 #include "DescriptionPanel.h"
 #include "RuntimeState.h"

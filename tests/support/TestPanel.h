@@ -3,11 +3,19 @@
 // A minimal 3-D front end for tests and benchmarks: the renderer's own window of a fixed size, the
 // configuration restored or obtained from the runtime's provider, as the program's front ends do.
 
+#include "Cameras.h"
+#include "GuiApplication.h"
+#include "Process.h"
 #include "RenderPanel.h"
 #include "RendererConfig.h"
+#include "TempDir.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 namespace qem::test {
 
@@ -44,5 +52,25 @@ private:
     unsigned mWidth;
     unsigned mHeight;
 };
+
+/// The process's started runtime, as a front end starts it: the toolkit's GUI application (the description
+/// panel draws its pages with it), the renderer from the files the build lays out next to the test, an
+/// auto-accepted configuration, a temporary user data folder, and the scene set up, on a window of `width` x
+/// `height` (the size of the first call counts). Started on first use and kept until the process ends.
+inline TestPanel& startedRuntime(unsigned width = 320, unsigned height = 240)
+{
+    startGuiApplication();
+    static TempDir user;
+    static TestPanel* panel = [width, height] {
+        setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
+        qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
+        auto* started = new TestPanel(qem::applicationDir(), width, height);
+        if (!started->start())
+            throw std::runtime_error("the renderer configuration was refused");
+        updateAspectRatio();
+        return started;
+    }();
+    return *panel;
+}
 
 } // namespace qem::test
