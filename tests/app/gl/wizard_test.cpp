@@ -4,17 +4,11 @@
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "Wizard.h"
-#include "wPanelDefineName.h"
-#include "wPanelMain.h"
-#include "wPanelSelectEnvironment.h"
-#include "wPanelSelectFolder.h"
+#include "WizardDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/filepicker.h>
 #include <wx/frame.h>
-#include <wx/radiobox.h>
-#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <functional>
@@ -30,58 +24,7 @@ using qem::test::DialogAnswer;
 using qem::test::RecordingListener;
 using qem::test::ScriptedDialogs;
 using qem::test::ShownDialog;
-
-/// The wizard's buttons pressed as the author presses them, and its fields filled as the author types.
-class Driver
-{
-public:
-    explicit Driver(wxDialog& dialog) : wizard(dynamic_cast<Wizard&>(dialog)) {}
-
-    void next() { press(wxID_FORWARD); }
-    void back() { press(wxID_BACKWARD); }
-    void cancel() { press(wxID_CANCEL); }
-    void chooseCreate() { wizard.pageMain->panel->m_radioOptions->SetSelection(wPanelMain::OptionCreate); }
-
-    void typeFolder(const fs::path& folder)
-    {
-        type(wizard.pageSelectFolder->panel->m_pickerFolder->GetTextCtrl(), folder.string());
-    }
-    void typeName(const std::string& name) { type(wizard.pageDefineName->panel->m_textName, name); }
-    void typeEnvironment(const fs::path& file)
-    {
-        type(wizard.pageSelectEnvironment->panel->m_pickerEnvironment->GetTextCtrl(), file.string());
-    }
-
-    /// From the first page to the name page, through the folder page given `folder`.
-    void toNamePage(const fs::path& folder)
-    {
-        chooseCreate();
-        next();
-        typeFolder(folder);
-        next();
-    }
-
-    wxWizardPage* page() const { return wizard.GetCurrentPage(); }
-
-    Wizard& wizard;
-
-private:
-    static void type(wxTextCtrl* field, const std::string& text)
-    {
-        field->SetValue(wxString::FromUTF8(text));
-        qem::test::pumpEvents(20);
-    }
-
-    void press(wxWindowID id)
-    {
-        wxWindow* button = wizard.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->IsEnabled()) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-};
+using qem::test::WizardDriver;
 
 /// A refusal box as the scripted dialogs record it.
 std::string refusal(const ShownDialog& shown)
@@ -95,7 +38,7 @@ std::string notAllowed(const std::string& text)
 }
 
 /// Any dialog, ended without an outcome, from inside the driver.
-void endWizard(Driver& driver)
+void endWizard(WizardDriver& driver)
 {
     driver.wizard.EndModal(wxID_CANCEL);
 }
@@ -130,12 +73,12 @@ protected:
 
     /// Runs the wizard on `parent` with the recording listener; `drive` runs inside its modal run and ends
     /// it. The answers follow for the dialogs the wizard opens meanwhile.
-    void run(std::function<void(Driver&)> drive, std::initializer_list<DialogAnswer> answers = {})
+    void run(std::function<void(WizardDriver&)> drive, std::initializer_list<DialogAnswer> answers = {})
     {
         dialogs = std::make_unique<ScriptedDialogs>();
         dialogs->answer(DialogAnswer::run([this, drive](wxDialog& dialog) {
             running = &dialog;
-            Driver driver(dialog);
+            WizardDriver driver(dialog);
             drive(driver);
         }));
         for (const DialogAnswer& answer : answers)
@@ -167,7 +110,7 @@ protected:
 // page or to the folder page by the choice; the create branch runs folder, name, environment and back.
 TEST_F(WizardTest, PagesChainAsTheBranchesRun)
 {
-    run([this](Driver& driver) {
+    run([this](WizardDriver& driver) {
         Wizard& wizard = driver.wizard;
         EXPECT_EQ(wizard.GetTitle(), "Wizard: QEM Editor");
         EXPECT_EQ(driver.page(), wizard.pageMain);
@@ -231,7 +174,7 @@ TEST_P(RefusedNames, AreRefusedBeforeAnyFolderIsTouched)
     fs::create_directories(chosen / "hash#tag");
     qem::test::writeFile(chosen / "hash#tag" / "kept.txt", "kept");
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.toNamePage(chosen);
             driver.typeName(c.typed);
             driver.next();
@@ -261,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedNames, ::testing::ValuesIn(nameCases), qe
 TEST_F(WizardTest, MissingFolderIsRefused)
 {
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.chooseCreate();
             driver.next();
             for (const fs::path& folder : {temp / "missing", fs::path()}) {
@@ -293,7 +236,7 @@ TEST_F(WizardTest, ExistingExhibitionIsOverwrittenOnlyWhenTheAuthorAgrees)
     const std::string question = "The virtual exhibition 'Expo' already exists in the specified path. Do you "
                                  "want to overwrite the previous virtual exhibition ?";
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.toNamePage(chosen);
             driver.typeName("Expo");
             driver.next();
@@ -330,7 +273,7 @@ TEST_F(WizardTest, OverwritingALinkedExhibitionRemovesOnlyTheLink)
     qem::test::writeFile(elsewhere / "precious.txt", "precious");
     fs::create_directory_symlink(elsewhere, chosen / "Expo");
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.toNamePage(chosen);
             driver.typeName("Expo");
             driver.next();
@@ -348,7 +291,7 @@ TEST_F(WizardTest, OverwritingALinkedExhibitionRemovesOnlyTheLink)
 TEST_F(WizardTest, EnvironmentIsValidatedAtEveryFinish)
 {
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.toNamePage(chosen);
             driver.typeName("Expo");
             driver.next();
@@ -388,7 +331,7 @@ TEST_F(WizardTest, ChosenDocumentIsLoadedOnceTheWizardHasGone)
     recorder.onCall = [&](const std::string&) { goneAtCall.push_back(wizardGone()); };
     std::vector<wxWizardPage*> pagesShown;
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             Wizard* wizard = &driver.wizard;
             wizard->Bind(wxEVT_WIZARD_PAGE_SHOWN, [wizard, &pagesShown](wxWizardEvent& shown) {
                 pagesShown.push_back(wizard->GetCurrentPage());
@@ -406,7 +349,7 @@ TEST_F(WizardTest, ChosenDocumentIsLoadedOnceTheWizardHasGone)
 TEST_F(WizardTest, CancelledDocumentChoiceStaysOnTheFirstPage)
 {
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.next();
             EXPECT_EQ(driver.page(), driver.wizard.pageMain);
             EXPECT_TRUE(driver.wizard.IsModal());
@@ -426,7 +369,7 @@ TEST_F(WizardTest, CancelledDocumentChoiceStaysOnTheFirstPage)
 TEST_F(WizardTest, ConfirmedCancelAsksTheParentToClose)
 {
     run(
-        [&](Driver& driver) {
+        [&](WizardDriver& driver) {
             driver.chooseCreate();
             driver.next();
             driver.cancel();
