@@ -4,6 +4,7 @@
 
 #include "Cameras.h"
 #include "CaseNames.h"
+#include "Cursors.h"
 #include "Configuration.h"
 #include "Exhibition.h"
 #include "FrontEnds.h"
@@ -417,6 +418,19 @@ TEST_P(CreateExhibition, PutsTheViewAtTheEnvironmentsCamera)
     const StopViewpoint& entry = frame->exhibition->getEntryStop()->getViewpoint();
     EXPECT_LT(entry.getPose().position.distance(c.position), 0.01f) << entry.getPose().position;
     takeScreenshot(c.name, frame);
+
+    // The View menu's Choose Camera: with cameras it asks whenever there is one, and a cancelled choice
+    // leaves the view where it stands; without, it goes back to the environment's centre unasked.
+    jumpToPose({-3.0f, 1.7f, -1.0f}, Ogre::Quaternion::IDENTITY);
+    dialogs = std::make_unique<ScriptedDialogs>();
+    if (!c.cameras.empty())
+        dialogs->answer(DialogAnswer::cancel().titled("QEM"));
+    wxCommandEvent chooseCamera(wxEVT_MENU, WxQEMCMS::IdChooseCamera);
+    frame->ProcessWindowEvent(chooseCamera);
+    EXPECT_EQ(dialogs->shown().size(), c.cameras.empty() ? 0u : 1u);
+    const Ogre::Vector3 after = getAvatarPosition();
+    EXPECT_LT(after.distance(c.cameras.empty() ? c.position : Ogre::Vector3(-3.0f, 1.7f, -1.0f)), 0.01f)
+        << after;
 }
 
 const CreateCase createCases[] = {
@@ -469,6 +483,67 @@ TEST_F(EditorTest, ToursPageSwapsTheViewForTheGraph)
     EXPECT_TRUE(frame->renderView->IsShown());
     EXPECT_TRUE(frame->renderView->isRunning());
     EXPECT_EQ(qem::runtime().editing.editMode, 2);
+    // The stop markers follow the Show check box, unticked at first; Compute needs an item, which the sample
+    // has.
+    EXPECT_FALSE(frame->exhibition->getStops().markersShown());
+    EXPECT_TRUE(frame->m_buttonCompute->IsEnabled());
+}
+
+// What lies under the pointer: an item is highlighted and gets the hand, nothing gets the arrow, and a
+// manipulation mode keeps its own cursor on the Items page; a stop marker shows its box on the Stops page.
+// Undo and Redo follow the stacks, and a change on the undo stack marks the structure out of date.
+TEST_F(EditorTest, HoversAndTheUndoHistoryShowInTheFrame)
+{
+    ASSERT_NE(startEditor(true), nullptr);
+    Exhibition& sample = *frame->exhibition;
+    Item* vase = sample.findItem("Vase");
+    ASSERT_NE(vase, nullptr);
+    Listener& listener = *frame;
+    const auto cursorIs = [&](const wxCursor& cursor) {
+        return frame->renderView->GetCursor().IsSameAs(cursor);
+    };
+
+    listener.itemHovered(vase->getNode());
+    EXPECT_EQ(qem::runtime().editing.highlightedItem, vase);
+    EXPECT_TRUE(cursorIs(qem::handCursor()));
+    listener.itemHovered(nullptr);
+    EXPECT_EQ(qem::runtime().editing.highlightedItem, nullptr);
+    EXPECT_TRUE(cursorIs(qem::standardCursor()));
+    qem::runtime().editing.manipulationMode = 1;
+    const wxCursor moving(wxCURSOR_SIZING);
+    frame->renderView->SetCursor(moving);
+    listener.itemHovered(vase->getNode());
+    EXPECT_EQ(qem::runtime().editing.highlightedItem, vase);
+    EXPECT_TRUE(cursorIs(moving));
+    qem::runtime().editing.manipulationMode = 0;
+
+    frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
+    Stop* hall = sample.findStop("Hall");
+    ASSERT_NE(hall, nullptr);
+    Ogre::SceneNode* marker = hall->getViewpoint().getMarker();
+    listener.stopHovered(marker);
+    EXPECT_EQ(qem::runtime().editing.highlightedStop, hall);
+    EXPECT_TRUE(marker->getShowBoundingBox());
+    EXPECT_TRUE(cursorIs(qem::handCursor()));
+    listener.stopHovered(nullptr);
+    EXPECT_EQ(qem::runtime().editing.highlightedStop, nullptr);
+    EXPECT_FALSE(marker->getShowBoundingBox());
+    EXPECT_TRUE(cursorIs(qem::standardCursor()));
+
+    Env* environment = sample.getEnvironment();
+    ASSERT_NE(environment, nullptr);
+    environment->structureOutdated = false;
+    listener.undoRedoChanged(true, false);
+    EXPECT_FALSE(frame->m_buttonUndo->IsEnabled());
+    EXPECT_TRUE(frame->m_buttonRedo->IsEnabled());
+    EXPECT_FALSE(environment->structureOutdated);
+    listener.undoRedoChanged(false, true);
+    EXPECT_TRUE(frame->m_buttonUndo->IsEnabled());
+    EXPECT_FALSE(frame->m_buttonRedo->IsEnabled());
+    EXPECT_TRUE(environment->structureOutdated);
+    // Never cleared here: only a save makes the structure again.
+    listener.undoRedoChanged(true, true);
+    EXPECT_TRUE(environment->structureOutdated);
 }
 
 // The document's lists report by name: an addition appends and selects, even a name listed already; a
