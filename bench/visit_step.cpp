@@ -185,21 +185,23 @@ void measureTransport(Exhibition& show)
     qem::startTransport(*keys);
     const double startUs = qem::bench::msSince(built) * 1000.0;
 
-    Samples step; // microseconds
+    Samples first,
+        step; // microseconds: the first frame, which builds the animation's key index, and the others
     int frames = 0;
     while (runtime().visit.transportAnimation) {
         const Clock::time_point at = Clock::now();
         updateVisit(kFrameMs);
         const double us = qem::bench::msSince(at) * 1000.0;
         if (runtime().visit.transportAnimation) // the last frame enters the stop
-            step.add(us);
+            (frames == 0 ? first : step).add(us);
         ++frames;
     }
-    std::printf("transport along %d points (%.0f m, %zu keys a track, %.1f s): start %.0f us; frame median "
-                "%.2f us, p95 %.2f us, max %.2f us (target: under 50 us): %s\n",
-                kRoutePoints, route.getLength(), keys->gaze.size(), keys->length, startUs, step.median(),
-                step.percentile(0.95), step.percentile(1.0),
-                step.percentile(0.95) < 50.0 ? "within target" : "OVER TARGET");
+    std::printf(
+        "transport along %d points (%.0f m, %zu keys a track, %.1f s): start %.0f us, first frame %.0f us; "
+        "then a frame median %.2f us, p95 %.2f us, max %.2f us (target: under 50 us): %s\n",
+        kRoutePoints, route.getLength(), keys->gaze.size(), keys->length, startUs, first.median(),
+        step.median(), step.percentile(0.95), step.percentile(1.0),
+        step.percentile(0.95) < 50.0 ? "within target" : "OVER TARGET");
 }
 
 struct StackBytes

@@ -171,7 +171,8 @@ struct StartTransform
     int restSide = 0;
 };
 
-/// One finished manipulation of an item, as the undo and redo stacks keep it.
+/// One finished manipulation of an item, as the undo and redo stacks keep it (made and replayed by the visit
+/// layer's item manipulation).
 struct TransformRecord
 {
     Item* item = nullptr;

@@ -418,7 +418,7 @@ void reportHover(double x, double y)
 {
     const qem::EditingState& state = editing();
     Listener* listener = state.editorListener;
-    if (!listener)
+    if (!listener || !runtime().view.firstPersonCamera)
         return;
     if (state.editMode == StopsPage)
         listener->stopHovered(qem::pickNodeBelow(state.sceneManager, getViewRay(x, y), "Stops", true));
