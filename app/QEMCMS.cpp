@@ -106,13 +106,13 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     : WxQEMCMS(_("QEM"), wxSize(1024, 700)), mAppFolder(appFolder)
 {
     registerDescriptionFormats();
+
+    renderView = new RenderWx(m_panelRight, this, appFolder);
+    tourGraph = new RenderGraph(m_panelRight, this);
     // The model and the runtime report what goes wrong; the editor shows it.
     qem::setErrorReporter([this](const std::string& title, const std::string& text) {
         wxMessageBox(qem::toWx(text), qem::toWx(title), wxOK | wxICON_ERROR, this);
     });
-
-    renderView = new RenderWx(m_panelRight, this, appFolder);
-    tourGraph = new RenderGraph(m_panelRight, this);
     tourGraph->Hide();
 
     buildItemMenu();

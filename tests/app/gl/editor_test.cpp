@@ -35,6 +35,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <filesystem>
@@ -331,6 +332,18 @@ TEST_F(EditorTest, CancelledWizardAndAgreedCloseEndTheEditor)
     EXPECT_EQ(storedSetting("width"), "1024");
     EXPECT_EQ(storedSetting("height"), "768");
     EXPECT_EQ(storedSetting("expertMode"), "0");
+}
+
+// A renderer that cannot start from the files beside the program: the editor says why and makes no front end.
+TEST_F(EditorTest, RendererThatCannotStartLeavesNoEditor)
+{
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{DialogAnswer::ok()});
+    const std::string emptyFolder = temp.path().string() + "/";
+    EXPECT_EQ(qem::programFrontEnds(noClose).editor(emptyFolder, true), nullptr);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, "message");
+    EXPECT_NE(dialogs->shown()[0].text.find("plugins.cfg"), std::string::npos) << dialogs->shown()[0].text;
+    EXPECT_TRUE(wxTopLevelWindows.empty());
 }
 
 struct CreateCase
