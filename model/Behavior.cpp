@@ -31,6 +31,17 @@ std::string Behavior::describe() const
            (action ? action->describe() : std::string());
 }
 
+void Behavior::setCondition(Condition* replacement)
+{
+    if (replacement)
+        qem::takeOver(condition, replacement);
+}
+
+void Behavior::setAction(Action* replacement)
+{
+    qem::takeOver(action, replacement);
+}
+
 BehaviorList::BehaviorList(const TiXmlElement* element)
 {
     if (!element)

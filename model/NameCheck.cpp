@@ -1,5 +1,8 @@
 #include "NameCheck.h"
 
+#include <wx/intl.h>
+#include <wx/string.h>
+
 namespace qem {
 
 bool isValidName(const std::string& name)
@@ -7,6 +10,14 @@ bool isValidName(const std::string& name)
     if (name.empty() || name == "." || name == "..")
         return false;
     return name.find_first_of("/\\#") == std::string::npos;
+}
+
+std::string invalidNameMessage(const std::string& name)
+{
+    return wxString::Format(_("\"%s\" cannot be a name: a name must not be empty, \".\" or \"..\", "
+                              "and must not hold \"/\", \"\\\" or \"#\"."),
+                            wxString::FromUTF8(name))
+        .utf8_string();
 }
 
 } // namespace qem

@@ -12,4 +12,7 @@ namespace qem {
 /// True for a name that can be given: not empty, not "." or "..", and without "/", "\" or "#".
 bool isValidName(const std::string& name);
 
+/// Why `name` is refused, ready to be shown (translated, UTF-8).
+std::string invalidNameMessage(const std::string& name);
+
 } // namespace qem

@@ -78,3 +78,21 @@ void qem::readEngineXml(const TiXmlElement* element)
     state.engine->setSolver(solver.release());
     state.engine->setCameraEvaluator(evaluator.release());
 }
+
+namespace qem {
+
+std::string engineFailure(const std::function<void()>& call)
+{
+    try {
+        call();
+        return {};
+    } catch (const std::string& text) {
+        return text.empty() ? "the camera engine failed" : text;
+    } catch (const char* text) {
+        return text && *text ? text : "the camera engine failed";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+} // namespace qem

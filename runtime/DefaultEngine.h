@@ -5,6 +5,9 @@
 // live in the runtime state from scene set-up to teardown; the document stores the solver and evaluator in
 // its "zov" element.
 
+#include <functional>
+#include <string>
+
 class TiXmlElement;
 
 namespace Ogre {
@@ -32,4 +35,8 @@ namespace qem {
 /// scene manager) become the engine record's. Throws the engine's error text (a std::string) when either
 /// cannot be read, leaving the record as it was. The solver and evaluator replaced are not released.
 void readEngineXml(const TiXmlElement* element);
+
+/// Runs a call into the camera engine, which throws its errors as texts: the text of the failure, or empty
+/// text when the call succeeded.
+std::string engineFailure(const std::function<void()>& call);
 } // namespace qem

@@ -6,6 +6,7 @@
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
@@ -99,6 +100,12 @@ BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, 
     return view;
 }
 
+bool canRenderOffScreen(const Ogre::SceneManager* sceneManager)
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() && sceneManager;
+}
+
 } // namespace qem
 
 namespace {
@@ -112,6 +119,8 @@ Ogre::Image renderImage(Ogre::SceneManager* sm, const Ogre::Vector3& position, f
         throw std::invalid_argument("An off-screen snapshot needs a scene to render.");
     if (width == 0 || height == 0)
         throw std::invalid_argument("An off-screen snapshot needs a width and a height.");
+    if (!qem::canRenderOffScreen(sm))
+        throw std::runtime_error("There is no renderer to take an off-screen snapshot with.");
 
     // A free node, outside the scene graph, so that the scene's own traversals never meet it.
     Ogre::SceneNode* node = sm->hasSceneNode(kNode) ? sm->getSceneNode(kNode) : sm->createSceneNode(kNode);

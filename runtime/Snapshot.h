@@ -53,6 +53,10 @@ struct BoxSnapshotView
 BoxSnapshotView boxSnapshotView(Ogre::Radian fovY, const Ogre::Vector3& centre, const Ogre::Vector3& size,
                                 const Ogre::Vector3& direction, unsigned width, unsigned height);
 
+/// Whether off-screen snapshots of `sceneManager` can be rendered now: a render system with its texture
+/// manager, and a scene manager.
+bool canRenderOffScreen(const Ogre::SceneManager* sceneManager);
+
 } // namespace qem
 
 /// Renders the scene of `sceneManager` from a pose at twice the size, writes it scaled down to width x height

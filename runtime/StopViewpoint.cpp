@@ -1,5 +1,6 @@
 #include "StopViewpoint.h"
 
+#include "DefaultEngine.h"
 #include "DescriptionPanel.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
@@ -114,16 +115,8 @@ std::unique_ptr<StopViewpoint> StopViewpoint::fromXml(const TiXmlElement* elemen
     v.placeMarker();
 
     if (const TiXmlElement* problem = element ? element->FirstChildElement("problem") : nullptr) {
-        std::string error;
-        try {
-            v.problem = SerializerKRD::GET_PROBLEM(parent->getCreator(), problem);
-        } catch (const std::string& text) {
-            error = text;
-        } catch (const char* text) {
-            error = text;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
+        const std::string error = qem::engineFailure(
+            [&] { v.problem = SerializerKRD::GET_PROBLEM(parent->getCreator(), problem); });
         if (!v.problem)
             qem::reportError(_("KRD parsing error").utf8_string(), error);
     }

@@ -93,11 +93,7 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     : mName(name)
 {
     if (!qem::isValidName(name))
-        throw qem::ImportRefused(
-            wxString::Format(_("\"%s\" cannot be a name: a name must not be empty, \".\" or \"..\", "
-                               "and must not hold \"/\", \"\\\" or \"#\"."),
-                             wxString::FromUTF8(name))
-                .utf8_string());
+        throw qem::ImportRefused(qem::invalidNameMessage(name));
     const bool picture = modelTypeOf(modelFile) == qem::ModelPicture;
     const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
     // Every model but a picture brings its folder's whole tree: a folder that holds the exhibition would be

@@ -2,12 +2,15 @@
 
 #include "ErrorReport.h"
 #include "Listener.h"
+#include "NamedList.h"
 
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
 #include <tinyxml.h>
 #include <wx/intl.h>
+
+#include <functional>
 
 Items::Items(Listener* listener, Ogre::SceneManager* sceneManager)
     : mListener(listener), mNode(sceneManager->getRootSceneNode()->createChildSceneNode("Items"))
@@ -81,8 +84,7 @@ Item* Items::clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::stri
 
 Item* Items::find(const std::string& name) const
 {
-    const int index = indexOf(name);
-    return index < 0 ? nullptr : mItems[std::size_t(index)].get();
+    return qem::entryAt(mItems, indexOf(name));
 }
 
 Item* Items::findByNode(const Ogre::SceneNode* node) const
@@ -97,19 +99,12 @@ Item* Items::findByNode(const Ogre::SceneNode* node) const
 
 int Items::indexOf(const std::string& name) const
 {
-    for (std::size_t i = 0; i < mItems.size(); ++i)
-        if (mItems[i]->getName() == name)
-            return int(i);
-    return -1;
+    return qem::indexOfName(mItems, name, std::mem_fn(&Element::getName));
 }
 
 std::vector<std::string> Items::getNames() const
 {
-    std::vector<std::string> names;
-    names.reserve(mItems.size());
-    for (const auto& item : mItems)
-        names.push_back(item->getName());
-    return names;
+    return qem::namesOf(mItems, std::mem_fn(&Element::getName));
 }
 
 TiXmlElement* Items::toXml() const

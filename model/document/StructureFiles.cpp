@@ -5,8 +5,6 @@
 #include "Snapshot.h"
 
 #include <OgreAxisAlignedBox.h>
-#include <OgreRoot.h>
-#include <OgreTextureManager.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -30,12 +28,6 @@ std::string cellFileStem(const std::string& name)
 std::string fileInFolder(const std::string& folder, const std::string& fileName)
 {
     return (std::filesystem::path(folder) / fileName).string();
-}
-
-bool canRenderOffScreen(const Ogre::SceneManager* sceneManager)
-{
-    Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    return root && root->getRenderSystem() && Ogre::TextureManager::getSingletonPtr() && sceneManager;
 }
 
 Ogre::Image topViewImage(Ogre::SceneManager* sceneManager, const std::string& path,

@@ -19,10 +19,6 @@ std::string cellFileStem(const std::string& name);
 /// `folder` joined with `fileName` (the folder may end with a separator or not; empty means the current one).
 std::string fileInFolder(const std::string& folder, const std::string& fileName);
 
-/// Whether off-screen snapshots of `sceneManager` can be rendered now: a render system with its texture
-/// manager, and a scene manager.
-bool canRenderOffScreen(const Ogre::SceneManager* sceneManager);
-
 /// The image read from `path` when it holds one; otherwise the box seen from above (vertical field of view
 /// pi/4, 128 x 128 pixels, margins outside the box transparent) rendered in `sceneManager` and written to
 /// `path` as PNG. An image that can be neither read nor rendered (no renderer running or no scene manager, a

@@ -302,6 +302,34 @@ std::optional<ScriptCall> parseScriptCall(std::string_view address)
     return ScriptReader(script).readCall();
 }
 
+std::string scriptCallAddress(const ScriptCall& call)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string address = "javascript:" + call.object + "." + call.function + "(";
+    for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+        if (i > 0)
+            address += ',';
+        address += '\'';
+        for (const char c : call.arguments[i]) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '\\' || c == '\'') {
+                address += '\\';
+                address += c;
+            } else if (c == '%') {
+                address += "%25";
+            } else if (byte < 0x20 || byte == 0x7f) {
+                address += "\\x";
+                address += kHex[byte >> 4];
+                address += kHex[byte & 0xf];
+            } else {
+                address += c;
+            }
+        }
+        address += '\'';
+    }
+    return address + ")";
+}
+
 std::string percentDecode(std::string_view text)
 {
     std::string out;

@@ -33,6 +33,13 @@ struct ScriptCall
 /// string) gives nothing: the panel then does nothing at all.
 std::optional<ScriptCall> parseScriptCall(std::string_view address);
 
+/// The address of a link that makes the call: "javascript:Object.function('a','b')", each argument a string
+/// literal in single quotes with backslashes, single quotes and control characters escaped, and every "%"
+/// written "%25" (the address is %-decoded before the call is read), so that parseScriptCall gives the same
+/// call back whatever the texts hold. Written into a page, the address still needs HTML escaping as an
+/// attribute value.
+std::string scriptCallAddress(const ScriptCall& call);
+
 /// The text with every %HH decoded; a "%" not followed by two hexadecimal digits stays as it is.
 std::string percentDecode(std::string_view text);
 

@@ -188,7 +188,7 @@ std::string decodePage(std::string_view bytes)
     return std::string(bytes);
 }
 
-std::string escapeHtml(std::string_view text)
+std::string escapeHtml(std::string_view text, bool apostrophes)
 {
     std::string out;
     out.reserve(text.size());
@@ -207,7 +207,7 @@ std::string escapeHtml(std::string_view text)
             out += "&quot;";
             break;
         case '\'':
-            out += "&#39;";
+            out += apostrophes ? "&#39;" : "'";
             break;
         default:
             out += c;

@@ -22,8 +22,9 @@ std::string sanitizeUtf8(std::string_view bytes);
 /// Windows-1252.
 std::string decodePage(std::string_view bytes);
 
-/// The text with &, <, >, " and ' written as character references, for HTML text and attribute values.
-std::string escapeHtml(std::string_view text);
+/// The text with &, <, >, " and (unless `apostrophes` is false) ' written as character references, for HTML
+/// text and attribute values. Text and attributes in double quotes may keep their apostrophes.
+std::string escapeHtml(std::string_view text, bool apostrophes = true);
 
 /// The user-visible text from the toolkit's message catalogue (the text itself when there is no translation).
 std::string translate(const char* text);

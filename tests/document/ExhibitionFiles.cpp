@@ -54,6 +54,32 @@ std::vector<std::string> xmlShape(const TiXmlElement& element)
     return names;
 }
 
+std::vector<std::string> rootChildren(const std::string& xml)
+{
+    const std::unique_ptr<TiXmlElement> root = parseElement(xml);
+    std::vector<std::string> names = root ? xmlShape(*root) : std::vector<std::string>();
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [](const std::string& name) { return name[0] == '@'; }),
+        names.end());
+    if (!names.empty())
+        names.erase(names.begin());
+    return names;
+}
+
+std::string reorderedDocument(const std::string& xml, bool dropEngine)
+{
+    const std::unique_ptr<TiXmlElement> scene = parseElement(xml);
+    std::vector<const TiXmlElement*> children;
+    for (const TiXmlElement* child = scene->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (!dropEngine || child->ValueStr() != "zov")
+            children.push_back(child);
+    TiXmlElement reordered(scene->ValueStr());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        reordered.InsertEndChild(**it);
+    reordered.InsertEndChild(TiXmlElement("stops"));
+    return xmlText(reordered);
+}
+
 std::vector<std::string> folderNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;

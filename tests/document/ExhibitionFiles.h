@@ -4,7 +4,7 @@
 // and an error reporter that record what they hear, the collision world's count, and small readers of XML
 // elements and folders.
 
-#include "Listener.h"
+#include "RecordingListener.h"
 #include "XmlText.h"
 
 #include <OgreColourValue.h>
@@ -17,33 +17,6 @@
 #include <vector>
 
 namespace qem::test {
-
-/// Records the item reports of a document list as "added <name>" and "removed <name>", in order.
-class RecordingListener : public Listener
-{
-public:
-    void itemAdded(std::string item) override { events.push_back("added " + item); }
-    void itemRemoved(std::string item) override { events.push_back("removed " + item); }
-
-    void loadExhibition(std::string) override {}
-    void createExhibition(std::string, std::string, std::string) override {}
-    void stopAdded(std::string) override {}
-    void stopRemoved(std::string) override {}
-    void tourAdded(std::string) override {}
-    void tourRemoved(std::string) override {}
-    void tourStopAdded(std::string, std::string) override {}
-    void tourStopRemoved(std::string, std::string) override {}
-    void itemSelected(std::string) override {}
-    void stopSelected(std::string) override {}
-    void itemHovered(Ogre::SceneNode*) override {}
-    void stopHovered(Ogre::SceneNode*) override {}
-    void undoRedoChanged(bool, bool) override {}
-    void tourStopSelected(std::string) override {}
-    void warpPointerToItem(Ogre::Camera*) override {}
-    void showItemMenu(int, int) override {}
-
-    std::vector<std::string> events;
-};
 
 /// Collects the errors reported to the user (title, text) while it lives.
 class ReportedErrors
@@ -95,6 +68,12 @@ inline const BrokenModel kBrokenModels[] = {
 
 /// The element's name, its attribute names (with "@") in order, then its children's names in order.
 std::vector<std::string> xmlShape(const TiXmlElement& element);
+/// The names of the children of the root element of the XML text `xml`, in order.
+std::vector<std::string> rootChildren(const std::string& xml);
+/// The document text `xml` as another program might have written it: the root's children in reverse order,
+/// an empty second "stops" after them and, with `dropEngine`, no "zov". Loading must read it as `xml`.
+std::string reorderedDocument(const std::string& xml, bool dropEngine);
+
 /// The names of what a folder holds, sorted.
 std::vector<std::string> folderNames(const std::filesystem::path& folder);
 

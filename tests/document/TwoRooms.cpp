@@ -5,7 +5,9 @@
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
+#include <OgreMesh.h>
 #include <OgreMeshManager.h>
+#include <OgreMeshSerializer.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -82,6 +84,21 @@ Ogre::SceneNode* buildTwoRooms(Ogre::SceneManager* sceneManager)
 std::filesystem::path twoRoomsFixture()
 {
     return fixturesDir() / "document" / "two-rooms";
+}
+
+std::filesystem::path writeTwoRoomsModel(Ogre::SceneManager* sceneManager, const std::filesystem::path& folder)
+{
+    if (!Ogre::MeshManager::getSingleton().resourceExists(kMesh, Ogre::RGN_DEFAULT))
+        makeMesh(sceneManager);
+    std::filesystem::create_directories(folder);
+    Ogre::MeshSerializer().exportMesh(
+        Ogre::MeshManager::getSingleton().getByName(kMesh, Ogre::RGN_DEFAULT).get(), (folder / kMesh).string());
+    const std::filesystem::path scene = folder / "two-rooms.scene";
+    writeFile(scene, std::string("<scene formatVersion=\"1.0.0\"><nodes><node name=\"Rooms\">"
+                                 "<position x=\"0\" y=\"0\" z=\"0\"/><entity name=\"Rooms\" meshFile=\"") +
+                         kMesh + "\"/></node></nodes></scene>\n");
+    copyTwoRooms(folder);
+    return scene;
 }
 
 void copyTwoRooms(const std::filesystem::path& folder, bool images)

@@ -78,7 +78,7 @@ TEST_F(ItemsTest, ImportedItemsJoinTheListInOrderAndAreReported)
     Item* second = add("Vase");
     Item* third = add("Chair");
     ASSERT_TRUE(first && second && third);
-    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Vase", "added Chair"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Vase)", "itemAdded(Chair)"));
     EXPECT_THAT(items->getNames(), ElementsAre("Vase", "Vase", "Chair"));
     EXPECT_EQ(second->getFile(), "Vase_0/box.scene");
     EXPECT_EQ(second->getNode()->getParentSceneNode(), sm->getSceneNode("Items"));
@@ -105,10 +105,10 @@ TEST_F(ItemsTest, RemovingAnItemDeletesItsFolderAndReportsItAfterwards)
     EXPECT_FALSE(fs::exists(dir / "Show" / "Vase"));
     EXPECT_FALSE(sm->hasSceneNode("Vase"));
     EXPECT_EQ(collisionObjects(), 1);
-    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Chair", "removed Vase"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Chair)", "itemRemoved(Vase)"));
 
     items->remove("Nobody", exhibition());
-    EXPECT_EQ(listener.events.size(), 3u) << "an unknown name does nothing";
+    EXPECT_EQ(listener.calls.size(), 3u) << "an unknown name does nothing";
 }
 
 TEST_F(ItemsTest, DestroyingTheListKeepsTheFilesAndTakesItsNode)
@@ -298,7 +298,7 @@ TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
     add("Vase");
     add("Chair");
     items.reset();
-    listener.events.clear();
+    listener.calls.clear();
 
     const std::unique_ptr<TiXmlElement> element = parseElement(R"(<items>
         <item name="Vase" hidden="false" file="Vase/box.scene"><scale x="1" y="1" z="1"/>
@@ -309,7 +309,7 @@ TEST_F(ItemsTest, TheListIsReadInOrderWithEachItemsConstraintAndWrittenBack)
       </items>)");
     items = std::make_unique<Items>(element.get(), root(), sm, nullptr, exhibition(), &listener);
 
-    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Chair", "added Lamp"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Chair)", "itemAdded(Lamp)"));
     const Item* vase = items->find("Vase");
     EXPECT_EQ(vase->restSide, qem::RestBack);
     expectVectorNear(vase->contactPoint, Ogre::Vector3(0, 1, -5), 0);
@@ -344,7 +344,7 @@ TEST_F(ItemsTest, ReadWithoutAListenerNothingIsReported)
         parseElement(R"(<items><item name="Vase" file="x/y.scene"/></items>)");
     Items read(element.get(), root(), sm->getRootSceneNode()->getCreator(), nullptr, exhibition(), nullptr);
     EXPECT_THAT(read.getNames(), ElementsAre("Vase"));
-    EXPECT_THAT(listener.events, IsEmpty());
+    EXPECT_THAT(listener.calls, IsEmpty());
 }
 
 // Refusals: nothing is made, and the user hears why once.
@@ -360,7 +360,7 @@ TEST_F(ItemsTest, ANameThatCannotBeAFolderNameIsRefused)
     }
     EXPECT_THAT(folderNames(dir / "Show"), IsEmpty());
     EXPECT_THAT(folderNames(dir.path()), ElementsAre("Show", "models"));
-    EXPECT_THAT(listener.events, IsEmpty());
+    EXPECT_THAT(listener.calls, IsEmpty());
     EXPECT_EQ(sm->getSceneNode("Items")->numChildren(), 0u);
     EXPECT_EQ(collisionObjects(), 0);
 }
@@ -378,7 +378,7 @@ TEST_F(ItemsTest, AModelWhoseFolderHoldsTheExhibitionIsRefused)
     }
     EXPECT_THAT(folderNames(dir / "Show"), ElementsAre("inside.material", "inside.mesh", "inside.scene"))
         << "no folder left behind";
-    EXPECT_THAT(listener.events, IsEmpty());
+    EXPECT_THAT(listener.calls, IsEmpty());
 
     // A model from another item's folder, and a picture lying in the exhibition folder, are fine.
     ASSERT_TRUE(add("Vase"));
@@ -404,7 +404,7 @@ TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
     EXPECT_THAT(items->getNames(), ElementsAre("Vase"));
     EXPECT_EQ(item->getFile(), std::string("Vase/") + GetParam().file);
     EXPECT_EQ(fs::exists(dir / "Show" / "Vase" / GetParam().file), GetParam().content != nullptr);
-    EXPECT_THAT(listener.events, ElementsAre("added Vase"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptModelTest, ::testing::ValuesIn(qem::test::kBrokenModels),
@@ -463,7 +463,7 @@ TEST_P(RemovalTest, LeavesEverythingOutsideTheItemsOwnFolderWhole)
     items->remove("Vase", exhibition());
 
     EXPECT_THAT(items->getNames(), IsEmpty());
-    EXPECT_THAT(listener.events, ElementsAre("added Vase", "removed Vase"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemRemoved(Vase)"));
     EXPECT_EQ(qem::test::readFile(dir / "x" / "v.osm"), "sentinel");
     EXPECT_EQ(qem::test::readFile(dir / "outside" / "sub" / "v.osm"), "sentinel");
     EXPECT_EQ(qem::test::readFile(dir / "Show" / "keep.txt"), "the exhibition's own");

@@ -99,6 +99,28 @@ TEST(ScriptCall, KeepsTheObjectAndFunctionNames)
     EXPECT_EQ(call->arguments, Args{"a"});
 }
 
+TEST(ScriptCallAddress, ReadsBackAsTheSameCallWhateverTheTextsHold)
+{
+    EXPECT_EQ(qem::scriptCallAddress({"Client", "linkSelected", {"link", "8#Main"}}),
+              "javascript:Client.linkSelected('link','8#Main')");
+    const std::vector<std::string> texts = {"",
+                                            "it's",
+                                            "a\\b\\",
+                                            "100% %41 %zz %",
+                                            "say \"hi\" <b> & </a>",
+                                            "line\nbreak\ttab\r",
+                                            "Citt\xC3\xA0 \xE2\x82\xAC",
+                                            "');alert(1);('",
+                                            std::string("nul\0byte", 8)};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const qem::ScriptCall call{"Client", "linkSelected", {text, "8#" + text}};
+        const std::optional<ScriptCall> read = qem::parseScriptCall(qem::scriptCallAddress(call));
+        ASSERT_TRUE(read.has_value()) << qem::scriptCallAddress(call);
+        EXPECT_EQ(*read, call);
+    }
+}
+
 struct ResolveCase
 {
     const char* name;

@@ -25,16 +25,7 @@ protected:
     void SetUp() override
     {
         RuntimeSceneTest::SetUp();
-        // A stand-in for the program's marker mesh (again after a test took it away).
-        auto& meshes = Ogre::MeshManager::getSingleton();
-        Ogre::MeshPtr marker = meshes.getByName("VOI.mesh", Ogre::RGN_AUTODETECT);
-        if (marker && !marker->isLoaded()) {
-            meshes.remove(marker->getHandle());
-            marker.reset();
-        }
-        if (!marker)
-            meshes.createPlane("VOI.mesh", Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 0.5,
-                               0.5);
+        ensureMarkerMesh();
         stops = sm->getRootSceneNode()->createChildSceneNode("Stops");
         stops->setVisible(false, true);
         qem::setErrorReporter([this](const std::string& title, const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "Listener.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 namespace qem::test {
 
 /// Records each call as "name(argument, ...)": "loadExhibition(/x/Show.qem)", "tourStopAdded(Tour, Hall)",
-/// "undoRedoChanged(true, false)", "itemHovered(null)" or "itemHovered(node)".
+/// "undoRedoChanged(true, false)", "itemHovered(null)" or "itemHovered(node)". `onCall`, when set, sees each
+/// call as it happens, for tests of what the caller has done by then.
 class RecordingListener : public Listener
 {
 public:
@@ -42,6 +44,7 @@ public:
     void showItemMenu(int x, int y) override { record("showItemMenu", std::to_string(x), std::to_string(y)); }
 
     std::vector<std::string> calls;
+    std::function<void(const std::string&)> onCall;
 
 private:
     template <class... Arguments> void record(const char* name, const Arguments&... arguments)
@@ -52,6 +55,8 @@ private:
         ((call << separator << arguments, separator = ", "), ...);
         call << ")";
         calls.push_back(call.str());
+        if (onCall)
+            onCall(calls.back());
     }
 };
 

@@ -3,9 +3,22 @@
 #include "Cameras.h"
 #include "RuntimeState.h"
 
+#include <OgreMesh.h>
 #include <OgreMeshManager.h>
 
 namespace qem::test {
+
+void ensureMarkerMesh()
+{
+    auto& meshes = Ogre::MeshManager::getSingleton();
+    Ogre::MeshPtr marker = meshes.getByName("VOI.mesh", Ogre::RGN_AUTODETECT);
+    if (marker && !marker->isLoaded()) {
+        meshes.remove(marker->getHandle());
+        marker.reset();
+    }
+    if (!marker)
+        meshes.createPlane("VOI.mesh", Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 0.5, 0.5);
+}
 
 void setUpRuntimeScene(Ogre::SceneManager* sceneManager)
 {

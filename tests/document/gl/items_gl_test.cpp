@@ -2,6 +2,7 @@
 // follow the placement, clones, and two models that define one material name in their scripts.
 
 #include "CaseNames.h"
+#include "ElementGlScene.h"
 #include "ExhibitionFiles.h"
 #include "GlOgre.h"
 #include "LoaderTestSupport.h"
@@ -122,19 +123,12 @@ bool alike(const Ogre::ColourValue& a, const Ogre::ColourValue& b)
     return std::abs(a.r - b.r) <= 0.02f && std::abs(a.g - b.g) <= 0.02f && std::abs(a.b - b.b) <= 0.02f;
 }
 
-class ItemsGlTest : public qem::test::GlOgreTest
+class ItemsGlTest : public qem::test::ElementGlTest
 {
 protected:
     void SetUp() override
     {
-        GlOgreTest::SetUp();
-        sweeper = std::make_unique<qem::test::NewGroupSweeper>();
-        qem::test::setUpRuntimeScene(sm);
-        errors = std::make_unique<qem::test::ReportedErrors>();
-        if (!MgrIntersectionTest::GetCollisionWorld())
-            MgrIntersectionTest::Init();
-        fs::create_directories(dir / "Show");
-        sm->setAmbientLight(Ogre::ColourValue(0.6f, 0.6f, 0.6f));
+        ElementGlTest::SetUp();
         items = std::make_unique<Items>(&listener, sm);
         // The viewer at eye height at the origin, looking along -Z.
         jumpToPose(Ogre::Vector3(0, 1.7f, 0), Ogre::Quaternion::IDENTITY);
@@ -142,14 +136,8 @@ protected:
     void TearDown() override
     {
         items.reset();
-        MgrIntersectionTest::Reset();
-        errors.reset();
-        qem::runtime() = qem::RuntimeState();
-        sweeper.reset();
-        GlOgreTest::TearDown();
+        ElementGlTest::TearDown();
     }
-
-    std::string exhibition() const { return (dir / "Show").string(); }
 
     Item* add(const std::string& name, const std::string& model)
     {
@@ -169,11 +157,8 @@ protected:
         return Ogre::ColourValue(centre[0] / 255.0f, centre[1] / 255.0f, centre[2] / 255.0f);
     }
 
-    TempDir dir;
     qem::test::RecordingListener listener;
-    std::unique_ptr<qem::test::ReportedErrors> errors;
     std::unique_ptr<Items> items;
-    std::unique_ptr<qem::test::NewGroupSweeper> sweeper;
 };
 
 struct ImportCase
@@ -264,7 +249,7 @@ TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
     Item* clone =
         items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Vase copy", *original, exhibition());
     ASSERT_TRUE(clone);
-    EXPECT_THAT(listener.events, ElementsAre("added Vase", "added Vase copy"));
+    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Vase copy)"));
     EXPECT_EQ(clone->getFile(), "Vase copy/box.scene");
     EXPECT_EQ(clone->getNode()->getName(), "Vase copy");
     expectVectorNear(clone->getScale(), Ogre::Vector3(0.5f, 0.5f, 0.5f), 1e-6f);

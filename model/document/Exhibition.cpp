@@ -1,0 +1,423 @@
+#include "Exhibition.h"
+
+#include "AtomicFile.h"
+#include "Cameras.h"
+#include "DefaultEngine.h"
+#include "ErrorReport.h"
+#include "ExhibitionPath.h"
+#include "FolderOperations.h"
+#include "NameCheck.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+#include "Walking.h"
+
+#include <OgreException.h>
+#include <tinyxml.h>
+#include <wx/translation.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFrame = "********************************";
+const char* const kLongFrame = "***************************************";
+const char* const kEnvironmentFolder = "Environment";
+
+void banner(const char* text, const char* frame = kFrame)
+{
+    qem::logMessage(frame);
+    qem::logMessage(text);
+    qem::logMessage(frame);
+}
+
+std::string translated(const wxString& format, const std::string& first, const std::string& second = {})
+{
+    return wxString::Format(format, wxString::FromUTF8(first), wxString::FromUTF8(second)).utf8_string();
+}
+
+void reportError(const std::string& text)
+{
+    qem::reportError(_("Error").utf8_string(), text);
+}
+
+/// Reads the document file into `document`; false, with the reason in `reason`, when there is no such file,
+/// it is empty or not well-formed, or its root is not "scene".
+bool readDocument(const std::string& path, TiXmlDocument& document, std::string& reason)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        reason = _("there is no such file").utf8_string();
+        return false;
+    }
+    if (fs::file_size(path, error) == 0) {
+        reason = _("the file is empty").utf8_string();
+        return false;
+    }
+    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+        std::string detail = document.ErrorDesc();
+        if (!detail.empty() && detail.back() == '.')
+            detail.pop_back();
+        if (document.ErrorRow() > 0)
+            detail += translated(_(", line %s"), std::to_string(document.ErrorRow()));
+        reason = translated(_("it is not a well-formed XML document (%s)"), detail);
+        return false;
+    }
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::string(root->Value()) != "scene") {
+        reason = translated(_("its root element is \"%s\", not \"scene\""), root ? root->Value() : "");
+        return false;
+    }
+    return true;
+}
+
+/// A new empty folder in the system's temporary folder, removed with what is in it when the object goes.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "qem-environment-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            mPath = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        if (!mPath.empty())
+            removeFolder(mPath);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    /// Empty when no folder could be made.
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+/// Copies a model to `folder`: a picture alone, any other model with its folder's whole tree, as importing
+/// does. The model's path in the copy, or empty when it could not be copied.
+std::string copyModel(const std::string& modelFile, const std::string& folder)
+{
+    const fs::path model(modelFile);
+    const fs::path copy = fs::path(folder) / model.filename();
+    std::error_code error;
+    if (modelTypeOf(modelFile) == qem::ModelPicture)
+        fs::copy_file(model, copy, error);
+    else
+        copyFolder(model.parent_path().string(), folder, false);
+    return fs::is_regular_file(copy, error) ? copy.string() : std::string();
+}
+
+} // namespace
+
+Exhibition::Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+                       std::string path, Listener* listener)
+    : mSceneManager(sceneManager), mRoot(root), mWindow(window), mFilePath(std::move(path)),
+      mListener(listener)
+{
+}
+
+Exhibition::~Exhibition()
+{
+    destroy();
+}
+
+std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                               Ogre::RenderWindow* window, const std::string& name,
+                                               const std::string& templateFolder,
+                                               const std::string& parentFolder, Listener* listener)
+{
+    banner("**  Create a New Exhibition   **");
+    if (!qem::isValidName(name)) {
+        reportError(qem::invalidNameMessage(name));
+        return nullptr;
+    }
+    const std::string folder = qem::joinPath(parentFolder, name);
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (!fs::is_directory(folder, error)) {
+        reportError(translated(_("The folder \"%s\" cannot be made for the new exhibition."), folder));
+        return nullptr;
+    }
+    std::unique_ptr<Exhibition> exhibition(
+        new Exhibition(sceneManager, root, window, folder + "/" + name + ".qem", listener));
+    exhibition->mItems = std::make_unique<Items>(listener, sceneManager);
+    exhibition->mStops = std::make_unique<Stops>(sceneManager, templateFolder, folder, listener);
+    exhibition->mTours = std::make_unique<Tours>(*exhibition->mStops, listener);
+    banner("**   New Exhibition created   **");
+    if (!exhibition->save())
+        return nullptr;
+    return exhibition;
+}
+
+std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                             Ogre::RenderWindow* window, const std::string& path,
+                                             Listener* listener)
+{
+    banner("**       Load Exhibition      **");
+    qem::logMessage(path);
+    const auto refuse = [&path](const std::string& reason) {
+        reportError(translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason));
+        return nullptr;
+    };
+
+    TiXmlDocument document;
+    std::string reason;
+    if (!readDocument(path, document, reason))
+        return refuse(reason);
+    const TiXmlElement* scene = document.RootElement();
+    // The engine settings first: they are the only part that can refuse the document, which then leaves
+    // nothing changed.
+    reason = qem::engineFailure([scene] { qem::readEngineXml(scene->FirstChildElement("zov")); });
+    if (!reason.empty())
+        return refuse(reason);
+    readNavigation(scene->FirstChildElement("navigation"));
+
+    std::unique_ptr<Exhibition> exhibition(new Exhibition(sceneManager, root, window, path, listener));
+    Exhibition& e = *exhibition;
+    const std::string folder = e.getFolder();
+    try {
+        if (const TiXmlElement* environment = scene->FirstChildElement("environment"))
+            e.mEnvironment = std::make_unique<Env>(sceneManager, root, window, folder, environment);
+        e.mItems = std::make_unique<Items>(scene->FirstChildElement("items"), root, sceneManager, window,
+                                           folder, listener);
+        e.mStops = Stops::fromXml(sceneManager, folder, scene->FirstChildElement("stops"), listener);
+        e.mTours = Tours::fromXml(*e.mStops, scene->FirstChildElement("tours"), listener);
+    } catch (const Ogre::Exception& failure) {
+        // What was made goes with the document.
+        exhibition.reset();
+        return refuse(failure.getDescription());
+    } catch (const std::exception& failure) {
+        exhibition.reset();
+        return refuse(failure.what());
+    }
+
+    if (const Stop* entry = e.getEntryStop(); entry && qem::runtime().view.avatarNode) {
+        const qem::Pose pose = entry->getViewpoint().getPose();
+        goToPose(pose.position, true, pose.orientation);
+    }
+    banner("**           Exhibition loaded       **", kLongFrame);
+    return exhibition;
+}
+
+bool Exhibition::save()
+{
+    banner("**    Save the Exhibition     **");
+    const std::string folder = getFolder();
+    TiXmlDocument document;
+    auto* scene = new TiXmlElement("scene");
+    document.LinkEndChild(scene);
+    scene->LinkEndChild(writeNavigation());
+    scene->LinkEndChild(writeEngineXml());
+    if (mEnvironment) {
+        // The structure's top stands at the entry stop's height; without a stop it stays as it is.
+        if (const Stop* entry = getEntryStop()) {
+            const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
+            mEnvironment->updateStructure(folder, Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
+                                          entry->getViewpoint().getPose().position.y);
+        }
+        scene->LinkEndChild(mEnvironment->toXml());
+    }
+    if (mItems)
+        scene->LinkEndChild(mItems->toXml());
+    if (mStops)
+        scene->LinkEndChild(mStops->toXml());
+    if (mTours)
+        scene->LinkEndChild(mTours->toXml());
+
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    try {
+        qem::writeFileAtomically(mFilePath, std::string_view(printer.CStr(), printer.Size()));
+    } catch (const std::runtime_error& failure) {
+        reportError(failure.what());
+        return false;
+    }
+    banner("**       Exhibition saved     **");
+    return true;
+}
+
+void Exhibition::destroy()
+{
+    mTours.reset();
+    mStops.reset();
+    mItems.reset();
+    mEnvironment.reset();
+}
+
+std::string Exhibition::getFolder() const
+{
+    return fs::path(mFilePath).parent_path().string();
+}
+
+Stop* Exhibition::getEntryStop() const
+{
+    return mStops ? mStops->getStop(0) : nullptr;
+}
+
+bool Exhibition::changeEnvironment(const std::string& modelFile)
+{
+    const std::string folder = getFolder();
+    // Removing the old environment deletes its folder: a model chosen there is taken from a copy.
+    TemporaryFolder copy;
+    std::string source = modelFile;
+    if (mEnvironment && qem::isSameOrInside(fs::path(modelFile).parent_path().string(),
+                                            qem::joinPath(folder, kEnvironmentFolder))) {
+        source = copy.path().empty() ? std::string() : copyModel(modelFile, copy.path());
+        if (source.empty()) {
+            reportError(translated(_("The model \"%s\" cannot be copied to a temporary folder."), modelFile));
+            return false;
+        }
+    }
+    if (mEnvironment) {
+        mEnvironment->removeFiles(folder);
+        mEnvironment.reset();
+    }
+    try {
+        mEnvironment = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, source);
+    } catch (const qem::ImportRefused& refused) {
+        reportError(refused.what());
+    }
+    const bool saved = save();
+    return mEnvironment && saved;
+}
+
+void Exhibition::markStructureOutdated()
+{
+    if (mEnvironment)
+        mEnvironment->structureOutdated = true;
+}
+
+Item* Exhibition::addItem(const std::string& name, const std::string& modelFile)
+{
+    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile);
+    if (item)
+        markStructureOutdated();
+    return item;
+}
+
+void Exhibition::removeItem(const std::string& name)
+{
+    if (!mItems->find(name))
+        return;
+    mItems->remove(name, getFolder());
+    markStructureOutdated();
+}
+
+Item* Exhibition::cloneItem(const std::string& name, const Item& item)
+{
+    Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder());
+    if (clone)
+        markStructureOutdated();
+    return clone;
+}
+
+Item* Exhibition::findItem(const std::string& name) const
+{
+    return mItems->find(name);
+}
+
+Stop* Exhibition::addStop(const std::string& name)
+{
+    return mStops->createStop(name, getFolder());
+}
+
+void Exhibition::removeStop(const std::string& name)
+{
+    mTours->removeStopEverywhere(name);
+    mStops->remove(name, getFolder());
+}
+
+Stop* Exhibition::findStop(const std::string& name) const
+{
+    return mStops->find(name);
+}
+
+bool Exhibition::addTour(const std::string& name)
+{
+    return mTours->add(name, getEntryStop(), getFolder());
+}
+
+void Exhibition::removeTour(const std::string& name)
+{
+    mTours->remove(name, getEntryStop(), getFolder());
+}
+
+Tour* Exhibition::findTour(const std::string& name) const
+{
+    return mTours->find(name);
+}
+
+bool Exhibition::addTourStop(const std::string& tour, const std::string& stop)
+{
+    return mTours->addStopToTour(tour, stop);
+}
+
+bool Exhibition::removeTourStop(const std::string& tour, const std::string& stop)
+{
+    return mTours->removeStopFromTour(tour, stop);
+}
+
+bool Exhibition::refuseRename(const std::string& newName, bool taken) const
+{
+    if (!qem::isValidName(newName)) {
+        reportError(qem::invalidNameMessage(newName));
+        return true;
+    }
+    if (taken) {
+        reportError(translated(_("The name \"%s\" is taken already."), newName));
+        return true;
+    }
+    return false;
+}
+
+void Exhibition::renameEverywhere(qem::TargetKind kind, const std::string& oldName,
+                                  const std::string& newName)
+{
+    for (const std::string& name : mTours->getNames()) {
+        for (StopInstance* instance : mTours->find(name)->getInstances()) {
+            for (Condition* condition : {instance->getEntry(), instance->getExit()})
+                if (condition)
+                    qem::renameTarget(*condition, kind, oldName, newName);
+            qem::renameTargets(instance->getTransitions(), kind, oldName, newName);
+        }
+    }
+    for (std::size_t i = 0; i < mStops->size(); ++i)
+        qem::renameTargets(mStops->getStop(static_cast<int>(i))->getBehaviors(), kind, oldName, newName);
+}
+
+template <class Named>
+bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,
+                        const std::string& newName)
+{
+    if (!thing || refuseRename(newName, holder && holder != thing))
+        return false;
+    thing->setName(newName);
+    renameEverywhere(kind, oldName, newName);
+    return true;
+}
+
+bool Exhibition::renameItem(const std::string& oldName, const std::string& newName)
+{
+    return rename<Element>(mItems->find(oldName), mItems->find(newName), qem::TargetKind::Item, oldName,
+                           newName);
+}
+
+bool Exhibition::renameStop(const std::string& oldName, const std::string& newName)
+{
+    return rename(mStops->find(oldName), mStops->find(newName), qem::TargetKind::Stop, oldName, newName);
+}
+
+bool Exhibition::renameTour(const std::string& oldName, const std::string& newName)
+{
+    if (!rename(mTours->find(oldName), mTours->find(newName), qem::TargetKind::Tour, oldName, newName))
+        return false;
+    mTours->writeToursPage(getFolder(), getEntryStop());
+    return true;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+// The document of one virtual exhibition: its environment, items, stops and tours, kept in the exhibition's
+// folder and stored in one XML document "<name>.qem" there. The editor creates, loads, edits and saves
+// documents; the viewer and the player load one and only read it. Only the editor passes its Listener, to
+// which the lists report what they add and remove.
+//
+// The document file: XML without declaration, root "scene" with "navigation", "zov", "environment" (only with
+// an environment), "items", "stops" and "tours", written in this order and read by name in any order (the
+// first child of each name). Paths are UTF-8; the exhibition folder is the document's folder.
+//
+// Long operations log banners framed by asterisks to the renderer's log. Failures are reported to the user
+// (qem::reportError) and leave what exists as it was: a document that cannot be read makes no document and
+// changes no scene, a save that fails leaves the old file whole.
+
+#include "Env.h"
+#include "Items.h"
+#include "Stops.h"
+#include "TargetRenaming.h"
+#include "Tours.h"
+
+#include <memory>
+#include <string>
+
+class Listener;
+
+namespace Ogre {
+class RenderWindow;
+class Root;
+class SceneManager;
+} // namespace Ogre
+
+class Exhibition
+{
+public:
+    /// A new exhibition `name` in the folder `parentFolder`/`name` (made here; the parent must exist) with
+    /// the document `name`.qem there: no environment, no items, the entry stop (Stops' new list, with the
+    /// description templates of `templateFolder`), no tours; then saved. None, with the reason reported,
+    /// when the name is not valid (qem::isValidName), the folder cannot be made or the first save fails.
+    static std::unique_ptr<Exhibition> create(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                              Ogre::RenderWindow* window, const std::string& name,
+                                              const std::string& templateFolder,
+                                              const std::string& parentFolder, Listener* listener);
+    /// The document at `path`: its engine settings ("zov"; none keeps the engine's), navigation settings,
+    /// environment, items, stops and tours; then the view stands at the first stop's viewpoint. Models that
+    /// fail to load are reported one by one and the document loads without them. None, with an error naming
+    /// the file reported, when the file is missing, empty, not well-formed XML, its root is not "scene", its
+    /// "zov" cannot be read, or anything else fails half way: the scene, the collision world, the resource
+    /// groups and the engine are then as they were.
+    static std::unique_ptr<Exhibition> load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                            Ogre::RenderWindow* window, const std::string& path,
+                                            Listener* listener);
+    /// destroy().
+    ~Exhibition();
+    Exhibition(const Exhibition&) = delete;
+    Exhibition& operator=(const Exhibition&) = delete;
+
+    /// Brings the environment's structure up to date (for the current avatar, its top at the first stop's
+    /// height; without a stop the structure is left as it is) and writes the document, replacing the file
+    /// atomically. False, with the reason reported and the old file whole, when the file cannot be written.
+    bool save();
+    /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
+    /// the scene; their files stay. Nothing more happens a second time.
+    void destroy();
+
+    /// The document's full path.
+    const std::string& getFilePath() const { return mFilePath; }
+    /// The folder of the document, without a trailing separator. Every relative path the document stores is
+    /// relative to it.
+    std::string getFolder() const;
+
+    /// Replaces the environment by the model `modelFile` (its files in the folder "Environment") and saves.
+    /// A model chosen inside the old environment's folder is first copied to a temporary folder, since that
+    /// folder is deleted before the new model is imported. False when the import is refused or the save
+    /// fails (each reported).
+    bool changeEnvironment(const std::string& modelFile);
+
+    /// Imports the model as a new item (Items::add) and marks the structure out of date; none when refused.
+    Item* addItem(const std::string& name, const std::string& modelFile);
+    /// Removes the item with its files (Items::remove) and marks the structure out of date.
+    void removeItem(const std::string& name);
+    /// Clones the item under a new name (Items::clone) and marks the structure out of date; none when
+    /// refused.
+    Item* cloneItem(const std::string& name, const Item& item);
+    Item* findItem(const std::string& name) const;
+
+    /// Creates a stop at the current view (Stops::createStop); none when refused.
+    Stop* addStop(const std::string& name);
+    /// Removes the stop from every tour (each tour reported), then the stop with its folder.
+    void removeStop(const std::string& name);
+    Stop* findStop(const std::string& name) const;
+
+    /// Adds an empty tour (Tours::add) and rewrites the entry stop's page; false when refused.
+    bool addTour(const std::string& name);
+    /// Removes the tour (Tours::remove) and rewrites the entry stop's page.
+    void removeTour(const std::string& name);
+    Tour* findTour(const std::string& name) const;
+    /// Tours::addStopToTour and removeStopFromTour.
+    bool addTourStop(const std::string& tour, const std::string& stop);
+    bool removeTourStop(const std::string& tour, const std::string& stop);
+
+    /// Renames the item, stop or tour `oldName` and every condition and action that names it: in the tours
+    /// (entry and exit conditions, transitions) and in the stops' behaviours. Links, and things of another
+    /// kind with that name, keep theirs. The item's and the stop's folders keep their names; a tour's new
+    /// name is written into the entry stop's page. False, with nothing changed, when nothing has `oldName`;
+    /// also, with the reason reported, when `newName` is not valid (qem::isValidName) or another thing of
+    /// that kind has it already.
+    bool renameItem(const std::string& oldName, const std::string& newName);
+    bool renameStop(const std::string& oldName, const std::string& newName);
+    bool renameTour(const std::string& oldName, const std::string& newName);
+
+    /// The environment, or none before the first changeEnvironment.
+    Env* getEnvironment() const { return mEnvironment.get(); }
+    Items& getItems() const { return *mItems; }
+    Stops& getStops() const { return *mStops; }
+    Tours& getTours() const { return *mTours; }
+    /// The first stop, or none when there is no stop.
+    Stop* getEntryStop() const;
+
+private:
+    Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+               std::string path, Listener* listener);
+    void markStructureOutdated();
+    bool refuseRename(const std::string& newName, bool taken) const;
+    template <class Named>
+    bool rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,
+                const std::string& newName);
+    void renameEverywhere(qem::TargetKind kind, const std::string& oldName, const std::string& newName);
+
+    Ogre::SceneManager* mSceneManager;
+    Ogre::Root* mRoot;
+    Ogre::RenderWindow* mWindow;
+    std::string mFilePath;
+    Listener* mListener;
+    std::unique_ptr<Env> mEnvironment;
+    std::unique_ptr<Items> mItems;
+    std::unique_ptr<Stops> mStops;
+    std::unique_ptr<Tours> mTours;
+};

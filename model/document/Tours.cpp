@@ -1,0 +1,283 @@
+#include "Tours.h"
+
+#include "AtomicFile.h"
+#include "ErrorReport.h"
+#include "ExhibitionPath.h"
+#include "Listener.h"
+#include "NameCheck.h"
+#include "NamedList.h"
+#include "NaviLink.h"
+#include "NaviText.h"
+#include "SceneHelpers.h"
+#include "Stops.h"
+
+#include <tinyxml.h>
+#include <wx/translation.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+/// The lines of the tours page: a fixed style and one large link per tour, each running the action that
+/// changes to the tour. Names go into the link as script text and into the page as HTML text, escaped, so
+/// that a name can neither end the script string nor add markup.
+std::vector<std::string> toursPageLines(const std::vector<std::string>& tourNames)
+{
+    std::vector<std::string> lines = {
+        "<html>",
+        "<head>",
+        "<style type=\"text/css\">",
+        "body {",
+        "padding:25px 25px 25px 25px;",
+        "background-color: #293C24;",
+        "font-size: 14px;",
+        "color: #EAECA4;",
+        "font-family: Verdana, Arial, Helvetica, sans-serif;",
+        "text-align: center;",
+        "}",
+        "h1 {",
+        "font-size: 28px;",
+        "}",
+        "a {",
+        "text-decoration: none;",
+        "color: #EAECA4;",
+        "}",
+        "a:hover {",
+        "color: #FFFFFF;",
+        "border-bottom: 1px solid #FFFFFF;",
+        "border-top: 1px solid #FFFFFF;",
+        "}",
+        "</style>",
+        "</head>",
+        "<body>",
+    };
+    for (const std::string& name : tourNames) {
+        const qem::ScriptCall call{"Client", "linkSelected", {"link", ATour(name).encode()}};
+        lines.push_back("<h1><a href=\"" + qem::escapeHtml(qem::scriptCallAddress(call), false) + "\">" +
+                        qem::escapeHtml(name, false) + "</a></h1>");
+    }
+    lines.push_back("</body>");
+    lines.push_back("</html>");
+    return lines;
+}
+
+} // namespace
+
+Tour::Tour(std::string name) : mName(std::move(name))
+{
+}
+
+Tour::~Tour() = default;
+
+std::unique_ptr<Tour> Tour::fromXml(const TiXmlElement& element, const Stops& stops)
+{
+    auto tour = std::make_unique<Tour>(qem::attributeText(&element, "name"));
+    for (const TiXmlElement* child = element.FirstChildElement("stop"); child;
+         child = child->NextSiblingElement("stop")) {
+        if (Stop* stop = stops.find(qem::attributeText(child, "name")))
+            tour->mInstances.push_back(std::make_unique<StopInstance>(*child, *stop));
+    }
+    const std::vector<StopInstance*> instances = tour->getInstances();
+    for (StopInstance* instance : instances)
+        instance->linkSuccessors(instances);
+    return tour;
+}
+
+std::vector<std::string> Tour::getStopNames() const
+{
+    return qem::namesOf(mInstances, std::mem_fn(&StopInstance::getStopName));
+}
+
+int Tour::indexOf(const std::string& stopName) const
+{
+    return qem::indexOfName(mInstances, stopName, std::mem_fn(&StopInstance::getStopName));
+}
+
+StopInstance* Tour::findInstance(const std::string& stopName) const
+{
+    return getInstance(indexOf(stopName));
+}
+
+StopInstance* Tour::getInstance(int index) const
+{
+    return qem::entryAt(mInstances, index);
+}
+
+bool Tour::contains(const std::string& stopName) const
+{
+    return indexOf(stopName) >= 0;
+}
+
+std::vector<StopInstance*> Tour::getInstances() const
+{
+    std::vector<StopInstance*> instances;
+    instances.reserve(mInstances.size());
+    for (const auto& instance : mInstances)
+        instances.push_back(instance.get());
+    return instances;
+}
+
+bool Tour::addStop(const Stops& stops, const std::string& stopName, const qem::RandomRange& random)
+{
+    if (contains(stopName))
+        return false;
+    Stop* stop = stops.find(stopName);
+    if (!stop)
+        return false;
+    mInstances.push_back(std::make_unique<StopInstance>(*stop, random));
+    return true;
+}
+
+std::unique_ptr<StopInstance> Tour::takeStop(const std::string& stopName)
+{
+    const int index = indexOf(stopName);
+    if (index < 0)
+        return nullptr;
+    std::unique_ptr<StopInstance> taken = std::move(mInstances[static_cast<std::size_t>(index)]);
+    mInstances.erase(mInstances.begin() + index);
+    for (const auto& instance : mInstances)
+        instance->removeSuccessor(taken.get());
+    return taken;
+}
+
+bool Tour::removeStop(const std::string& stopName)
+{
+    return takeStop(stopName) != nullptr;
+}
+
+TiXmlElement* Tour::toXml() const
+{
+    auto* element = new TiXmlElement("tour");
+    element->SetAttribute("name", mName);
+    for (const auto& instance : mInstances)
+        element->LinkEndChild(instance->toXml());
+    return element;
+}
+
+Tours::Tours(Stops& stops, Listener* listener) : mStops(stops), mListener(listener)
+{
+}
+
+Tours::~Tours() = default;
+
+std::unique_ptr<Tours> Tours::fromXml(Stops& stops, const TiXmlElement* element, Listener* listener)
+{
+    auto tours = std::make_unique<Tours>(stops, listener);
+    if (!element)
+        return tours;
+    for (const TiXmlElement* child = element->FirstChildElement("tour"); child;
+         child = child->NextSiblingElement("tour")) {
+        tours->mTours.push_back(Tour::fromXml(*child, stops));
+        if (listener)
+            listener->tourAdded(tours->mTours.back()->getName());
+    }
+    return tours;
+}
+
+Tour* Tours::find(const std::string& name) const
+{
+    return getTour(indexOf(name));
+}
+
+int Tours::indexOf(const std::string& name) const
+{
+    return qem::indexOfName(mTours, name, std::mem_fn(&Tour::getName));
+}
+
+Tour* Tours::getTour(int index) const
+{
+    return qem::entryAt(mTours, index);
+}
+
+std::vector<std::string> Tours::getNames() const
+{
+    return qem::namesOf(mTours, std::mem_fn(&Tour::getName));
+}
+
+bool Tours::add(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder)
+{
+    if (!qem::isValidName(name)) {
+        qem::reportError(_("Error").utf8_string(), qem::invalidNameMessage(name));
+        return false;
+    }
+    mTours.push_back(std::make_unique<Tour>(name));
+    writeToursPage(exhibitionFolder, entryStop);
+    if (mListener)
+        mListener->tourAdded(name);
+    return true;
+}
+
+bool Tours::remove(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder)
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        return false;
+    // Destroyed only once the listener has let go of it: the editor's graph may show its instances.
+    std::unique_ptr<Tour> removed = std::move(mTours[static_cast<std::size_t>(index)]);
+    mTours.erase(mTours.begin() + index);
+    writeToursPage(exhibitionFolder, entryStop);
+    if (mListener)
+        mListener->tourRemoved(removed->getName());
+    return true;
+}
+
+bool Tours::addStopToTour(const std::string& tourName, const std::string& stopName)
+{
+    Tour* tour = find(tourName);
+    if (!tour || !tour->addStop(mStops, stopName, mRandom))
+        return false;
+    if (mListener)
+        mListener->tourStopAdded(tourName, stopName);
+    return true;
+}
+
+bool Tours::removeStopFromTour(const std::string& tourName, const std::string& stopName)
+{
+    Tour* tour = find(tourName);
+    if (!tour)
+        return false;
+    const std::unique_ptr<StopInstance> removed = tour->takeStop(stopName);
+    if (!removed)
+        return false;
+    if (mListener)
+        mListener->tourStopRemoved(tourName, stopName);
+    return true;
+}
+
+void Tours::removeStopEverywhere(const std::string& stopName)
+{
+    for (const auto& tour : mTours)
+        removeStopFromTour(tour->getName(), stopName);
+}
+
+void Tours::writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const
+{
+    if (!entryStop)
+        return;
+    const StopDescription& description = entryStop->getDescription();
+    if (description.source == StopDescription::SourceUrl)
+        return;
+    // The page named by the document, and only inside the exhibition folder.
+    const std::optional<std::string> page = qem::pathInsideFolder(exhibitionFolder, description.url);
+    std::error_code error;
+    if (!page || !std::filesystem::is_regular_file(*page, error))
+        return;
+    std::string text;
+    for (const std::string& line : toursPageLines(getNames()))
+        text += line + "\r\n";
+    try {
+        qem::writeFileAtomically(*page, text);
+    } catch (const std::runtime_error& e) {
+        qem::reportError(_("Error").utf8_string(), e.what());
+    }
+}
+
+TiXmlElement* Tours::toXml() const
+{
+    auto* element = new TiXmlElement("tours");
+    for (const auto& tour : mTours)
+        element->LinkEndChild(tour->toXml());
+    return element;
+}

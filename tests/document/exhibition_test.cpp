@@ -1,0 +1,506 @@
+// The exhibition document without a display: creating, saving and loading it, documents that cannot be read,
+// the edit operations, renames across kinds, and saves that fail half way.
+
+#include "DocumentScene.h"
+
+#include "CaseNames.h"
+#include "Connectivity.h"
+#include "DefaultEngine.h"
+#include "Exhibition.h"
+#include "LoaderTestSupport.h"
+#include "RuntimeState.h"
+#include "Cameras.h"
+
+#include "MgrIntersectionTest.h"
+#include "ZovCore.h"
+
+#include <btBulletCollisionCommon.h>
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qem::test::fixturesDir;
+using qem::test::readFile;
+using qem::test::writeFile;
+
+const fs::path kVase = fixturesDir() / "loaders" / "nested.dae";
+
+class ExhibitionTest : public qem::test::DocumentSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentSceneTest::SetUp();
+        createDefaultEngine(sm, 0.1f, 1000.0f);
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        qem::destroyDefaultEngine();
+        DocumentSceneTest::TearDown();
+    }
+
+    Ogre::Root* root() { return &qem::test::HeadlessOgre::instance().root(); }
+
+    std::unique_ptr<Exhibition> create(const std::string& name = "Show")
+    {
+        return Exhibition::create(sm, root(), nullptr, name, templateFolder(), dir.path().string(),
+                                  &listener);
+    }
+    std::unique_ptr<Exhibition> load(const fs::path& path, Listener* to = nullptr)
+    {
+        return Exhibition::load(sm, root(), nullptr, path.string(), to);
+    }
+    fs::path document() const { return showFolder() / "Show.qem"; }
+
+    /// The index of the first log line equal to `line` from `from` on, or -1.
+    int logLine(const std::string& line, int from = 0) const
+    {
+        for (std::size_t i = static_cast<std::size_t>(from); i < log.size(); ++i)
+            if (log[i] == line)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    std::unique_ptr<Exhibition> doc;
+};
+
+TEST_F(ExhibitionTest, CreateMakesTheFolderWithADocumentOfTheEntryStopAlone)
+{
+    doc = create();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getFilePath(), document().string());
+    EXPECT_EQ(doc->getFolder(), exhibition());
+    EXPECT_EQ(doc->getEnvironment(), nullptr);
+    EXPECT_EQ(doc->getStops().getNames(), std::vector<std::string>{"--- Entry ---"});
+    EXPECT_EQ(doc->getTours().size(), 0u);
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"stopAdded(--- Entry ---)"});
+
+    const std::string written = readFile(document());
+    EXPECT_EQ(written.substr(0, 8), "<scene>\n");
+    EXPECT_EQ(qem::test::rootChildren(written),
+              (std::vector<std::string>{"navigation", "zov", "items", "stops", "tours"}));
+    EXPECT_TRUE(fs::exists(showFolder() / "Stops/empty.xml"));
+
+    // The create banners, then the save's own.
+    const int created = logLine("**   New Exhibition created   **");
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(log[static_cast<std::size_t>(created) - 1], "********************************");
+    EXPECT_LT(logLine("**  Create a New Exhibition   **"), created);
+    const int save = logLine("**    Save the Exhibition     **", created);
+    EXPECT_GT(save, created);
+    EXPECT_GT(logLine("**       Exhibition saved     **", save), save);
+}
+
+TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
+{
+    // Missing children read as empty: no items, no stops, no tours.
+    ASSERT_TRUE(writeFile(document(), "<scene/>"));
+    jumpToPose({3, 1.7f, 4}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(errors().empty());
+    // Without a stop the view stays where it was, and no tours page is written anywhere.
+    EXPECT_EQ(getAvatarPosition(), Ogre::Vector3(3, 1.7f, 4));
+    EXPECT_EQ(doc->getEntryStop(), nullptr);
+    EXPECT_TRUE(doc->addTour("Main"));
+    EXPECT_TRUE(doc->save());
+    EXPECT_EQ(qem::test::rootChildren(readFile(document())),
+              (std::vector<std::string>{"navigation", "zov", "items", "stops", "tours"}));
+    EXPECT_TRUE(logged("**           Exhibition loaded       **"));
+}
+
+// Documents that cannot be read: an error naming the file, no document, and the scene as it was.
+struct BrokenCase
+{
+    std::string name;
+    std::string fixture; ///< in tests/fixtures/document/broken; empty: no file at all
+    std::string reason;  ///< part of the error
+};
+
+class BrokenDocumentTest : public ExhibitionTest, public ::testing::WithParamInterface<BrokenCase>
+{
+};
+
+TEST_P(BrokenDocumentTest, GivesAnErrorAndNoDocumentAndChangesNothing)
+{
+    const BrokenCase& c = GetParam();
+    // A model the document's item would load, in the place the document names.
+    fs::create_directories(showFolder() / "Vase");
+    fs::copy_file(kVase, showFolder() / "Vase/Vase.dae");
+    if (!c.fixture.empty())
+        fs::copy_file(fixturesDir() / "document" / "broken" / c.fixture, document());
+    // Something in the scene and the collision world already.
+    MgrIntersectionTest::Add(addCube("Existing", {0, 0, -5}));
+    const qem::test::SceneRecord before = qem::test::recordScene(sm);
+    const int objects = qem::test::collisionObjects();
+    ZOVSolver* solver = qem::runtime().engine->getSolver();
+    const float height = qem::runtime().navigation.settings.height;
+
+    doc = load(document(), &listener);
+
+    EXPECT_FALSE(doc);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("\"" + document().string() + "\""), std::string::npos) << errors()[0];
+    EXPECT_NE(errors()[0].find(c.reason), std::string::npos) << errors()[0];
+    EXPECT_EQ(qem::test::recordScene(sm), before);
+    EXPECT_EQ(qem::test::collisionObjects(), objects);
+    EXPECT_EQ(qem::runtime().engine->getSolver(), solver);
+    EXPECT_EQ(qem::runtime().navigation.settings.height, height);
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenDocumentTest,
+                         ::testing::ValuesIn(std::vector<BrokenCase>{
+                             {"missing", "", "there is no such file"},
+                             {"empty", "empty.qem", "the file is empty"},
+                             {"not XML", "not-xml.qem", "not a well-formed XML document"},
+                             {"truncated", "truncated.qem", "not a well-formed XML document"},
+                             {"root qem", "root-qem.qem", "its root element is \"qem\", not \"scene\""},
+                             {"bad zov", "bad-zov.qem", "type not recognized"},
+                         }),
+                         qem::test::CaseName());
+
+TEST_F(ExhibitionTest, AMissingItemModelLoadsWithOneReportedError)
+{
+    fs::create_directories(showFolder() / "Vase");
+    fs::copy_file(kVase, showFolder() / "Vase/Vase.dae");
+    fs::copy_file(fixturesDir() / "document/documents/missing-model.qem", document());
+
+    doc = load(document(), &listener);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Error: Error in loading the 3D model."});
+    EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Vase", "Lost"}));
+    EXPECT_FALSE(doc->findItem("Vase")->getEntities().empty());
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"itemAdded(Vase)", "itemAdded(Lost)", "stopAdded(Hall)"}));
+    // The view stands at the first stop at once.
+    EXPECT_EQ(getAvatarPosition(), Ogre::Vector3(1.5f, 1.7f, -2));
+}
+
+/// An exhibition with an item, three stops with behaviours, and two tours with entry, exit and transitions.
+class SavedExhibitionTest : public ExhibitionTest
+{
+protected:
+    void SetUp() override
+    {
+        ExhibitionTest::SetUp();
+        doc = create();
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->addItem("Vase", kVase.string()));
+        for (const char* stop : {"Hall", "Porch", "Garden"})
+            ASSERT_TRUE(doc->addStop(stop));
+        doc->findStop("Hall")->getBehaviors().add(
+            std::make_unique<Behavior>(Condition::fromString("3#Vase#2.5"), Action::fromString("1#Vase")));
+        doc->findStop("Porch")->getDescription().setUrl("https://example.org/porch");
+        ASSERT_TRUE(doc->addTour("Main"));
+        ASSERT_TRUE(doc->addTour("Short"));
+        for (const char* stop : {"Hall", "Porch", "Garden"})
+            ASSERT_TRUE(doc->addTourStop("Main", stop));
+        ASSERT_TRUE(doc->addTourStop("Short", "Garden"));
+        Tour* main = doc->findTour("Main");
+        StopInstance* hall = main->findInstance("Hall");
+        hall->setEntry(Condition::fromString("2#Vase").release());
+        hall->setExit(Condition::fromString("1#20.0").release());
+        hall->addTransition(Condition::fromString("5#Porch#1.5"), Action::fromString("6#Porch"),
+                            main->findInstance("Porch"));
+        main->findInstance("Porch")->addTransition(Condition::fromString("7#Back"),
+                                                   Action::fromString("7#Hall"), hall);
+        ASSERT_TRUE(doc->save());
+        saved = readFile(document());
+    }
+
+    std::string saved;
+};
+
+TEST_F(SavedExhibitionTest, SavingWhatWasLoadedGivesTheSameBytes)
+{
+    doc.reset();
+    listener.calls.clear();
+    doc = load(document(), &listener);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"itemAdded(Vase)", "stopAdded(--- Entry ---)", "stopAdded(Hall)",
+                                        "stopAdded(Porch)", "stopAdded(Garden)", "tourAdded(Main)",
+                                        "tourAdded(Short)"}));
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(readFile(document()), saved);
+}
+
+TEST_F(SavedExhibitionTest, ChildrenInAnyOrderLoadTheSameAndASecondChildOfANameIsIgnored)
+{
+    doc.reset();
+    ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, false)));
+
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(readFile(document()), saved);
+}
+
+TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsKeepsTheEnginesOwn)
+{
+    doc.reset();
+    ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, true)));
+    ZOVSolver* solver = qem::runtime().engine->getSolver();
+    ZOVCameraEvaluator* evaluator = qem::runtime().engine->getCameraEvaluator();
+
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(qem::runtime().engine->getSolver(), solver);
+    EXPECT_EQ(qem::runtime().engine->getCameraEvaluator(), evaluator);
+}
+
+TEST_F(SavedExhibitionTest, ASaveFailingHalfWayLeavesTheOldFileWholeAndIsReported)
+{
+    ASSERT_TRUE(doc->addStop("Cellar"));
+    qem::setFileWriter([](int descriptor, std::string_view bytes) {
+        if (::write(descriptor, bytes.data(), bytes.size() / 2) < 0)
+            return false;
+        errno = EIO;
+        return false;
+    });
+
+    const auto savedBanners = [this] {
+        return std::count(log.begin(), log.end(), "**       Exhibition saved     **");
+    };
+    const auto before = savedBanners();
+    EXPECT_FALSE(doc->save());
+    EXPECT_EQ(readFile(document()), saved);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(document().string()), std::string::npos) << errors()[0];
+    EXPECT_EQ(savedBanners(), before);
+
+    qem::setFileWriter({});
+    EXPECT_TRUE(doc->save());
+    EXPECT_NE(readFile(document()).find("Cellar"), std::string::npos);
+}
+
+TEST_F(SavedExhibitionTest, RemovingAStopReportsItsToursFirst)
+{
+    ASSERT_TRUE(doc->addTourStop("Short", "Hall"));
+    listener.calls.clear();
+    doc->removeStop("Hall");
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"tourStopRemoved(Main, Hall)", "tourStopRemoved(Short, Hall)",
+                                        "stopRemoved(Hall)"}));
+    EXPECT_FALSE(fs::exists(showFolder() / "Stops/Hall"));
+    // The transition from the porch back to the hall went with it.
+    EXPECT_EQ(doc->findTour("Main")->findInstance("Porch")->getTransitions().size(), 0u);
+}
+
+// Renaming an item, a stop or a tour: every condition and action naming it follows, in both tours and in the
+// stops' behaviours; links, and things of another kind of the same name, keep theirs.
+struct RenameCase
+{
+    std::string name;
+    qem::TargetKind kind;
+    std::vector<std::string> expected; ///< the texts below, in their order, after the rename
+};
+
+class RenameTest : public ExhibitionTest, public ::testing::WithParamInterface<RenameCase>
+{
+protected:
+    void SetUp() override
+    {
+        ExhibitionTest::SetUp();
+        doc = create();
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->addItem("Vase", kVase.string()));
+        for (const char* stop : {"Hall", "Vase"})
+            ASSERT_TRUE(doc->addStop(stop));
+        for (const char* tour : {"Main", "Vase"})
+            ASSERT_TRUE(doc->addTour(tour));
+        for (const char* stop : {"Hall", "Vase"})
+            ASSERT_TRUE(doc->addTourStop("Main", stop));
+        ASSERT_TRUE(doc->addTourStop("Vase", "Vase"));
+        Tour* main = doc->findTour("Main");
+        StopInstance* hall = main->findInstance("Hall");
+        StopInstance* vaseStop = main->findInstance("Vase");
+        hall->setEntry(Condition::fromString("3#Vase#2.0").release());
+        hall->setExit(Condition::fromString("6#Hall#5.0").release());
+        hall->addTransition(Condition::fromString("2#Vase"), Action::fromString("7#Vase"), vaseStop);
+        vaseStop->addTransition(Condition::fromString("7#Vase"), Action::fromString("5#Hall"), hall);
+        StopInstance* other = doc->findTour("Vase")->findInstance("Vase");
+        other->setEntry(Condition::fromString("5#Hall#1.0").release());
+        other->setExit(Condition::fromString("4#Vase#3.0").release());
+        BehaviorList& behaviours = doc->findStop("Hall")->getBehaviors();
+        for (const auto& [condition, action] :
+             std::vector<std::pair<const char*, const char*>>{{"2#Vase", "1#Vase"},
+                                                              {"7#Vase", "0"},
+                                                              {"1#10.0", "8#Main"},
+                                                              {"5#Vase#1.0", "4#Vase"},
+                                                              {"6#Hall#2.0", "8#Vase"}})
+            behaviours.add(
+                std::make_unique<Behavior>(Condition::fromString(condition), Action::fromString(action)));
+    }
+
+    /// Every condition and action set up above, in the order of the cases' expectations.
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> all;
+        // By place, since the renames change the names.
+        const Tour* main = doc->getTours().getTour(0);
+        const StopInstance* hall = main->getInstance(0);
+        const StopInstance* vaseStop = main->getInstance(1);
+        const StopInstance* other = doc->getTours().getTour(1)->getInstance(0);
+        all.push_back(hall->getEntry()->encode());
+        all.push_back(hall->getExit()->encode());
+        for (const StopInstance* instance : {hall, vaseStop})
+            for (std::size_t i = 0; i < instance->getTransitions().size(); ++i)
+                all.push_back(instance->getTransitions().at(i).condition->encode() + " -> " +
+                              instance->getTransitions().at(i).action->encode());
+        all.push_back(other->getEntry()->encode());
+        all.push_back(other->getExit()->encode());
+        const BehaviorList& behaviours = doc->getStops().getStop(1)->getBehaviors();
+        for (std::size_t i = 0; i < behaviours.size(); ++i)
+            all.push_back(behaviours.at(i).condition->encode() + " -> " + behaviours.at(i).action->encode());
+        return all;
+    }
+};
+
+TEST_P(RenameTest, RewritesEveryReferenceToTheRenamedThingOnly)
+{
+    const RenameCase& c = GetParam();
+    ASSERT_EQ(texts(),
+              (std::vector<std::string>{"3#Vase#2.0", "6#Hall#5.0", "2#Vase -> 7#Vase", "7#Vase -> 5#Hall",
+                                        "5#Hall#1.0", "4#Vase#3.0", "2#Vase -> 1#Vase", "7#Vase -> 0",
+                                        "1#10.0 -> 8#Main", "5#Vase#1.0 -> 4#Vase", "6#Hall#2.0 -> 8#Vase"}));
+    switch (c.kind) {
+    case qem::TargetKind::Item:
+        ASSERT_TRUE(doc->renameItem("Vase", "Urn"));
+        EXPECT_TRUE(doc->findItem("Urn"));
+        EXPECT_TRUE(fs::exists(showFolder() / "Vase"));
+        break;
+    case qem::TargetKind::Stop:
+        ASSERT_TRUE(doc->renameStop("Hall", "Atrium"));
+        EXPECT_EQ(doc->findStop("Atrium")->getFolder(), "Stops/Hall");
+        EXPECT_EQ(doc->findTour("Main")->getStopNames(), (std::vector<std::string>{"Atrium", "Vase"}));
+        break;
+    case qem::TargetKind::Tour:
+        ASSERT_TRUE(doc->renameTour("Main", "Grand"));
+        EXPECT_NE(readFile(showFolder() / "Stops/--- Entry ---/description.html").find("'8#Grand'"),
+                  std::string::npos);
+        EXPECT_EQ(readFile(showFolder() / "Stops/--- Entry ---/description.html").find("Main"),
+                  std::string::npos);
+        break;
+    }
+    EXPECT_EQ(texts(), c.expected);
+    EXPECT_TRUE(errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenameTest,
+                         ::testing::ValuesIn(std::vector<RenameCase>{
+                             {"item Vase to Urn",
+                              qem::TargetKind::Item,
+                              {"3#Urn#2.0", "6#Hall#5.0", "2#Urn -> 7#Vase", "7#Vase -> 5#Hall", "5#Hall#1.0",
+                               "4#Urn#3.0", "2#Urn -> 1#Urn", "7#Vase -> 0", "1#10.0 -> 8#Main",
+                               "5#Vase#1.0 -> 4#Urn", "6#Hall#2.0 -> 8#Vase"}},
+                             {"stop Hall to Atrium",
+                              qem::TargetKind::Stop,
+                              {"3#Vase#2.0", "6#Atrium#5.0", "2#Vase -> 7#Vase", "7#Vase -> 5#Atrium",
+                               "5#Atrium#1.0", "4#Vase#3.0", "2#Vase -> 1#Vase", "7#Vase -> 0",
+                               "1#10.0 -> 8#Main", "5#Vase#1.0 -> 4#Vase", "6#Atrium#2.0 -> 8#Vase"}},
+                             {"tour Main to Grand",
+                              qem::TargetKind::Tour,
+                              {"3#Vase#2.0", "6#Hall#5.0", "2#Vase -> 7#Vase", "7#Vase -> 5#Hall",
+                               "5#Hall#1.0", "4#Vase#3.0", "2#Vase -> 1#Vase", "7#Vase -> 0",
+                               "1#10.0 -> 8#Grand", "5#Vase#1.0 -> 4#Vase", "6#Hall#2.0 -> 8#Vase"}},
+                         }),
+                         qem::test::CaseName());
+
+TEST_F(ExhibitionTest, NamesThatCannotBeFolderNamesOrBehaviourFieldsAreRefused)
+{
+    doc = create();
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->addStop("Hall"));
+    ASSERT_TRUE(doc->addTour("Main"));
+    const std::string saved = readFile(document());
+    for (const std::string name : {"", ".", "..", "a/b", "a\\b", "Main#2", "/"}) {
+        SCOPED_TRACE("\"" + name + "\"");
+        const std::size_t before = errors().size();
+        EXPECT_FALSE(create(name));
+        EXPECT_FALSE(doc->addStop(name));
+        EXPECT_FALSE(doc->addTour(name));
+        EXPECT_FALSE(doc->renameStop("Hall", name));
+        EXPECT_FALSE(doc->renameTour("Main", name));
+        EXPECT_EQ(errors().size() - before, 5u);
+    }
+    EXPECT_EQ(doc->getStops().getNames(), (std::vector<std::string>{"--- Entry ---", "Hall"}));
+    EXPECT_EQ(doc->getTours().getNames(), std::vector<std::string>{"Main"});
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(showFolder() / "Stops"))
+        if (entry.is_directory())
+            folders.push_back(entry.path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"--- Entry ---", "Hall"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    // A name another stop or tour has already is refused too; the same name is no change.
+    EXPECT_FALSE(doc->renameStop("Hall", "--- Entry ---"));
+    EXPECT_TRUE(doc->renameStop("Hall", "Hall"));
+    EXPECT_TRUE(doc->renameStop("Hall", "Hall (2)"));
+    EXPECT_FALSE(doc->renameStop("Hall", "Porch"));
+    EXPECT_EQ(readFile(document()), saved);
+}
+
+TEST_F(ExhibitionTest, ItemsMarkTheStructureOutOfDateOnlyWhenThereIsAnEnvironment)
+{
+    doc = create();
+    ASSERT_TRUE(doc->addItem("Vase", kVase.string()));
+    ASSERT_TRUE(doc->cloneItem("Vase copy", *doc->findItem("Vase")));
+    doc->removeItem("Vase");
+    EXPECT_EQ(doc->getItems().getNames(), std::vector<std::string>{"Vase copy"});
+    EXPECT_EQ(doc->getEnvironment(), nullptr);
+
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    Env* environment = doc->getEnvironment();
+    ASSERT_TRUE(environment);
+    EXPECT_FALSE(environment->structureOutdated);
+    doc->removeItem("Nothing");
+    EXPECT_FALSE(environment->structureOutdated);
+    doc->removeItem("Vase copy");
+    EXPECT_TRUE(environment->structureOutdated);
+    ASSERT_TRUE(doc->save());
+    EXPECT_FALSE(environment->structureOutdated);
+
+    // Without a stop there is no height for the structure: a save leaves it as it is, out of date.
+    const Connectivity* structure = environment->getStructure();
+    ASSERT_TRUE(structure);
+    doc->removeStop("--- Entry ---");
+    ASSERT_TRUE(doc->addItem("Lamp", kVase.string()));
+    EXPECT_TRUE(environment->structureOutdated);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(environment->getStructure(), structure);
+    EXPECT_TRUE(environment->structureOutdated);
+}
+
+TEST_F(ExhibitionTest, AModelChosenInsideTheOldEnvironmentFolderIsCopiedBeforeThatFolderGoes)
+{
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    const std::string file = doc->getEnvironment()->getFile();
+    const fs::path inside = showFolder() / file;
+    ASSERT_TRUE(fs::exists(inside)) << inside;
+    ASSERT_TRUE(writeFile(inside.parent_path() / "notes.txt", "beside the model"));
+
+    ASSERT_TRUE(errors().empty()) << errors()[0];
+    ASSERT_TRUE(doc->changeEnvironment(inside.string()));
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+    Env* environment = doc->getEnvironment();
+    ASSERT_TRUE(environment);
+    EXPECT_EQ(environment->getFile(), file);
+    EXPECT_TRUE(fs::exists(showFolder() / file));
+    EXPECT_EQ(readFile(showFolder() / fs::path(file).parent_path() / "notes.txt"), "beside the model");
+    EXPECT_FALSE(environment->getEntities().empty());
+    EXPECT_NE(readFile(document()).find("<environment"), std::string::npos);
+}
+
+} // namespace
