@@ -1,11 +1,12 @@
 #include "ImageFile.h"
 
+#include "AtomicFile.h"
+
 #include <OgreDataStream.h>
 #include <OgreException.h>
 #include <OgreImage.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,23 +43,10 @@ void writeImageFile(const Ogre::Image& image, const std::string& path, const std
         throw std::runtime_error("Cannot write the image file \"" + path + "\": " + e.getDescription());
     }
 
-    const std::filesystem::path target(path);
-    std::filesystem::path partial = target;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::remove(partial.c_str());
-            throw std::runtime_error("Cannot write the image file \"" + path + "\".");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) {
-        std::remove(partial.c_str());
-        throw std::runtime_error("Cannot write the image file \"" + path + "\": " + error.message());
+    try {
+        writeFileAtomically(path, data);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("Cannot write the image file: ") + e.what());
     }
 }
 
