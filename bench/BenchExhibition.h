@@ -11,6 +11,7 @@
 
 #include "Cameras.h"
 #include "DefaultEngine.h"
+#include "ErrorReport.h"
 #include "Exhibition.h"
 #include "ImageFile.h"
 #include "MgrIntersectionTest.h"
@@ -18,6 +19,7 @@
 #include <OgreImage.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,13 +104,16 @@ inline void writePicture(const fs::path& file, unsigned width, unsigned height, 
 }
 
 /// The runtime the document needs: the first-person camera with its avatar, the viewpoint marker's mesh, the
-/// collision world and the default engine.
+/// collision world and the default engine; errors for the user go to the standard error.
 inline void setUpRuntime(Ogre::SceneManager* sm)
 {
     qem::test::setUpRuntimeScene(sm);
     qem::test::ensureMarkerMesh();
     MgrIntersectionTest::Init();
     createDefaultEngine(sm, 0.1f, 1000.0f);
+    qem::setErrorReporter([](const std::string& title, const std::string& text) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    });
 }
 
 /// Builds the exhibition in `parent`/Show through the document's own operations, thumbnails and the

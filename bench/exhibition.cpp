@@ -17,7 +17,6 @@
 #include "BenchTiming.h"
 #include "Connectivity.h"
 
-#include "ErrorReport.h"
 #include "ModelLoaders.h"
 #include "RuntimeState.h"
 
@@ -38,9 +37,6 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Ogre::SceneManager* sm = qem::test::GlOgre::instance().createSceneManager();
     qem::bench::setUpRuntime(sm);
-    qem::setErrorReporter([](const std::string& title, const std::string& text) {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    });
 
     const fs::path folder =
         fs::temp_directory_path() / ("qem-bench-exhibition-" + std::to_string(::getpid()));

@@ -12,8 +12,6 @@
 #include "BenchExhibition.h"
 #include "BenchTiming.h"
 
-#include "ErrorReport.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,9 +50,6 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     Ogre::SceneManager* sm = qem::test::GlOgre::instance().createSceneManager();
     qem::bench::setUpRuntime(sm);
-    qem::setErrorReporter([](const std::string& title, const std::string& text) {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    });
 
     const fs::path folder = fs::temp_directory_path() / ("qem-bench-publish-" + std::to_string(::getpid()));
     const std::string document = qem::bench::generateExhibition(sm, folder);

@@ -23,6 +23,27 @@ class SceneManager;
 
 namespace qem::test {
 
+/// A form of the static export that extends the environment's own scene document, and an environment of
+/// the kind it takes.
+struct DocumentForm
+{
+    std::string name;     ///< the format text
+    std::string document; ///< the document saved
+    bool osm;             ///< an oFusion scene, or a dotScene document
+    /// The element of the document that lists what the scene holds.
+    const char* list() const { return osm ? "entities" : "nodes"; }
+};
+
+inline void PrintTo(const DocumentForm& form, std::ostream* out)
+{
+    *out << form.name;
+}
+
+inline const DocumentForm kDocumentForms[] = {
+    {"OSM", "Show.osm", true},
+    {"SCENE", "Show.scene", false},
+};
+
 class ExhibitionBuilder
 {
 public:
@@ -39,6 +60,12 @@ public:
     std::string boxScene(const std::string& folder, const std::string& stem, float size = 1.0f) const;
     /// An oFusion scene of one box entity `stem` (casting no shadow) in models/`folder`.
     std::string boxOsm(const std::string& folder, const std::string& stem, float size = 1.0f) const;
+    /// A box `size` a side as an oFusion scene or a dotScene document, as `form` takes, in models/`folder`.
+    std::string boxFor(const DocumentForm& form, const std::string& folder, const std::string& stem,
+                       float size = 1.0f) const
+    {
+        return form.osm ? boxOsm(folder, stem, size) : boxScene(folder, stem, size);
+    }
     /// The textured COLLADA model of the loader tests as models/`folder`/`folder`.dae, with its picture
     /// "wood.png" of `colour` beside it.
     std::string texturedCollada(const std::string& folder, const Ogre::ColourValue& colour) const;

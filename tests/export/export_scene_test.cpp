@@ -108,18 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The environment's own scene document, gaining the items' entries, loads again with every entity.
-struct DocumentForm
-{
-    std::string name;     ///< the format text
-    std::string document; ///< the saved document
-    bool osm;
-};
-
-void PrintTo(const DocumentForm& form, std::ostream* out)
-{
-    *out << form.name;
-}
-
 class DocumentFormTest : public ExportSceneTest, public ::testing::WithParamInterface<DocumentForm>
 {
 };
@@ -128,8 +116,7 @@ TEST_P(DocumentFormTest, LoadsAgainWithEveryEntityAndLeavesWhatTheDestinationHel
 {
     const DocumentForm& form = GetParam();
     builder->create();
-    ASSERT_TRUE(doc().changeEnvironment(form.osm ? builder->boxOsm("hall", "Hall", 10)
-                                                 : builder->boxScene("hall", "Hall", 10)));
+    ASSERT_TRUE(doc().changeEnvironment(builder->boxFor(form, "hall", "Hall", 10)));
     Item* vase = doc().addItem("Vase", kNested.string());
     ASSERT_TRUE(vase);
     Item* crate = doc().addItem("Crate", builder->boxScene("crate", "Crate", 0.5f));
@@ -150,7 +137,7 @@ TEST_P(DocumentFormTest, LoadsAgainWithEveryEntityAndLeavesWhatTheDestinationHel
     // The entries, after the environment's own.
     TiXmlDocument saved;
     ASSERT_TRUE(saved.LoadFile((destination / form.document).string().c_str()));
-    const TiXmlElement* list = saved.RootElement()->FirstChildElement(form.osm ? "entities" : "nodes");
+    const TiXmlElement* list = saved.RootElement()->FirstChildElement(form.list());
     ASSERT_TRUE(list);
     std::vector<std::string> names, meshes;
     const TiXmlElement* crateEntry = nullptr;
@@ -215,10 +202,7 @@ TEST_P(DocumentFormTest, LoadsAgainWithEveryEntityAndLeavesWhatTheDestinationHel
     HeadlessOgre::instance().destroySceneManager(fresh);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, DocumentFormTest,
-                         ::testing::ValuesIn(std::vector<DocumentForm>{{"OSM", "Show.osm", true},
-                                                                       {"SCENE", "Show.scene", false}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Forms, DocumentFormTest, ::testing::ValuesIn(kDocumentForms), CaseName());
 
 TEST_F(ExportSceneTest, AnUnreadableCopiedSceneDocumentSkipsTheItemsAndSaysSo)
 {

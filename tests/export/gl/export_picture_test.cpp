@@ -22,27 +22,15 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct Form
-{
-    std::string name; ///< the format text
-    bool osm;
-};
-
-void PrintTo(const Form& form, std::ostream* out)
-{
-    *out << form.name;
-}
-
-class ExportPictureTest : public ExhibitionExportGlTest, public ::testing::WithParamInterface<Form>
+class ExportPictureTest : public ExhibitionExportGlTest, public ::testing::WithParamInterface<DocumentForm>
 {
 };
 
 TEST_P(ExportPictureTest, TwoPlanesApartAlongTheItemsZAxisAndOneMaterial)
 {
-    const Form& form = GetParam();
+    const DocumentForm& form = GetParam();
     builder->create();
-    ASSERT_TRUE(doc().changeEnvironment(form.osm ? builder->boxOsm("hall", "Hall", 10)
-                                                 : builder->boxScene("hall", "Hall", 10)));
+    ASSERT_TRUE(doc().changeEnvironment(builder->boxFor(form, "hall", "Hall", 10)));
     Item* poster = doc().addItem("Poster", builder->picture("poster.png", 64, 32));
     ASSERT_TRUE(poster);
     poster->getNode()->setPosition(1, 1.5f, -2);
@@ -52,8 +40,8 @@ TEST_P(ExportPictureTest, TwoPlanesApartAlongTheItemsZAxisAndOneMaterial)
     ASSERT_TRUE(status.done()) << status.text();
 
     TiXmlDocument saved;
-    ASSERT_TRUE(saved.LoadFile((destination / (form.osm ? "Show.osm" : "Show.scene")).string().c_str()));
-    const TiXmlElement* list = saved.RootElement()->FirstChildElement(form.osm ? "entities" : "nodes");
+    ASSERT_TRUE(saved.LoadFile((destination / form.document).string().c_str()));
+    const TiXmlElement* list = saved.RootElement()->FirstChildElement(form.list());
     ASSERT_TRUE(list);
     std::vector<std::string> names;
     std::vector<Ogre::Vector3> positions;
@@ -77,8 +65,7 @@ TEST_P(ExportPictureTest, TwoPlanesApartAlongTheItemsZAxisAndOneMaterial)
     EXPECT_THAT(readFile(destination / "Poster.material"), HasSubstr("material Poster\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ExportPictureTest,
-                         ::testing::ValuesIn(std::vector<Form>{{"OSM", true}, {"SCENE", false}}), CaseName());
+INSTANTIATE_TEST_SUITE_P(Forms, ExportPictureTest, ::testing::ValuesIn(kDocumentForms), CaseName());
 
 } // namespace
 } // namespace qem::test
