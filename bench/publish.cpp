@@ -75,20 +75,21 @@ int main(int argc, char** argv)
         }
         return seconds;
     };
-    const std::vector<double> best = qem::bench::alternatingBest(
-        1, runs,
-        {
-            [&](int) { return publish(vrml, "VRML 97"); },
-            [&](int) { return publish(x3d, "X3D"); },
-            [&](int) { return plainCopy(exhibitionFolder, copy); },
-        });
+    const std::vector<double> best =
+        qem::bench::alternatingBest(1, runs,
+                                    {
+                                        [&](int) { return publish(vrml, "VRML 97"); },
+                                        [&](int) { return publish(x3d, "X3D"); },
+                                        [&](int) { return plainCopy(exhibitionFolder, copy); },
+                                    });
     const double copyOfPublication =
         qem::bench::bestMs(runs, [&] { plainCopy(vrml, folder / "vrml copy"); }) / 1000;
 
-    std::printf("publish: %d textured COLLADA items, %d stops in %d tours; best of %d runs, the two publications\n"
-                "and the copy of the exhibition folder in alternation%s\n",
-                qem::bench::kItems, qem::bench::kStops, qem::bench::kTours, runs,
-                complete ? "" : " (NOT COMPLETE: see the problems above)");
+    std::printf(
+        "publish: %d textured COLLADA items, %d stops in %d tours; best of %d runs, the two publications\n"
+        "and the copy of the exhibition folder in alternation%s\n",
+        qem::bench::kItems, qem::bench::kStops, qem::bench::kTours, runs,
+        complete ? "" : " (NOT COMPLETE: see the problems above)");
     std::printf("  publish as VRML97        %8.1f ms  %7.1f MB\n", best[0] * 1000, megabytesIn(vrml));
     std::printf("  publish as X3D           %8.1f ms  %7.1f MB\n", best[1] * 1000, megabytesIn(x3d));
     std::printf("  copy the exhibition      %8.1f ms  %7.1f MB\n", best[2] * 1000, megabytesIn(copy));

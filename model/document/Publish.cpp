@@ -23,40 +23,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The scene's declarations of the five prototypes of "protoQEM.wrl", field by field as the file declares them.
-const char* const kVrmlPrototypes =
-    "#VRML V2.0 utf8\n\n"
-    "EXTERNPROTO Item [\n"
-    "field SFString name\n"
-    "field MFNode item\n"
-    "field SFVec3f position\n"
-    "field SFBool visible\n"
-    "eventOut MFString event\n"
-    "] \"protoQEM.wrl#Item\"\n\n"
-    "EXTERNPROTO Behavior [\n"
-    "field MFString condition\n"
-    "field MFString action\n"
-    "] \"protoQEM.wrl#Behavior\"\n\n"
-    "EXTERNPROTO Stop [\n"
-    "field SFString name\n"
-    "field SFVec3f position\n"
-    "field SFRotation orientation\n"
-    "field SFString description\n"
-    "field MFString entry\n"
-    "field MFString exit\n"
-    "field MFNode behaviors\n"
-    "]\"protoQEM.wrl#Stop\"\n\n"
-    "EXTERNPROTO Tour [\n"
-    "field SFString name\n"
-    "field MFNode stops\n"
-    "]\"protoQEM.wrl#Tour\"\n\n"
-    "EXTERNPROTO Tours [\n"
-    "eventIn\tMFString event\n"
-    "field SFVec3f position\n"
-    "field SFRotation orientation\n"
-    "field MFNode tours\n"
-    "field MFNode items\n"
-    "] \"protoQEM.wrl#Tours\"\n\n";
+// The scene's declarations of the five prototypes of "protoQEM.wrl", field by field as the file declares
+// them.
+const char* const kVrmlPrototypes = "#VRML V2.0 utf8\n\n"
+                                    "EXTERNPROTO Item [\n"
+                                    "field SFString name\n"
+                                    "field MFNode item\n"
+                                    "field SFVec3f position\n"
+                                    "field SFBool visible\n"
+                                    "eventOut MFString event\n"
+                                    "] \"protoQEM.wrl#Item\"\n\n"
+                                    "EXTERNPROTO Behavior [\n"
+                                    "field MFString condition\n"
+                                    "field MFString action\n"
+                                    "] \"protoQEM.wrl#Behavior\"\n\n"
+                                    "EXTERNPROTO Stop [\n"
+                                    "field SFString name\n"
+                                    "field SFVec3f position\n"
+                                    "field SFRotation orientation\n"
+                                    "field SFString description\n"
+                                    "field MFString entry\n"
+                                    "field MFString exit\n"
+                                    "field MFNode behaviors\n"
+                                    "]\"protoQEM.wrl#Stop\"\n\n"
+                                    "EXTERNPROTO Tour [\n"
+                                    "field SFString name\n"
+                                    "field MFNode stops\n"
+                                    "]\"protoQEM.wrl#Tour\"\n\n"
+                                    "EXTERNPROTO Tours [\n"
+                                    "eventIn\tMFString event\n"
+                                    "field SFVec3f position\n"
+                                    "field SFRotation orientation\n"
+                                    "field MFNode tours\n"
+                                    "field MFNode items\n"
+                                    "] \"protoQEM.wrl#Tours\"\n\n";
 
 struct Field
 {
@@ -358,7 +358,8 @@ qem::ExportStatus Exhibition::publish(const std::string& destination, const std:
     qem::ExportStatus status;
     const bool vrml = format == "VRML 97";
     if (!vrml && format != "X3D") {
-        status.add(translated(_("The exhibition cannot be published as \"%s\": nothing was written."), format));
+        status.add(
+            translated(_("The exhibition cannot be published as \"%s\": nothing was written."), format));
         return status;
     }
     if (!mEnvironment) {

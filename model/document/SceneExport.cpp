@@ -284,8 +284,8 @@ bool prepareDestination(const std::string& destination, ExportStatus& status)
     std::error_code error;
     fs::create_directories(destination, error);
     if (!fs::is_directory(destination, error)) {
-        status.add(translated(_("The destination folder \"%s\" cannot be made: nothing was written."),
-                              destination));
+        status.add(
+            translated(_("The destination folder \"%s\" cannot be made: nothing was written."), destination));
         return false;
     }
     return true;
@@ -308,8 +308,8 @@ bool copyOwnFolder(const Element& element, qem::SceneExport& run)
         return false;
     }
     if (!copyFolder(folder, run.destinationFolder(), false)) {
-        run.status().add(translated(_("The folder \"%s\" was not copied into \"%s\"."), folder,
-                                    run.destinationFolder()));
+        run.status().add(
+            translated(_("The folder \"%s\" was not copied into \"%s\"."), folder, run.destinationFolder()));
         return false;
     }
     return true;
@@ -386,7 +386,8 @@ void exportSceneDocument(const Exhibition& exhibition, int format, qem::SceneExp
     const std::string copied =
         inFolder(run.destinationFolder(), fs::path(environment.getFile()).filename().string());
     TiXmlDocument document;
-    TiXmlElement* root = document.LoadFile(copied.c_str(), TIXML_ENCODING_UTF8) ? document.RootElement() : nullptr;
+    TiXmlElement* root =
+        document.LoadFile(copied.c_str(), TIXML_ENCODING_UTF8) ? document.RootElement() : nullptr;
     if (!root) {
         run.status().add(translated(_("The scene document \"%s\" cannot be read: the items were not "
                                       "exported."),
@@ -415,10 +416,11 @@ qem::ExportStatus Exhibition::exportScene(const std::string& destination, const 
     }
     // The format is the environment's own, by its file's extension in capitals; VRML is asked by name.
     const int type = modelTypeOf(mEnvironment->getFile());
-    const bool sceneDocument = (format == "OSM" && type == qem::ModelOsm) ||
-                               (format == "SCENE" && type == qem::ModelDotScene);
+    const bool sceneDocument =
+        (format == "OSM" && type == qem::ModelOsm) || (format == "SCENE" && type == qem::ModelDotScene);
     if (format != "VRML" && format != "X3D" && !sceneDocument) {
-        status.add(translated(_("The exhibition cannot be exported as \"%s\": nothing was written."), format));
+        status.add(
+            translated(_("The exhibition cannot be exported as \"%s\": nothing was written."), format));
         return status;
     }
     if (!qem::prepareDestination(destination, status))

@@ -51,7 +51,8 @@ std::string ExhibitionBuilder::boxOsm(const std::string& folder, const std::stri
     return (at / (stem + ".osm")).string();
 }
 
-std::string ExhibitionBuilder::texturedCollada(const std::string& folder, const Ogre::ColourValue& colour) const
+std::string ExhibitionBuilder::texturedCollada(const std::string& folder,
+                                               const Ogre::ColourValue& colour) const
 {
     const fs::path at = models() / folder;
     fs::create_directories(at);
@@ -63,8 +64,9 @@ std::string ExhibitionBuilder::texturedCollada(const std::string& folder, const 
 
 std::string ExhibitionBuilder::picture(const std::string& name, unsigned width, unsigned height) const
 {
-    writePicture(models() / name, width, height,
-                 [&](unsigned x, unsigned) { return Ogre::ColourValue(float(x) / float(width), 0.2f, 0.8f); });
+    writePicture(models() / name, width, height, [&](unsigned x, unsigned) {
+        return Ogre::ColourValue(float(x) / float(width), 0.2f, 0.8f);
+    });
     return (models() / name).string();
 }
 

@@ -155,7 +155,8 @@ std::vector<std::string> urlsIn(const std::string& text)
     static const std::regex escaped(R"re(\\(.))re");
     std::vector<std::string> found;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), url); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1].matched ? std::regex_replace((*it)[1].str(), escaped, "$1") : (*it)[2].str());
+        found.push_back((*it)[1].matched ? std::regex_replace((*it)[1].str(), escaped, "$1")
+                                         : (*it)[2].str());
     return found;
 }
 

@@ -94,18 +94,17 @@ TEST_P(RefusedExportTest, SaysWhyAndWritesNothing)
     EXPECT_THAT(namesIn(destination.path()), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedExportTest,
-    ::testing::ValuesIn(std::vector<RefusedCase>{
-        {"no environment", "", "VRML"},
-        {"no destination", "osm", "OSM", false},
-        {"osm in lower case", "osm", "osm"},
-        {"OSM for a dotScene environment", "scene", "OSM"},
-        {"SCENE for an oFusion environment", "osm", "SCENE"},
-        {"the format of a COLLADA environment", "dae", "DAE"},
-        {"no format", "osm", ""},
-    }),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedExportTest,
+                         ::testing::ValuesIn(std::vector<RefusedCase>{
+                             {"no environment", "", "VRML"},
+                             {"no destination", "osm", "OSM", false},
+                             {"osm in lower case", "osm", "osm"},
+                             {"OSM for a dotScene environment", "scene", "OSM"},
+                             {"SCENE for an oFusion environment", "osm", "SCENE"},
+                             {"the format of a COLLADA environment", "dae", "DAE"},
+                             {"no format", "osm", ""},
+                         }),
+                         CaseName());
 
 // The environment's own scene document, gaining the items' entries, loads again with every entity.
 class DocumentFormTest : public ExportSceneTest, public ::testing::WithParamInterface<DocumentForm>
@@ -152,16 +151,17 @@ TEST_P(DocumentFormTest, LoadsAgainWithEveryEntityAndLeavesWhatTheDestinationHel
     EXPECT_THAT(meshes, ElementsAre("Hall.mesh", "Vase_0.mesh", "Vase_1.mesh", "Crate.mesh", "Hall_0.mesh"));
     ASSERT_TRUE(crateEntry);
     if (form.osm) {
-        EXPECT_EQ(xmlShape(*crateEntry), (std::vector<std::string>{"entity", "@name", "@filename", "@hidden",
-                                                                    "@CastShadows", "@ReceiveShadows",
-                                                                    "position", "rotation", "scale"}));
+        EXPECT_EQ(xmlShape(*crateEntry),
+                  (std::vector<std::string>{"entity", "@name", "@filename", "@hidden", "@CastShadows",
+                                            "@ReceiveShadows", "position", "rotation", "scale"}));
         EXPECT_EQ(attributeText(crateEntry, "hidden"), "true");
         EXPECT_EQ(attributeText(crateEntry->FirstChildElement("rotation"), "w"), "0.707107");
     } else {
         EXPECT_EQ(xmlShape(*crateEntry),
                   (std::vector<std::string>{"node", "@name", "entity", "position", "rotation", "scale"}));
-        EXPECT_EQ(xmlShape(*crateEntry->FirstChildElement("entity")),
-                  (std::vector<std::string>{"entity", "@name", "@meshFile", "@castShadows", "@receiveShadows"}));
+        EXPECT_EQ(
+            xmlShape(*crateEntry->FirstChildElement("entity")),
+            (std::vector<std::string>{"entity", "@name", "@meshFile", "@castShadows", "@receiveShadows"}));
         EXPECT_EQ(xmlShape(*crateEntry->FirstChildElement("rotation")),
                   (std::vector<std::string>{"rotation", "@qx", "@qy", "@qz", "@qw"}));
         EXPECT_EQ(attributeText(crateEntry->FirstChildElement("rotation"), "qy"), "0.707107");
@@ -181,7 +181,8 @@ TEST_P(DocumentFormTest, LoadsAgainWithEveryEntityAndLeavesWhatTheDestinationHel
             const Ogre::MeshPtr& original = entities[i]->getMesh();
             ASSERT_EQ(read->getNumSubMeshes(), original->getNumSubMeshes());
             for (unsigned short s = 0; s < read->getNumSubMeshes(); ++s) {
-                EXPECT_EQ(read->getSubMesh(s)->indexData->indexCount, original->getSubMesh(s)->indexData->indexCount);
+                EXPECT_EQ(read->getSubMesh(s)->indexData->indexCount,
+                          original->getSubMesh(s)->indexData->indexCount);
                 EXPECT_EQ(read->getSubMesh(s)->vertexData->vertexCount,
                           original->getSubMesh(s)->vertexData->vertexCount);
             }
@@ -236,14 +237,13 @@ TEST_F(ExportSceneTest, VrmlInlinesOneFileOfOneComponentPerElement)
 
     const qem::ExportStatus status = exportAs("VRML");
     ASSERT_TRUE(status.done()) << status.text();
-    EXPECT_EQ(readFile(destination / "Show.wrl"),
-              "#VRML V2.0 utf8\n\n"
-              "DEF Environment Inline { url \"Environment.wrl\" }\n"
-              "DEF Main_Hall_East Inline { url \"Main Hall.East.wrl\" }\n"
-              "DEF Show Inline { url \"Show_0.wrl\" }\n"
-              "DEF Sala_Ñandú Inline { url \"Sala Ñandú.wrl\" }\n"
-              "DEF __/Evil Inline { url \"Evil.wrl\" }\n"
-              "\r\n");
+    EXPECT_EQ(readFile(destination / "Show.wrl"), "#VRML V2.0 utf8\n\n"
+                                                  "DEF Environment Inline { url \"Environment.wrl\" }\n"
+                                                  "DEF Main_Hall_East Inline { url \"Main Hall.East.wrl\" }\n"
+                                                  "DEF Show Inline { url \"Show_0.wrl\" }\n"
+                                                  "DEF Sala_Ñandú Inline { url \"Sala Ñandú.wrl\" }\n"
+                                                  "DEF __/Evil Inline { url \"Evil.wrl\" }\n"
+                                                  "\r\n");
     EXPECT_THAT(namesIn(destination.path()), ElementsAre("Environment.wrl", "Evil.wrl", "Main Hall.East.wrl",
                                                          "Sala Ñandú.wrl", "Show.wrl", "Show_0.wrl"));
     EXPECT_FALSE(fs::exists(destination.path().parent_path() / "Evil.wrl"));
@@ -262,7 +262,8 @@ TEST_F(ExportSceneTest, X3dHoldsTheWholeSceneInOneVersionedDocument)
     ASSERT_TRUE(status.done()) << status.text();
     EXPECT_THAT(namesIn(destination.path()), ElementsAre("Show.x3d"));
     const std::string written = readFile(destination / "Show.x3d");
-    EXPECT_EQ(written.rfind("<X3D profile=\"Full\" version=\"3.0\">\n    <Scene>\n        <Transform", 0), 0u);
+    EXPECT_EQ(written.rfind("<X3D profile=\"Full\" version=\"3.0\">\n    <Scene>\n        <Transform", 0),
+              0u);
     const std::unique_ptr<TiXmlElement> root = parseElement(written);
     ASSERT_TRUE(root);
     const TiXmlElement* scene = root->FirstChildElement("Scene");

@@ -52,8 +52,9 @@ TEST_P(PublishTest, WithoutToursOrStopsTheItemsArePublishedWithTheirRoutes)
         EXPECT_EQ(scene.find('\r'), scene.size() - 2) << "only the file's end has a carriage return";
     } else {
         EXPECT_THAT(scene, HasSubstr("<fieldValue name=\"tours\" />"));
-        EXPECT_THAT(scene, HasSubstr("<ProtoInstance name=\"Item\" DEF=\"Main_Hall_East_Item\">\n"
-                                     "                    <fieldValue name=\"name\" value=\"Main Hall.East\" />"));
+        EXPECT_THAT(scene,
+                    HasSubstr("<ProtoInstance name=\"Item\" DEF=\"Main_Hall_East_Item\">\n"
+                              "                    <fieldValue name=\"name\" value=\"Main Hall.East\" />"));
         EXPECT_THAT(scene, HasSubstr("<ROUTE fromNode=\"Main_Hall_East_Item\" fromField=\"event\" "
                                      "toNode=\"tours\" toField=\"event\" />"));
     }
@@ -96,8 +97,8 @@ TEST_P(PublishTest, TemplatesComeFromTheProgramsTemplateFolderAlone)
 {
     createWithEnvironment();
     TempDir application;
-    for (const char* name : {"credits.html", "empty.html", "index_vrml.html", "index_x3d.html", "protoQEM.wrl",
-                             "protoQEM.x3d"})
+    for (const char* name :
+         {"credits.html", "empty.html", "index_vrml.html", "index_x3d.html", "protoQEM.wrl", "protoQEM.x3d"})
         ASSERT_TRUE(writeFile(application / "media" / "templates" / name, std::string("template ") + name));
     for (const char* decoy : {"empty.html", "Samples/Sample Exhibition/Stops/empty.html", "a/logo.jpg",
                               "media/logo.jpg", "z/credits.html", "index_vrml.html", "index_x3d.html"})
@@ -121,8 +122,9 @@ TEST_P(PublishTest, StopPagesThatCannotBePublishedGiveTheBlankPage)
     builder->givePage(*lost, "<p>Lost</p>");
     fs::remove(builder->show() / lost->getFolder() / "description.html");
     ASSERT_TRUE(writeFile(dir / "secret.html", "<p>not the exhibition's</p>"));
-    builder->addStop("Outside", {0, 1.7f, 0}, 0)->getDescription().setFile(builder->show().string(),
-                                                                           "../secret.html");
+    builder->addStop("Outside", {0, 1.7f, 0}, 0)
+        ->getDescription()
+        .setFile(builder->show().string(), "../secret.html");
     builder->givePage(*builder->addStop("index", {0, 1.7f, 0}, 0), "<p>index</p>");
     ASSERT_TRUE(doc().addTour("Main"));
     for (const char* stop : {"Lost", "Outside", "index"})
@@ -143,7 +145,8 @@ TEST_P(PublishTest, StopPagesThatCannotBePublishedGiveTheBlankPage)
     }
     EXPECT_THAT(scene, HasSubstr("index_0.html"));
     EXPECT_EQ(readFile(destination / "index_0.html"), "<p>index</p>");
-    EXPECT_EQ(readFile(destination / "index.html"), readFile(binFolder() / "media" / "templates" / GetParam().index));
+    EXPECT_EQ(readFile(destination / "index.html"),
+              readFile(binFolder() / "media" / "templates" / GetParam().index));
     EXPECT_THAT(namesIn(destination.path()), Not(Contains(HasSubstr("secret"))));
 }
 
@@ -152,7 +155,8 @@ TEST_F(ExhibitionExportTest, PublishingInAnotherFormatWritesNothing)
     builder->create();
     ASSERT_TRUE(doc().changeEnvironment(builder->boxScene("hall", "Hall", 10)));
     for (const char* format : {"", "VRML", "VRML97", "vrml 97", "x3d"}) {
-        const qem::ExportStatus status = doc().publish(destination.path().string(), binFolder().string(), format);
+        const qem::ExportStatus status =
+            doc().publish(destination.path().string(), binFolder().string(), format);
         EXPECT_FALSE(status.done()) << format;
     }
     EXPECT_THAT(namesIn(destination.path()), IsEmpty());

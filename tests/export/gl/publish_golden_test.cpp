@@ -26,7 +26,8 @@ TEST_P(PublishGoldenTest, PublishesTheGoldenScenesWithEveryFileTheyName)
 {
     builder->buildSmallExhibition();
     const PublishFormat& format = GetParam();
-    const qem::ExportStatus status = doc().publish(destination.path().string(), binFolder().string(), format.name);
+    const qem::ExportStatus status =
+        doc().publish(destination.path().string(), binFolder().string(), format.name);
     EXPECT_TRUE(status.done()) << status.text();
 
     const std::string scene = readFile(destination / format.scene);
@@ -38,8 +39,8 @@ TEST_P(PublishGoldenTest, PublishesTheGoldenScenesWithEveryFileTheyName)
     // The templates, the pages and pictures the scenes name, and nothing else.
     EXPECT_THAT(namesIn(destination.path()),
                 ElementsAre("Back \"door\"  up.html", "Cellar.html", format.environment, format.scene,
-                            "Hall.html", "Orchard.html", "credits.html", "empty.html", "index.html", "logo.jpg",
-                            format.prototypes, "wood.png", "wood_0.png"));
+                            "Hall.html", "Orchard.html", "credits.html", "empty.html", "index.html",
+                            "logo.jpg", format.prototypes, "wood.png", "wood_0.png"));
     const fs::path templates = binFolder() / "media" / "templates";
     EXPECT_EQ(readFile(destination / "index.html"), readFile(templates / format.index));
     for (const char* copied : {"credits.html", "empty.html", "logo.jpg"})
