@@ -16,7 +16,11 @@ namespace qem::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 class PublishGoldenTest : public ExhibitionExportGlTest, public ::testing::WithParamInterface<PublishFormat>
 {
@@ -58,6 +62,20 @@ TEST_P(PublishGoldenTest, PublishesTheGoldenScenesWithEveryFileTheyName)
     for (const std::string& text : {scene, environment})
         for (const std::string& url : urlsIn(text))
             EXPECT_TRUE(fs::is_regular_file(destination / fileOfUrl(url))) << url;
+}
+
+TEST_P(PublishGoldenTest, APictureThatIsGoneIsNamedInTheStatusAndInNoUrl)
+{
+    builder->buildSmallExhibition();
+    for (const char* item : {"Vase", "Vase copy"})
+        fs::remove(builder->show() / item / "wood.png");
+    const PublishFormat& format = GetParam();
+    const qem::ExportStatus status =
+        doc().publish(destination.path().string(), binFolder().string(), format.name);
+    ASSERT_EQ(status.problems().size(), 2u) << status.text();
+    EXPECT_THAT(status.problems(), Each(HasSubstr("wood.png' was not found")));
+    EXPECT_THAT(urlsIn(readFile(destination / format.scene)), Each(Not(StartsWith("wood"))));
+    EXPECT_FALSE(fs::exists(destination / "wood.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PublishGoldenTest, ::testing::ValuesIn(kPublishFormats), CaseName());
