@@ -5,6 +5,7 @@
 #include "MgrIntersectionTest.h"
 #include "OffScreenNames.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationTrack.h>
@@ -37,20 +38,6 @@ constexpr float kMinMapHeight = 0.1f;
 
 /// Looking straight down (-Y), with screen-up toward -Z.
 const Ogre::Quaternion kLookDown(Ogre::Degree(-90), Ogre::Vector3::UNIT_X);
-
-Ogre::SceneNode* getOrCreateChildNode(Ogre::SceneManager* sm, Ogre::SceneNode* parent,
-                                      const std::string& name)
-{
-    if (!sm->hasSceneNode(name))
-        return parent->createChildSceneNode(name);
-    Ogre::SceneNode* node = sm->getSceneNode(name);
-    if (node->getParent() != parent) {
-        if (node->getParent())
-            node->getParent()->removeChild(node);
-        parent->addChild(node);
-    }
-    return node;
-}
 
 Ogre::Camera* getOrCreateCamera(Ogre::SceneManager* sm, const std::string& name)
 {
@@ -90,13 +77,13 @@ void createFirstPersonCamera()
     light->setSpecularColour(Ogre::ColourValue(1, 1, 1, 1));
 
     // A light on a node shines along the node's -Z, as the camera looks.
-    Ogre::SceneNode* avatar = getOrCreateChildNode(sm, sm->getRootSceneNode(), "Avatar");
+    Ogre::SceneNode* avatar = qem::childSceneNode(sm, sm->getRootSceneNode(), "Avatar");
     attachTo(camera, avatar);
     attachTo(light, avatar);
     scopelet::cameraNode(camera); // fixes the yaw axis of the camera's node, the avatar
     avatar->setDirection(Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Node::TS_WORLD);
 
-    Ogre::SceneNode* body = getOrCreateChildNode(sm, avatar, "Avatar Translation");
+    Ogre::SceneNode* body = qem::childSceneNode(sm, avatar, "Avatar Translation");
     body->setOrientation(Ogre::Quaternion(Ogre::Radian(-1.57f), Ogre::Vector3::UNIT_X));
     body->setPosition(0.0f, -0.5f, 0.1f);
     body->detachAllObjects();
@@ -117,7 +104,7 @@ void createMapCamera()
     Ogre::SceneManager* sm = state.sceneManager;
 
     Ogre::Camera* camera = getOrCreateCamera(sm, kMapCamera);
-    Ogre::SceneNode* node = getOrCreateChildNode(sm, sm->getRootSceneNode(), "Map Camera Node");
+    Ogre::SceneNode* node = qem::childSceneNode(sm, sm->getRootSceneNode(), "Map Camera Node");
     attachTo(camera, node);
     scopelet::cameraNode(camera);
     node->setPosition(0.0f, view.mapHeight, 0.0f);

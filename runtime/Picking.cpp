@@ -4,6 +4,12 @@
 #include "RuntimeState.h"
 
 #include <OgreCamera.h>
+#include <OgreMovableObject.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSceneQuery.h>
+
+#include <memory>
 
 using qem::hasInset;
 using qem::kInsetOrigin;
@@ -69,3 +75,29 @@ Ogre::Vector3 getPickEyePosition()
     const qem::RuntimeState& state = runtime();
     return state.editing.mapViewport ? state.view.mapCamera->getDerivedPosition() : getAvatarPosition();
 }
+
+namespace qem {
+
+Ogre::SceneNode* pickNodeBelow(Ogre::SceneManager* sceneManager, const Ogre::Ray& ray,
+                               const std::string& parentName, bool visibleOnly)
+{
+    if (!sceneManager)
+        return nullptr;
+    const auto destroy = [sceneManager](Ogre::RaySceneQuery* query) { sceneManager->destroyQuery(query); };
+    std::unique_ptr<Ogre::RaySceneQuery, decltype(destroy)> query(sceneManager->createRayQuery(ray), destroy);
+    query->setQueryTypeMask(Ogre::SceneManager::ENTITY_TYPE_MASK);
+    query->setSortByDistance(true);
+    for (const Ogre::RaySceneQueryResultEntry& hit : query->execute()) {
+        const Ogre::MovableObject* object = hit.movable;
+        if (!object || (visibleOnly && !object->isVisible()))
+            continue;
+        for (Ogre::SceneNode* node = object->getParentSceneNode(); node && node->getParentSceneNode();
+             node = node->getParentSceneNode()) {
+            if (node->getParentSceneNode()->getName() == parentName)
+                return node;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace qem

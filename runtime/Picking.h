@@ -7,8 +7,12 @@
 #include <OgreRay.h>
 #include <OgreVector.h>
 
+#include <string>
+
 namespace Ogre {
 class Camera;
+class SceneManager;
+class SceneNode;
 } // namespace Ogre
 
 /// The ray through a point of the view, from the camera shown there.
@@ -23,3 +27,14 @@ Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* 
 Ogre::Camera* getViewCamera(bool map);
 /// Where the current pick was seen from: the map camera when it began in the map, else the avatar.
 Ogre::Vector3 getPickEyePosition();
+
+namespace qem {
+
+/// The scene node of the nearest entity along a ray that hangs below a node named `parentName`: the entities
+/// the ray meets (their bounding boxes), nearest first, each walked up from its node towards the root to the
+/// first node whose parent has that name. Entities below no such node are passed over, and with
+/// `visibleOnly` also invisible ones. None when no entity qualifies.
+Ogre::SceneNode* pickNodeBelow(Ogre::SceneManager* sceneManager, const Ogre::Ray& ray,
+                               const std::string& parentName, bool visibleOnly);
+
+} // namespace qem

@@ -6,6 +6,7 @@
 #include "MgrIntersectionTest.h"
 #include "Process.h"
 #include "RuntimeState.h"
+#include "SceneServices.h"
 
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
@@ -149,6 +150,12 @@ RenderPanel::~RenderPanel()
             state.renderWindow = nullptr;
             state.view = qem::ViewState();
         }
+        // The visit and the editing state point into the scene that goes now: its overlay, grid, animations
+        // and the items of its document.
+        if (state.visit.sceneManager == mSceneManager)
+            state.visit = qem::VisitState();
+        if (state.editing.sceneManager == mSceneManager)
+            state.editing = qem::EditingState();
         mSceneManager->removeRenderQueueListener(mOverlaySystem.get());
         mRoot->destroySceneManager(mSceneManager);
         mSceneManager = nullptr;
@@ -179,6 +186,7 @@ void RenderPanel::setupScene()
 {
     qem::RuntimeState& state = qem::runtime();
     MgrIntersectionTest::Init();
+    initEditing(mSceneManager);
     if (mSceneManager && mRenderWindow) {
         state.sceneManager = mSceneManager;
         state.renderWindow = mRenderWindow;
@@ -191,4 +199,5 @@ void RenderPanel::setupScene()
     createDescriptionOverlay(mRenderWindow);
     if (const Ogre::Camera* camera = state.view.firstPersonCamera)
         createDefaultEngine(mSceneManager, camera->getNearClipDistance(), camera->getFarClipDistance());
+    createTourOverlay(mSceneManager);
 }

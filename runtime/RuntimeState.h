@@ -171,7 +171,8 @@ struct StartTransform
     int restSide = 0;
 };
 
-/// One finished manipulation of an item, as the undo and redo stacks keep it.
+/// One finished manipulation of an item, as the undo and redo stacks keep it (made and replayed by the visit
+/// layer's item manipulation).
 struct TransformRecord
 {
     Item* item = nullptr;
@@ -196,7 +197,10 @@ struct EditingState
     Stop* lastReportedStop = nullptr;
     Item* dragItem = nullptr;
     StartTransform startTransform;
+    /// Where a falling item comes to rest: the side, the surface point and the surface's normal.
     int newRestSide = 0;
+    Ogre::Vector3 newContactPoint = Ogre::Vector3::ZERO;
+    Ogre::Vector3 newNormal = Ogre::Vector3::ZERO;
     double lastPointerX = 0.0;
     double lastPointerY = 0.0;
     Ogre::Vector3 lineOrigin = Ogre::Vector3::ZERO;

@@ -211,8 +211,12 @@ void Element::show()
     if (!mHidden)
         return;
     mHidden = false;
-    if (mNode)
+    // An element loaded hidden has its collision objects already: they are made anew, never added twice,
+    // or hiding it again would take only one of the two away.
+    if (mNode) {
+        MgrIntersectionTest::Remove(mNode);
         addToCollisionWorld(mNode);
+    }
 }
 
 void Element::hide()

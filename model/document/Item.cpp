@@ -31,50 +31,6 @@ constexpr float kSurfaceGap = 0.001f;
 
 const char* const kSideNames[] = {"none", "top", "bottom", "left", "right", "front", "back"};
 
-bool hasSide(int side)
-{
-    return side >= qem::RestTop && side <= qem::RestBack;
-}
-
-/// The item's own axis that points away from the surface it rests on by `side`.
-Ogre::Vector3 axisAwayFromSurface(int side)
-{
-    switch (side) {
-    case qem::RestTop:
-        return Ogre::Vector3::NEGATIVE_UNIT_Y;
-    case qem::RestBottom:
-        return Ogre::Vector3::UNIT_Y;
-    case qem::RestLeft:
-        return Ogre::Vector3::UNIT_X;
-    case qem::RestRight:
-        return Ogre::Vector3::NEGATIVE_UNIT_X;
-    case qem::RestFront:
-        return Ogre::Vector3::UNIT_Z;
-    case qem::RestBack:
-        return Ogre::Vector3::NEGATIVE_UNIT_Z;
-    default:
-        return Ogre::Vector3::ZERO;
-    }
-}
-
-/// How far the item reaches from its node to the surface on `side`: the half size along that side's axis.
-float gapOf(int side, const Ogre::Vector3& halfSize)
-{
-    switch (side) {
-    case qem::RestTop:
-    case qem::RestBottom:
-        return halfSize.y;
-    case qem::RestLeft:
-    case qem::RestRight:
-        return halfSize.x;
-    case qem::RestFront:
-    case qem::RestBack:
-        return halfSize.z;
-    default:
-        return 0.0f;
-    }
-}
-
 Ogre::SceneNode* itemsNode(Ogre::SceneManager* sceneManager)
 {
     return sceneManager->getSceneNode("Items");
@@ -108,7 +64,49 @@ int sideFromName(const std::string& name)
 
 std::string sideName(int side)
 {
-    return kSideNames[hasSide(side) ? side : RestNone];
+    return kSideNames[hasRestSide(side) ? side : RestNone];
+}
+
+bool hasRestSide(int side)
+{
+    return side >= RestTop && side <= RestBack;
+}
+
+Ogre::Vector3 restAxis(int side)
+{
+    switch (side) {
+    case RestTop:
+        return Ogre::Vector3::NEGATIVE_UNIT_Y;
+    case RestBottom:
+        return Ogre::Vector3::UNIT_Y;
+    case RestLeft:
+        return Ogre::Vector3::UNIT_X;
+    case RestRight:
+        return Ogre::Vector3::NEGATIVE_UNIT_X;
+    case RestFront:
+        return Ogre::Vector3::UNIT_Z;
+    case RestBack:
+        return Ogre::Vector3::NEGATIVE_UNIT_Z;
+    default:
+        return Ogre::Vector3::ZERO;
+    }
+}
+
+float restExtent(int side, const Ogre::Vector3& halfSize)
+{
+    switch (side) {
+    case RestTop:
+    case RestBottom:
+        return halfSize.y;
+    case RestLeft:
+    case RestRight:
+        return halfSize.x;
+    case RestFront:
+    case RestBack:
+        return halfSize.z;
+    default:
+        return 0.0f;
+    }
 }
 
 } // namespace qem
@@ -224,9 +222,9 @@ void Item::placeOnSurface(const Ogre::Vector3& contact, const Ogre::Vector3& nor
     surfaceNormal = normal;
     Ogre::Quaternion turn = Ogre::Quaternion::IDENTITY;
     float gap = 0;
-    if (hasSide(restSide)) {
+    if (qem::hasRestSide(restSide)) {
         turn = previous.getRotationTo(normal, Ogre::Vector3::ZERO);
-        gap = gapOf(restSide, getHalfSize());
+        gap = qem::restExtent(restSide, getHalfSize());
     }
     if (Ogre::SceneNode* node = getNode()) {
         node->setPosition(contact + normal * (gap + kSurfaceGap));
@@ -239,8 +237,8 @@ void Item::rotateAboutNormal(float a, float b)
     Ogre::SceneNode* node = getNode();
     if (!node)
         return;
-    if (hasSide(restSide)) {
-        node->rotate(axisAwayFromSurface(restSide), Ogre::Radian(a), Ogre::Node::TS_LOCAL);
+    if (qem::hasRestSide(restSide)) {
+        node->rotate(qem::restAxis(restSide), Ogre::Radian(a), Ogre::Node::TS_LOCAL);
     } else {
         node->yaw(Ogre::Radian(a), Ogre::Node::TS_WORLD);
         node->pitch(Ogre::Radian(b), Ogre::Node::TS_LOCAL);
@@ -254,8 +252,8 @@ void Item::setUniformScale(float s)
         return;
     node->setScale(s, s, s);
     computeHalfSize();
-    if (hasSide(restSide))
-        node->setPosition(contactPoint + surfaceNormal * gapOf(restSide, getHalfSize()));
+    if (qem::hasRestSide(restSide))
+        node->setPosition(contactPoint + surfaceNormal * qem::restExtent(restSide, getHalfSize()));
 }
 
 void Item::setTransform(Item& item, const qem::StartTransform& transform)

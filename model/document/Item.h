@@ -32,6 +32,14 @@ int sideFromName(const std::string& name);
 /// The document name of a side; "none" for RestNone and for any number outside 1 to 6.
 std::string sideName(int side);
 
+/// Whether `side` is one of the six sides (1 to 6).
+bool hasRestSide(int side);
+/// The item's own axis that points away from the surface it rests on by `side`; zero for none.
+Ogre::Vector3 restAxis(int side);
+/// How far an item of half size `halfSize` reaches from its node to the surface on `side`: the half size along
+/// that side's axis; 0 for none.
+float restExtent(int side, const Ogre::Vector3& halfSize);
+
 } // namespace qem
 
 /// An exhibit placed in the environment: a 3-D model or a picture, below the scene node "Items", with a 96 x

@@ -229,8 +229,13 @@ TEST_F(ElementTest, AHiddenElementIsInTheCollisionWorldAfterLoading)
     std::unique_ptr<Element> element = read(
         R"(<element name="Vase" hidden="true" file="Vase/vase.scene"><scale x="1" y="1" z="1"/></element>)");
     EXPECT_EQ(collisionObjects(), 1);
+    // Shown, it keeps one set of collision objects, so that hiding it again leaves it colliding nowhere.
     element->show();
-    EXPECT_EQ(collisionObjects(), 2) << "as the program always did: shown again, it is added again";
+    EXPECT_EQ(collisionObjects(), 1);
+    element->hide();
+    EXPECT_EQ(collisionObjects(), 0);
+    element->show();
+    EXPECT_EQ(collisionObjects(), 1);
 }
 
 TEST_F(ElementTest, VisibilityFollowsTheHiddenFlagOnlyInViewerMode)

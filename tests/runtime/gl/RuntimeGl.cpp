@@ -1,10 +1,7 @@
 #include "RuntimeGl.h"
 
 #include "Cameras.h"
-#include "GuiApplication.h"
-#include "Process.h"
 #include "RuntimeState.h"
-#include "TempDir.h"
 
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
@@ -13,27 +10,9 @@
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace qem::test {
-
-TestPanel& startedRuntime()
-{
-    // The toolkit's GUI application, as in the program: the description panel draws its pages with it.
-    startGuiApplication();
-    static TempDir user;
-    static TestPanel* panel = [] {
-        setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
-        qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
-        auto* started = new TestPanel(qem::applicationDir(), 320, 240);
-        if (!started->start())
-            throw std::runtime_error("the renderer configuration was refused");
-        updateAspectRatio();
-        return started;
-    }();
-    return *panel;
-}
 
 void RuntimeGlTest::SetUp()
 {
@@ -43,6 +22,8 @@ void RuntimeGlTest::SetUp()
 
 void RuntimeGlTest::TearDown()
 {
+    if (!sm)
+        return; // the runtime did not start
     for (Ogre::SceneNode* node : mBoxes) {
         for (Ogre::MovableObject* object : node->getAttachedObjects())
             sm->destroyMovableObject(object);

@@ -13,13 +13,9 @@
 
 namespace qem::test {
 
-/// The process's started runtime: the toolkit's GUI application, the renderer from the files the build lays
-/// out next to the test, an auto-accepted configuration, a temporary user data folder, and the scene set up,
-/// on a 320 x 240 window. Started on first use and kept until the process ends.
-TestPanel& startedRuntime();
-
 /// Test fixture over the started runtime: solid boxes made by a test are removed after it, and the view is
-/// back in mode 0 at the origin.
+/// back in mode 0 at the origin. When the runtime cannot start, the set-up fails and `sm` stays null;
+/// fixtures deriving from this one then have nothing of theirs to tear down.
 class RuntimeGlTest : public ::testing::Test
 {
 protected:

@@ -2,7 +2,7 @@
 
 #include "RuntimeGl.h"
 
-#include "../RecordingVisitListener.h"
+#include "RecordingVisitListener.h"
 #include "Cameras.h"
 #include "DescriptionPanel.h"
 #include "RuntimeState.h"
@@ -40,6 +40,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!sm)
+            return RuntimeGlTest::TearDown();
         hideDescriptionDisplay(false);
         showDescription("", "", nullptr);
         description.reset();

@@ -1,0 +1,563 @@
+#include "VisitEngine.h"
+
+#include "Transport.h"
+
+#include "Cameras.h"
+#include "DescriptionPanel.h"
+#include "DrawPolyline.h"
+#include "ErrorReport.h"
+#include "Exhibition.h"
+#include "Listener.h"
+#include "Picking.h"
+#include "RuntimeState.h"
+#include "SceneServices.h"
+#include "structure/Polyline.h"
+
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayElement.h>
+#include <Overlay/OgreOverlayManager.h>
+
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include <cstdio>
+
+using qem::runtime;
+
+namespace {
+
+/// Squared distance below which a visitor heading for a shown path's stop is close enough to be carried
+/// there (2 m).
+constexpr float kArrivalDistanceSquared = 4.0f;
+/// A hint line that grows longer than this (in characters) breaks.
+constexpr std::size_t kHintLineLength = 60;
+constexpr int kPixelsPerCharacter = 8;
+constexpr int kPixelsPerLine = 22;
+constexpr int kTextMargin = 5;
+
+const char* const kTourPanel = "QEM/TourPanel";
+const char* const kTourText = "QEM/Text";
+
+std::string utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+/// Characters (code points) of UTF-8 text.
+std::size_t characters(const std::string& text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string quoted(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+
+std::string capitalised(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    wxString wide = wxString::FromUTF8(text.c_str(), text.size());
+    wide[0] = wxToupper(wide[0]);
+    return wide.utf8_string();
+}
+
+const std::string& targetName(const Condition& condition)
+{
+    static const std::string none;
+    const auto* named = dynamic_cast<const qem::TargetName*>(&condition);
+    return named ? named->getName() : none;
+}
+
+float distanceOf(const Condition& condition)
+{
+    if (const auto* item = dynamic_cast<const qem::DistanceCondition<CItem>*>(&condition))
+        return item->getDistance();
+    if (const auto* stop = dynamic_cast<const qem::DistanceCondition<CStop>*>(&condition))
+        return stop->getDistance();
+    return 0.0f;
+}
+
+Item* findItem(const std::string& name)
+{
+    const Items* items = runtime().visit.items;
+    return items ? items->find(name) : nullptr;
+}
+
+/// The current tour's stop of that name.
+StopInstance* findTourStop(const std::string& name)
+{
+    const Tour* tour = runtime().visit.currentTour;
+    return tour ? tour->findInstance(name) : nullptr;
+}
+
+Ogre::Vector3 viewpointOf(const StopInstance& stop)
+{
+    return stop.getStop().getViewpoint().getPose().position;
+}
+
+ListenerVisit* visitListener()
+{
+    return runtime().visit.visitListener;
+}
+
+/// Whether a click or link condition waits for the event `type` on `name`.
+bool waitsFor(const Condition* condition, int type, const std::string& name)
+{
+    return condition && condition->getType() == type && targetName(*condition) == name;
+}
+
+/// Runs the action of a behaviour, when it has one.
+void run(const Behavior& behavior)
+{
+    if (behavior.action)
+        behavior.action->execute();
+}
+
+/// The click and the link events: inside a stop the first transition waiting for the event runs, or the stop
+/// is left when its exit condition waits for it; otherwise the first stop of the tour that the event enters
+/// is entered.
+void visitEvent(int type, const std::string& name)
+{
+    qem::VisitState& visit = runtime().visit;
+    if (!visit.active)
+        return;
+    if (BehaviorList* behaviours = visit.currentBehaviours) {
+        for (std::size_t i = 0; i < behaviours->size(); ++i) {
+            if (waitsFor(behaviours->at(i).condition.get(), type, name)) {
+                run(behaviours->at(i));
+                return;
+            }
+        }
+        if (visit.currentStop && waitsFor(visit.currentStop->getExit(), type, name))
+            enterStop(nullptr);
+        return;
+    }
+    if (const Tour* tour = visit.currentTour) {
+        for (std::size_t i = 0; i < tour->size(); ++i) {
+            StopInstance* stop = tour->getInstance(int(i));
+            if (waitsFor(stop->getEntry(), type, name)) {
+                enterStop(stop);
+                return;
+            }
+        }
+    }
+}
+
+/// The visit works on the document's lists and folder from now on.
+void takeDocument(Exhibition& document)
+{
+    qem::VisitState& visit = runtime().visit;
+    visit.environment = document.getEnvironment();
+    visit.items = &document.getItems();
+    visit.tours = &document.getTours();
+    visit.exhibitionFolder = document.getFolder();
+    Action::setExecutor(qem::runVisitAction);
+}
+
+void jumpToViewpoint(const Stop* stop)
+{
+    if (!stop || !runtime().view.avatarNode)
+        return;
+    const qem::Pose pose = stop->getViewpoint().getPose();
+    jumpToPose(pose.position, pose.orientation);
+}
+
+/// Whether the current stop's description panel sits at the bottom of the window (bottom right, centre or
+/// left), where the guidance text would cover it.
+bool descriptionAtBottom()
+{
+    const StopInstance* stop = runtime().visit.currentStop;
+    if (!stop)
+        return false;
+    const int alignment = stop->getStop().getDescription().alignment;
+    return alignment == BottomRight || alignment == BottomCenter || alignment == BottomLeft;
+}
+
+} // namespace
+
+void startVisit(Exhibition* document)
+{
+    qem::VisitState& visit = runtime().visit;
+    resetVisit();
+    if (!document) {
+        visit.active = false;
+        return;
+    }
+    takeDocument(*document);
+    Stop* entry = document->getEntryStop();
+    Tours& tours = document->getTours();
+    if (tours.size() == 0) {
+        visit.active = false;
+        return;
+    }
+    if (tours.size() == 1) {
+        visit.currentTour = tours.getTour(0);
+        enterStop(nullptr);
+        jumpToViewpoint(entry);
+        visit.active = true;
+        if (ListenerVisit* listener = visitListener())
+            listener->tourChanged(visit.currentTour->getName());
+        return;
+    }
+    // The entry stop's page lists the tours; its links change to a tour, which starts the visit.
+    if (entry) {
+        showDescription(utf8(_("LIST OF TOURS:")), visit.exhibitionFolder, &entry->getDescription());
+        showDescriptionDisplay(true);
+    }
+    jumpToViewpoint(entry);
+    visit.active = false;
+}
+
+void startPreview(Exhibition* document, Tour* tour, StopInstance* stop)
+{
+    qem::VisitState& visit = runtime().visit;
+    resetVisit();
+    if (!document)
+        return;
+    takeDocument(*document);
+    visit.currentTour = tour;
+    jumpToViewpoint(stop ? &stop->getStop() : nullptr);
+    visit.active = true;
+    visit.currentStop = stop;
+    enterStop(stop);
+}
+
+void updateVisit(int milliseconds)
+{
+    qem::VisitState& visit = runtime().visit;
+    if (!visit.active)
+        return;
+    visit.visitTime += float(milliseconds) / 1000.0f;
+    if (visit.transportAnimation) {
+        updateTransport();
+        return;
+    }
+    if (BehaviorList* behaviours = visit.currentBehaviours) {
+        for (std::size_t i = 0; i < behaviours->size(); ++i) {
+            if (checkCondition(behaviours->at(i).condition.get())) {
+                run(behaviours->at(i));
+                return;
+            }
+        }
+        if (visit.currentStop && checkCondition(visit.currentStop->getExit()))
+            enterStop(nullptr);
+        return;
+    }
+    if (StopInstance* target = visit.currentStop) {
+        // Heading for a stop whose path is shown: near enough, the visitor is carried the rest of the way
+        // (and, while no path can be found, asked again every frame).
+        Ogre::SceneManager* sm = visit.sceneManager;
+        if (sm && sm->hasSceneNode(qem::kPathLineNode) &&
+            getAvatarPosition().squaredDistance(viewpointOf(*target)) < kArrivalDistanceSquared) {
+            sm->getSceneNode(qem::kPathLineNode)->setVisible(false, true);
+            transportToStop(target);
+        }
+        return;
+    }
+    if (const Tour* tour = visit.currentTour) {
+        for (std::size_t i = 0; i < tour->size(); ++i) {
+            StopInstance* stop = tour->getInstance(int(i));
+            if (checkCondition(stop->getEntry())) {
+                enterStop(stop);
+                return;
+            }
+        }
+    }
+}
+
+bool pickVisitItem(double x, double y)
+{
+    const qem::VisitState& visit = runtime().visit;
+    if (!visit.active || !visit.sceneManager || !visit.visitListener)
+        return false;
+    Ogre::SceneNode* node = qem::pickNodeBelow(visit.sceneManager, getViewRay(x, y), "Items", false);
+    if (!node)
+        return false;
+    visit.visitListener->itemSelected(node);
+    return true;
+}
+
+void visitItemClicked(Item* item)
+{
+    if (item)
+        visitEvent(Condition::ItemClicked, item->getName());
+}
+
+void visitLinkSelected(const std::string& link)
+{
+    visitEvent(Condition::LinkSelected, link);
+}
+
+void enterStop(StopInstance* stop)
+{
+    qem::VisitState& visit = runtime().visit;
+    if (stop && stop != visit.currentStop) {
+        transportToStop(stop);
+        qem::hideTourText();
+        return;
+    }
+    // Entering the stop the visitor is being carried to, or leaving, ends the carrying here and now: the
+    // transport's own end would otherwise enter the stop a second time, and the view would keep following
+    // the gaze point.
+    qem::endTransport();
+    visit.currentStop = stop;
+    std::string guidance;
+    if (stop) {
+        Stop& place = stop->getStop();
+        jumpToViewpoint(&place);
+        showDescription(place.getName(), visit.exhibitionFolder, &place.getDescription());
+        showDescriptionDisplay(true);
+        visit.currentBehaviours = &stop->getTransitions();
+        guidance = utf8(_("You are at: ")) + place.getName() + "\n" + qem::behaviourHints() + qem::exitHint();
+    } else {
+        hideDescriptionDisplay(true);
+        visit.currentBehaviours = nullptr;
+        guidance = qem::entryHints();
+    }
+    if (ListenerVisit* listener = visitListener())
+        listener->stopChanged(stop ? stop->getStopName() : std::string());
+    visit.visitTime = 0.0f;
+    showTourText(guidance);
+}
+
+bool checkCondition(const Condition* condition)
+{
+    if (!condition)
+        return false;
+    const qem::VisitState& visit = runtime().visit;
+    switch (condition->getType()) {
+    case Condition::Always:
+        return true;
+    case Condition::TimeSpent: {
+        const auto* time = dynamic_cast<const CETime*>(condition);
+        return time && visit.visitTime > time->getSeconds();
+    }
+    case Condition::NearItem:
+    case Condition::FarFromItem: {
+        const Item* item = findItem(targetName(*condition));
+        if (!item || !item->getNode())
+            return false;
+        const float distance = distanceOf(*condition);
+        const float squared = getAvatarPosition().squaredDistance(item->getNode()->_getDerivedPosition());
+        return condition->getType() == Condition::NearItem ? squared < distance * distance
+                                                           : squared > distance * distance;
+    }
+    case Condition::NearStop:
+    case Condition::FarFromStop: {
+        const StopInstance* stop = findTourStop(targetName(*condition));
+        if (!stop)
+            return false;
+        const float distance = distanceOf(*condition);
+        const float squared = getAvatarPosition().squaredDistance(viewpointOf(*stop));
+        return condition->getType() == Condition::NearStop ? squared < distance * distance
+                                                           : squared > distance * distance;
+    }
+    default: // clicks and links are decided by their events
+        return false;
+    }
+}
+
+void showPathToStop(StopInstance* stop)
+{
+    qem::VisitState& visit = runtime().visit;
+    visit.currentStop = stop;
+    visit.currentBehaviours = nullptr;
+    Ogre::SceneManager* sm = visit.sceneManager;
+    if (!sm)
+        return;
+    Ogre::SceneNode* line = nullptr;
+    if (sm->hasSceneNode(qem::kPathLineNode)) {
+        line = sm->getSceneNode(qem::kPathLineNode);
+        line->detachAllObjects();
+    } else {
+        line = sm->getRootSceneNode()->createChildSceneNode(qem::kPathLineNode,
+                                                            Ogre::Vector3(0.0f, -1.3f, 0.0f));
+    }
+    if (stop && visit.environment && runtime().view.avatarNode) {
+        if (std::unique_ptr<Polyline> path =
+                qem::findPath(*visit.environment, getAvatarPosition(), viewpointOf(*stop))) {
+            hideDescriptionDisplay(false);
+            drawPolyline(*path, line, "Path pline", 1.0f, 1.0f, 1.0f);
+        }
+    }
+    line->setVisible(true, true);
+}
+
+void showTourText(const std::string& text)
+{
+    const qem::VisitState& visit = runtime().visit;
+    if (text.empty()) {
+        qem::hideTourText();
+        return;
+    }
+    std::size_t lines = 0;
+    std::size_t longest = 0;
+    std::size_t lineStart = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', lineStart)) {
+        ++lines;
+        longest = std::max(longest, characters(text.substr(lineStart, at - lineStart + 1)));
+        lineStart = at + 1;
+    }
+    qem::logMessage("DISPLAY SIZE");
+    qem::logMessage(std::to_string(lines));
+
+    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (!visit.tourOverlay || !overlays || !overlays->hasOverlayElement(kTourPanel) ||
+        !overlays->hasOverlayElement(kTourText))
+        return;
+    Ogre::OverlayElement* panel = overlays->getOverlayElement(kTourPanel);
+    Ogre::OverlayElement* caption = overlays->getOverlayElement(kTourText);
+    caption->setCaption(Ogre::DisplayString(text));
+    const float width = float(kPixelsPerCharacter * longest);
+    const float height = float(kPixelsPerLine * lines);
+    panel->setDimensions(width, height);
+    caption->setDimensions(width, height);
+    if (descriptionAtBottom()) {
+        panel->setVerticalAlignment(Ogre::GVA_TOP);
+        panel->setTop(float(kTextMargin));
+    } else {
+        panel->setVerticalAlignment(Ogre::GVA_BOTTOM);
+        panel->setTop(-(height + float(kTextMargin)));
+    }
+    visit.tourOverlay->show();
+}
+
+namespace qem {
+
+void runVisitAction(const Action& action)
+{
+    VisitState& visit = runtime().visit;
+    const auto* named = dynamic_cast<const TargetName*>(&action);
+    const std::string name = named ? named->getName() : std::string();
+    switch (action.getType()) {
+    case Action::Highlight:
+    case Action::Unhighlight: {
+        Item* item = findItem(name);
+        const bool on = action.getType() == Action::Highlight;
+        if (item && item->highlighted != on) {
+            item->highlighted = on;
+            Element::setHighlight(item->getNode(), on);
+        }
+        break;
+    }
+    case Action::ShowItem:
+        if (Item* item = findItem(name))
+            item->show();
+        break;
+    case Action::HideItem:
+        if (Item* item = findItem(name))
+            item->hide();
+        break;
+    case Action::ShowPath:
+        showPathToStop(findTourStop(name));
+        break;
+    case Action::Transport:
+        transportToStop(findTourStop(name));
+        break;
+    case Action::Teleport: {
+        StopInstance* stop = findTourStop(name);
+        visit.currentStop = stop;
+        enterStop(stop);
+        break;
+    }
+    case Action::ChangeTour: {
+        visit.currentTour = visit.tours ? visit.tours->find(name) : nullptr;
+        enterStop(nullptr);
+        visit.active = true;
+        if (ListenerVisit* listener = visitListener())
+            listener->tourChanged(visit.currentTour ? visit.currentTour->getName() : std::string());
+        break;
+    }
+    default: // the plain action does nothing
+        break;
+    }
+}
+
+std::string conditionHint(const Condition* condition, bool capitalise)
+{
+    if (!condition)
+        return std::string();
+    std::string hint;
+    switch (condition->getType()) {
+    case Condition::TimeSpent: {
+        const auto* time = dynamic_cast<const CETime*>(condition);
+        char seconds[64];
+        std::snprintf(seconds, sizeof seconds, "%.1f", time ? double(time->getSeconds()) : 0.0);
+        hint = utf8(_("wait ")) + seconds + utf8(_(" seconds"));
+        break;
+    }
+    case Condition::ItemClicked:
+    case Condition::LinkSelected:
+        hint = utf8(_("click on ")) + quoted(targetName(*condition));
+        break;
+    case Condition::NearItem:
+    case Condition::NearStop:
+        hint = utf8(_("go near to ")) + quoted(targetName(*condition));
+        break;
+    case Condition::FarFromItem:
+    case Condition::FarFromStop:
+        hint = utf8(_("walk away from ")) + quoted(targetName(*condition));
+        break;
+    default:
+        break;
+    }
+    return capitalise ? capitalised(hint) : hint;
+}
+
+std::string behaviourHints()
+{
+    const BehaviorList* behaviours = runtime().visit.currentBehaviours;
+    if (!behaviours || behaviours->empty())
+        return std::string();
+    const std::size_t count = behaviours->size();
+    std::string result;
+    std::string line;
+    for (std::size_t i = 0; i < count; ++i) {
+        line += conditionHint(behaviours->at(i).condition.get(), i == 0);
+        if (count >= 2 && i + 1 < count)
+            line += i + 2 < count ? std::string(", ") : utf8(_(" or "));
+        if (characters(line) > kHintLineLength) {
+            result += line + "\n";
+            line.clear();
+        }
+    }
+    return result + line + utf8(_(" to advance in the tour.\n"));
+}
+
+std::string exitHint()
+{
+    const StopInstance* stop = runtime().visit.currentStop;
+    if (!stop || !stop->getExit())
+        return std::string();
+    return conditionHint(stop->getExit(), true) + utf8(_(" to exit from the current stop.\n"));
+}
+
+std::string entryHints()
+{
+    const Tour* tour = runtime().visit.currentTour;
+    if (!tour)
+        return std::string();
+    std::string hints;
+    for (const StopInstance* stop : tour->getInstances())
+        if (const Condition* entry = stop->getEntry())
+            hints += conditionHint(entry, true) + utf8(_(" to visit ")) + quoted(stop->getStopName()) + ".\n";
+    return hints;
+}
+
+void hideTourText()
+{
+    Ogre::Overlay* overlay = runtime().visit.tourOverlay;
+    if (overlay && overlay->isVisible())
+        overlay->hide();
+}
+
+} // namespace qem
