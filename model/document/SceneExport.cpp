@@ -12,6 +12,7 @@
 #include "SceneText.h"
 #include "Stops.h"
 #include "VrmlString.h"
+#include "XmlRead.h"
 
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -387,11 +388,11 @@ void exportSceneDocument(const Exhibition& exhibition, int format, qem::SceneExp
         inFolder(run.destinationFolder(), fs::path(environment.getFile()).filename().string());
     TiXmlDocument document;
     TiXmlElement* root =
-        document.LoadFile(copied.c_str(), TIXML_ENCODING_UTF8) ? document.RootElement() : nullptr;
+        scopelet::readXmlFile(document, copied, TIXML_ENCODING_UTF8) ? document.RootElement() : nullptr;
     if (!root) {
-        run.status().add(translated(_("The scene document \"%s\" cannot be read: the items were not "
+        run.status().add(translated(_("The scene document \"%s\" cannot be read (%s): the items were not "
                                       "exported."),
-                                    copied));
+                                    copied, scopelet::xmlReadError(document)));
         return;
     }
     const char* listName = format == qem::ModelOsm ? "entities" : "nodes";
