@@ -10,6 +10,7 @@
 #include "RendererConfig.h"
 #include "TempDir.h"
 
+#include <OgreException.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 
@@ -64,11 +65,18 @@ inline TestPanel& startedRuntime(unsigned width = 320, unsigned height = 240)
     static TestPanel* panel = [width, height] {
         setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
         qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
-        auto* started = new TestPanel(qem::applicationDir(), width, height);
-        if (!started->start())
-            throw std::runtime_error("the renderer configuration was refused");
+        // A start that fails half way (no display) tears down what it made, so that the failure is
+        // reported as it is rather than as a second renderer the next attempt could not make.
+        auto started = std::make_unique<TestPanel>(qem::applicationDir(), width, height);
+        try {
+            if (!started->start())
+                throw std::runtime_error("the renderer configuration was refused");
+        } catch (const Ogre::Exception& e) {
+            // Its texts may lie in the render system's library, which goes with the renderer.
+            throw std::runtime_error(e.getFullDescription());
+        }
         updateAspectRatio();
-        return started;
+        return started.release();
     }();
     return *panel;
 }

@@ -34,10 +34,18 @@ public:
     void SetUp() override
     {
         ASSERT_NO_THROW(qem::test::startGuiApplication());
-        qem::test::GlOgre::instance();
+        mGuiStarted = true;
+        ASSERT_NO_THROW(qem::test::GlOgre::instance());
         overlays = new Ogre::OverlaySystem();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override
+    {
+        if (mGuiStarted)
+            wxEntryCleanup();
+    }
+
+private:
+    bool mGuiStarted = false;
 };
 
 Ogre::OverlaySystem* DisplayEnvironment::overlays = nullptr;
@@ -153,10 +161,13 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        mTarget->removeAllViewports();
-        Ogre::TextureManager::getSingleton().remove(mTexture);
+        if (mTarget)
+            mTarget->removeAllViewports();
+        if (mTexture)
+            Ogre::TextureManager::getSingleton().remove(mTexture);
         mTexture.reset();
-        sm->removeRenderQueueListener(DisplayEnvironment::overlays);
+        if (sm)
+            sm->removeRenderQueueListener(DisplayEnvironment::overlays);
         GlOgreTest::TearDown();
     }
 

@@ -22,6 +22,8 @@ void RuntimeGlTest::SetUp()
 
 void RuntimeGlTest::TearDown()
 {
+    if (!sm)
+        return; // the runtime did not start
     for (Ogre::SceneNode* node : mBoxes) {
         for (Ogre::MovableObject* object : node->getAttachedObjects())
             sm->destroyMovableObject(object);
