@@ -3,9 +3,9 @@
 // Gallery"):
 // - the quality the computation reaches. Target: at least 0.9.
 // - the dialog's whole compute (the problem rebuilt, the search, the preview, the panel's update) beside the
-//   engine's bare ZovCore::findBestCamera on the same problem (its evaluator set up beforehand), both with the
-//   engine's solver parameters and one fixed seed, alternated run by run in one process. Target: the whole
-//   compute at most 1.2 times the bare search.
+//   engine's bare ZovCore::findBestCamera on the same problem (its evaluator set up beforehand), both with
+//   the engine's solver parameters and one fixed seed, alternated run by run in one process. Target: the
+//   whole compute at most 1.2 times the bare search.
 //
 //     viewpoint_compute [<exhibition .qem> [runs [<item> <item> <item>]]]
 //
@@ -143,7 +143,8 @@ int main(int argc, char** argv)
                     "best of %d alternated runs\n",
                     kStop, items[0], items[1], items[2], kCell, problem->constraints.size(), kSeed, runs);
         std::printf("  quality of \"Compute Viewpoint\": %.3f (bare search %.3f)   target >= 0.9: %s\n",
-                    double(reported.quality), double(bareQuality), reported.quality >= 0.9f ? "met" : "MISSED");
+                    double(reported.quality), double(bareQuality),
+                    reported.quality >= 0.9f ? "met" : "MISSED");
         std::printf("  dialog's whole compute: %8.1f ms\n", best[0] * 1000);
         std::printf("  bare findBestCamera:    %8.1f ms\n", best[1] * 1000);
         std::printf("  ratio %.3f   target <= 1.2: %s\n", ratio, ratio <= 1.2 ? "met" : "MISSED");
@@ -153,7 +154,8 @@ int main(int argc, char** argv)
         engine.getCameraEvaluator()->setupEvaluation(problem);
         for (const auto& entry : problem->constraints)
             std::printf("    %-14s %.3f of %.2f\n", entry.first.c_str(),
-                        double(engine.evaluateCamera(state.engineCamera, entry.first)), double(entry.second->weight));
+                        double(engine.evaluateCamera(state.engineCamera, entry.first)),
+                        double(entry.second->weight));
         engine.getCameraEvaluator()->cleanupEvaluation();
         engine.setSolver(programSolver);
         engine.problem = nullptr;

@@ -173,8 +173,8 @@ void StopViewpoint::setDefaultProblem()
     // its own, so that whoever edits or replaces one leaves the other as it was.
     const Ogre::AxisAlignedBox scene = getNodeBoundingBox(sceneManager->getRootSceneNode());
     problem = new ZOVProblem("ZOV Problem");
-    problem->setProblemBounds(new Ogre::AxisAlignedBox(scene), new Ogre::AxisAlignedBox(scene), Ogre::Radian(0),
-                              Ogre::Radian(0), fov, fov);
+    problem->setProblemBounds(new Ogre::AxisAlignedBox(scene), new Ogre::AxisAlignedBox(scene),
+                              Ogre::Radian(0), Ogre::Radian(0), fov, fov);
 }
 
 Ogre::Image StopViewpoint::renderThumbnail(const std::string& path, unsigned width, unsigned height)

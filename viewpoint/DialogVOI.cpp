@@ -99,7 +99,8 @@ void DialogVOI::setUpZones()
         const qem::NavigationSettings& avatar = state.navigation.settings;
         const float eye = state.view.avatarNode ? state.view.avatarNode->getPosition().y : 0.0f;
         try {
-            structure = environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
+            structure =
+                environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
         } catch (const std::exception& e) {
             // Without a structure the whole environment is the only zone.
             qem::logMessage(std::string("The environment's structure cannot be made: ") + e.what());
@@ -160,8 +161,8 @@ void DialogVOI::loadFromProblem(ZOVProblem* loaded)
     for (int k = 0; problem; ++k) {
         const ItemConstraintIds ids(k);
         const auto& constraints = problem->constraints;
-        if (!constraints.count(ids.occlusion) || !constraints.count(ids.inView) || !constraints.count(ids.size) ||
-            !constraints.count(ids.orientation))
+        if (!constraints.count(ids.occlusion) || !constraints.count(ids.inView) ||
+            !constraints.count(ids.size) || !constraints.count(ids.orientation))
             break;
         const std::vector<ZOVTarget*> targets = constraints.at(ids.occlusion)->getTargets();
         if (targets.empty() || !targets.front())
@@ -288,8 +289,9 @@ void DialogVOI::rebuildProblem()
             lookAt->merge(addItemConstraints(int(i)));
     }
 
-    qem::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0), Ogre::Radian(0),
-                              Ogre::Radian(problem->minFOVy), Ogre::Radian(problem->maxFOVy));
+    qem::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0),
+                              Ogre::Radian(0), Ogre::Radian(problem->minFOVy),
+                              Ogre::Radian(problem->maxFOVy));
     updateButtons();
 }
 
@@ -303,9 +305,9 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
     auto* target = new ZOVTarget(item->getEntities().front());
     const ItemConstraintIds ids(index);
     problem->addConstraint(new OcclusionConstraint(ids.occlusion, target, 0.0f, 0.0f, 1.0f, float(n), 0, 0));
-    problem->addConstraint(new OrientationConstraint(ids.orientation, target, Ogre::Radian(float(M_PI)),
-                                                     Ogre::Radian(float(M_PI / 2)),
-                                                     Ogre::Radian(float(3 * M_PI / 2)), true, float(n / 5), 0, 0));
+    problem->addConstraint(new OrientationConstraint(
+        ids.orientation, target, Ogre::Radian(float(M_PI)), Ogre::Radian(float(M_PI / 2)),
+        Ogre::Radian(float(3 * M_PI / 2)), true, float(n / 5), 0, 0));
     problem->addConstraint(new SizeConstraint(ids.size, target, 0.75f, 0.0f, 1.0f, float(0.5 * n), 0, 0));
     problem->addConstraint(new InViewVolumeConstraint(ids.inView, target, 1.0f, float(n), 0, 0));
     return getNodeBoundingBox(item->getNode());

@@ -33,8 +33,8 @@ class DialogVOI : public wDialogVOI
 public:
     /// The cameras, the engine record and the listener (may be none) go to the computation panel; the
     /// problem is restored into the lists (loadFromProblem), which rewrites it at once.
-    DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* computedCamera, Ogre::Camera* userCamera,
-              ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
+    DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* computedCamera,
+              Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
     ~DialogVOI() override;
 
     /// Selects the zone the problem's position box lies in (the first cell whose box holds it whole, else the

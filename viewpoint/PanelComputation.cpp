@@ -184,11 +184,10 @@ void PanelComputation::showPreview()
 {
     const Ogre::Vector3 position = scopelet::cameraPosition(computedCamera);
     const Ogre::Quaternion orientation = scopelet::cameraOrientation(computedCamera);
-    const wxImage preview = renderPreview(computedCamera->getSceneManager(), position.x, position.y, position.z,
-                                          orientation.w, orientation.x, orientation.y, orientation.z,
-                                          computedCamera->getNearClipDistance(),
-                                          computedCamera->getFarClipDistance(),
-                                          computedCamera->getFOVy().valueRadians());
+    const wxImage preview =
+        renderPreview(computedCamera->getSceneManager(), position.x, position.y, position.z, orientation.w,
+                      orientation.x, orientation.y, orientation.z, computedCamera->getNearClipDistance(),
+                      computedCamera->getFarClipDistance(), computedCamera->getFOVy().valueRadians());
     m_bitmapPreview->SetBitmap(preview.IsOk() ? wxBitmap(preview) : wxNullBitmap);
 }
 

@@ -14,8 +14,8 @@ class Camera;
 /// Runs the camera-composition engine on one problem. "Find Best Camera" searches the best camera, leaves it
 /// in the computed camera, shows its quality and a preview from it and reports it; "Evaluate Camera" scores
 /// the user camera's pose against each constraint (one result row each, in id order) and against the whole
-/// problem, and reports the scores. In simple mode only the search shows, as "Compute Viewpoint", and its host
-/// decides when it is enabled.
+/// problem, and reports the scores. In simple mode only the search shows, as "Compute Viewpoint", and its
+/// host decides when it is enabled.
 ///
 /// The panel owns none of what it is given. Every search and evaluation points the engine record at the
 /// panel's problem and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
@@ -26,8 +26,8 @@ class PanelComputation : public wxComputation, public ListenerProblem
 {
 public:
     /// The listener may be none.
-    PanelComputation(wxWindow* parent, Ogre::Camera* computedCamera, Ogre::Camera* userCamera, ZovCore* engine,
-                     ZOVProblem* problem, ListenerComputation* listener);
+    PanelComputation(wxWindow* parent, Ogre::Camera* computedCamera, Ogre::Camera* userCamera,
+                     ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
 
     /// Hides "Evaluate Camera", the results and the line above them, shows "Viewpoint quality:" and names the
     /// search "Compute Viewpoint".

@@ -48,9 +48,9 @@ wxImage render(Ogre::SceneManager* sm, const Ogre::Vector3& position, const Ogre
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     if (textures.resourceExists(kTexture, Ogre::RGN_DEFAULT))
         textures.remove(kTexture, Ogre::RGN_DEFAULT);
-    Ogre::TexturePtr texture =
-        textures.createManual(kTexture, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, qem::kPreviewWidth,
-                              qem::kPreviewHeight, 0, Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET, nullptr, false, 0);
+    Ogre::TexturePtr texture = textures.createManual(
+        kTexture, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, qem::kPreviewWidth, qem::kPreviewHeight, 0,
+        Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET, nullptr, false, 0);
     Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
     target->setAutoUpdated(false);
     if (target->getNumViewports() == 0)
@@ -74,12 +74,12 @@ wxImage render(Ogre::SceneManager* sm, const Ogre::Vector3& position, const Ogre
 
 } // namespace
 
-wxImage renderPreview(Ogre::SceneManager* sceneManager, float x, float y, float z, float qw, float qx, float qy,
-                      float qz, float nearClip, float farClip, float fovY)
+wxImage renderPreview(Ogre::SceneManager* sceneManager, float x, float y, float z, float qw, float qx,
+                      float qy, float qz, float nearClip, float farClip, float fovY)
 {
     try {
-        return render(sceneManager, Ogre::Vector3(x, y, z), Ogre::Quaternion(qw, qx, qy, qz), nearClip, farClip,
-                      fovY);
+        return render(sceneManager, Ogre::Vector3(x, y, z), Ogre::Quaternion(qw, qx, qy, qz), nearClip,
+                      farClip, fovY);
     } catch (const std::exception& e) {
         qem::logMessage(std::string("The viewpoint preview cannot be made: ") + e.what());
     }

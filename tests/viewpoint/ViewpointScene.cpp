@@ -25,6 +25,15 @@ TestPanel& panel()
     return startedRuntime(640, 480);
 }
 
+void listBoxEvent(wxListBox* list, int index, wxEventType type)
+{
+    list->SetSelection(index);
+    wxCommandEvent event(type, list->GetId());
+    event.SetEventObject(list);
+    event.SetInt(index);
+    list->ProcessWindowEvent(event);
+}
+
 } // namespace
 
 void ViewpointSceneTest::SetUpTestSuite()
@@ -88,9 +97,9 @@ ZOVProblem* ViewpointSceneTest::hallProblem() const
 std::unique_ptr<DialogVOI> ViewpointSceneTest::openDialog(ZOVProblem* problem)
 {
     RuntimeState& state = runtime();
-    auto dialog = std::make_unique<DialogVOI>(host, exhibition.get(), state.engineCamera,
-                                              state.view.firstPersonCamera, state.engine.get(),
-                                              problem ? problem : hallProblem(), &computed);
+    auto dialog =
+        std::make_unique<DialogVOI>(host, exhibition.get(), state.engineCamera, state.view.firstPersonCamera,
+                                    state.engine.get(), problem ? problem : hallProblem(), &computed);
     dialog->Move(620, 540);
     dialog->Show();
     pumpEvents(50);
@@ -107,20 +116,12 @@ void click(wxWindow* button)
 
 void select(wxListBox* list, int index)
 {
-    list->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(index);
-    list->ProcessWindowEvent(event);
+    listBoxEvent(list, index, wxEVT_LISTBOX);
 }
 
 void doubleClick(wxListBox* list, int index)
 {
-    list->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX_DCLICK, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(index);
-    list->ProcessWindowEvent(event);
+    listBoxEvent(list, index, wxEVT_LISTBOX_DCLICK);
 }
 
 void listEvent(wxListCtrl* view, wxEventType type, long index)

@@ -23,7 +23,8 @@ int measuresAlive = 0;
 /// A constraint and a measure that count how many of them live.
 struct CountingConstraint : OcclusionConstraint
 {
-    CountingConstraint(const std::string& id, ZOVTarget* target) : OcclusionConstraint(id, target, 0, 0, 1, 1, 0, 0)
+    CountingConstraint(const std::string& id, ZOVTarget* target)
+        : OcclusionConstraint(id, target, 0, 0, 1, 1, 0, 0)
     {
         ++constraintsAlive;
         softEvaluator = new CountingMeasure();
@@ -112,7 +113,8 @@ TEST_F(ProblemOwnership, ReplacedBoundsFreeTheOldBoxesOnceAndKeepThoseStillUsed)
 {
     // An older problem shares one box between its bounds: it is freed once.
     auto* shared = new Ogre::AxisAlignedBox(Ogre::Vector3(-1, -1, -1), Ogre::Vector3(1, 1, 1));
-    problem.setProblemBounds(shared, shared, Ogre::Radian(0), Ogre::Radian(0), Ogre::Radian(1), Ogre::Radian(1));
+    problem.setProblemBounds(shared, shared, Ogre::Radian(0), Ogre::Radian(0), Ogre::Radian(1),
+                             Ogre::Radian(1));
     auto* position = new Ogre::AxisAlignedBox(Ogre::Vector3(0, 1.7f, 0), Ogre::Vector3(6, 1.71f, 4));
     auto* lookAt = new Ogre::AxisAlignedBox(Ogre::Vector3(1, 0, 1), Ogre::Vector3(2, 1, 2));
     qem::replaceProblemBounds(problem, position, lookAt, Ogre::Radian(0), Ogre::Radian(0), Ogre::Radian(0.5f),
@@ -142,9 +144,10 @@ TEST(PanelNumbers, AGaugeShowsTheTruncatedPercentageWithinItsRange)
         double value;
         int gauge;
         const char* text;
-    } cases[] = {{0.8746, 87, "0.875"}, {0.5, 50, "0.500"}, {0.999, 99, "0.999"}, {1.0, 100, "1.000"},
-                 {3.0, 100, "3.000"}, {0.0, 0, "0.000"}, {-0.2, 0, "-0.200"},
-                 {std::numeric_limits<double>::quiet_NaN(), 0, "nan"}};
+    } cases[] = {{0.8746, 87, "0.875"}, {0.5, 50, "0.500"},
+                 {0.999, 99, "0.999"},  {1.0, 100, "1.000"},
+                 {3.0, 100, "3.000"},   {0.0, 0, "0.000"},
+                 {-0.2, 0, "-0.200"},   {std::numeric_limits<double>::quiet_NaN(), 0, "nan"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(qem::gaugePercent(c.value), c.gauge);

@@ -40,13 +40,8 @@
 
 namespace {
 
-using qem::test::ViewpointSceneTest;
 using qem::test::click;
-using qem::test::doubleClick;
-using qem::test::entries;
-using qem::test::labels;
-using qem::test::listEvent;
-using qem::test::select;
+using qem::test::ViewpointSceneTest;
 using ::testing::ElementsAre;
 
 /// A problem over item A of the fixture whose constraints the test adds: the camera stands at eye height in
@@ -72,7 +67,8 @@ struct OwnedProblem
 
     void inView(int index)
     {
-        problem.addConstraint(new InViewVolumeConstraint("InView " + std::to_string(index), &target, 1, 1, 0, 0));
+        problem.addConstraint(
+            new InViewVolumeConstraint("InView " + std::to_string(index), &target, 1, 1, 0, 0));
     }
 
     ZOVTarget target;
@@ -177,7 +173,8 @@ TEST_F(ComputationPanel, AnEvaluationListsOneRowAConstraintInByteOrderAndReports
     Ogre::Camera* user = qem::runtime().view.firstPersonCamera;
     Ogre::Camera* engineCamera = qem::runtime().engineCamera;
     EXPECT_TRUE(scopelet::cameraPosition(engineCamera).positionEquals(user->getDerivedPosition(), 1e-4f));
-    EXPECT_TRUE(scopelet::cameraOrientation(engineCamera).equals(user->getDerivedOrientation(), Ogre::Degree(0.01f)));
+    EXPECT_TRUE(
+        scopelet::cameraOrientation(engineCamera).equals(user->getDerivedOrientation(), Ogre::Degree(0.01f)));
     EXPECT_EQ(engineCamera->getFOVy(), user->getFOVy());
     EXPECT_EQ(qem::runtime().engine->problem, &owned->problem);
 }
@@ -245,8 +242,10 @@ TEST_F(ComputationPanel, BothButtonsAreEnabledExactlyWhileTheProblemHasAConstrai
         ZOVProblem* problem;
         int constraints;
         bool enabled;
-    } cases[] = {{"none", nullptr, 0, false}, {"no constraint", &empty, 0, false},
-                 {"one constraint", &owned->problem, 1, true}, {"none again", nullptr, 0, false}};
+    } cases[] = {{"none", nullptr, 0, false},
+                 {"no constraint", &empty, 0, false},
+                 {"one constraint", &owned->problem, 1, true},
+                 {"none again", nullptr, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.constraints && owned->problem.constraints.empty())
@@ -268,7 +267,9 @@ TEST_F(ComputationPanel, AResultRowShowsItsValueOnAGaugeThatCannotShowMoreThanFu
         double value;
         int gauge;
         const char* number;
-    } cases[] = {{"", 0.5, 50, "0.500"}, {"Size 0", 3.0, 100, "3.000"}, {"InView 2", 0.8746, 87, "0.875"},
+    } cases[] = {{"", 0.5, 50, "0.500"},
+                 {"Size 0", 3.0, 100, "3.000"},
+                 {"InView 2", 0.8746, 87, "0.875"},
                  {"A & B", 0.0, 0, "0.000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -25,15 +25,10 @@
 
 namespace {
 
+using qem::test::click;
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 using qem::test::ViewpointSceneTest;
-using qem::test::click;
-using qem::test::doubleClick;
-using qem::test::entries;
-using qem::test::labels;
-using qem::test::listEvent;
-using qem::test::select;
 
 using ComputeViewpoint = ViewpointSceneTest;
 

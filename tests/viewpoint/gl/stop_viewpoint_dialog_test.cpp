@@ -38,13 +38,13 @@
 
 namespace {
 
-using qem::test::ViewpointSceneTest;
 using qem::test::click;
 using qem::test::doubleClick;
 using qem::test::entries;
 using qem::test::labels;
 using qem::test::listEvent;
 using qem::test::select;
+using qem::test::ViewpointSceneTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -80,7 +80,8 @@ protected:
         return result;
     }
 
-    static void expectRows(const std::vector<ConstraintRow>& actual, const std::vector<ConstraintRow>& expected)
+    static void expectRows(const std::vector<ConstraintRow>& actual,
+                           const std::vector<ConstraintRow>& expected)
     {
         ASSERT_EQ(actual.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -95,7 +96,8 @@ protected:
         }
     }
 
-    /// The four constraints the dialog makes for `item` at `place` with weight n, in id order among themselves.
+    /// The four constraints the dialog makes for `item` at `place` with weight n, in id order among
+    /// themselves.
     static std::vector<ConstraintRow> itemRows(const std::string& item, int place, float n)
     {
         const std::string k = std::to_string(place);
@@ -151,9 +153,11 @@ TEST_F(StopViewpointDialog, IncludingAllGivesEachItemFourConstraintsWeightedByIt
         ZOVTarget* target = problem.constraints.at("Occlusion " + n)->getTargets().at(0);
         for (const char* kind : {"InView ", "Size ", "Orientation "})
             EXPECT_EQ(problem.constraints.at(kind + n)->getTargets(), std::vector<ZOVTarget*>{target});
-        EXPECT_TRUE(static_cast<OrientationConstraint*>(problem.constraints.at("Orientation " + n))->horizontal);
+        EXPECT_TRUE(
+            static_cast<OrientationConstraint*>(problem.constraints.at("Orientation " + n))->horizontal);
     }
-    EXPECT_NE(problem.constraints.at("Size 0")->getTargets()[0], problem.constraints.at("Size 1")->getTargets()[0]);
+    EXPECT_NE(problem.constraints.at("Size 0")->getTargets()[0],
+              problem.constraints.at("Size 1")->getTargets()[0]);
 
     // C moved up takes the second place: its suffix and weights; B drops to the last.
     select(dialog->m_listBoxIncluded, 2);
@@ -240,7 +244,8 @@ TEST_P(ZoneBounds, PositionFromTheZoneAndLookAtFromTheItems)
         minimum.y = 1.7f;
         maximum.y = 1.7f + 0.01f;
     }
-    const auto expectBox = [](const Ogre::AxisAlignedBox* box, const Ogre::Vector3& lo, const Ogre::Vector3& hi) {
+    const auto expectBox = [](const Ogre::AxisAlignedBox* box, const Ogre::Vector3& lo,
+                              const Ogre::Vector3& hi) {
         ASSERT_NE(box, nullptr);
         for (int i = 0; i < 3; ++i) {
             EXPECT_FLOAT_EQ(box->getMinimum()[i], lo[i]) << "axis " << i;
@@ -322,7 +327,8 @@ TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAnd
     static int alive = 0;
     struct Counting : DistanceToCameraConstraint
     {
-        explicit Counting(ZOVTarget* target) : DistanceToCameraConstraint("Distance", target, 1, 0, 2, 1, 0, 0)
+        explicit Counting(ZOVTarget* target)
+            : DistanceToCameraConstraint("Distance", target, 1, 0, 2, 1, 0, 0)
         {
             ++alive;
         }
@@ -332,7 +338,8 @@ TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAnd
     ASSERT_EQ(alive, 1);
 
     auto dialog = openDialog();
-    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A")) << "index 1 lacks a constraint: 2 is not read";
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A"))
+        << "index 1 lacks a constraint: 2 is not read";
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("B", "C"));
     expectRows(rows(problem), itemRows("A", 0, 1));
     EXPECT_EQ(alive, 0) << "the rebuild freed the constraint it removed";
@@ -418,11 +425,13 @@ TEST_P(DialogButtons, FollowTheListsAndTheirSelections)
 {
     auto dialog = openDialog();
     GetParam().act(*dialog);
-    const std::array<bool, 7> enabled = {
-        dialog->m_buttonInclude->IsEnabled(),    dialog->m_buttonRemove->IsEnabled(),
-        dialog->m_buttonIncludeAll->IsEnabled(), dialog->m_buttonRemoveAll->IsEnabled(),
-        dialog->m_buttonMoveDown->IsEnabled(),   dialog->m_buttonMoveUp->IsEnabled(),
-        dialog->getPanel()->m_buttonFindBestCamera->IsEnabled()};
+    const std::array<bool, 7> enabled = {dialog->m_buttonInclude->IsEnabled(),
+                                         dialog->m_buttonRemove->IsEnabled(),
+                                         dialog->m_buttonIncludeAll->IsEnabled(),
+                                         dialog->m_buttonRemoveAll->IsEnabled(),
+                                         dialog->m_buttonMoveDown->IsEnabled(),
+                                         dialog->m_buttonMoveUp->IsEnabled(),
+                                         dialog->getPanel()->m_buttonFindBestCamera->IsEnabled()};
     EXPECT_EQ(enabled, GetParam().enabled);
     // At most one list has a selection.
     EXPECT_FALSE(dialog->m_listBoxAvailable->GetSelection() != wxNOT_FOUND &&
