@@ -26,6 +26,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
