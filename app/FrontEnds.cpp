@@ -1,5 +1,6 @@
 #include "FrontEnds.h"
 
+#include "DORODI.h"
 #include "DialogYesNo.h"
 #include "Listener.h"
 #include "Process.h"
@@ -16,13 +17,6 @@ namespace qem {
 
 namespace {
 
-// Front ends this build does not have yet say so, rather than leave the user with no window.
-void sayToCome(const wxString& frontEnd)
-{
-    wxMessageBox(wxString::Format(_("%s is not part of this version of QEM yet."), frontEnd), "QEM",
-                 wxOK | wxICON_INFORMATION);
-}
-
 void player(ListenerClose& owner, const std::string& appFolder, const std::string& file)
 {
     qem::PlayerOptions options;
@@ -33,10 +27,19 @@ void player(ListenerClose& owner, const std::string& appFolder, const std::strin
     runPlayer(owner, appFolder, file, std::move(options));
 }
 
-wxWindow* viewerToCome(const std::string&, const std::string&)
+// The viewer frame on a file. One it cannot show leaves it on its way out, and a renderer that cannot start
+// from the files beside the program leaves none: no front end was made.
+wxWindow* viewer(const std::string& appFolder, const std::string& file)
 {
-    sayToCome(_("The viewer"));
-    return nullptr;
+    try {
+        auto* frame = new DORODI(appFolder, file);
+        if (wxTheApp->IsScheduledForDestruction(frame))
+            return nullptr;
+        return frame;
+    } catch (const RendererStartError& error) {
+        wxMessageBox(wxString::FromUTF8(error.what()), _("QEM"), wxOK | wxICON_ERROR);
+        return nullptr;
+    }
 }
 
 // The editor frame, which runs its wizard or loads the sample before it returns. A wizard cancelled with the
@@ -61,7 +64,7 @@ FrontEnds programFrontEnds(ListenerClose&)
 {
     FrontEnds frontEnds;
     frontEnds.player = player;
-    frontEnds.viewer = viewerToCome;
+    frontEnds.viewer = viewer;
     frontEnds.editor = editor;
     return frontEnds;
 }
