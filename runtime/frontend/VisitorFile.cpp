@@ -25,7 +25,8 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
     Ogre::SceneManager* sm = view.getSceneManager();
     Ogre::SceneNode* root = sm->getRootSceneNode();
     const int type = modelTypeOf(file);
-    const bool known = type == ModelOsm || type == ModelDotScene || type == ModelDocument || type == ModelCollada;
+    const bool known =
+        type == ModelOsm || type == ModelDotScene || type == ModelDocument || type == ModelCollada;
     if (!known)
         return false;
     std::error_code error;

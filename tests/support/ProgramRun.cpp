@@ -25,7 +25,8 @@ std::optional<WindowOnScreen> findBelow(Display* display, Window window, const s
         const bool same = title == reinterpret_cast<const char*>(text.value);
         XFree(text.value);
         XWindowAttributes attributes;
-        if (same && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+        if (same && XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable) {
             int x = 0, y = 0;
             Window child;
             XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);

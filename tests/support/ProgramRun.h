@@ -34,8 +34,8 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    /// Waits up to `seconds` for a mapped window titled `title`; none when the program ended first or the time
-    /// ran out.
+    /// Waits up to `seconds` for a mapped window titled `title`; none when the program ended first or the
+    /// time ran out.
     std::optional<WindowOnScreen> waitForWindow(const std::string& title, int seconds);
     /// Waits up to `seconds` for the program to end; whether it did. While it runs, a mapped window titled
     /// `watched` (when given) is remembered in `seen`.

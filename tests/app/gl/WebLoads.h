@@ -5,6 +5,7 @@
 
 #include "GuiHarness.h"
 
+#include <wx/weakref.h>
 #include <wx/webview.h>
 
 #include <chrono>
@@ -20,7 +21,12 @@ public:
     {
         mView->Bind(wxEVT_WEBVIEW_LOADED, &WebLoads::onLoaded, this);
     }
-    ~WebLoads() { mView->Unbind(wxEVT_WEBVIEW_LOADED, &WebLoads::onLoaded, this); }
+    /// Unbinds from the view unless it was destroyed first.
+    ~WebLoads()
+    {
+        if (mView)
+            mView->Unbind(wxEVT_WEBVIEW_LOADED, &WebLoads::onLoaded, this);
+    }
     WebLoads(const WebLoads&) = delete;
     WebLoads& operator=(const WebLoads&) = delete;
 
@@ -60,7 +66,7 @@ private:
         event.Skip();
     }
 
-    wxWebView* mView;
+    wxWeakRef<wxWebView> mView;
     std::vector<std::string> mLoaded;
     std::size_t mAwaited = 0;
 };

@@ -42,7 +42,8 @@ protected:
     /// Follows the page's link of the given id as a click would.
     void follow(const char* id)
     {
-        ASSERT_TRUE(panel->getWebView()->RunScript(wxString("document.getElementById('") + id + "').click();"));
+        ASSERT_TRUE(
+            panel->getWebView()->RunScript(wxString("document.getElementById('") + id + "').click();"));
     }
 
     std::unique_ptr<qem::test::LocalHttpServer> server;

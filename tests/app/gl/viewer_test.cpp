@@ -11,6 +11,8 @@
 #include "LocalHttpServer.h"
 #include "Navi.h"
 #include "NaviLink.h"
+#include "NaviText.h"
+#include "DescriptionPanel.h"
 #include "Process.h"
 #include "ProgramRun.h"
 #include "RenderWeb.h"
@@ -65,8 +67,8 @@ protected:
     void SetUp() override
     {
         qem::test::startGuiTests();
-        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", fs::path(qem::userDataDir()) / "ogre.cfg",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg",
+                      fs::path(qem::userDataDir()) / "ogre.cfg", fs::copy_options::overwrite_existing);
         qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
         qem::openConfiguration();
         viewerMode = true;
