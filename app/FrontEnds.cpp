@@ -27,12 +27,13 @@ void player(ListenerClose& owner, const std::string& appFolder, const std::strin
     runPlayer(owner, appFolder, file, std::move(options));
 }
 
-// The viewer frame on a file. One it cannot show leaves it on its way out, and a renderer that cannot start
-// from the files beside the program leaves none: no front end was made.
-wxWindow* viewer(const std::string& appFolder, const std::string& file)
+// A frame that `make` builds, or none: a frame that has scheduled its own destruction while it was built
+// (the viewer on a file it cannot show, the editor whose wizard was cancelled with the close question
+// agreed) and a renderer that cannot start from the files beside the program (said in a message) make none.
+template <class Make> wxWindow* frameOrNone(Make make)
 {
     try {
-        auto* frame = new DORODI(appFolder, file);
+        wxWindow* frame = make();
         if (wxTheApp->IsScheduledForDestruction(frame))
             return nullptr;
         return frame;
@@ -42,20 +43,16 @@ wxWindow* viewer(const std::string& appFolder, const std::string& file)
     }
 }
 
-// The editor frame, which runs its wizard or loads the sample before it returns. A wizard cancelled with the
-// close question agreed leaves the frame on its way out, and a renderer that cannot start from the files
-// beside the program leaves none: no front end was made.
+// The viewer frame on a file.
+wxWindow* viewer(const std::string& appFolder, const std::string& file)
+{
+    return frameOrNone([&] { return new DORODI(appFolder, file); });
+}
+
+// The editor frame, which runs its wizard or loads the sample before it returns.
 wxWindow* editor(const std::string& appFolder, bool sample)
 {
-    try {
-        auto* frame = new QEMCMS(appFolder, sample);
-        if (wxTheApp->IsScheduledForDestruction(frame))
-            return nullptr;
-        return frame;
-    } catch (const RendererStartError& error) {
-        wxMessageBox(wxString::FromUTF8(error.what()), _("QEM"), wxOK | wxICON_ERROR);
-        return nullptr;
-    }
+    return frameOrNone([&] { return new QEMCMS(appFolder, sample); });
 }
 
 } // namespace
