@@ -59,9 +59,10 @@ TEST_P(ReaderAcceptsTest, TheSmallExhibitionReadsCleanly)
 
 TEST_P(ReaderAcceptsTest, TheSampleExhibitionReadsCleanly)
 {
+    // The build makes the sample before this test (qem_sample); without it nothing here would be read.
     const fs::path sample = binFolder() / "Samples" / "Sample Exhibition";
-    if (!fs::is_regular_file(sample / "Sample Exhibition.qem"))
-        GTEST_SKIP() << "the build has laid no sample exhibition in " << sample;
+    ASSERT_TRUE(fs::is_regular_file(sample / "Sample Exhibition.qem"))
+        << "the build has laid no sample exhibition in " << sample;
     if (!haveReader())
         GTEST_FAIL() << "tovrmlx3d is not installed: run scripts/setup.sh (package view3dscene)";
     // A copy, so that nothing a load may write lands in the build's sample.
