@@ -1,7 +1,9 @@
 #include "FrontEnds.h"
 
+#include "DialogYesNo.h"
 #include "Listener.h"
 #include "Process.h"
+#include "RenderOgre.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -18,10 +20,14 @@ void sayToCome(const wxString& frontEnd)
                  wxOK | wxICON_INFORMATION);
 }
 
-void playerToCome(ListenerClose& owner, const std::string&, const std::string&)
+void player(ListenerClose& owner, const std::string& appFolder, const std::string& file)
 {
-    sayToCome(_("The full-screen player"));
-    owner.closeApplication();
+    qem::PlayerOptions options;
+    options.askYesNo = [](const wxString& title, const wxString& question) {
+        DialogYesNo dialog(nullptr, title, question);
+        return dialog.ShowModal() == wxYES;
+    };
+    runPlayer(owner, appFolder, file, std::move(options));
 }
 
 wxWindow* viewerToCome(const std::string&, const std::string&)
@@ -49,7 +55,7 @@ FrontEnds::Editor editorToCome(ListenerClose& owner, FrontEnds::Player player)
 FrontEnds programFrontEnds(ListenerClose& owner)
 {
     FrontEnds frontEnds;
-    frontEnds.player = playerToCome;
+    frontEnds.player = player;
     frontEnds.viewer = viewerToCome;
     frontEnds.editor = editorToCome(owner, frontEnds.player);
     return frontEnds;
