@@ -3,6 +3,7 @@
 // whose changes reach the document's "zov" element; screenshots of both.
 
 #include "ScriptedDialogs.h"
+#include "FindWindow.h"
 #include "ViewpointScene.h"
 
 #include "ExpertDialogs.h"
@@ -38,16 +39,6 @@ using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 using qem::test::ViewpointSceneTest;
 
-template <class Panel> Panel* findPanel(wxWindow& window)
-{
-    for (wxWindow* child : window.GetChildren()) {
-        if (auto* found = dynamic_cast<Panel*>(child))
-            return found;
-        if (Panel* inner = findPanel<Panel>(*child))
-            return inner;
-    }
-    return nullptr;
-}
 
 using ExpertDialogs = ViewpointSceneTest;
 
@@ -75,8 +66,8 @@ TEST_F(ExpertDialogs, ProblemSettingsLeaveNoHighlight)
         ran = true;
         EXPECT_EQ(dialog.GetTitle(), "ZOV Problem Settings");
         EXPECT_EQ(dialog.GetSize(), wxSize(600, 500));
-        auto* problemPanel = findPanel<PanelProblem>(dialog);
-        auto* computation = findPanel<PanelComputation>(dialog);
+        auto* problemPanel = qem::test::findDescendant<PanelProblem>(dialog);
+        auto* computation = qem::test::findDescendant<PanelComputation>(dialog);
         if (!problemPanel || !computation) {
             ADD_FAILURE() << "both panels are in the dialog";
             dialog.EndModal(wxID_CANCEL);
@@ -103,7 +94,7 @@ TEST_F(ExpertDialogs, EngineSettingsReachTheSavedDocument)
     ZOVSolver* solverBefore = engine.solver;
     ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& dialog) {
         EXPECT_EQ(dialog.GetTitle(), "ZOV Settings");
-        auto* panel = findPanel<PanelSolverEvaluator>(dialog);
+        auto* panel = qem::test::findDescendant<PanelSolverEvaluator>(dialog);
         if (!panel) {
             ADD_FAILURE() << "the panel is in the dialog";
             dialog.EndModal(wxID_CANCEL);
