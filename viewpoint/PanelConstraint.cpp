@@ -23,16 +23,6 @@
 
 namespace {
 
-const std::string* const typeNames[] = {&InViewVolumeConstraint::STRING_TYPE,
-                                        &OrientationConstraint::STRING_TYPE,
-                                        &DistanceToCameraConstraint::STRING_TYPE,
-                                        &SizeConstraint::STRING_TYPE,
-                                        &OcclusionConstraint::STRING_TYPE,
-                                        &WidthConstraint::STRING_TYPE,
-                                        &HeightConstraint::STRING_TYPE,
-                                        &ScreenSeparationConstraint::STRING_TYPE,
-                                        &RelativeSpatialLocationConstraint::STRING_TYPE,
-                                        &FramingConstraint::STRING_TYPE};
 
 const float degreesPerRadian = 180.0f / Ogre::Math::PI;
 
@@ -55,8 +45,8 @@ PanelConstraint::PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConst
       candidates(std::move(candidates))
 {
     m_choiceType->Clear();
-    for (const std::string* name : typeNames)
-        m_choiceType->Append(qem::toWx(*name));
+    for (const std::string& name : scopelet::constraintTypeNames())
+        m_choiceType->Append(qem::toWx(name));
     std::vector<wxString> names;
     for (const Ogre::Entity* entity : this->candidates)
         names.push_back(qem::toWx(entity->getName()));
