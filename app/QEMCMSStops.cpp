@@ -7,11 +7,13 @@
 #include "Cameras.h"
 #include "Connectivity.h"
 #include "DescriptionPanel.h"
+#include "DialogVOI.h"
 #include "DialogYesNo.h"
 #include "Env.h"
 #include "Exhibition.h"
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
+#include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "GuardedCall.h"
 #include "MgrIntersectionTest.h"
@@ -19,10 +21,9 @@
 #include "RenderWx.h"
 #include "RuntimeState.h"
 #include "StopsPage.h"
+#include "ToolkitImage.h"
 #include "Tours.h"
 
-#include <OgreImage.h>
-#include <OgrePixelFormat.h>
 #include <OgreSceneNode.h>
 
 #include <wx/button.h>
@@ -30,7 +31,6 @@
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -42,8 +42,6 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,25 +77,6 @@ public:
 private:
     Env* mEnvironment;
 };
-
-/// The renderer's thumbnail as a bitmap of the page's picture size; an empty one for no thumbnail.
-wxBitmap thumbnailBitmap(const Ogre::Image& picture)
-{
-    const int width = static_cast<int>(picture.getWidth());
-    const int height = static_cast<int>(picture.getHeight());
-    if (width <= 0 || height <= 0 || !picture.getData())
-        return wxBitmap(kThumbnailSize);
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // The toolkit takes over a buffer made with malloc.
-    auto* rgb = static_cast<unsigned char*>(std::malloc(count * 3));
-    Ogre::PixelBox converted(static_cast<Ogre::uint32>(width), static_cast<Ogre::uint32>(height), 1,
-                             Ogre::PF_BYTE_RGB, rgb);
-    Ogre::PixelUtil::bulkPixelConversion(picture.getPixelBox(), converted);
-    wxImage image(width, height, rgb);
-    if (image.GetSize() != kThumbnailSize)
-        image.Rescale(kThumbnailSize.x, kThumbnailSize.y, wxIMAGE_QUALITY_HIGH);
-    return wxBitmap(image);
-}
 
 void fillBehaviors(wxListBox* list, const BehaviorList& behaviors)
 {
@@ -217,7 +196,7 @@ void QEMCMS::OnStopListSelected(wxCommandEvent&)
 
 void QEMCMS::showThumbnail(const Stop& stop)
 {
-    m_bitmapViewpoint->SetBitmap(thumbnailBitmap(stop.getViewpoint().getImage()));
+    m_bitmapViewpoint->SetBitmap(qem::fittedBitmap(stop.getViewpoint().getImage(), kThumbnailSize));
 }
 
 void QEMCMS::OnGoToStop(wxCommandEvent&)
@@ -355,10 +334,9 @@ void QEMCMS::runViewpointDialog(Stop& stop)
         runStopViewpointDialog(stop);
 }
 
-void QEMCMS::runStopViewpointDialog(Stop&)
+void QEMCMS::runStopViewpointDialog(Stop& stop)
 {
-    // The stop-viewpoint dialog comes here: modal, on the exhibition, the engine camera, the first-person
-    // camera, the engine record, the stop's problem and this frame as its ListenerComputation.
+    qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
 }
 
 void QEMCMS::runExpertComputation(Stop&)
@@ -442,9 +420,11 @@ void QEMCMS::OnEditDescriptionClick(wxCommandEvent&)
     OnStopListSelected(empty);
 }
 
-void QEMCMS::openDescriptionEditor(Stop&)
+void QEMCMS::openDescriptionEditor(Stop& stop)
 {
-    // The description editor comes here: it opens itself on the stop's own page and returns at once.
+    // The editor shows itself, keeps the other windows disabled while it is open and destroys itself on
+    // close: the page keeps no pointer to it.
+    new FrameHTML(this, exhibition->getFolder(), &stop);
 }
 
 bool QEMCMS::chooseDescriptionFile(Stop& stop)

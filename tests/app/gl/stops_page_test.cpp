@@ -8,6 +8,7 @@
 #include "EditorTest.h"
 #include "Env.h"
 #include "Exhibition.h"
+#include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -33,6 +34,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
+#include <wx/app.h>
+#include <wx/toplevel.h>
 
 #include <filesystem>
 #include <optional>
@@ -408,6 +411,58 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     // The source in force chosen again only refreshes.
     choose(frame->m_choiceSource, StopDescription::SourceNone);
     EXPECT_EQ(frame->m_choiceSource->GetSelection(), StopDescription::SourceNone);
+}
+
+/// The description editors open, none when there is none.
+std::vector<FrameHTML*> descriptionEditors()
+{
+    std::vector<FrameHTML*> editors;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* editor = dynamic_cast<FrameHTML*>(window);
+            editor && !wxTheApp->IsScheduledForDestruction(editor))
+            editors.push_back(editor);
+    return editors;
+}
+
+// The stop's own page: choosing "Editor" gives the stop its page from the templates and opens the description
+// editor on it, as "Edit description" does later; the editor keeps the frame disabled while it is open.
+TEST_F(StopsPageTest, TheOwnPageOpensTheDescriptionEditorOnTheStopsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    ASSERT_NO_FATAL_FAILURE(select("Cafe"));
+    const fs::path page = folder / "Stops" / "Cafe" / "description.html";
+    ASSERT_FALSE(fs::exists(page));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0)
+            choose(frame->m_choiceSource, StopDescription::SourceOwn);
+        else
+            click(frame->m_buttonEditDescription);
+        const std::vector<FrameHTML*> editors = descriptionEditors();
+        ASSERT_EQ(editors.size(), 1u);
+        EXPECT_TRUE(editors[0]->IsShown());
+        ASSERT_TRUE(fs::exists(page));
+        EXPECT_TRUE(fs::equivalent(fs::u8path(editors[0]->pagePath()), page)) << editors[0]->pagePath();
+        EXPECT_FALSE(frame->IsEnabled());
+        EXPECT_EQ(stop("Cafe").getDescription().source, StopDescription::SourceOwn);
+        EXPECT_EQ(frame->m_buttonEditDescription->GetLabel(), "Edit description");
+        editors[0]->Close();
+        qem::test::pumpEvents(100);
+        EXPECT_TRUE(descriptionEditors().empty());
+        EXPECT_TRUE(frame->IsEnabled());
+    }
+}
+
+// Compute in normal mode opens the stop-viewpoint dialog; closed without a computed camera, it asks nothing.
+TEST_F(StopsPageTest, ComputeOpensTheStopViewpointDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    ASSERT_NO_FATAL_FAILURE(select("Hall"));
+    script({DialogAnswer::code(wxID_CANCEL).titled("Compute Stop Viewpoint")});
+    click(frame->m_buttonCompute);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, "DialogVOI");
+    EXPECT_TRUE(qem::runtime().description.descriptionShown);
 }
 
 // Set takes the view with a new thumbnail (for the entry stop also marking an automatic structure out of
