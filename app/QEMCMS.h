@@ -164,6 +164,9 @@ private:
     bool chooseDescriptionFile(Stop& stop);
     /// Shows the stop's thumbnail in the page's picture.
     void showThumbnail(const Stop& stop);
+    /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new
+    /// one's shows.
+    void highlightStop(Stop* stop);
 
     /// Ends a load or create that gave no usable exhibition: none is open, the document commands are off.
     void noExhibition();

@@ -122,15 +122,9 @@ wxString refusalText(qem::StopUse use, const std::string& stop)
 void QEMCMS::OnStopListSelected(wxCommandEvent&)
 {
     m_pageStops->Freeze();
-    qem::EditingState& editing = qem::runtime().editing;
     Stop* stop = selectedStop();
-    if (m_checkShowCameras->GetValue()) {
-        if (editing.highlightedStop)
-            editing.highlightedStop->getViewpoint().getMarker()->showBoundingBox(false);
-        editing.highlightedStop = stop;
-        if (stop)
-            stop->getViewpoint().getMarker()->showBoundingBox(true);
-    }
+    if (m_checkShowCameras->GetValue())
+        highlightStop(stop);
     const auto showLowerPart = [this](bool shown) {
         m_sizerStopDetails->Show(m_sizerStopPosition, shown);
         m_sizerStopDetails->Show(m_sizerDescriptionDisplay, shown);
@@ -199,6 +193,16 @@ void QEMCMS::showThumbnail(const Stop& stop)
     m_bitmapViewpoint->SetBitmap(qem::fittedBitmap(stop.getViewpoint().getImage(), kThumbnailSize));
 }
 
+void QEMCMS::highlightStop(Stop* stop)
+{
+    Stop*& highlighted = qem::runtime().editing.highlightedStop;
+    if (highlighted)
+        highlighted->getViewpoint().getMarker()->showBoundingBox(false);
+    highlighted = stop;
+    if (stop)
+        stop->getViewpoint().getMarker()->showBoundingBox(true);
+}
+
 void QEMCMS::OnGoToStop(wxCommandEvent&)
 {
     if (Stop* stop = selectedStop()) {
@@ -255,10 +259,7 @@ void QEMCMS::OnDeleteStopClick(wxCommandEvent&)
         return;
     }
     qem::guardedCall(this, [&] {
-        qem::EditingState& editing = qem::runtime().editing;
-        if (editing.highlightedStop)
-            editing.highlightedStop->getViewpoint().getMarker()->showBoundingBox(false);
-        editing.highlightedStop = nullptr;
+        highlightStop(nullptr);
         exhibition->removeStop(name);
         exhibition->save();
     });
@@ -349,12 +350,8 @@ void QEMCMS::OnShowCamerasCheck(wxCommandEvent&)
     const bool ticked = m_checkShowCameras->GetValue();
     if (exhibition)
         exhibition->getStops().showMarkers(ticked && m_notebook->GetSelection() == PageStops);
-    if (!ticked) {
-        qem::EditingState& editing = qem::runtime().editing;
-        if (editing.highlightedStop)
-            editing.highlightedStop->getViewpoint().getMarker()->showBoundingBox(false);
-        editing.highlightedStop = nullptr;
-    }
+    if (!ticked)
+        highlightStop(nullptr);
 }
 
 void QEMCMS::OnSourceChoice(wxCommandEvent&)
