@@ -56,7 +56,7 @@ class VolumesHidden
 public:
     explicit VolumesHidden(Env* environment)
         : mEnvironment(environment && environment->getStructure() && environment->structureShown ? environment
-                                                                                                  : nullptr)
+                                                                                                 : nullptr)
     {
         if (!mEnvironment)
             return;
@@ -95,22 +95,33 @@ std::optional<std::string> askText(wxWindow* parent, const wxString& message, co
     return qem::fromWx(dialog.GetValue());
 }
 
+/// Asks for the description's address, offering `offered`; OK stores the text as it is.
+void askAddress(wxWindow* parent, StopDescription& description, const wxString& offered)
+{
+    if (const std::optional<std::string> address =
+            askText(parent, _("Insert the url of the description"), _("Description"), offered))
+        description.setUrl(*address);
+}
+
 wxString refusalText(qem::StopUse use, const std::string& stop)
 {
     const wxString name = qem::toWx(stop);
     switch (use) {
     case qem::StopUse::InTour:
-        return wxString::Format(_("It is not possible to remove the stop '%s' since it is used in one or more "
-                                  "tours."),
-                                name);
+        return wxString::Format(
+            _("It is not possible to remove the stop '%s' since it is used in one or more "
+              "tours."),
+            name);
     case qem::StopUse::InCondition:
-        return wxString::Format(_("It is not possible to remove the stop '%s' since it is used in one or more "
-                                  "tour conditions."),
-                                name);
+        return wxString::Format(
+            _("It is not possible to remove the stop '%s' since it is used in one or more "
+              "tour conditions."),
+            name);
     case qem::StopUse::InAction:
-        return wxString::Format(_("It is not possible to remove the stop '%s' since it is used in one or more "
-                                  "tour actions."),
-                                name);
+        return wxString::Format(
+            _("It is not possible to remove the stop '%s' since it is used in one or more "
+              "tour actions."),
+            name);
     case qem::StopUse::None:
         break;
     }
@@ -221,8 +232,8 @@ std::optional<std::string> QEMCMS::askStopName(const wxString& message)
         // as a taken one is.
         if (qem::isValidName(*name) && !exhibition->findStop(*name))
             return name;
-        wxMessageBox(_("The name of the stop has to be unique. Please insert an unique name."), _("Stop name"),
-                     wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(_("The name of the stop has to be unique. Please insert an unique name."),
+                     _("Stop name"), wxOK | wxICON_EXCLAMATION, this);
     }
 }
 
@@ -369,9 +380,7 @@ void QEMCMS::OnSourceChoice(wxCommandEvent&)
                     openDescriptionEditor(*stop);
                 break;
             case StopDescription::SourceUrl:
-                if (const std::optional<std::string> address =
-                        askText(this, _("Insert the url of the description"), _("Description"), wxEmptyString))
-                    description.setUrl(*address);
+                askAddress(this, description, wxEmptyString);
                 break;
             case StopDescription::SourceChosenFile:
                 chooseDescriptionFile(*stop);
@@ -401,10 +410,8 @@ void QEMCMS::OnEditDescriptionClick(wxCommandEvent&)
             openDescriptionEditor(*stop);
             break;
         case StopDescription::SourceUrl:
-            if (const std::optional<std::string> address =
-                    askText(this, _("Insert the url of the description"), _("Description"),
-                            qem::toWx(description.getFilePath(exhibition->getFolder(), true, false))))
-                description.setUrl(*address);
+            askAddress(this, description,
+                       qem::toWx(description.getFilePath(exhibition->getFolder(), true, false)));
             break;
         case StopDescription::SourceChosenFile:
             chooseDescriptionFile(*stop);

@@ -57,7 +57,8 @@ bool rename(TargetName* target, const std::string& oldName, const std::string& n
 
 bool namesTarget(const Condition& condition, TargetKind kind, const std::string& name)
 {
-    return conditionNames(condition.getType(), kind) && named(dynamic_cast<const TargetName*>(&condition), name);
+    return conditionNames(condition.getType(), kind) &&
+           named(dynamic_cast<const TargetName*>(&condition), name);
 }
 
 bool namesTarget(const Action& action, TargetKind kind, const std::string& name)

@@ -284,7 +284,8 @@ TEST(FolderOperationsTest, CopyFolderListsTheFilesItCopied)
 }
 
 // A description folder made from the folder of a page the author picks: the copy goes through a folder beside
-// the target, so the page survives when it lies in the target, and a folder holding the target is copied once.
+// the target, so the page survives when it lies in the target, and a folder holding the target is copied
+// once.
 TEST(FolderOperationsTest, ReplacesAFolderByACopyOfWhereverThePageLies)
 {
     struct Case
@@ -298,9 +299,7 @@ TEST(FolderOperationsTest, ReplacesAFolderByACopyOfWhereverThePageLies)
         {"PlainFolder", "pages", {{"page.html", "new page"}, {"img/a.png", "picture"}}},
         {"TheTargetItself", target.c_str(), {{"page.html", "old page"}, {"sub/inner.html", "inner"}}},
         {"AFolderBelowTheTarget", "Stops/Hall/description/sub", {{"inner.html", "inner"}}},
-        {"TheStopFolder",
-         "Stops/Hall",
-         {{"screen.bmp", "thumbnail"}, {"hall.html", "stop page"}}},
+        {"TheStopFolder", "Stops/Hall", {{"screen.bmp", "thumbnail"}, {"hall.html", "stop page"}}},
         {"TheExhibitionFolder",
          "",
          {{"show.qem", "document"},

@@ -57,7 +57,7 @@ protected:
         qem::test::startGuiTests();
         userFolder = std::filesystem::path(qem::userDataDir());
         std::filesystem::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", userFolder / "ogre.cfg",
-                      std::filesystem::copy_options::overwrite_existing);
+                                   std::filesystem::copy_options::overwrite_existing);
         qem::setRendererConfigProvider(std::make_unique<UnneededDialog>());
         qem::openConfiguration();
     }
@@ -95,7 +95,8 @@ protected:
     /// A copy of the sample exhibition, safe to change; its document.
     std::filesystem::path copyOfSample()
     {
-        const std::filesystem::path sample = std::filesystem::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
+        const std::filesystem::path sample =
+            std::filesystem::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
         std::filesystem::copy(sample, temp / "Sample", std::filesystem::copy_options::recursive);
         return temp / "Sample" / "Sample Exhibition.qem";
     }

@@ -194,9 +194,9 @@ TEST_F(StopsPageTest, CreateAndRenameAskAgainUntilANameIsFree)
             DialogAnswer::cancel().titled("Stop")});
     ASSERT_NO_FATAL_FAILURE(select("Hall"));
     click(frame->m_buttonRenameStop);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Stop: Insert the new name of the Stop",
-                                                      "Stop name: " + kUniqueName,
-                                                      "Stop: Insert the new name of the Stop"}));
+    EXPECT_EQ(shownTexts(),
+              (std::vector<std::string>{"Stop: Insert the new name of the Stop", "Stop name: " + kUniqueName,
+                                        "Stop: Insert the new name of the Stop"}));
     EXPECT_EQ(frame->m_listStops->GetString(2), "Hall");
     EXPECT_EQ(stop("Hall").getName(), "Hall");
 }
@@ -205,13 +205,13 @@ struct RefreshCase
 {
     const char* name;
     std::optional<std::string> stop;
-    bool otherStop;            ///< Delete, Rename and the description and display groups
-    bool position;             ///< the stop position group
-    int source;                ///< the source choice, for another stop
-    const char* editLabel;     ///< the edit button's label, for another stop
-    bool editEnabled;          ///< for another stop
-    const char* address;       ///< the address text, for another stop
-    bool descriptionShown;     ///< the panel shows the stop's description
+    bool otherStop;        ///< Delete, Rename and the description and display groups
+    bool position;         ///< the stop position group
+    int source;            ///< the source choice, for another stop
+    const char* editLabel; ///< the edit button's label, for another stop
+    bool editEnabled;      ///< for another stop
+    const char* address;   ///< the address text, for another stop
+    bool descriptionShown; ///< the panel shows the stop's description
 };
 
 // What the page shows for each selection: no stop, the entry stop, and another stop by its description's
@@ -263,8 +263,8 @@ TEST_F(StopsPageTest, DeleteRefusesStopsTheToursNeedAndSavesAfterARemoval)
 {
     ASSERT_NO_FATAL_FAILURE(openFixture());
     const auto refusal = [](const std::string& stop, const std::string& tail) {
-        return "Remove Stop: It is not possible to remove the stop '" + stop + "' since it is used in one or " +
-               "more " + tail + ".";
+        return "Remove Stop: It is not possible to remove the stop '" + stop +
+               "' since it is used in one or " + "more " + tail + ".";
     };
     const auto question = [](const std::string& stop) {
         return "Stop: Do you really want to remove the stop '" + stop + "'?";
@@ -274,8 +274,8 @@ TEST_F(StopsPageTest, DeleteRefusesStopsTheToursNeedAndSavesAfterARemoval)
     // Shop's transition leads to Gate; for a moment it names Cafe, which no tour holds.
     Tour* tour = frame->exhibition->findTour("Main");
     ASSERT_NE(tour, nullptr);
-    auto* transition = dynamic_cast<qem::TargetName*>(
-        tour->findInstance("Shop")->getTransitions().at(0).action.get());
+    auto* transition =
+        dynamic_cast<qem::TargetName*>(tour->findInstance("Shop")->getTransitions().at(0).action.get());
     ASSERT_NE(transition, nullptr);
     struct Case
     {
@@ -494,7 +494,8 @@ TEST_F(StopsPageTest, ViewpointMarkersAndBehaviours)
     ASSERT_NO_FATAL_FAILURE(select("Gate"));
     click(frame->m_buttonGoTo);
     qem::test::pumpEvents(1900);
-    EXPECT_TRUE(near(getAvatarPosition(), stop("Gate").getViewpoint().getPose().position)) << getAvatarPosition();
+    EXPECT_TRUE(near(getAvatarPosition(), stop("Gate").getViewpoint().getPose().position))
+        << getAvatarPosition();
 
     // The markers.
     Stops& stops = frame->exhibition->getStops();
@@ -602,8 +603,9 @@ TEST_F(StopsPageTest, DisplaySettingsApplyEveryChangeAtOnce)
     description.transparent = true;
     description.alignment = 2;
     const auto layout = [&] {
-        return std::vector<float>{float(description.relativeW), description.width, float(description.relativeH),
-                                  description.height, description.opacity, float(description.transparent),
+        return std::vector<float>{float(description.relativeW), description.width,
+                                  float(description.relativeH), description.height,
+                                  description.opacity,          float(description.transparent),
                                   float(description.alignment)};
     };
     const std::vector<float> stored = layout();
