@@ -449,16 +449,8 @@ void QEMCMS::stopHovered(Ogre::SceneNode* node)
     if (!exhibition)
         return;
     Stop* stop = exhibition->getStops().findByMarker(node);
-    qem::EditingState& editing = qem::runtime().editing;
-    if (editing.highlightedStop)
-        editing.highlightedStop->getViewpoint().getMarker()->showBoundingBox(false);
-    editing.highlightedStop = stop;
-    if (stop) {
-        stop->getViewpoint().getMarker()->showBoundingBox(true);
-        renderView->SetCursor(qem::handCursor());
-    } else {
-        renderView->SetCursor(qem::standardCursor());
-    }
+    highlightStop(stop);
+    renderView->SetCursor(stop ? qem::handCursor() : qem::standardCursor());
 }
 
 void QEMCMS::undoRedoChanged(bool undoEmpty, bool redoEmpty)
