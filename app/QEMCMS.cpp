@@ -119,6 +119,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
+    installExpertModeSwitch();
     SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
 
     setManipulationMode(qem::runtime().editing.manipulationMode);
@@ -241,6 +242,7 @@ void QEMCMS::exhibitionOpened()
         m_splitter->Update();
         clearExpertMode();
     }
+    updateExpertCommands();
     Thaw();
     renderView->renderFrame();
 }
@@ -272,6 +274,7 @@ void QEMCMS::noExhibition()
     m_listStops->Clear();
     m_listTours->Clear();
     enableDocumentCommands(false);
+    updateExpertCommands();
     renderView->renderFrame();
 }
 
@@ -446,16 +449,8 @@ void QEMCMS::stopHovered(Ogre::SceneNode* node)
     if (!exhibition)
         return;
     Stop* stop = exhibition->getStops().findByMarker(node);
-    qem::EditingState& editing = qem::runtime().editing;
-    if (editing.highlightedStop)
-        editing.highlightedStop->getViewpoint().getMarker()->showBoundingBox(false);
-    editing.highlightedStop = stop;
-    if (stop) {
-        stop->getViewpoint().getMarker()->showBoundingBox(true);
-        renderView->SetCursor(qem::handCursor());
-    } else {
-        renderView->SetCursor(qem::standardCursor());
-    }
+    highlightStop(stop);
+    renderView->SetCursor(stop ? qem::handCursor() : qem::standardCursor());
 }
 
 void QEMCMS::undoRedoChanged(bool undoEmpty, bool redoEmpty)

@@ -13,7 +13,9 @@
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Exhibition;
@@ -50,6 +52,11 @@ public:
     void exhibitionOpened();
     /// Leaves expert mode: the flag is cleared and the "Advanced" and "Expert Mode" menus leave the menu bar.
     void clearExpertMode();
+    /// Enters expert mode (the "Advanced" menu comes back as the last menu, its commands enabled while an
+    /// exhibition is open) or leaves it (clearExpertMode). Ctrl+Shift+E toggles it.
+    void setExpertMode(bool on);
+    /// The id of the hidden command that toggles expert mode.
+    int expertToggleId() const { return mExpertToggleId; }
 
     // Listener.
     void loadExhibition(std::string file) override;
@@ -101,6 +108,9 @@ public:
     int menuY = -1;
     /// A tour preview runs (the notebook then stays on the Tours page).
     bool previewRunning = false;
+    /// Test seam: runs in place of the program's dialog that computes a stop's viewpoint (Stops page,
+    /// "Compute"). Empty: the dialog of the mode, as runViewpointDialog says.
+    std::function<void(Stop& stop)> viewpointDialogStandIn;
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -111,6 +121,19 @@ protected:
     void OnItemListSelected(wxCommandEvent& event) override;
     void OnStopListSelected(wxCommandEvent& event) override;
     void OnShowCamerasCheck(wxCommandEvent& event) override;
+    // Stops page (QEMCMSStops.cpp).
+    void OnGoToStop(wxCommandEvent& event) override;
+    void OnCreateStopClick(wxCommandEvent& event) override;
+    void OnDeleteStopClick(wxCommandEvent& event) override;
+    void OnRenameStopClick(wxCommandEvent& event) override;
+    void OnSetClick(wxCommandEvent& event) override;
+    void OnComputeClick(wxCommandEvent& event) override;
+    void OnSourceChoice(wxCommandEvent& event) override;
+    void OnEditDescriptionClick(wxCommandEvent& event) override;
+    void OnShowDisplayCheck(wxCommandEvent& event) override;
+    void OnSettingsClick(wxCommandEvent& event) override;
+    void OnCreateBehaviorClick(wxCommandEvent& event) override;
+    void OnDeleteBehaviorClick(wxCommandEvent& event) override;
     void OnTourListSelected(wxCommandEvent& event) override;
     void OnTourStopListSelected(wxCommandEvent& event) override;
 
@@ -131,13 +154,38 @@ private:
     void refreshShowCameras();
     void refreshShowStructure();
 
+    // Stops page (QEMCMSStops.cpp).
+    /// Asks for a stop name until the author gives one that a new stop can take, or cancels (none).
+    std::optional<std::string> askStopName(const wxString& message);
+    /// Runs the dialog that computes the stop's viewpoint, modally: the test seam's stand-in when set, else
+    /// the dialog of the mode (runExpertComputation or runStopViewpointDialog).
+    void runViewpointDialog(Stop& stop);
+    void runStopViewpointDialog(Stop& stop);
+    void runExpertComputation(Stop& stop);
+    /// Opens the description editor on the stop's own page; returns at once.
+    void openDescriptionEditor(Stop& stop);
+    /// Asks for a file and makes its folder the stop's "description" folder, the file its page; false when
+    /// cancelled or refused (the author is told why).
+    bool chooseDescriptionFile(Stop& stop);
+    /// Shows the stop's thumbnail in the page's picture.
+    void showThumbnail(const Stop& stop);
+    /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new
+    /// one's shows.
+    void highlightStop(Stop* stop);
+
     /// Ends a load or create that gave no usable exhibition: none is open, the document commands are off.
     void noExhibition();
     void enableDocumentCommands(bool enable);
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
 
+    /// The hidden key that toggles expert mode (QEMCMSExpert.cpp).
+    void installExpertModeSwitch();
+    /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
+    void updateExpertCommands();
+
     std::string mAppFolder;
+    int mExpertToggleId = wxWindow::NewControlId();
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
 };

@@ -399,8 +399,10 @@ bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind,
 {
     if (!thing || refuseRename(newName, holder && holder != thing))
         return false;
+    // A copy: callers pass the thing's own name, which setName changes.
+    const std::string previous = oldName;
     thing->setName(newName);
-    renameEverywhere(kind, oldName, newName);
+    renameEverywhere(kind, previous, newName);
     return true;
 }
 
