@@ -399,8 +399,11 @@ bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind,
 {
     if (!thing || refuseRename(newName, holder && holder != thing))
         return false;
+    // The old name may be the very string the thing holds (a caller passing getName()), which setName
+    // replaces: the references are found by a copy.
+    const std::string previous = oldName;
     thing->setName(newName);
-    renameEverywhere(kind, oldName, newName);
+    renameEverywhere(kind, previous, newName);
     return true;
 }
 

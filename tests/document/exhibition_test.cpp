@@ -373,19 +373,20 @@ TEST_P(RenameTest, RewritesEveryReferenceToTheRenamedThingOnly)
               (std::vector<std::string>{"3#Vase#2.0", "6#Hall#5.0", "2#Vase -> 7#Vase", "7#Vase -> 5#Hall",
                                         "5#Hall#1.0", "4#Vase#3.0", "2#Vase -> 1#Vase", "7#Vase -> 0",
                                         "1#10.0 -> 8#Main", "5#Vase#1.0 -> 4#Vase", "6#Hall#2.0 -> 8#Vase"}));
+    // The old name is given as the thing holds it, the very string its rename replaces.
     switch (c.kind) {
     case qem::TargetKind::Item:
-        ASSERT_TRUE(doc->renameItem("Vase", "Urn"));
+        ASSERT_TRUE(doc->renameItem(doc->findItem("Vase")->getName(), "Urn"));
         EXPECT_TRUE(doc->findItem("Urn"));
         EXPECT_TRUE(fs::exists(showFolder() / "Vase"));
         break;
     case qem::TargetKind::Stop:
-        ASSERT_TRUE(doc->renameStop("Hall", "Atrium"));
+        ASSERT_TRUE(doc->renameStop(doc->findStop("Hall")->getName(), "Atrium"));
         EXPECT_EQ(doc->findStop("Atrium")->getFolder(), "Stops/Hall");
         EXPECT_EQ(doc->findTour("Main")->getStopNames(), (std::vector<std::string>{"Atrium", "Vase"}));
         break;
     case qem::TargetKind::Tour:
-        ASSERT_TRUE(doc->renameTour("Main", "Grand"));
+        ASSERT_TRUE(doc->renameTour(doc->findTour("Main")->getName(), "Grand"));
         EXPECT_NE(readFile(showFolder() / "Stops/--- Entry ---/description.html").find("'8#Grand'"),
                   std::string::npos);
         EXPECT_EQ(readFile(showFolder() / "Stops/--- Entry ---/description.html").find("Main"),
