@@ -8,6 +8,7 @@
 
 #include "BenchTiming.h"
 
+#include "Cameras.h"
 #include "Configuration.h"
 #include "Exhibition.h"
 #include "Manipulation.h"
@@ -17,6 +18,8 @@
 #include "RenderWx.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
+#include "StopViewpoint.h"
+#include "Stops.h"
 
 #include <OgreSceneNode.h>
 
@@ -72,9 +75,14 @@ wxMouseEvent mouse(wxWindow* view, wxEventType type, int x, int y, bool leftDown
 struct Drag
 {
     QEMCMS* frame;
+    Item* item;
     std::vector<wxPoint> path; ///< pixels of the view, the press first
     int width;
     int height;
+
+    Ogre::Vector3 home;
+    /// How far the last drag took the item.
+    mutable float moved = 0.0f;
 
     double fx(const wxPoint& p) const { return double(p.x) / double(width); }
     double fy(const wxPoint& p) const { return double(p.y) / double(height); }
@@ -90,12 +98,16 @@ struct Drag
         // The press warps the pointer to the item's grip, after which the view drops one event.
         wxMouseEvent dropped = mouse(view, wxEVT_MOTION, path[0].x, path[0].y, true);
         view->ProcessWindowEvent(dropped);
+        // The events as the toolkit hands them over; their handling is timed.
+        std::vector<wxMouseEvent> moves;
+        moves.reserve(path.size());
+        for (std::size_t i = 1; i < path.size(); ++i)
+            moves.push_back(mouse(view, wxEVT_MOTION, path[i].x, path[i].y, true));
         const qem::bench::Clock::time_point start = qem::bench::Clock::now();
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            wxMouseEvent move = mouse(view, wxEVT_MOTION, path[i].x, path[i].y, true);
+        for (wxMouseEvent& move : moves)
             view->ProcessWindowEvent(move);
-        }
         const double seconds = qem::bench::secondsSince(start);
+        moved = item->getNode()->_getDerivedPosition().distance(home);
         wxMouseEvent release = mouse(view, wxEVT_LEFT_UP, path.back().x, path.back().y, false);
         view->ProcessWindowEvent(release);
         undoTransform();
@@ -111,6 +123,7 @@ struct Drag
         for (std::size_t i = 1; i < path.size(); ++i)
             dragStep(fx(path[i]), fy(path[i]));
         const double seconds = qem::bench::secondsSince(start);
+        moved = item->getNode()->_getDerivedPosition().distance(home);
         leftRelease(fx(path.back()), fy(path.back()));
         undoTransform();
         return seconds;
@@ -143,7 +156,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "item_drag: the sample's %s is not there\n", kItem);
         return 1;
     }
-    // Move mode, the item selected in the page as the author selects it.
+    // The view where the stop "Sculptures" looks at the item, in move mode, the item selected in the page as
+    // the author selects it.
+    if (Stop* stop = frame->exhibition->findStop("Sculptures")) {
+        const qem::Pose pose = stop->getViewpoint().getPose();
+        jumpToPose(pose.position, pose.orientation);
+    }
+    // Resting on the floor, the item slides over the scene's surfaces under the pointer as the author drags
+    // it, each step finding the surface with a ray.
+    setItemRestSide(item, 2);
+    updateFallingAnimation(4000);
+    frame->renderView->renderFrame();
     wxCommandEvent move(wxEVT_BUTTON, WxQEMCMS::IdMoveMode);
     frame->m_buttonMove->ProcessWindowEvent(move);
     frame->m_listItems->SetStringSelection(kItem);
@@ -151,12 +174,22 @@ int main(int argc, char** argv)
 
     const wxSize size = frame->renderView->GetClientSize();
     const Ogre::Vector2 at = projectToViewport(item->getNode()->_getDerivedPosition(), getViewCamera(false));
-    Drag drag{frame, {}, size.x, size.y};
+    Drag drag{frame, item, {}, size.x, size.y, item->getNode()->_getDerivedPosition()};
     // A slow arc across the floor around the item, well inside the view.
     for (int i = 0; i <= kSteps; ++i) {
         const double t = double(i) / kSteps;
         drag.path.emplace_back(int(at.x * size.x + 120.0 * t),
                                int(at.y * size.y + 30.0 * std::sin(6.28 * t)));
+    }
+
+    // Both ways must really drag: the item leaves its place, and undo brings it back.
+    for (const auto& way : {&Drag::throughView, &Drag::runtimeAlone}) {
+        (drag.*way)();
+        if (drag.moved < 0.1f || item->getNode()->_getDerivedPosition().distance(drag.home) > 0.001f) {
+            std::fprintf(stderr, "item_drag: a drag moved the item %.3f m, or undo did not bring it back\n",
+                         drag.moved);
+            return 1;
+        }
     }
 
     const std::vector<double> seconds = qem::bench::alternatingBest(
