@@ -11,6 +11,7 @@
 #include "TempDir.h"
 
 #include <OgreException.h>
+#include <OgreImage.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 
@@ -53,6 +54,16 @@ private:
     unsigned mWidth;
     unsigned mHeight;
 };
+
+/// The window's picture (RGB) as it is drawn now, read back; its buffers are swapped after.
+inline Ogre::Image grabWindow(Ogre::RenderWindow& window)
+{
+    window.update(false);
+    Ogre::Image image(Ogre::PF_BYTE_RGB, window.getWidth(), window.getHeight());
+    window.copyContentsToMemory(Ogre::Box(0, 0, window.getWidth(), window.getHeight()), image.getPixelBox());
+    window.swapBuffers();
+    return image;
+}
 
 /// The process's started runtime, as a front end starts it: the toolkit's GUI application (the description
 /// panel draws its pages with it), the renderer from the files the build lays out next to the test, an
