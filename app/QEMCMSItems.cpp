@@ -9,7 +9,7 @@
 #include "GuardedCall.h"
 #include "Manipulation.h"
 #include "NameCheck.h"
-#include "OgreImages.h"
+#include "ToolkitImage.h"
 #include "Picking.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -222,7 +222,7 @@ void QEMCMS::OnItemListSelected(wxCommandEvent&)
                                            ? item->restSide
                                            : wxNOT_FOUND);
         m_checkHideItem->SetValue(item->isHidden());
-        const wxImage thumbnail = qem::toWxImage(item->getThumbnail());
+        const wxImage thumbnail = qem::toToolkitImage(item->getThumbnail());
         m_bitmapItem->SetBitmap(thumbnail.IsOk() ? wxBitmap(thumbnail) : wxNullBitmap);
     }
     m_sizerItemProperties->ShowItems(item != nullptr);

@@ -7,6 +7,7 @@
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" bin/item_drag [rounds]
 
 #include "BenchTiming.h"
+#include "BenchToolkit.h"
 
 #include "Cameras.h"
 #include "Configuration.h"
@@ -47,18 +48,6 @@ constexpr int kDefaultRounds = 15;
 constexpr int kSteps = 200;
 constexpr double kTargetRatio = 1.2;
 const char* const kItem = "Vase";
-
-/// A user data folder of its own, with the renderer's configuration in it.
-std::string freshUserFolder()
-{
-    std::string folder = (fs::temp_directory_path() / "qem-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-        return {};
-    std::ofstream(fs::path(folder) / "ogre.cfg") << "Render System=OpenGL Rendering Subsystem\n\n"
-                                                    "[OpenGL Rendering Subsystem]\nFSAA=0\nFull Screen=No\n"
-                                                    "VSync=No\n";
-    return folder;
-}
 
 /// A toolkit mouse event on the view at a pixel, with the left button held or not.
 wxMouseEvent mouse(wxWindow* view, wxEventType type, int x, int y, bool leftDown)
@@ -135,18 +124,9 @@ struct Drag
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
-    const std::string userFolder = freshUserFolder();
-    setenv("QEM_USER_DATA_DIR", userFolder.c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
-    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char name[] = "item_drag";
-    char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
+    const std::string userFolder = qem::bench::startToolkit("item_drag");
+    if (userFolder.empty())
         return 1;
-    wxTheApp->CallOnInit();
-    qem::openConfiguration();
 
     auto* frame = new QEMCMS(qem::applicationDir(), true);
     for (int i = 0; i < 20; ++i)

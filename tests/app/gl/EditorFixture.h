@@ -98,6 +98,20 @@ protected:
         return temp / "Sample" / "Sample Exhibition.qem";
     }
 
+    /// The editor with a copy of the sample open, started as startEmpty does; the copy's document. The test
+    /// fails when the editor or the exhibition did not open.
+    std::filesystem::path openCopyOfSample()
+    {
+        const std::filesystem::path document = copyOfSample();
+        if (!startEmpty()) {
+            ADD_FAILURE() << "the editor did not start";
+            return document;
+        }
+        frame->loadExhibition(document.string());
+        EXPECT_NE(frame->exhibition, nullptr) << document;
+        return document;
+    }
+
     /// Which of the document commands (Save to Take a screenshot, Exit aside) are enabled.
     std::vector<int> enabledDocumentCommands() const
     {

@@ -39,9 +39,8 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        document = copyOfSample();
-        ASSERT_NE(startEmpty(), nullptr);
-        frame->loadExhibition(document.string());
+        document = openCopyOfSample();
+        ASSERT_NE(frame, nullptr);
         ASSERT_NE(frame->exhibition, nullptr);
         destination = temp / "out";
         fs::create_directories(destination);
@@ -227,6 +226,24 @@ TEST_F(MenuCommands, FailedPublicationShowsTheModelsText)
     EXPECT_EQ(box.title, "X3D/VRML export");
     EXPECT_NE(box.text.find("index.html"), std::string::npos) << box.text;
     EXPECT_EQ(box.text.find("has been published"), std::string::npos) << box.text;
+}
+
+// A save that fails before a Load shows the model's reason and ends the command: no file is asked for, the
+// open exhibition stays.
+TEST_F(MenuCommands, FailedSaveBeforeLoadEndsTheCommand)
+{
+    // A folder where the document is to be written cannot be replaced by it.
+    fs::remove(document);
+    fs::create_directories(document / "in the way");
+    Exhibition* before = frame->exhibition.get();
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::yes(), DialogAnswer::yes(), DialogAnswer::ok()});
+    command(WxQEMCMS::IdLoadExhibition);
+    const std::vector<std::string> texts = shown();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], kSaveQuestion);
+    EXPECT_EQ(dialogs->shown()[2].kind, "message");
+    EXPECT_EQ(frame->exhibition.get(), before);
 }
 
 // The environment changed for a dotScene model: the Static Scene export then writes the scene document in

@@ -52,9 +52,8 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        document = copyOfSample();
-        ASSERT_NE(startEmpty(), nullptr);
-        frame->loadExhibition(document.string());
+        document = openCopyOfSample();
+        ASSERT_NE(frame, nullptr);
         ASSERT_NE(frame->exhibition, nullptr);
         dialogs = std::make_unique<ScriptedDialogs>();
     }
