@@ -112,6 +112,18 @@ protected:
         return document;
     }
 
+    /// Each dialog shown so far: "title: text" for message boxes and the program's questions, the kind for
+    /// the others.
+    std::vector<std::string> shownDialogs() const
+    {
+        std::vector<std::string> lines;
+        for (const ShownDialog& shown : dialogs->shown())
+            lines.push_back(shown.kind == "message" || shown.kind == "DialogYesNo"
+                                ? shown.title + ": " + shown.text
+                                : shown.kind);
+        return lines;
+    }
+
     /// Which of the document commands (Save to Take a screenshot, Exit aside) are enabled.
     std::vector<int> enabledDocumentCommands() const
     {

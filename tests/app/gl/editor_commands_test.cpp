@@ -63,17 +63,6 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
-    /// "kind" of each dialog shown, "title: text" for message boxes and questions.
-    std::vector<std::string> shown() const
-    {
-        std::vector<std::string> texts;
-        for (const qem::test::ShownDialog& dialog : dialogs->shown())
-            texts.push_back(dialog.kind == "message" || dialog.kind == "DialogYesNo"
-                                ? dialog.title + ": " + dialog.text
-                                : dialog.kind);
-        return texts;
-    }
-
     fs::path document;
     fs::path destination;
     std::vector<std::string> opened;
@@ -114,7 +103,7 @@ TEST_P(DocumentCommands, AnswerTheirDialogs)
     for (DialogAnswer& answer : c.answers(destination))
         dialogs->answer(std::move(answer));
     command(c.command);
-    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(shownDialogs(), c.shown);
     EXPECT_EQ(fs::exists(document), c.saved);
     EXPECT_EQ(frame->exhibition.get(), before);
     if (c.output.empty())
@@ -239,7 +228,7 @@ TEST_F(MenuCommands, FailedSaveBeforeLoadEndsTheCommand)
     dialogs = std::make_unique<ScriptedDialogs>(
         std::initializer_list<DialogAnswer>{DialogAnswer::yes(), DialogAnswer::yes(), DialogAnswer::ok()});
     command(WxQEMCMS::IdLoadExhibition);
-    const std::vector<std::string> texts = shown();
+    const std::vector<std::string> texts = shownDialogs();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1], kSaveQuestion);
     EXPECT_EQ(dialogs->shown()[2].kind, "message");
@@ -267,7 +256,8 @@ TEST_F(MenuCommands, ChangedEnvironmentExportsInItsOwnFormat)
     dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
         DialogAnswer::folder(destination), DialogAnswer::ok().titled("Export")});
     command(WxQEMCMS::IdExportStaticScene);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"folder", "Export: The exhibition has been exported."}));
+    EXPECT_EQ(shownDialogs(),
+              (std::vector<std::string>{"folder", "Export: The exhibition has been exported."}));
     EXPECT_TRUE(fs::exists(destination / "Sample Exhibition.scene"));
 }
 
@@ -393,7 +383,7 @@ TEST_F(MenuCommands, ShowStructureFollowsItsTickAtEveryLoad)
     ASSERT_NE(frame->exhibition, nullptr);
     dialogs->answer(DialogAnswer::ok());
     frame->loadExhibition(bare.string());
-    EXPECT_EQ(shown(), (std::vector<std::string>{message, message}));
+    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{message, message}));
 
     frame->m_menuAdvanced->Check(WxQEMCMS::IdShowStructure, false);
     frame->loadExhibition(bare.string());

@@ -94,16 +94,6 @@ protected:
             dialogs->answer(DialogAnswer(a));
     }
 
-    std::vector<std::string> shownTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const qem::test::ShownDialog& shown : dialogs->shown())
-            texts.push_back(shown.kind == "message" || shown.kind == "DialogYesNo"
-                                ? shown.title + ": " + shown.text
-                                : shown.kind);
-        return texts;
-    }
-
     /// A transition from one stop of the tour to another whose action is `action`.
     void addTourAction(const std::string& tour, const std::string& from, const std::string& to,
                        const std::string& action)
@@ -153,7 +143,7 @@ TEST_F(ItemsPage, AddRefusesANameInUseAndAsksAgain)
     answer({DialogAnswer::file(picture), DialogAnswer::text("Poster"), DialogAnswer::ok().titled("Item name"),
             DialogAnswer::text("Poster 2")});
     click(frame->m_buttonAddItem);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"file", "text", "Item name: " + kUnique, "text"}));
+    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"file", "text", "Item name: " + kUnique, "text"}));
     EXPECT_NE(show().findItem("Poster 2"), nullptr);
     EXPECT_EQ(show().getItems().getItems().size(), 8u);
     EXPECT_EQ(frame->m_listItems->GetStringSelection(), "Poster 2");
@@ -198,7 +188,7 @@ TEST_P(RefusedItemNames, AreAskedForAgain)
     expected.push_back("text");
     wxCommandEvent command(wxEVT_BUTTON, c.id);
     frame->FindWindow(c.id)->ProcessWindowEvent(command);
-    EXPECT_EQ(shownTexts(), expected);
+    EXPECT_EQ(shownDialogs(), expected);
     EXPECT_EQ(show().getItems().getNames(),
               (std::vector<std::string>{"Vase", "Column", "Bust", "Lamp", "Sunset", "Waves"}));
     EXPECT_EQ(show().getItems().getItems().size(), 6u);
