@@ -62,6 +62,12 @@ public:
     /// having run. Empty: the toolkit's popup. Tests put a stand-in here that chooses for the user.
     std::function<void(wxMenu& menu)> popupItemMenu;
 
+    /// Enters expert mode (the "Advanced" menu comes back as the last menu, its commands enabled while an
+    /// exhibition is open) or leaves it (clearExpertMode). Ctrl+Shift+E toggles it.
+    void setExpertMode(bool on);
+    /// The id of the hidden command that toggles expert mode.
+    int expertToggleId() const { return mExpertToggleId; }
+
     // Listener.
     void loadExhibition(std::string file) override;
     void createExhibition(std::string name, std::string folder, std::string environmentFile) override;
@@ -198,7 +204,13 @@ private:
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
 
+    /// The hidden key that toggles expert mode (QEMCMSExpert.cpp).
+    void installExpertModeSwitch();
+    /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
+    void updateExpertCommands();
+
     std::string mAppFolder;
+    int mExpertToggleId = wxWindow::NewControlId();
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
 };
