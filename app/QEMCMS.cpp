@@ -361,8 +361,9 @@ void QEMCMS::refreshShowCameras()
 
 void QEMCMS::refreshShowStructure()
 {
+    // The tick is the Advanced menu's own, whether or not the menu stands on the menu bar.
     wxCommandEvent empty(wxEVT_MENU, IdShowStructure);
-    empty.SetInt(m_menubar->FindItem(IdShowStructure) && m_menubar->IsChecked(IdShowStructure));
+    empty.SetInt(m_menuAdvanced->IsChecked(IdShowStructure));
     OnShowStructureSelected(empty);
 }
 

@@ -399,7 +399,8 @@ bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind,
 {
     if (!thing || refuseRename(newName, holder && holder != thing))
         return false;
-    // A copy: callers pass the thing's own name, which setName changes.
+    // The old name may be the very string the thing holds (a caller passing getName()), which setName
+    // replaces: the references are found by a copy.
     const std::string previous = oldName;
     thing->setName(newName);
     renameEverywhere(kind, previous, newName);

@@ -373,7 +373,7 @@ TEST_P(RenameTest, RewritesEveryReferenceToTheRenamedThingOnly)
               (std::vector<std::string>{"3#Vase#2.0", "6#Hall#5.0", "2#Vase -> 7#Vase", "7#Vase -> 5#Hall",
                                         "5#Hall#1.0", "4#Vase#3.0", "2#Vase -> 1#Vase", "7#Vase -> 0",
                                         "1#10.0 -> 8#Main", "5#Vase#1.0 -> 4#Vase", "6#Hall#2.0 -> 8#Vase"}));
-    // Each old name is the thing's own, as the editor passes it: renaming changes it under the call.
+    // The old name is given as the thing holds it, the very string its rename replaces.
     switch (c.kind) {
     case qem::TargetKind::Item:
         ASSERT_TRUE(doc->renameItem(doc->findItem("Vase")->getName(), "Urn"));

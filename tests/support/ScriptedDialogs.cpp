@@ -62,6 +62,7 @@ const wxListBox* findListBox(const wxWindow* window)
 ShownDialog describeDialog(wxDialog* dialog)
 {
     ShownDialog shown;
+    shown.style = dialog->GetWindowStyleFlag();
     if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
         shown.kind = "message";
         shown.title = utf8(dialog->GetTitle());

@@ -85,6 +85,7 @@ struct ShownDialog
     std::string title; ///< a file or folder dialog's message
     std::string text;  ///< a message box's message; the labels of any other dialog, one a line
     std::vector<std::string> choices; ///< a single-choice dialog's items
+    long style = 0;                   ///< the dialog's style (a file dialog's wxFD_ flags among them)
 };
 
 class ScriptedDialogs : public wxModalDialogHook

@@ -101,6 +101,32 @@ protected:
         return temp / "Sample" / "Sample Exhibition.qem";
     }
 
+    /// The editor with a copy of the sample open, started as startEmpty does; the copy's document. The test
+    /// fails when the editor or the exhibition did not open.
+    std::filesystem::path openCopyOfSample()
+    {
+        const std::filesystem::path document = copyOfSample();
+        if (!startEmpty()) {
+            ADD_FAILURE() << "the editor did not start";
+            return document;
+        }
+        frame->loadExhibition(document.string());
+        EXPECT_NE(frame->exhibition, nullptr) << document;
+        return document;
+    }
+
+    /// Each dialog shown so far: "title: text" for message boxes and the program's questions, the kind for
+    /// the others.
+    std::vector<std::string> shownDialogs() const
+    {
+        std::vector<std::string> lines;
+        for (const ShownDialog& shown : dialogs->shown())
+            lines.push_back(shown.kind == "message" || shown.kind == "DialogYesNo"
+                                ? shown.title + ": " + shown.text
+                                : shown.kind);
+        return lines;
+    }
+
     /// Which of the document commands (Save to Take a screenshot, Exit aside) are enabled.
     std::vector<int> enabledDocumentCommands() const
     {

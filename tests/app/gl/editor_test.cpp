@@ -1,6 +1,5 @@
-// The editor frame with its 3-D view, under the virtual X server. Each test starts the renderer of its own
-// process (CTest runs every test alone), from the renderer configuration the tests put in the user's data
-// folder beforehand.
+// The editor frame with its 3-D view, under the virtual X server: start, creating and loading, the pages, the
+// listener's calls and closing.
 
 #include "Cameras.h"
 #include "EditorTest.h"

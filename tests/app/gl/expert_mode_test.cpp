@@ -1,6 +1,7 @@
 // The editor's expert mode on the sample exhibition: the switch and its hidden key put the "Advanced" menu on
 // the menu bar and take it off; in expert mode the Stops page's Compute opens the stop's problem settings,
-// which leave no highlight behind.
+// which leave no highlight behind, and "ZOV Parameters" opens the engine settings, whose changes the saved
+// document keeps.
 
 #include "EditorTest.h"
 #include "FindWindow.h"
@@ -9,11 +10,21 @@
 #include "PanelProblem.h"
 #include "TargetHighlight.h"
 
+#include "PanelSolverEvaluator.h"
+#include "RuntimeState.h"
+#include "XmlRead.h"
+
+#include "ZOVSolver.h"
+#include "ZovCore.h"
+
+#include <tinyxml.h>
+
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -125,6 +136,38 @@ TEST_F(ExpertMode, ComputeOpensTheProblemSettingsInExpertModeOnly)
     clickCompute();
     EXPECT_EQ(titles, (std::vector<std::string>{"Compute Stop Viewpoint", "ZOV Problem Settings"}));
     EXPECT_TRUE(qem::highlightedTargets().empty()) << "no highlight is left";
+}
+
+TEST_F(ExpertMode, EngineSettingsReachTheSavedDocument)
+{
+    ASSERT_NE(startEditor(true), nullptr);
+    const std::filesystem::path copy = copyOfSample();
+    frame->loadExhibition(copy.string());
+    ASSERT_NE(frame->exhibition, nullptr);
+    frame->setExpertMode(true);
+    auto* swarm = dynamic_cast<PSOSolver*>(qem::runtime().engine->solver);
+    ASSERT_NE(swarm, nullptr);
+    dialogs->answer(DialogAnswer::run([](wxDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "ZOV Settings");
+        if (auto* panel = qem::test::findDescendant<PanelSolverEvaluator>(dialog))
+            panel->m_textCtrlParticles->SetValue("42");
+        else
+            ADD_FAILURE() << "the solver panel is in the dialog";
+        dialog.Close();
+    }));
+    command(WxQEMCMS::IdZovParameters);
+    EXPECT_EQ(swarm->numParticles, 42);
+    command(WxQEMCMS::IdSaveExhibition);
+
+    TiXmlDocument document;
+    ASSERT_TRUE(scopelet::readXmlFile(document, copy.string()));
+    const TiXmlElement* zov = document.RootElement()->FirstChildElement("zov");
+    ASSERT_NE(zov, nullptr);
+    const TiXmlElement* solver = zov->FirstChildElement("solver");
+    ASSERT_NE(solver, nullptr);
+    double particles = 0.0;
+    EXPECT_EQ(solver->QueryDoubleAttribute("numParticles", &particles), TIXML_SUCCESS);
+    EXPECT_EQ(particles, 42.0);
 }
 
 } // namespace
