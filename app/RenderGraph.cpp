@@ -45,7 +45,7 @@ wxBEGIN_EVENT_TABLE(RenderGraph, wxScrolledWindow) EVT_PAINT(RenderGraph::onPain
 
 RenderGraph::RenderGraph(wxWindow* parent, Listener* listener)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel"),
-      mListener(listener)
+      mListener(listener), mPainter(std::make_unique<qem::graph::Painter>())
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     setTour(nullptr, nullptr, nullptr);
@@ -76,6 +76,7 @@ void RenderGraph::setTour(Items* items, Stops* stops, Tour* tour)
             kept != mThumbnails.end() ? kept->second : qem::toBitmap(instance->getThumbnail());
     }
     mThumbnails = std::move(thumbnails);
+    mPainter->clear();
 
     mGesture = Idle;
     mGestureInstance = nullptr;
@@ -143,6 +144,7 @@ void RenderGraph::onPaint(wxPaintEvent&)
 void RenderGraph::paintGraph(wxDC& dc)
 {
     dc.SetFont(*wxNORMAL_FONT);
+    qem::graph::drawCrisp(dc);
     if (mGesture == Connecting && mSelected) {
         const Point from = qem::graph::center(qem::graph::nodeOf(*mSelected));
         dc.SetPen(wxPen(connectingLineColour(), 1, wxPENSTYLE_SOLID));
@@ -152,11 +154,11 @@ void RenderGraph::paintGraph(wxDC& dc)
     if (mGesture != Dragging) {
         for (const StopInstance* instance : mInstances)
             if (instance->shown)
-                qem::graph::drawTransitions(dc, *instance, instance == mSelected);
+                mPainter->drawTransitions(dc, *instance, instance == mSelected);
     }
     for (const StopInstance* instance : mInstances)
         if (instance->shown)
-            qem::graph::drawStopInstance(dc, *instance, thumbnailOf(instance), instance == mSelected);
+            mPainter->drawStopInstance(dc, *instance, thumbnailOf(instance), instance == mSelected);
 }
 
 StopInstance* RenderGraph::stopAt(Point point) const

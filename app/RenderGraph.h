@@ -38,6 +38,9 @@ class Tour;
 namespace qem {
 class BehaviourDialogs;
 }
+namespace qem::graph {
+class Painter;
+}
 
 class RenderGraph : public wxScrolledWindow
 {
@@ -131,6 +134,7 @@ private:
     qem::graph::Point mGesturePoint;
     std::unique_ptr<wxDragImage> mDragImage;
     std::unordered_map<const StopInstance*, wxBitmap> mThumbnails;
+    std::unique_ptr<qem::graph::Painter> mPainter;
 
     wxDECLARE_CLASS(RenderGraph);
     wxDECLARE_EVENT_TABLE();

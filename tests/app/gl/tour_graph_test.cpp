@@ -23,6 +23,8 @@
 #include <wx/image.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,7 +210,8 @@ TEST_F(TourGraphTest, AStopWithoutPictureDrawsNothingAndIsNotHit)
     EXPECT_FALSE(graph->thumbnailOf(&stop("Hall")).IsOk());
     wxBitmap picture(300, 300, 24);
     wxMemoryDC dc(picture);
-    EXPECT_FALSE(qem::graph::drawStopInstance(dc, stop("Hall"), graph->thumbnailOf(&stop("Hall")), false));
+    EXPECT_FALSE(
+        qem::graph::Painter().drawStopInstance(dc, stop("Hall"), graph->thumbnailOf(&stop("Hall")), false));
     EXPECT_EQ(graph->stopAt({100, 100}), nullptr);
     leftDown({100, 100});
     EXPECT_EQ(graph->getGesture(), RenderGraph::Idle);
@@ -537,6 +540,55 @@ TEST_F(TourGraphTest, PaintsStopsTransitionsAndTheConnectingLine)
 
     qem::test::pumpEvents(100);
     qem::test::screenshot("three-stops", frame);
+}
+
+// A label drawn from kept text pictures is the label drawn then and there, pixel for pixel, wherever it is
+// put and however often: in another font, and with a text running over the box's edges onto what lies around
+// it.
+TEST_F(TourGraphTest, LabelsFromKeptTextPicturesMatchLabelsDrawnAtOnce)
+{
+    struct LabelText
+    {
+        bool highlighted;
+        const char* first;
+        const char* second;
+        qem::graph::Point at;
+    };
+    const LabelText labels[] = {
+        {true, "timeSpent(2.0)", "teleport(Porch)", {13, 7}},
+        {false, "unconditionally", "", {201, 60}},
+        {false,
+         "farFromStop(A stop with a name much too long for its box, 2.0)",
+         "showPath(Porch)",
+         {120, 85}},
+    };
+    const auto draw = [&labels](qem::graph::Painter* painter, const wxFont& font) {
+        wxBitmap picture(500, 140, 24);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            dc.SetFont(font);
+            for (const LabelText& l : labels) {
+                if (painter)
+                    painter->drawLabel(dc, l.highlighted, l.first, l.second, l.at);
+                else
+                    qem::graph::drawLabelNow(dc, l.highlighted, l.first, l.second, l.at);
+            }
+        }
+        return picture.ConvertToImage();
+    };
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+
+    qem::graph::Painter painter;
+    for (const wxFont& font : {*wxNORMAL_FONT, *wxNORMAL_FONT, wxFont(wxFontInfo(7)), *wxNORMAL_FONT}) {
+        SCOPED_TRACE(font.GetNativeFontInfoUserDesc().utf8_string());
+        EXPECT_TRUE(same(draw(&painter, font), draw(nullptr, font)));
+    }
+    EXPECT_FALSE(same(draw(nullptr, *wxNORMAL_FONT), draw(nullptr, wxFont(wxFontInfo(7)))));
 }
 
 } // namespace
