@@ -4,6 +4,7 @@
 #include "Listener.h"
 #include "Process.h"
 #include "QEMCMS.h"
+#include "RenderPanel.h"
 #include "RenderOgre.h"
 
 #include <wx/app.h>
@@ -39,13 +40,19 @@ wxWindow* viewerToCome(const std::string&, const std::string&)
 }
 
 // The editor frame, which runs its wizard or loads the sample before it returns. A wizard cancelled with the
-// close question agreed leaves the frame on its way out: no front end was made.
+// close question agreed leaves the frame on its way out, and a renderer that cannot start from the files
+// beside the program leaves none: no front end was made.
 wxWindow* editor(const std::string& appFolder, bool sample)
 {
-    auto* frame = new QEMCMS(appFolder, sample);
-    if (wxTheApp->IsScheduledForDestruction(frame))
+    try {
+        auto* frame = new QEMCMS(appFolder, sample);
+        if (wxTheApp->IsScheduledForDestruction(frame))
+            return nullptr;
+        return frame;
+    } catch (const RendererStartError& error) {
+        wxMessageBox(wxString::FromUTF8(error.what()), _("QEM"), wxOK | wxICON_ERROR);
         return nullptr;
-    return frame;
+    }
 }
 
 } // namespace

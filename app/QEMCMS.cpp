@@ -77,19 +77,44 @@ bool selectIn(wxListBox* list, int index)
     return true;
 }
 
+// The document names its items, stops and tours; the page lists find those names whatever their letter case,
+// with the toolkit's own search.
+
+/// Appends the name, a second entry when it is listed already, and selects it; whether it was appended.
+bool appendSelected(wxListBox* list, const std::string& name)
+{
+    return selectIn(list, list->Append(qem::toWx(name)));
+}
+
+/// Selects the first entry of the name; whether there is one.
+bool selectNamed(wxListBox* list, const std::string& name)
+{
+    return selectIn(list, list->FindString(qem::toWx(name)));
+}
+
+/// Takes the first entry of the name out; whether there was one.
+bool removeNamed(wxListBox* list, const std::string& name)
+{
+    const int index = list->FindString(qem::toWx(name));
+    if (index == wxNOT_FOUND)
+        return false;
+    removeEntry(list, index);
+    return true;
+}
+
 } // namespace
 
 QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     : WxQEMCMS(_("QEM"), wxSize(1024, 700)), mAppFolder(appFolder)
 {
     registerDescriptionFormats();
+
+    renderView = new RenderWx(m_panelRight, this, appFolder);
+    tourGraph = new RenderGraph(m_panelRight, this);
     // The model and the runtime report what goes wrong; the editor shows it.
     qem::setErrorReporter([this](const std::string& title, const std::string& text) {
         wxMessageBox(qem::toWx(text), qem::toWx(title), wxOK | wxICON_ERROR, this);
     });
-
-    renderView = new RenderWx(m_panelRight, this, appFolder);
-    tourGraph = new RenderGraph(m_panelRight, this);
     tourGraph->Hide();
     setBehaviourDialogs(qem::programBehaviourDialogs());
 
@@ -345,49 +370,40 @@ void QEMCMS::refreshShowStructure()
 
 void QEMCMS::itemAdded(std::string item)
 {
-    if (selectIn(m_listItems, m_listItems->Append(qem::toWx(item))))
+    if (appendSelected(m_listItems, item))
         refreshItems();
 }
 
 void QEMCMS::itemRemoved(std::string item)
 {
-    const int index = m_listItems->FindString(qem::toWx(item));
-    if (index == wxNOT_FOUND)
-        return;
-    removeEntry(m_listItems, index);
-    refreshItems();
+    if (removeNamed(m_listItems, item))
+        refreshItems();
 }
 
 void QEMCMS::stopAdded(std::string stop)
 {
     refreshShowCameras();
-    if (selectIn(m_listStops, m_listStops->Append(qem::toWx(stop))))
+    if (appendSelected(m_listStops, stop))
         refreshStops();
 }
 
 void QEMCMS::stopRemoved(std::string stop)
 {
-    const int index = m_listStops->FindString(qem::toWx(stop));
-    if (index == wxNOT_FOUND)
-        return;
-    removeEntry(m_listStops, index);
-    refreshStops();
+    if (removeNamed(m_listStops, stop))
+        refreshStops();
 }
 
 void QEMCMS::tourAdded(std::string tour)
 {
-    if (selectIn(m_listTours, m_listTours->Append(qem::toWx(tour))))
+    if (appendSelected(m_listTours, tour))
         refreshTours();
 }
 
 void QEMCMS::tourRemoved(std::string tour)
 {
     tourGraph->tourRemoved(tour);
-    const int index = m_listTours->FindString(qem::toWx(tour));
-    if (index == wxNOT_FOUND)
-        return;
-    removeEntry(m_listTours, index);
-    refreshTours();
+    if (removeNamed(m_listTours, tour))
+        refreshTours();
 }
 
 void QEMCMS::tourStopAdded(std::string, std::string)
@@ -403,19 +419,19 @@ void QEMCMS::tourStopRemoved(std::string tour, std::string)
 
 void QEMCMS::itemSelected(std::string item)
 {
-    if (selectIn(m_listItems, m_listItems->FindString(qem::toWx(item))))
+    if (selectNamed(m_listItems, item))
         refreshItems();
 }
 
 void QEMCMS::stopSelected(std::string stop)
 {
-    if (selectIn(m_listStops, m_listStops->FindString(qem::toWx(stop))))
+    if (selectNamed(m_listStops, stop))
         refreshStops();
 }
 
 void QEMCMS::tourStopSelected(std::string stop)
 {
-    if (selectIn(m_listTourStops, m_listTourStops->FindString(qem::toWx(stop))))
+    if (selectNamed(m_listTourStops, stop))
         refreshTourStops();
 }
 
@@ -460,10 +476,7 @@ void QEMCMS::undoRedoChanged(bool undoEmpty, bool redoEmpty)
 
 void QEMCMS::itemSelected(Ogre::SceneNode* itemNode)
 {
-    if (!exhibition)
-        return;
-    if (Item* item = exhibition->getItems().findByNode(itemNode))
-        visitItemClicked(item);
+    visitItemNodeClicked(exhibition.get(), itemNode);
 }
 
 void QEMCMS::linkSelected(std::string link)
@@ -473,19 +486,18 @@ void QEMCMS::linkSelected(std::string link)
 
 void QEMCMS::runAction(std::string action)
 {
-    if (std::unique_ptr<Action> built = Action::fromString(action))
-        qem::runVisitAction(*built);
+    runActionText(action);
 }
 
 void QEMCMS::tourChanged(std::string tour)
 {
-    selectIn(m_listTours, m_listTours->FindString(qem::toWx(tour)));
+    selectNamed(m_listTours, tour);
     refreshTours();
 }
 
 void QEMCMS::stopChanged(std::string stop)
 {
-    selectIn(m_listTourStops, m_listTourStops->FindString(qem::toWx(stop)));
+    selectNamed(m_listTourStops, stop);
 }
 
 void QEMCMS::cameraComputed(Ogre::Camera* camera, float)

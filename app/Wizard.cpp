@@ -30,16 +30,6 @@ void refuse(wxWindow* page, const wxString& message)
     wxMessageBox(message, _("Not allowed"), wxOK | wxICON_EXCLAMATION, page);
 }
 
-/// Puts the page's panel into it, in a vertical box without border.
-template <class Panel> Panel* holdPanel(wxWizardPage* page)
-{
-    auto* panel = new Panel(page);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(panel, 1, wxEXPAND, 0);
-    page->SetSizer(column);
-    return panel;
-}
-
 /// Empties the folder of an exhibition the author agreed to overwrite. A symbolic link in its place is
 /// removed as a link: what it points to is not the exhibition's and stays whole.
 void clearExhibitionFolder(const std::string& folder)
@@ -54,11 +44,20 @@ void clearExhibitionFolder(const std::string& folder)
 
 } // namespace
 
-PageMain::PageMain(Wizard* wizard, ListenerLoader* loader)
-    : wxWizardPage(wizard), mWizard(*wizard), mLoader(loader)
+template <class Panel>
+PanelPage<Panel>::PanelPage(Wizard* wizard, wxWizardPage* previous)
+    : wxWizardPage(wizard), mWizard(*wizard), mPrevious(previous)
 {
-    panel = holdPanel<wPanelMain>(this);
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, &PageMain::onChanging, this);
+    // The panel fills the page, in a vertical box without border.
+    panel = new Panel(this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(panel, 1, wxEXPAND, 0);
+    SetSizer(column);
+    Bind(wxEVT_WIZARD_PAGE_CHANGING, [this](wxWizardEvent& event) { leaving(event); });
+}
+
+PageMain::PageMain(Wizard* wizard, ListenerLoader* loader) : PanelPage(wizard, nullptr), mLoader(loader)
+{
 }
 
 wxWizardPage* PageMain::GetNext() const
@@ -72,7 +71,7 @@ void PageMain::setBranches(wxWizardPage* load, wxWizardPage* create)
     mCreatePage = create;
 }
 
-void PageMain::onChanging(wxWizardEvent& event)
+void PageMain::leaving(wxWizardEvent& event)
 {
     if (panel->m_radioOptions->GetSelection() == wPanelMain::OptionCreate)
         return;
@@ -91,14 +90,11 @@ PageSelectExhibition::PageSelectExhibition(Wizard* wizard) : wxWizardPage(wizard
 {
 }
 
-PageSelectFolder::PageSelectFolder(Wizard* wizard, wxWizardPage* previous)
-    : wxWizardPage(wizard), mWizard(*wizard), mPrevious(previous)
+PageSelectFolder::PageSelectFolder(Wizard* wizard, wxWizardPage* previous) : PanelPage(wizard, previous)
 {
-    panel = holdPanel<wPanelSelectFolder>(this);
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, &PageSelectFolder::onChanging, this);
 }
 
-void PageSelectFolder::onChanging(wxWizardEvent& event)
+void PageSelectFolder::leaving(wxWizardEvent& event)
 {
     if (!event.GetDirection())
         return;
@@ -112,14 +108,11 @@ void PageSelectFolder::onChanging(wxWizardEvent& event)
     mWizard.results().folder = qem::fromWx(folder);
 }
 
-PageDefineName::PageDefineName(Wizard* wizard, wxWizardPage* previous)
-    : wxWizardPage(wizard), mWizard(*wizard), mPrevious(previous)
+PageDefineName::PageDefineName(Wizard* wizard, wxWizardPage* previous) : PanelPage(wizard, previous)
 {
-    panel = holdPanel<wPanelDefineName>(this);
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, &PageDefineName::onChanging, this);
 }
 
-void PageDefineName::onChanging(wxWizardEvent& event)
+void PageDefineName::leaving(wxWizardEvent& event)
 {
     if (!event.GetDirection())
         return;
@@ -150,13 +143,11 @@ void PageDefineName::onChanging(wxWizardEvent& event)
 }
 
 PageSelectEnvironment::PageSelectEnvironment(Wizard* wizard, wxWizardPage* previous)
-    : wxWizardPage(wizard), mWizard(*wizard), mPrevious(previous)
+    : PanelPage(wizard, previous)
 {
-    panel = holdPanel<wPanelSelectEnvironment>(this);
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, &PageSelectEnvironment::onChanging, this);
 }
 
-void PageSelectEnvironment::onChanging(wxWizardEvent& event)
+void PageSelectEnvironment::leaving(wxWizardEvent& event)
 {
     if (!event.GetDirection()) {
         mWizard.results().environment.clear();

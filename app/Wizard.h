@@ -28,24 +28,43 @@ struct WizardResults
     std::string environment; ///< the new exhibition's environment model
 };
 
+/// A page holding one of the wizard's panels, between the page before it and the page after it (none: the
+/// toolkit shows Finish). Every change of page is offered to the page being left first, which may refuse it.
+template <class Panel> class PanelPage : public wxWizardPage
+{
+public:
+    wxWizardPage* GetPrev() const override { return mPrevious; }
+    wxWizardPage* GetNext() const override { return mNext; }
+    void setNext(wxWizardPage* next) { mNext = next; }
+
+    Panel* panel;
+
+protected:
+    PanelPage(Wizard* wizard, wxWizardPage* previous);
+    /// The page is being left, forward (Next or Finish) or back; a veto keeps it.
+    virtual void leaving(wxWizardEvent& event) = 0;
+
+    Wizard& mWizard;
+
+private:
+    wxWizardPage* mPrevious;
+    wxWizardPage* mNext = nullptr;
+};
+
 /// The first page: load an exhibition from a file, or create a new one. Leaving it on the load branch asks
 /// for the document at once.
-class PageMain : public wxWizardPage
+class PageMain : public PanelPage<wPanelMain>
 {
 public:
     PageMain(Wizard* wizard, ListenerLoader* loader);
 
-    wxWizardPage* GetPrev() const override { return nullptr; }
     /// The document page on the load branch, the folder page on the create branch.
     wxWizardPage* GetNext() const override;
     void setBranches(wxWizardPage* load, wxWizardPage* create);
 
-    wPanelMain* panel;
-
 private:
-    void onChanging(wxWizardEvent& event);
+    void leaving(wxWizardEvent& event) override;
 
-    Wizard& mWizard;
     wxWizardPage* mLoadPage = nullptr;
     wxWizardPage* mCreatePage = nullptr;
     ListenerLoader* mLoader;
@@ -62,62 +81,34 @@ public:
 };
 
 /// The folder in which the new exhibition's folder will be made; it must exist.
-class PageSelectFolder : public wxWizardPage
+class PageSelectFolder : public PanelPage<wPanelSelectFolder>
 {
 public:
     PageSelectFolder(Wizard* wizard, wxWizardPage* previous);
 
-    wxWizardPage* GetPrev() const override { return mPrevious; }
-    wxWizardPage* GetNext() const override { return mNext; }
-    void setNext(wxWizardPage* next) { mNext = next; }
-
-    wPanelSelectFolder* panel;
-
 private:
-    void onChanging(wxWizardEvent& event);
-
-    Wizard& mWizard;
-    wxWizardPage* mPrevious;
-    wxWizardPage* mNext = nullptr;
+    void leaving(wxWizardEvent& event) override;
 };
 
 /// The new exhibition's name, which also names its folder and its document; an exhibition of that name in
 /// the chosen folder is overwritten only when the author agrees.
-class PageDefineName : public wxWizardPage
+class PageDefineName : public PanelPage<wPanelDefineName>
 {
 public:
     PageDefineName(Wizard* wizard, wxWizardPage* previous);
 
-    wxWizardPage* GetPrev() const override { return mPrevious; }
-    wxWizardPage* GetNext() const override { return mNext; }
-    void setNext(wxWizardPage* next) { mNext = next; }
-
-    wPanelDefineName* panel;
-
 private:
-    void onChanging(wxWizardEvent& event);
-
-    Wizard& mWizard;
-    wxWizardPage* mNext = nullptr;
-    wxWizardPage* mPrevious;
+    void leaving(wxWizardEvent& event) override;
 };
 
 /// The environment model of the new exhibition; the last page, so its forward button is Finish.
-class PageSelectEnvironment : public wxWizardPage
+class PageSelectEnvironment : public PanelPage<wPanelSelectEnvironment>
 {
 public:
     PageSelectEnvironment(Wizard* wizard, wxWizardPage* previous);
 
-    wxWizardPage* GetPrev() const override { return mPrevious; }
-    wxWizardPage* GetNext() const override { return nullptr; }
-
-    wPanelSelectEnvironment* panel;
-
 private:
-    void onChanging(wxWizardEvent& event);
-
-    Wizard& mWizard;
-    wxWizardPage* mPrevious;
+    void leaving(wxWizardEvent& event) override;
 };
 
 class Wizard : public wxWizard, public ListenerLoader

@@ -38,7 +38,7 @@ void scopelet::checkPSOParameters(const std::string& solverId, double numParticl
             refuse(name, "is not a finite number");
     if (std::trunc(numParticles) < 1)
         refuse("numParticles", "must be at least 1");
-    if (std::trunc(numParticles) > INT_MAX)
+    if (std::trunc(numParticles) > kMaxParticles)
         refuse("numParticles", "is too large");
     if (std::trunc(maxIterations) < 0)
         refuse("maxIterations", "must not be negative");

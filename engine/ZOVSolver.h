@@ -116,8 +116,12 @@ private:
 
 namespace scopelet {
 
+/// The largest swarm a solver takes: a document asking for more would take gigabytes and minutes per search.
+constexpr int kMaxParticles = 100000;
+
 /// Refuses swarm values that cannot drive a search: any value that is not finite, a particle count below 1 or
-/// an iteration count below 0 (each taken after truncation towards zero), or a count beyond the range of int.
+/// above kMaxParticles, an iteration count below 0 (each taken after truncation towards zero), or an iteration
+/// count beyond the range of int.
 /// Throws the text "Error in parsing the solver '<solverId>': <what is wrong>". Counts are doubles so that
 /// values read from a document can be checked before they are truncated.
 SCOPELET_EXPORT void checkPSOParameters(const std::string& solverId, double numParticles, double c1,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 int modelTypeOf(const std::string& path)
 {
@@ -77,11 +78,15 @@ TiXmlElement* numbersToXml(const std::string& name,
     return element;
 }
 
-// Reads the named attributes into `values`; false when there is no element or an attribute is missing.
+// Reads the named attributes into `values`; false when there is no element or an attribute is missing. A
+// number that is not finite ("nan", "inf", or beyond the float range such as "1e39") reads as 0, as text
+// that is no number does, and clears `finite`: a pose of such numbers would place things nowhere and break
+// every box around them.
 template <std::size_t N>
 bool numbersFromXml(const TiXmlElement* element, const std::array<const char*, N>& names,
-                    std::array<float, N>& values)
+                    std::array<float, N>& values, bool& finite)
 {
+    finite = true;
     if (!element)
         return false;
     for (std::size_t i = 0; i < N; ++i) {
@@ -89,8 +94,22 @@ bool numbersFromXml(const TiXmlElement* element, const std::array<const char*, N
         if (!text)
             return false;
         values[i] = qem::parseReal(text);
+        if (!std::isfinite(values[i])) {
+            values[i] = 0.0f;
+            finite = false;
+        }
     }
     return true;
+}
+
+// Whether a quaternion turns anything at all: one that cannot be brought to unit length (all zero, or so
+// small or so large that its length is lost in floats) has no direction to turn to.
+bool isTurn(const Ogre::Quaternion& q)
+{
+    Ogre::Quaternion unit = q;
+    unit.normalise();
+    return !unit.isNaN() && std::isfinite(unit.w) && std::isfinite(unit.x) && std::isfinite(unit.y) &&
+           std::isfinite(unit.z) && std::abs(unit.Norm() - 1.0f) < 1e-3f;
 }
 
 void mergeEntityBoxes(const Ogre::SceneNode& node, Ogre::AxisAlignedBox& box)
@@ -114,10 +133,14 @@ TiXmlElement* quaternionToXml(const std::string& name, const Ogre::Quaternion& v
     return numbersToXml(name, {{"w", value.w}, {"x", value.x}, {"y", value.y}, {"z", value.z}});
 }
 
-Ogre::Vector3 vectorFromXml(const TiXmlElement* element)
+Ogre::Vector3 vectorFromXml(const TiXmlElement* element, bool* allFinite)
 {
     std::array<float, 3> v{};
-    if (!numbersFromXml(element, std::array<const char*, 3>{"x", "y", "z"}, v))
+    bool finite = true;
+    const bool complete = numbersFromXml(element, std::array<const char*, 3>{"x", "y", "z"}, v, finite);
+    if (allFinite)
+        *allFinite = finite;
+    if (!complete)
         return Ogre::Vector3::ZERO;
     return Ogre::Vector3(v[0], v[1], v[2]);
 }
@@ -125,9 +148,11 @@ Ogre::Vector3 vectorFromXml(const TiXmlElement* element)
 Ogre::Quaternion quaternionFromXml(const TiXmlElement* element)
 {
     std::array<float, 4> q{};
-    if (!numbersFromXml(element, std::array<const char*, 4>{"w", "x", "y", "z"}, q))
+    bool finite = true;
+    if (!numbersFromXml(element, std::array<const char*, 4>{"w", "x", "y", "z"}, q, finite))
         return Ogre::Quaternion::IDENTITY;
-    return Ogre::Quaternion(q[0], q[1], q[2], q[3]);
+    const Ogre::Quaternion read(q[0], q[1], q[2], q[3]);
+    return finite && isTurn(read) ? read : Ogre::Quaternion::IDENTITY;
 }
 
 Ogre::AxisAlignedBox getNodeBoundingBox(Ogre::SceneNode* node)

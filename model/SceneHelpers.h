@@ -54,9 +54,13 @@ std::string uniqueNodeName(const std::string& name, const Ogre::SceneManager* sc
 TiXmlElement* vectorToXml(const std::string& name, const Ogre::Vector3& value);
 TiXmlElement* quaternionToXml(const std::string& name, const Ogre::Quaternion& value);
 
-/// The value of an element written by vectorToXml or quaternionToXml. A component that is not a number reads
-/// as 0; no element, or a missing attribute, gives the zero vector (resp. the identity).
-Ogre::Vector3 vectorFromXml(const TiXmlElement* element);
+/// The value of an element written by vectorToXml or quaternionToXml. A component that is not a number, or
+/// not a finite float ("nan", "inf", "1e39"), reads as 0; no element, or a missing attribute, gives the zero
+/// vector (resp. the identity). A quaternion with a component that is not a finite float, or one that turns
+/// nothing (all zero, or too small or too large to be brought to unit length), reads as the identity;
+/// otherwise it is given as written, not normalised. `allFinite`, when given, says whether every component
+/// read was a finite float, for readers that refuse such a value instead of taking the default.
+Ogre::Vector3 vectorFromXml(const TiXmlElement* element, bool* allFinite = nullptr);
 Ogre::Quaternion quaternionFromXml(const TiXmlElement* element);
 
 /// The merged world bounding box of every visible entity attached to the node or to any node below it; a null

@@ -4,6 +4,7 @@
 
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>

@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "SceneRollback.h"
+#include "XmlRead.h"
 
 #include <CameraPose.h>
 
@@ -41,6 +42,31 @@ float real(const TiXmlElement* element, const char* name)
 int integer(const TiXmlElement* element, const char* name)
 {
     return Ogre::StringConverter::parseInt(qem::attributeText(element, name));
+}
+
+// The file keeps the renderer's shadow technique and fog mode as their numbers. A number that names none of
+// them would give the renderer a value its enumeration does not hold: it reads as none, with a log line.
+Ogre::ShadowTechnique shadowTechnique(const TiXmlElement* element)
+{
+    const int value = integer(element, "type");
+    for (Ogre::ShadowTechnique known :
+         {Ogre::SHADOWTYPE_NONE, Ogre::SHADOWTYPE_STENCIL_MODULATIVE, Ogre::SHADOWTYPE_STENCIL_ADDITIVE,
+          Ogre::SHADOWTYPE_TEXTURE_MODULATIVE, Ogre::SHADOWTYPE_TEXTURE_ADDITIVE,
+          Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED, Ogre::SHADOWTYPE_TEXTURE_MODULATIVE_INTEGRATED})
+        if (value == known)
+            return known;
+    qem::logMessage("OSM Loader: unknown shadow technique " + std::to_string(value) + ", no shadows");
+    return Ogre::SHADOWTYPE_NONE;
+}
+
+Ogre::FogMode fogMode(const TiXmlElement* element)
+{
+    const int value = integer(element, "type");
+    for (Ogre::FogMode known : {Ogre::FOG_NONE, Ogre::FOG_EXP, Ogre::FOG_EXP2, Ogre::FOG_LINEAR})
+        if (value == known)
+            return known;
+    qem::logMessage("OSM Loader: unknown fog mode " + std::to_string(value) + ", no fog");
+    return Ogre::FOG_NONE;
 }
 
 bool castsShadows(const TiXmlElement* element)
@@ -139,15 +165,14 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
     qem::logMessage("********************************");
 
     TiXmlDocument document;
-    if (!document.LoadFile(file.c_str())) {
+    if (!scopelet::readXmlFile(document, file)) {
         if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
                         "oSceneLoader: Cannot open the file '" + file + "'", kSource);
-        std::string why = document.ErrorDesc();
-        if (document.ErrorRow() > 0)
-            why += " (line " + std::to_string(document.ErrorRow()) + ")";
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "oSceneLoader: Error while parsing the file '" + file + "': " + why, kSource);
+                    "oSceneLoader: Error while parsing the file '" + file +
+                        "': " + scopelet::xmlReadError(document),
+                    kSource);
     }
     TiXmlElement* root = document.RootElement();
     if (!root)
@@ -214,7 +239,7 @@ void OSMScene::addLocations(const std::string& file, const TiXmlElement* root)
 void OSMScene::applySceneSettings(const TiXmlElement* root)
 {
     if (const TiXmlElement* shadows = root->FirstChildElement("shadowTechnique")) {
-        mSceneManager->setShadowTechnique(static_cast<Ogre::ShadowTechnique>(integer(shadows, "type")));
+        mSceneManager->setShadowTechnique(shadowTechnique(shadows));
         mSceneManager->setShadowTextureSettings(static_cast<Ogre::uint16>(integer(shadows, "tex_size")),
                                                 static_cast<Ogre::uint16>(integer(shadows, "tex_count")),
                                                 Ogre::PF_X8R8G8B8);
@@ -223,9 +248,8 @@ void OSMScene::applySceneSettings(const TiXmlElement* root)
     }
     if (const TiXmlElement* fog = root->FirstChildElement("fogMode")) {
         const TiXmlElement* colour = fog->FirstChildElement("color");
-        mSceneManager->setFog(static_cast<Ogre::FogMode>(integer(fog, "type")),
-                              colour ? colourFromXml(colour) : Ogre::ColourValue::White, real(fog, "density"),
-                              real(fog, "linearStart"), real(fog, "linearEnd"));
+        mSceneManager->setFog(fogMode(fog), colour ? colourFromXml(colour) : Ogre::ColourValue::White,
+                              real(fog, "density"), real(fog, "linearStart"), real(fog, "linearEnd"));
     }
     if (const TiXmlElement* manager = root->FirstChildElement("sceneManager"))
         if (const char* geometry = manager->Attribute("worldGeometry"))

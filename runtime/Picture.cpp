@@ -46,7 +46,7 @@ bool loadPicture(const std::string& path, Ogre::SceneNode* node)
         groups.createResourceGroup(group, true);
     if (!groups.resourceLocationExists(folder, group))
         groups.addResourceLocation(folder, "FileSystem", group);
-    groups.initialiseResourceGroup(group);
+    qem::initialiseModelGroup(group);
 
     auto& materials = Ogre::MaterialManager::getSingleton();
     Ogre::MaterialPtr material = materials.create(group, group);

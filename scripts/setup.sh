@@ -9,6 +9,8 @@ PACKAGES=(
   libogre-1.12-dev libois-dev libbullet-dev libtinyxml-dev libassimp-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev
   googletest libgtest-dev libgmock-dev
+  # the sanitizer configuration and its fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
+  clang-14 libclang-rt-14-dev
   # the message catalogue (xgettext, msgfmt) and the manuals (groff's PDF output)
   gettext groff
   # run and test; ImageMagick's import takes the GUI tests' screenshots

@@ -10,7 +10,9 @@ export LP_NUM_THREADS=0   # llvmpipe renders small targets fastest in the callin
 status=0
 (cd "$BUILD_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -LE gl -j "$JOBS" --output-on-failure) || status=1
 if (cd "$BUILD_DIR" && ctest -N -L gl | grep -q 'Total Tests: [1-9]'); then
-  (cd "$BUILD_DIR" && GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # -noreset: the server would otherwise reset whenever its last client leaves, and a test that connects
+  # during the reset (tests run in processes of their own, several at once) fails to open the display.
+  (cd "$BUILD_DIR" && GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
      ctest -L gl -j "$JOBS" --output-on-failure) || status=1
 fi
 exit $status

@@ -129,7 +129,8 @@ dHTMLEditor::dHTMLEditor(wxWindow* parent, wxWindowID id, const wxString& title,
     for (std::size_t i = 0; i < count; ++i)
         Bind(wxEVT_TOOL, table[i].handler, this, table[i].id);
     m_richText->Bind(wxEVT_RIGHT_DOWN, &dHTMLEditor::OnTextRightDown, this);
-    m_richText->Bind(wxEVT_UPDATE_UI, &dHTMLEditor::OnTextUpdateUI, this);
+    // The text's own update only: the tools' updates offered to the text must not reach it.
+    m_richText->Bind(wxEVT_UPDATE_UI, &dHTMLEditor::OnTextUpdateUI, this, m_richText->GetId());
 }
 
 dHTMLEditor::~dHTMLEditor()
@@ -140,7 +141,7 @@ dHTMLEditor::~dHTMLEditor()
     for (std::size_t i = 0; i < count; ++i)
         Unbind(wxEVT_TOOL, table[i].handler, this, table[i].id);
     m_richText->Unbind(wxEVT_RIGHT_DOWN, &dHTMLEditor::OnTextRightDown, this);
-    m_richText->Unbind(wxEVT_UPDATE_UI, &dHTMLEditor::OnTextUpdateUI, this);
+    m_richText->Unbind(wxEVT_UPDATE_UI, &dHTMLEditor::OnTextUpdateUI, this, m_richText->GetId());
 }
 
 wxMenu* dHTMLEditor::makeContextMenu()

@@ -101,7 +101,7 @@ const Room kRooms[] = {
 Model rooms()
 {
     Model model;
-    model.materials = {{"Wall", rgb(0.86f, 0.83f, 0.76f), 0.35f},
+    model.materials = {{"Wall", rgb(0.86f, 0.83f, 0.76f), 0.25f},
                        {"Hall floor", rgb(0.55f, 0.42f, 0.32f), 0.3f},
                        {"Gallery floor", rgb(0.45f, 0.47f, 0.5f), 0.3f},
                        {"Picture floor", rgb(0.36f, 0.45f, 0.36f), 0.3f}};
@@ -120,8 +120,10 @@ Model rooms()
         wall.box({x, 0, kDoorHigh}, {x + kWall, kHeight, kDepth});
         wall.box({x, kDoorTop, kDoorLow}, {x + kWall, kHeight, kDoorHigh});
     }
-    model.lights = {{"Sun", {-0.4f, -1.0f, -0.3f}, rgb(0.75f, 0.72f, 0.65f)},
-                    {"Sky", {0.5f, -0.6f, 0.7f}, rgb(0.35f, 0.38f, 0.45f)}};
+    // Low lights, so that the walls and the pictures on them are lit too: a warm one from the south-east and a
+    // cool one from the west.
+    model.lights = {{"Sun", {-0.5f, -0.5f, -0.35f}, rgb(0.7f, 0.67f, 0.6f)},
+                    {"Sky", {0.6f, -0.35f, 0.45f}, rgb(0.55f, 0.58f, 0.65f)}};
     return model;
 }
 

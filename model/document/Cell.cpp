@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -29,6 +30,15 @@ const TiXmlElement* child(const TiXmlElement* element, const char* name)
 bool finite(const Ogre::Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A corner that holds a number no float holds is kept as such, so that the cell is refused rather than
+// quietly made smaller or larger than its author wrote it.
+Ogre::Vector3 corner(const TiXmlElement* element)
+{
+    bool allFinite = true;
+    const Ogre::Vector3 read = vectorFromXml(element, &allFinite);
+    return allFinite ? read : Ogre::Vector3(std::numeric_limits<float>::quiet_NaN());
 }
 
 // Removes `made` from its manager when the manager still holds it under `name`: a structure made before the
@@ -45,8 +55,7 @@ void removeIfStillHeld(Manager* manager, const std::string& name, const Resource
 Cell::Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode,
            const Ogre::Vector3& avatar)
     : Cell(qem::attributeText(element, "name"), qem::parseReal(qem::attributeText(element, "accuracy")),
-           vectorFromXml(child(element, "min")), vectorFromXml(child(element, "max")), folder,
-           environmentNode, avatar)
+           corner(child(element, "min")), corner(child(element, "max")), folder, environmentNode, avatar)
 {
 }
 

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "StructureFiles.h"
+#include "XmlRead.h"
 
 #include <OgreSceneNode.h>
 #include <tinyxml.h>
@@ -355,11 +356,8 @@ std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
     if (!std::filesystem::exists(path, missing))
         return nullptr;
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
-        error = "The structure file \"" + path + "\" cannot be read: " + document.ErrorDesc();
-        if (document.ErrorRow() > 0)
-            error += " (line " + std::to_string(document.ErrorRow()) + ")";
-        error += ".";
+    if (!scopelet::readXmlFile(document, path)) {
+        error = "The structure file \"" + path + "\" cannot be read: " + scopelet::xmlReadError(document) + ".";
         return nullptr;
     }
     const TiXmlElement* root = document.RootElement();

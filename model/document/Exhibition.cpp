@@ -10,6 +10,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "Walking.h"
+#include "XmlRead.h"
 
 #include <OgreException.h>
 #include <tinyxml.h>
@@ -57,7 +58,7 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
         reason = _("the file is empty").utf8_string();
         return false;
     }
-    if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+    if (!scopelet::readXmlFile(document, path, TIXML_ENCODING_UTF8)) {
         std::string detail = document.ErrorDesc();
         if (!detail.empty() && detail.back() == '.')
             detail.pop_back();

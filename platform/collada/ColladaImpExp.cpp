@@ -1,10 +1,15 @@
 #include "ColladaImpExp.h"
 
+#include "ColladaCheck.h"
+
+#include <XmlRead.h>
+
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
 #include <OgreHardwareBufferManager.h>
 #include <OgreLight.h>
+#include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -56,38 +61,18 @@ template <class Taken> std::string freeName(const std::string& name, Taken taken
     }
 }
 
-void collectGeometry(const TiXmlElement* element, std::set<std::string>& defined,
-                     std::vector<std::string>& used)
-{
-    for (; element; element = element->NextSiblingElement()) {
-        if (element->ValueStr() == "geometry" && element->Attribute("id"))
-            defined.insert(element->Attribute("id"));
-        else if (element->ValueStr() == "instance_geometry")
-            used.push_back(element->Attribute("url") ? element->Attribute("url") : "");
-        collectGeometry(element->FirstChildElement(), defined, used);
-    }
-}
-
-// Assimp reads broken XML as an empty document at times, and replaces geometry a node cannot find with a
-// stand-in shape; both must fail instead, before anything is made.
-void checkDocument(const std::string& path)
+// Assimp reads broken XML as an empty document at times, replaces geometry a node cannot find with a
+// stand-in shape, and reads past its buffers where counts disagree; all must fail instead, before anything
+// is made.
+DocumentCheck checkFile(const std::string& path)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
-        std::string why = document.ErrorDesc();
-        if (document.ErrorRow() > 0)
-            why += " (line " + std::to_string(document.ErrorRow()) + ")";
-        refuse(path, why);
-    }
-    const TiXmlElement* root = document.RootElement();
-    if (!root || root->ValueStr() != "COLLADA")
-        refuse(path, "not a COLLADA document");
-    std::set<std::string> defined;
-    std::vector<std::string> used;
-    collectGeometry(root->FirstChildElement(), defined, used);
-    for (const std::string& url : used)
-        if (url.size() < 2 || url[0] != '#' || !defined.count(url.substr(1)))
-            refuse(path, "a node uses the geometry '" + url + "', which the document does not hold");
+    if (!scopelet::readXmlFile(document, path))
+        refuse(path, scopelet::xmlReadError(document));
+    DocumentCheck check = checkDocument(document);
+    if (!check.problem.empty())
+        refuse(path, check.problem);
+    return check;
 }
 
 std::string folderOf(const std::string& path)
@@ -102,12 +87,29 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+unsigned triangleCount(const aiMesh& mesh)
+{
+    return static_cast<unsigned>(std::count_if(mesh.mFaces, mesh.mFaces + mesh.mNumFaces,
+                                               [](const aiFace& face) { return face.mNumIndices == 3; }));
+}
+
 Ogre::ColourValue colour(const aiColor4D& c)
 {
     return Ogre::ColourValue(c.r, c.g, c.b, c.a);
 }
 
-Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name, const std::string& group)
+/// Whether a material that reads as fully transparent should be drawn opaque: exporters commonly write the
+/// transparency the wrong way round, and a model that imports invisible helps nobody. A material that asks
+/// for transparency in its own right (a transparency texture, an explicit mode) keeps it.
+bool invertedTransparency(const aiMaterial& source, float opacity, bool asksForTransparency)
+{
+    aiString texture;
+    return opacity <= 0 && !asksForTransparency &&
+           source.GetTexture(aiTextureType_OPACITY, 0, &texture) != AI_SUCCESS;
+}
+
+Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name, const std::string& group,
+                               bool asksForTransparency)
 {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, group);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
@@ -126,7 +128,14 @@ Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name
     if (source.Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS)
         pass->setShininess(shininess);
     float opacity = 1;
-    if (source.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < 1) {
+    if (source.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS &&
+        invertedTransparency(source, opacity, asksForTransparency)) {
+        Ogre::LogManager::getSingleton().logWarning("COLLADA material '" + name +
+                                                    "' is fully transparent and asks for it nowhere else: "
+                                                    "it is drawn opaque");
+        opacity = 1;
+    }
+    if (opacity < 1) {
         Ogre::ColourValue diffuse = pass->getDiffuse();
         diffuse.a = opacity;
         pass->setDiffuse(diffuse);
@@ -303,7 +312,7 @@ bool ImpExp::importCollada(const std::string& path, const std::string& group, in
 
 void ImpExp::importScene(const std::string& path, const std::string& group, Made& made)
 {
-    checkDocument(path);
+    const DocumentCheck check = checkFile(path);
 
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
@@ -328,7 +337,8 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
             freeName(group + "/" + sourceName.C_Str(), [&](const std::string& candidate) {
                 return Ogre::MaterialManager::getSingleton().resourceExists(candidate, group);
             });
-        made.materials.push_back(makeMaterial(*scene->mMaterials[i], name, group));
+        const bool transparent = check.transparentMaterials.count(sourceName.C_Str()) > 0;
+        made.materials.push_back(makeMaterial(*scene->mMaterials[i], name, group, transparent));
         materialNames.push_back(name);
         if (mListener)
             mListener->materialCreated(made.materials.back(), sourceName.C_Str());
@@ -339,7 +349,9 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
     if (!(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
         for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
             const aiMesh& source = *scene->mMeshes[i];
-            if (source.mPrimitiveTypes != aiPrimitiveType_TRIANGLE || source.mNumFaces == 0)
+            // Polygons come back triangulated but flagged as such beside the triangle flag; only a mesh
+            // of points and lines alone has nothing to show.
+            if (!(source.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || triangleCount(source) == 0)
                 continue;
             const std::string name =
                 freeName(group + "/" + source.mName.C_Str() + "/" + std::to_string(i),
@@ -394,6 +406,11 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
         for (unsigned c = node->mNumChildren; c-- > 0;)
             pending.emplace_back(node->mChildren[c], world);
     }
+    if (check.usesGeometry &&
+        std::none_of(made.objects.begin(), made.objects.end(), [](const Ogre::MovableObject* object) {
+            return object->getMovableType() == Ogre::EntityFactory::FACTORY_TYPE_NAME;
+        }))
+        refuse(path, "its geometry yields no surface to show (points and lines alone, or nothing)");
     auto worldOfObject = [&](const aiString& name) {
         auto it = worldOf.find(name.C_Str());
         return it == worldOf.end() ? aiMatrix4x4() : it->second;

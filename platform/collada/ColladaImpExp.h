@@ -58,10 +58,12 @@ public:
     /// Imports the document at `path` into `group` (created in the global pool when missing; the document's
     /// folder becomes one of its "FileSystem" locations). Material and mesh names start with the group's
     /// name, entity, light and camera names are the document's node names made unique in the scene manager
-    /// with " (n)". `options` selects nothing: every value, -1 included, imports everything. Returns true; a
-    /// document that cannot be read (missing, not XML, truncated, not COLLADA, a node instancing geometry it
-    /// does not define) raises Ogre::Exception after destroying whatever this import had made, and notifies
-    /// nothing more.
+    /// with " (n)". `options` selects nothing: every value, -1 included, imports everything. Meshes of
+    /// polygons come in triangulated; a mesh of points and lines alone is left out. A material fully
+    /// transparent while asking for it nowhere else (checkDocument) is drawn opaque, with a log line.
+    /// Returns true; a document that cannot be read (missing, not XML, truncated, not COLLADA, refused by
+    /// checkDocument) or whose geometry yields no entity raises Ogre::Exception after destroying whatever
+    /// this import had made, and notifies nothing more.
     bool importCollada(const std::string& path, const std::string& group, int options);
 
 private:
@@ -69,7 +71,7 @@ private:
 
     void importScene(const std::string& path, const std::string& group, Made& made);
 
-    Ogre::Root* mRoot;
+    [[maybe_unused]] Ogre::Root* mRoot; // the importer works on the scene manager alone
     Ogre::SceneManager* mSceneManager;
     std::string mGroup;
     IResourceNotification* mListener = nullptr;

@@ -1,5 +1,7 @@
 #include "DotSceneFile.h"
 
+#include <XmlRead.h>
+
 #include <OgreCodec.h>
 #include <OgreException.h>
 #include <OgreLog.h>
@@ -221,12 +223,8 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
                   const std::string& group, const MeshResolver& meshFor, const GroupInitialiser& initialise)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
-        std::string why = document.ErrorDesc();
-        if (document.ErrorRow() > 0)
-            why += " (line " + std::to_string(document.ErrorRow()) + ")";
-        refuse(path, why);
-    }
+    if (!scopelet::readXmlFile(document, path))
+        refuse(path, scopelet::xmlReadError(document));
     TiXmlElement* scene = document.RootElement();
     if (!scene || scene->ValueStr() != "scene")
         refuse(path, "not a dotScene document");

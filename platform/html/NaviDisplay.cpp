@@ -23,6 +23,7 @@
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -55,8 +56,29 @@ public:
     wxCursor GetHTMLCursor(HTMLCursor) const override { return wxNullCursor; }
 };
 
+// Media types of the pictures a page may hold in "data:" addresses: those the toolkit's image handlers here
+// read.
+bool isPictureType(const std::string& mediaType)
+{
+    return mediaType == "image/png" || mediaType == "image/jpeg" || mediaType == "image/jpg" ||
+           mediaType == "image/gif";
+}
+
+// A picture held in a "data:" address, decoded in memory; nothing for anything but a picture of a known
+// type.
+wxFSFile* openDataPicture(const wxString& url)
+{
+    const std::optional<DataContent> content = decodeDataAddress(std::string(url.utf8_str()));
+    if (!content || !isPictureType(content->mediaType))
+        return nullptr;
+    wxMemoryOutputStream bytes;
+    bytes.Write(content->bytes.data(), content->bytes.size());
+    return new wxFSFile(new wxMemoryInputStream(bytes), "data:", wxString::FromUTF8(content->mediaType),
+                        wxEmptyString, wxDateTime());
+}
+
 // A parser that opens local files only: "file:" addresses, and relative references of a page that has a
-// folder.
+// folder; and pictures held in the page itself ("data:" addresses, as the rich-text editor writes them).
 class PageParser : public wxHtmlWinParser
 {
 public:
@@ -69,6 +91,8 @@ public:
         const std::string scheme = addressScheme(std::string(url.utf8_str()));
         if (scheme == "file" || (scheme.empty() && hasFolder))
             return wxHtmlWinParser::OpenURL(type, url);
+        if (scheme == "data" && type == wxHTML_URL_IMAGE)
+            return openDataPicture(url);
         return nullptr;
     }
 };

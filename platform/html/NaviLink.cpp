@@ -364,6 +364,131 @@ std::string addressScheme(std::string_view address)
     return scheme;
 }
 
+namespace {
+
+// Whether the text before the first ":" reads as a scheme: a letter, then letters, digits, "+", "-" or ".".
+bool isSchemeName(std::string_view text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin() + 1, text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+// Base64 as browsers read it in "data:" addresses: blanks dropped, the padding optional.
+std::optional<std::string> decodeBase64(std::string_view text)
+{
+    std::string digits;
+    digits.reserve(text.size());
+    for (char c : text)
+        if (!isAsciiSpace(c))
+            digits += c;
+    if (digits.size() % 4 == 0 && !digits.empty() && digits.back() == '=') {
+        digits.pop_back();
+        if (digits.back() == '=')
+            digits.pop_back();
+    }
+    if (digits.size() % 4 == 1)
+        return std::nullopt;
+    const auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(digits.size() / 4 * 3 + 2);
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : digits) {
+        const int v = value(c);
+        if (v < 0)
+            return std::nullopt;
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((buffer >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+std::string trimmedLower(std::string_view text)
+{
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isAsciiSpace(text[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(text[end - 1]))
+        --end;
+    std::string out(text.substr(begin, end - begin));
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+} // namespace
+
+std::string completeAddress(std::string_view address)
+{
+    const std::size_t colon = address.find(':');
+    if (colon != std::string_view::npos && isSchemeName(address.substr(0, colon))) {
+        // "localhost:8080/page" names a host and its port, not a scheme "localhost".
+        std::size_t end = colon + 1;
+        while (end < address.size() && std::isdigit(static_cast<unsigned char>(address[end])))
+            ++end;
+        const bool port = end > colon + 1 && (end == address.size() || address[end] == '/' ||
+                                              address[end] == '?' || address[end] == '#');
+        if (!port)
+            return std::string(address);
+    }
+    return "http://" + std::string(address);
+}
+
+std::optional<DataContent> decodeDataAddress(std::string_view address)
+{
+    const std::string cleaned = cleanAddress(address);
+    constexpr std::string_view kScheme = "data:";
+    if (!startsWithNoCase(cleaned, kScheme))
+        return std::nullopt;
+    const std::size_t comma = cleaned.find(',', kScheme.size());
+    if (comma == std::string::npos)
+        return std::nullopt;
+
+    // The header: the media type, its parameters, and ";base64" last.
+    std::vector<std::string> parts;
+    const std::string_view header = std::string_view(cleaned).substr(kScheme.size(), comma - kScheme.size());
+    for (std::size_t begin = 0;;) {
+        const std::size_t semicolon = header.find(';', begin);
+        parts.push_back(trimmedLower(header.substr(begin, semicolon - begin)));
+        if (semicolon == std::string_view::npos)
+            break;
+        begin = semicolon + 1;
+    }
+    const bool base64 = parts.size() > 1 && parts.back() == "base64";
+    DataContent content;
+    content.mediaType = parts.front().empty() ? "text/plain" : parts.front();
+
+    const std::string body = percentDecode(std::string_view(cleaned).substr(comma + 1));
+    if (!base64) {
+        content.bytes = body;
+        return content;
+    }
+    std::optional<std::string> bytes = decodeBase64(body);
+    if (!bytes)
+        return std::nullopt;
+    content.bytes = std::move(*bytes);
+    return content;
+}
+
 std::string filePathOf(std::string_view address)
 {
     std::string text = cleanAddress(address);

@@ -47,6 +47,24 @@ std::string percentDecode(std::string_view text);
 /// one.
 std::string addressScheme(std::string_view address);
 
+/// The address as the author typed it, with "http://" put in front when it names no scheme of its own: an
+/// empty text, a host name, or "host:port" (a name, ":" and digits, alone or before "/", "?" or "#") gets the
+/// prefix; "https://...", "file:///...", "mailto:..." and any other "<scheme>:" stay as they are. A scheme is
+/// a letter followed by letters, digits, "+", "-" or ".", then ":", in any letter case. The description
+/// editor's address links and the browser panel both complete addresses with it.
+std::string completeAddress(std::string_view address);
+
+/// What a "data:" address holds.
+struct DataContent
+{
+    std::string mediaType; ///< in lower case, without parameters; "text/plain" when the address names none
+    std::string bytes;     ///< base64- or %-decoded
+};
+
+/// Reads a "data:[<media type>][;base64],<data>" address; nothing for any other address, one without its
+/// ",", or base64 that does not decode (blanks inside it are allowed, as browsers allow them).
+std::optional<DataContent> decodeDataAddress(std::string_view address);
+
 /// The local path of a "file:" address (decoded, with "\" read as "/", without query or fragment), or of an
 /// absolute path given as it is; empty for anything else, and for a file on another host.
 std::string filePathOf(std::string_view address);

@@ -216,6 +216,57 @@ std::string escapeHtml(std::string_view text, bool apostrophes)
     return out;
 }
 
+std::string unescapeHtml(std::string_view text)
+{
+    static const std::pair<std::string_view, std::string_view> kNamed[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"},
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t semicolon = text[i] == '&' ? text.find(';', i + 1) : std::string_view::npos;
+        if (semicolon == std::string_view::npos || semicolon - i > 10) {
+            out += text[i];
+            continue;
+        }
+        const std::string_view name = text.substr(i + 1, semicolon - i - 1);
+        bool decoded = false;
+        if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            char32_t value = 0;
+            bool valid = !digits.empty();
+            for (char c : digits) {
+                const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                  : hex && std::isxdigit(static_cast<unsigned char>(c))
+                                      ? (std::tolower(c) - 'a' + 10)
+                                      : -1;
+                if (digit < 0) {
+                    valid = false;
+                    break;
+                }
+                value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+            }
+            if (valid && value > 0) {
+                appendUtf8(out, value);
+                decoded = true;
+            }
+        } else {
+            for (const auto& [entity, character] : kNamed)
+                if (name == entity) {
+                    out += character;
+                    decoded = true;
+                    break;
+                }
+        }
+        if (decoded)
+            i = semicolon;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
 std::string translate(const char* text)
 {
     return std::string(wxGetTranslation(wxString::FromUTF8(text)).utf8_str());

@@ -26,6 +26,11 @@ std::string decodePage(std::string_view bytes);
 /// text and attribute values. Text and attributes in double quotes may keep their apostrophes.
 std::string escapeHtml(std::string_view text, bool apostrophes = true);
 
+/// The text of an HTML attribute value or text as a browser reads it: the character references (named ones of
+/// the escapes above and "&nbsp;", decimal "&#39;" and hexadecimal "&#x27;") decoded; anything else, an
+/// unknown or unterminated reference included, stays as it is.
+std::string unescapeHtml(std::string_view text);
+
 /// The user-visible text from the toolkit's message catalogue (the text itself when there is no translation).
 std::string translate(const char* text);
 

@@ -8,18 +8,6 @@ namespace qem {
 
 namespace {
 
-/// Steps shared by both views once the event is neither dropped nor the panel's: focus, and the pointer
-/// follows the event.
-void follow(const PointerEvent& event, const ViewContext& context, ViewPointer& pointer,
-            ViewOperations& operations)
-{
-    operations.takeFocus();
-    pointer.previousX = pointer.x;
-    pointer.previousY = pointer.y;
-    pointer.x = double(event.x) / double(context.width > 0 ? context.width : 1);
-    pointer.y = double(event.y) / double(context.height > 0 ? context.height : 1);
-}
-
 bool isPress(const PointerEvent& event, PointerButton button)
 {
     return event.action == PointerAction::Press && event.button == button;
@@ -30,14 +18,52 @@ bool isRelease(const PointerEvent& event, PointerButton button)
     return event.action == PointerAction::Release && event.button == button;
 }
 
-void wheel(const PointerEvent& event, ViewOperations& operations)
+/// What both views do first: nothing while stopped; leaving the view clears the border flags; the
+/// description panel may take the event. Otherwise the view takes the focus and the pointer follows the
+/// event, and the caller goes on (true).
+bool takeIn(const PointerEvent& event, const ViewContext& context, ViewPointer& pointer, BorderFlags& border,
+            ViewOperations& operations)
 {
-    if (event.action != PointerAction::Wheel)
-        return;
-    if (event.wheel > 0)
-        operations.zoomMapIn();
-    else if (event.wheel < 0)
-        operations.zoomMapOut();
+    if (!context.running)
+        return false;
+    if (event.action == PointerAction::Leave) {
+        clearBorderFlags(border);
+        return false;
+    }
+    if (operations.offerToPanel(event))
+        return false;
+    operations.takeFocus();
+    pointer.previousX = pointer.x;
+    pointer.previousY = pointer.y;
+    pointer.x = double(event.x) / double(context.width > 0 ? context.width : 1);
+    pointer.y = double(event.y) / double(context.height > 0 ? context.height : 1);
+    return true;
+}
+
+/// What both views do with the buttons and the wheel: a left press goes to the items, else to the visit; the
+/// right press and both releases to the items; the wheel zooms the map.
+void buttons(const PointerEvent& event, double x, double y, ViewOperations& operations)
+{
+    if (isPress(event, PointerButton::Left)) {
+        if (!operations.leftPress(x, y))
+            operations.pickVisitItem(x, y);
+    } else if (isPress(event, PointerButton::Right)) {
+        operations.rightPress(x, y);
+    } else if (isRelease(event, PointerButton::Right)) {
+        operations.rightRelease(x, y);
+    } else if (isRelease(event, PointerButton::Left)) {
+        operations.leftRelease(x, y);
+    } else if (event.action == PointerAction::Wheel) {
+        if (event.wheel > 0)
+            operations.zoomMapIn();
+        else if (event.wheel < 0)
+            operations.zoomMapOut();
+    }
+}
+
+bool isDrag(const PointerEvent& event)
+{
+    return event.action == PointerAction::Move && event.anyHeld();
 }
 
 } // namespace
@@ -49,17 +75,9 @@ void routeEditorMouse(const PointerEvent& event, const ViewContext& context, Vie
         pointer.skipNext = false;
         return;
     }
-    if (!context.running)
+    if (!takeIn(event, context, pointer, border, operations))
         return;
-    if (event.action == PointerAction::Leave) {
-        clearBorderFlags(border);
-        return;
-    }
-    if (operations.offerToPanel(event))
-        return;
-    follow(event, context, pointer, operations);
     const double x = pointer.x, y = pointer.y;
-
     if (event.leftHeld || event.rightHeld) {
         setBorderFlags(border, x, y);
     } else {
@@ -69,49 +87,25 @@ void routeEditorMouse(const PointerEvent& event, const ViewContext& context, Vie
             return;
         }
     }
-    if (event.action == PointerAction::Move && event.anyHeld()) {
+    if (isDrag(event)) {
         if (!operations.dragStep(x, y))
             operations.rotateView(kEditorTurn * float(pointer.previousX - x),
                                   kEditorTurn * float(pointer.previousY - y));
         return;
     }
-    if (isPress(event, PointerButton::Left)) {
-        if (!operations.leftPress(x, y))
-            operations.pickVisitItem(x, y);
-        return;
-    }
-    if (isPress(event, PointerButton::Right)) {
+    if (isPress(event, PointerButton::Right))
         pointer.lastRightPress = context.now;
-        operations.rightPress(x, y);
-        return;
-    }
-    if (isRelease(event, PointerButton::Right)) {
-        operations.rightRelease(x, y);
-        if (context.now - pointer.lastRightPress < kItemMenuClick)
-            operations.showItemMenu(event.x, event.y);
-        return;
-    }
-    if (isRelease(event, PointerButton::Left)) {
-        operations.leftRelease(x, y);
-        return;
-    }
-    wheel(event, operations);
+    buttons(event, x, y, operations);
+    if (isRelease(event, PointerButton::Right) && context.now - pointer.lastRightPress < kItemMenuClick)
+        operations.showItemMenu(event.x, event.y);
 }
 
 void routeViewerMouse(const PointerEvent& event, const ViewContext& context, ViewPointer& pointer,
                       BorderFlags& border, ViewOperations& operations)
 {
-    if (!context.running)
+    if (!takeIn(event, context, pointer, border, operations))
         return;
-    if (event.action == PointerAction::Leave) {
-        clearBorderFlags(border);
-        return;
-    }
-    if (operations.offerToPanel(event))
-        return;
-    follow(event, context, pointer, operations);
     const double x = pointer.x, y = pointer.y;
-
     if (event.leftHeld || event.rightHeld) {
         setBorderFlags(border, x, y);
     } else {
@@ -121,28 +115,11 @@ void routeViewerMouse(const PointerEvent& event, const ViewContext& context, Vie
             return;
         }
     }
-    if (event.action == PointerAction::Move && event.anyHeld()) {
+    if (isDrag(event)) {
         operations.rotateView(kViewerTurn * float(pointer.previousX - x), kViewerTurn * float(pointer.previousY - y));
         return;
     }
-    if (isPress(event, PointerButton::Left)) {
-        if (!operations.leftPress(x, y))
-            operations.pickVisitItem(x, y);
-        return;
-    }
-    if (isPress(event, PointerButton::Right)) {
-        operations.rightPress(x, y);
-        return;
-    }
-    if (isRelease(event, PointerButton::Right)) {
-        operations.rightRelease(x, y);
-        return;
-    }
-    if (isRelease(event, PointerButton::Left)) {
-        operations.leftRelease(x, y);
-        return;
-    }
-    wheel(event, operations);
+    buttons(event, x, y, operations);
 }
 
 bool routeViewKey(Key key, bool down, bool running, MovementFlags& flags)

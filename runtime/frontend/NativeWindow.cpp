@@ -50,4 +50,23 @@ void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor)
     XFlush(display);
 }
 
+PointerQuery::PointerQuery() : mDisplay(XOpenDisplay(nullptr)) {}
+
+PointerQuery::~PointerQuery()
+{
+    if (mDisplay)
+        XCloseDisplay(static_cast<Display*>(mDisplay));
+}
+
+bool PointerQuery::position(unsigned long window, int& x, int& y) const
+{
+    if (!mDisplay || !window)
+        return false;
+    Window root, child;
+    int rootX, rootY;
+    unsigned int buttons;
+    return XQueryPointer(static_cast<Display*>(mDisplay), window, &root, &child, &rootX, &rootY, &x, &y,
+                         &buttons);
+}
+
 } // namespace qem

@@ -27,4 +27,21 @@ enum class ViewCursor
 /// Sets the pointer's looks over the renderer's own X11 window; nothing for a window without one.
 void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor);
 
+/// Asks the X server where the pointer is, on a connection of its own to the display.
+class PointerQuery
+{
+public:
+    PointerQuery();
+    ~PointerQuery();
+    PointerQuery(const PointerQuery&) = delete;
+    PointerQuery& operator=(const PointerQuery&) = delete;
+
+    /// The pointer's position in the X11 window `window`'s pixels (outside it too); false when the server
+    /// cannot tell.
+    bool position(unsigned long window, int& x, int& y) const;
+
+private:
+    void* mDisplay;
+};
+
 } // namespace qem

@@ -1,5 +1,7 @@
 #include "PlayerInput.h"
 
+#include "NativeWindow.h"
+
 #include <OIS.h>
 
 #include <algorithm>
@@ -64,6 +66,15 @@ struct OisInput::Devices : public OIS::MouseListener
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;
     const PointerSink* sink = nullptr;
+    /// Where the pointer is over the window, asked of the X server at each capture: the input library
+    /// adds up the pointer's movements from a start of its own, which is not where the pointer was.
+    PointerQuery query;
+    unsigned long window = 0;
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
+
+    void askPointer() { pointerKnown = query.position(window, pointerX, pointerY); }
 
     bool mouseMoved(const OIS::MouseEvent& event) override
     {
@@ -80,21 +91,26 @@ struct OisInput::Devices : public OIS::MouseListener
         send(pointerEventOf(event, PointerAction::Release, buttonOf(id)));
         return true;
     }
-    void send(const PointerEvent& event) const
+    void send(PointerEvent event) const
     {
+        if (pointerKnown) {
+            const OIS::MouseState& state = mouse->getMouseState();
+            event.x = std::clamp(pointerX, 0, std::max(state.width - 1, 0));
+            event.y = std::clamp(pointerY, 0, std::max(state.height - 1, 0));
+        }
         if (sink && *sink)
             (*sink)(event);
     }
 
     ~Devices() override
     {
-        if (!manager)
-            return;
-        if (mouse)
-            manager->destroyInputObject(mouse);
-        if (keyboard)
-            manager->destroyInputObject(keyboard);
-        OIS::InputManager::destroyInputSystem(manager);
+        if (manager) {
+            if (mouse)
+                manager->destroyInputObject(mouse);
+            if (keyboard)
+                manager->destroyInputObject(keyboard);
+            OIS::InputManager::destroyInputSystem(manager);
+        }
     }
 };
 
@@ -108,10 +124,17 @@ std::vector<std::pair<std::string, std::string>> OisInput::parameters(unsigned l
             {"x11_keyboard_grab", "false"}};
 }
 
-OisInput::OisInput(unsigned long windowId, int width, int height) : mDevices(std::make_unique<Devices>())
+OisInput::OisInput(unsigned long windowId, int width, int height) : mWindowId(windowId)
 {
+    open(width, height);
+}
+
+void OisInput::open(int width, int height)
+{
+    mDevices = std::make_unique<Devices>();
+    mDevices->window = mWindowId;
     OIS::ParamList list;
-    for (const auto& [name, value] : parameters(windowId))
+    for (const auto& [name, value] : parameters(mWindowId))
         list.insert({name, value});
     try {
         mDevices->manager = OIS::InputManager::createInputSystem(list);
@@ -134,6 +157,7 @@ void OisInput::capture(const PointerSink& pointer)
     for (const auto& [key, code] : kKeyCodes)
         mKeys.set(key, mDevices->keyboard->isKeyDown(code));
     mDevices->sink = &pointer;
+    mDevices->askPointer();
     mDevices->mouse->capture();
     mDevices->sink = nullptr;
 }
@@ -147,11 +171,12 @@ void OisInput::setWindowSize(int width, int height)
 
 void OisInput::resetKeyboard()
 {
-    // The keyboard keeps the keys it saw go down until it sees them come up; a new one starts with none.
-    mDevices->manager->destroyInputObject(mDevices->keyboard);
-    mDevices->keyboard = nullptr;
-    mDevices->keyboard =
-        static_cast<OIS::Keyboard*>(mDevices->manager->createInputObject(OIS::OISKeyboard, false));
+    // The keyboard keeps the keys it saw go down until it sees them come up, and the input library gives a
+    // window one keyboard only: the devices start again, with no key held.
+    const OIS::MouseState& state = mDevices->mouse->getMouseState();
+    const int width = state.width, height = state.height;
+    mDevices.reset();
+    open(width, height);
     mKeys.clear();
 }
 

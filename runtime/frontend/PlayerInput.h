@@ -55,6 +55,9 @@ public:
 
 private:
     struct Devices;
+    void open(int width, int height);
+
+    unsigned long mWindowId;
     std::unique_ptr<Devices> mDevices;
     KeyboardState mKeys;
 };

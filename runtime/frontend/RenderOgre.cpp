@@ -21,7 +21,6 @@
 #include "Screenshot.h"
 #include "Walking.h"
 
-#include "Action.h"
 #include "MgrIntersectionTest.h"
 #include "NaviManager.h"
 #include "Process.h"
@@ -189,10 +188,13 @@ RenderOgre::~RenderOgre()
 bool RenderOgre::createRenderWindow()
 {
     Ogre::Root* root = getRoot();
-    // Vertical sync is offered: the player is not throttled otherwise.
+    // Vertical sync is offered: the player is not throttled otherwise. The first render system is offered
+    // too, so that accepting the dialog as it comes up starts the player.
     for (Ogre::RenderSystem* system : root->getAvailableRenderers())
         if (system->getConfigOptions().count("VSync"))
             system->setConfigOption("VSync", "Yes");
+    if (!root->getRenderSystem() && !root->getAvailableRenderers().empty())
+        root->setRenderSystem(root->getAvailableRenderers().front());
     if (!qem::rendererConfigProvider().configure(*root))
         return false;
     setRenderWindow(root->initialise(true, kProduct));
@@ -255,8 +257,9 @@ bool RenderOgre::loadScene(const std::string& file)
         throw std::runtime_error(e.getDescription());
     }
     mDocument = Exhibition::load(sm, getRoot(), getRenderWindow(), file, nullptr);
-    // The document has reported why it did not load.
-    return mDocument != nullptr;
+    if (!mDocument) // the document has reported why
+        throw std::runtime_error(std::string());
+    return true;
 }
 
 void RenderOgre::openVisitLog()
@@ -534,10 +537,7 @@ void RenderOgre::mouseReleased(const qem::PointerEvent& event)
 
 void RenderOgre::itemSelected(Ogre::SceneNode* itemNode)
 {
-    if (!mDocument)
-        return;
-    if (Item* item = mDocument->getItems().findByNode(itemNode))
-        visitItemClicked(item);
+    visitItemNodeClicked(mDocument.get(), itemNode);
 }
 
 void RenderOgre::linkSelected(std::string link)
@@ -547,8 +547,7 @@ void RenderOgre::linkSelected(std::string link)
 
 void RenderOgre::runAction(std::string action)
 {
-    if (std::unique_ptr<Action> parsed = Action::fromString(action))
-        parsed->execute();
+    runActionText(action);
 }
 
 void RenderOgre::setCursor(qem::ViewCursor cursor)

@@ -90,7 +90,7 @@ public:
     /// Loads the file by its model type: an oFusion scene, a dotScene or a COLLADA document into the scene's
     /// root (navigation mode fly), or an exhibition document (this player's document). False for a type the
     /// player cannot show; a file of a shown type that does not load raises std::runtime_error with the
-    /// reason.
+    /// reason (a document reports its own, and the text is then empty).
     bool loadScene(const std::string& file);
 
     bool frameStarted(const Ogre::FrameEvent& event) override;

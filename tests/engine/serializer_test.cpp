@@ -1,4 +1,5 @@
 #include "EngineDoubles.h"
+#include "EngineRelease.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "HeadlessOgre.h"
 #include "ItalianLocale.h"
@@ -18,6 +19,7 @@
 
 using qem::test::BoundedProblem;
 using qem::test::HeadlessOgreTest;
+using qem::test::release;
 using qem::test::xmlText;
 
 namespace {
@@ -416,6 +418,9 @@ const FailureCase kFailures[] = {
     {"solver with particles not a number", Reader::Solver,
      R"(<solver id="s" type="PSOSolver" numParticles="nan" strategy="any" )" SOLVER_VALUES "/>",
      "Error in parsing the solver 's': 'numParticles' is not a finite number"},
+    {"solver with one particle more than the cap", Reader::Solver,
+     R"(<solver id="s" type="PSOSolver" numParticles="100001" strategy="any" )" SOLVER_VALUES "/>",
+     "Error in parsing the solver 's': 'numParticles' is too large"},
     {"solver with particles beyond int", Reader::Solver,
      R"(<solver id="s" type="PSOSolver" numParticles="3e9" strategy="any" )" SOLVER_VALUES "/>",
      "Error in parsing the solver 's': 'numParticles' is too large"},
@@ -544,6 +549,12 @@ TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
     EXPECT_EQ(solver->getNumParticles(), 300);
     EXPECT_EQ(solver->getMaxIterations(), 20);
     EXPECT_EQ(solver->getC2(), 0);
+
+    const Parsed largest(
+        R"(<solver id="s" type="PSOSolver" numParticles="100000" strategy="any" )"
+        R"(maxIterations="1" minInertiaWeight="0.5" maxInertiaWeight="1" c2="0.5" c1="0.5"/>)");
+    std::unique_ptr<PSOSolver> largestSolver(SerializerKRD::GET_SOLVER(largest.root()));
+    EXPECT_EQ(largestSolver->getNumParticles(), 100000);
 }
 
 TEST_F(SerializerTest, ProblemEdgeCases)

@@ -208,6 +208,7 @@ const BadParameters kBadParameters[] = {
     {"negative particles", -5, 0.5, 0.5, 1, 0.5, 200, "'numParticles' must be at least 1"},
     {"a fraction of a particle", 0.9, 0.5, 0.5, 1, 0.5, 200, "'numParticles' must be at least 1"},
     {"too many particles", 1e40, 0.5, 0.5, 1, 0.5, 200, "'numParticles' is too large"},
+    {"one particle more than the cap", 100001, 0.5, 0.5, 1, 0.5, 200, "'numParticles' is too large"},
     {"negative iterations", 300, 0.5, 0.5, 1, 0.5, -1, "'maxIterations' must not be negative"},
     {"too many iterations", 300, 0.5, 0.5, 1, 0.5, 3e9, "'maxIterations' is too large"},
     {"c1 not a number", 300, NAN, 0.5, 1, 0.5, 200, "'c1' is not a finite number"},
@@ -231,6 +232,7 @@ TEST(SolverParametersTest, ValuesThatCannotDriveASearchAreRefused)
         }
     }
     EXPECT_NO_THROW(scopelet::checkPSOParameters("S", 300.7, 0.5, 0.5, 1, 0.5, 0));
+    EXPECT_NO_THROW(scopelet::checkPSOParameters("S", 100000.9, 0.5, 0.5, 1, 0.5, 200));
     EXPECT_NO_THROW(scopelet::checkPSOParameters("S", 1, -3, 0, 0, 1, 2147483647.0));
 }
 

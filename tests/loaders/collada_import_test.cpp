@@ -6,9 +6,14 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreLight.h>
+#include <OgreLog.h>
+#include <OgreLogManager.h>
+#include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
+#include <OgreTechnique.h>
 
 #include <gmock/gmock.h>
 
@@ -19,12 +24,38 @@ using qem::test::childNames;
 using qem::test::fixturesDir;
 using qem::test::readFile;
 using qem::test::recordScene;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
 
 const std::string kNested = (fixturesDir() / "loaders" / "nested.dae").string();
+const std::string kQuads = (fixturesDir() / "loaders" / "quads.dae").string();
+const std::string kPolygons = (fixturesDir() / "loaders" / "polygons.dae").string();
+
+unsigned triangles(const Ogre::Entity* entity)
+{
+    unsigned count = 0;
+    for (const Ogre::SubMesh* sub : entity->getMesh()->getSubMeshes())
+        count += static_cast<unsigned>(sub->indexData->indexCount / 3);
+    return count;
+}
+
+/// Collects the warnings the renderer's log receives while it lives.
+class LogWarnings : public Ogre::LogListener
+{
+public:
+    LogWarnings() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
+    ~LogWarnings() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
+                       bool&) override
+    {
+        if (level == Ogre::LML_WARNING)
+            lines.push_back(message);
+    }
+    std::vector<std::string> lines;
+};
 
 class ColladaImportTest : public qem::test::LoaderTest
 {
@@ -32,6 +63,22 @@ protected:
     bool load(Ogre::SceneNode* node, const std::string& path = kNested)
     {
         return loadColladaScene(&qem::test::HeadlessOgre::instance().root(), sm, node, path);
+    }
+
+    /// Loads `text` as the document "broken.dae" below a new node and returns why it was refused (empty
+    /// when it loaded). A refusal leaves the scene, and the list of imported objects, as they were.
+    std::string refusal(const std::string& name, const std::string& text)
+    {
+        Ogre::SceneNode* exhibit = addNode("Exhibit " + name);
+        const auto before = recordScene(sm);
+        try {
+            load(exhibit, write("broken.dae", text));
+            return "";
+        } catch (const Ogre::Exception& e) {
+            EXPECT_EQ(recordScene(sm), before);
+            EXPECT_TRUE(colladaObjects.empty());
+            return e.getDescription();
+        }
     }
 };
 
@@ -145,30 +192,123 @@ TEST_F(ColladaImportTest, ADocumentOfNothingLeavesTheNodeEmpty)
     EXPECT_TRUE(childNames(exhibit).empty());
 }
 
+TEST_F(ColladaImportTest, PolygonMeshesLoadAsTriangles)
+{
+    struct Case
+    {
+        const char* name;
+        const std::string& path;
+        const char* entity;
+        unsigned triangles;
+        Ogre::Vector3 min, max;
+    };
+    const Case cases[] = {
+        {"a polylist of six quads", kQuads, "Cube", 12, {9, -1, -1}, {11, 1, 1}},
+        {"polygons: a pentagon and a quad", kPolygons, "Front", 5, {0, 0, -5}, {3, 3, -5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ogre::SceneNode* exhibit = addNode(std::string("Exhibit ") + c.entity);
+        ASSERT_TRUE(load(exhibit, c.path));
+        ASSERT_TRUE(sm->hasEntity(c.entity));
+        Ogre::Entity* entity = sm->getEntity(c.entity);
+        EXPECT_EQ(triangles(entity), c.triangles);
+        sm->getRootSceneNode()->_update(true, false);
+        const Ogre::AxisAlignedBox box = entity->getWorldBoundingBox(true);
+        EXPECT_TRUE(box.getMinimum().positionEquals(c.min, 1e-4f)) << box.getMinimum();
+        EXPECT_TRUE(box.getMaximum().positionEquals(c.max, 1e-4f)) << box.getMaximum();
+    }
+}
+
+TEST_F(ColladaImportTest, FullTransparencyAskedForNowhereElseIsDrawnOpaque)
+{
+    LogWarnings warnings;
+    load(addNode("Cube"), kQuads);
+    const Ogre::Pass* cube =
+        sm->getEntity("Cube")->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    EXPECT_FALSE(cube->isTransparent());
+    EXPECT_EQ(cube->getDiffuse().a, 1.0f);
+    EXPECT_THAT(warnings.lines, ::testing::Contains(HasSubstr("Cube/Grey")));
+
+    // An explicit opacity mode asks for the transparency: it stands.
+    load(addNode("Front"), kPolygons);
+    const Ogre::Pass* glass =
+        sm->getEntity("Front")->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0);
+    EXPECT_TRUE(glass->isTransparent());
+    EXPECT_EQ(glass->getDiffuse().a, 0.0f);
+}
+
+// The reader below the import trusts the counts a document declares and reads past its buffers where they
+// are wrong; such documents are refused, naming the file and what is wrong.
+TEST_F(ColladaImportTest, CountsThatDisagreeWithTheDataAreRefused)
+{
+    const std::string quads = readFile(kQuads);
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string text = quads;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    // Nine triangles read 27 indices from a list of 24.
+    std::string triangles = changed("<vcount>4 4 4 4 4 4</vcount>", "");
+    triangles.replace(triangles.find("<polylist material=\"mat\" count=\"6\">"), 35,
+                      "<triangles material=\"mat\" count=\"9\">");
+    triangles.replace(triangles.find("</polylist>"), 11, "</triangles>");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"array shorter than its count", changed("count=\"24\"", "count=\"240\""),
+         "holds 24 values but declares 240"},
+        {"array longer than its count", changed("count=\"24\"", "count=\"12\""),
+         "holds 24 values but declares 12"},
+        {"accessor past its array", changed("count=\"8\" stride=\"3\"", "count=\"80\" stride=\"3\""),
+         "reaches past the 24 values"},
+        {"accessor offset past its array", changed("stride=\"3\">", "stride=\"3\" offset=\"3\">"),
+         "reaches past"},
+        {"more parameters than the stride", changed("stride=\"3\"", "stride=\"2\""),
+         "3 parameters in a stride of 2"},
+        {"accessor of no array", changed("source=\"#cube-pos-array\"", "source=\"#elsewhere\""),
+         "no array of the document"},
+        {"index beyond the source", changed("0 4 7 3</p>", "0 4 7 30</p>"), "the index 30 of a source of 8"},
+        {"index that is no number", changed("0 4 7 3</p>", "0 4 7 x</p>"), "'x', which is no index"},
+        {"index list shorter than its polygons", changed("0 4 7 3</p>", "</p>"), "declares 24 vertices"},
+        {"fewer sides than polygons", changed("<vcount>4 4 4 4 4 4</vcount>", "<vcount>4 4</vcount>"),
+         "declares 6 polygons but gives the sides of 2"},
+        {"triangles past their list", triangles, "declares 27 vertices but its index list holds 24"},
+        {"input of no source", changed("source=\"#cube-vtx\"", "source=\"#nowhere\""),
+         "no source of the document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(refusal(c.name, c.text), AllOf(HasSubstr("broken.dae"), HasSubstr(c.why)));
+    }
+}
+
 TEST_F(ColladaImportTest, BrokenDocumentsRaiseAnErrorAndLeaveTheSceneAsItWas)
 {
     std::string nested = readFile(kNested);
     std::string missingMesh = nested;
     missingMesh.replace(missingMesh.find("url=\"#quad\""), 11, "url=\"#gone\"");
+    // Geometry of points and lines alone yields no surface to show.
+    std::string lines = readFile(kQuads);
+    const std::size_t from = lines.find("<polylist material"), to = lines.find("</polylist>") + 11;
+    lines.replace(from, to - from, R"(<lines material="mat" count="2">
+          <input semantic="VERTEX" source="#cube-vtx" offset="0"/><p>0 1 1 2</p></lines>)");
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"not XML", "this is no document"},
         {"missing mesh", missingMesh},
         {"truncated", nested.substr(0, nested.size() * 2 / 3)},
         {"not COLLADA", "<scene formatVersion=\"1.0\"/>"},
+        {"lines alone", lines},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        Ogre::SceneNode* exhibit = addNode(std::string("Exhibit ") + name);
-        const auto before = recordScene(sm);
-        try {
-            load(exhibit, write("broken.dae", text));
-            ADD_FAILURE() << "imported";
-        } catch (const Ogre::Exception& e) {
-            EXPECT_THAT(e.getDescription(), HasSubstr("broken.dae"));
-        }
-        EXPECT_EQ(recordScene(sm), before);
-        EXPECT_TRUE(colladaObjects.empty());
+        EXPECT_THAT(refusal(name, text), HasSubstr("broken.dae"));
     }
     EXPECT_THROW(load(addNode("Nowhere"), (dir / "nowhere.dae").string()), Ogre::Exception);
 }

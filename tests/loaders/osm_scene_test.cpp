@@ -286,6 +286,18 @@ TEST_F(OsmSceneTest, FogAndAmbientLightAreApplied)
     EXPECT_EQ(sm->getAmbientLight(), Ogre::ColourValue(0.3f, 0.3f, 0.4f));
 }
 
+TEST_F(OsmSceneTest, AFogModeThatNamesNoneReadsAsNoFog)
+{
+    for (const char* type : {"5", "-1", "fog"}) {
+        SCOPED_TRACE(type);
+        sm->setFog(Ogre::FOG_EXP);
+        OSMScene::createScene(
+            osm(std::string("<oe_scene><fogMode type=\"") + type + "\" density=\"0.5\"/></oe_scene>"),
+            addNode(std::string("Hall ") + type), nullptr);
+        EXPECT_EQ(sm->getFogMode(), Ogre::FOG_NONE);
+    }
+}
+
 TEST_F(OsmSceneTest, ColoursMissingAComponentAreBlack)
 {
     const std::string text = R"(<oe_scene><lightColor r="1" g="1"/></oe_scene>)";

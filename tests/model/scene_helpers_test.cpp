@@ -93,6 +93,11 @@ TEST(SceneHelpersTest, ReadsVectorsWithUnreadableOrMissingValues)
         {R"(<v x="" y="2" z="3"/>)", {0, 2, 3}},
         {R"(<v x="1" y="2"/>)", Ogre::Vector3::ZERO},
         {R"(<v/>)", Ogre::Vector3::ZERO},
+        // Numbers no float holds read as text that is no number does.
+        {R"(<v x="nan" y="2" z="3"/>)", {0, 2, 3}},
+        {R"(<v x="1" y="inf" z="-inf"/>)", {1, 0, 0}},
+        {R"(<v x="1e39" y="-1e39" z="3"/>)", {0, 0, 3}},
+        {R"(<v x="1e38" y="2" z="3"/>)", {1e38f, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -114,6 +119,16 @@ TEST(SceneHelpersTest, ReadsQuaternionsWithUnreadableOrMissingValues)
         {R"(<q w="0.5" x="0.5" y="-0.5" z="0.5"/>)", {0.5f, 0.5f, -0.5f, 0.5f}},
         {R"(<q w="one" x="1" y="0" z="0"/>)", {0, 1, 0, 0}},
         {R"(<q x="1" y="0" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        // A quaternion that turns nothing, or holds a number no float holds, is no turn.
+        {R"(<q w="0" x="0" y="0" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        {R"(<q w="zero" x="" y="0" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        {R"(<q w="1e-30" x="0" y="0" z="1e-30"/>)", Ogre::Quaternion::IDENTITY},
+        {R"(<q w="1e30" x="1e30" y="0" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        {R"(<q w="nan" x="0" y="1" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        {R"(<q w="0" x="inf" y="0" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        {R"(<q w="0" x="1e39" y="1" z="0"/>)", Ogre::Quaternion::IDENTITY},
+        // Turns are kept as written, even when not of unit length.
+        {R"(<q w="0" x="0" y="2" z="0"/>)", {0, 0, 2, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);

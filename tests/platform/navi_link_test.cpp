@@ -223,4 +223,94 @@ TEST(EscapeHtml, EscapesMarkupAndQuotes)
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
 }
 
+TEST(EscapeHtml, UnescapingReadsReferencesAsABrowserDoes)
+{
+    for (const std::string text :
+         {"<a href=\"x\">'&'</a>", "&amp; &lt; already escaped", "Citt\xC3\xA0 \\ %41"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(qem::unescapeHtml(qem::escapeHtml(text)), text);
+        EXPECT_EQ(qem::unescapeHtml(qem::escapeHtml(text, false)), text);
+    }
+    EXPECT_EQ(qem::unescapeHtml("&#39;&#x27;&#X41;&#233;&nbsp;&apos;"), "''A\xC3\xA9\xC2\xA0'");
+    // What is no reference stays as it is.
+    EXPECT_EQ(qem::unescapeHtml("&amp &bogus; & &#; &#xZZ; &#0; a&b;"),
+              "&amp &bogus; & &#; &#xZZ; &#0; a&b;");
+}
+
+struct AddressCase
+{
+    const char* name;
+    std::string typed;
+    std::string completed;
+};
+
+std::ostream& operator<<(std::ostream& out, const AddressCase& c)
+{
+    return out << c.name;
+}
+
+class CompleteAddressTest : public ::testing::TestWithParam<AddressCase>
+{
+};
+
+// "http://" goes in front of an address only when it names no scheme of its own.
+TEST_P(CompleteAddressTest, PutsHttpInFrontOnlyWithoutAScheme)
+{
+    EXPECT_EQ(qem::completeAddress(GetParam().typed), GetParam().completed);
+}
+
+const AddressCase kAddressCases[] = {
+    {"HostOnly", "example.org", "http://example.org"},
+    {"Http", "http://a", "http://a"},
+    {"HttpsInCapitals", "HTTPS://a", "HTTPS://a"},
+    {"File", "file:///a.html", "file:///a.html"},
+    {"Mail", "mailto:a@b", "mailto:a@b"},
+    {"HostAndPortWithPath", "localhost:8080/a", "http://localhost:8080/a"},
+    {"AddressAndPort", "127.0.0.1:8000", "http://127.0.0.1:8000"},
+    {"Empty", "", "http://"},
+    {"NameAndPortAlone", "example.org:8080", "http://example.org:8080"},
+    {"PortBeforeQuery", "localhost:8080?q=1", "http://localhost:8080?q=1"},
+    {"SchemeWithPlusDotDash", "svn+ssh.x-y://host", "svn+ssh.x-y://host"},
+    {"ColonAfterAPath", "example.org/a:b", "http://example.org/a:b"},
+    {"SchemeStartingWithADigit", "3d:x", "http://3d:x"},
+    {"WordAndText", "news:comp.lang", "news:comp.lang"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Addresses, CompleteAddressTest, ::testing::ValuesIn(kAddressCases),
+                         qem::test::CaseName());
+
+TEST(DataAddress, DecodesPicturesHeldInThePage)
+{
+    struct Case
+    {
+        const char* name;
+        std::string address;
+        std::optional<std::pair<std::string, std::string>> content; // media type, bytes
+    } cases[] = {
+        {"Base64",
+         "data:image/png;base64,iVBORw0KGgo=", std::pair{"image/png", std::string("\x89PNG\r\n\x1A\n")}},
+        {"NoPadding", "data:image/gif;base64,R0lGODlh", std::pair{"image/gif", std::string("GIF89a")}},
+        {"BlanksAndLineBreaks",
+         "data:image/png;base64,iVBO Rw0K\nGgo=", std::pair{"image/png", std::string("\x89PNG\r\n\x1A\n")}},
+        {"CapitalsAndParameters",
+         "DATA:Image/PNG;name=x;BASE64,QUI=", std::pair{"image/png", std::string("AB")}},
+        {"PercentEncodedText", "data:,a%20b", std::pair{"text/plain", std::string("a b")}},
+        {"TextWithCharset", "data:text/html;charset=utf-8,<b>", std::pair{"text/html", std::string("<b>")}},
+        {"EmptyBody", "data:image/png;base64,", std::pair{"image/png", std::string()}},
+        {"BadBase64", "data:image/png;base64,@@@@", std::nullopt},
+        {"OneDigitTooMany", "data:image/png;base64,QUJDR", std::nullopt},
+        {"NoComma", "data:image/png;base64", std::nullopt},
+        {"NotData", "file:///a.png", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<qem::DataContent> content = qem::decodeDataAddress(c.address);
+        ASSERT_EQ(content.has_value(), c.content.has_value());
+        if (!content)
+            continue;
+        EXPECT_EQ(content->mediaType, c.content->first);
+        EXPECT_EQ(content->bytes, c.content->second);
+    }
+}
+
 } // namespace

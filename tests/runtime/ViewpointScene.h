@@ -7,6 +7,7 @@
 #include "RuntimeScene.h"
 #include "StopViewpoint.h"
 #include "TempDir.h"
+#include "XmlRead.h"
 
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
@@ -38,7 +39,7 @@ protected:
     {
         TiXmlDocument document;
         const std::string path = (fixturesDir() / "runtime" / "viewpoints" / fixture).string();
-        EXPECT_TRUE(document.LoadFile(path)) << path;
+        EXPECT_TRUE(scopelet::readXmlFile(document, path)) << path;
         return StopViewpoint::fromXml(document.RootElement(), stops, folder.path().string(), stopFolder);
     }
 

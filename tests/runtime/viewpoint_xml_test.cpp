@@ -98,6 +98,31 @@ TEST_F(ViewpointXmlTest, WithoutProblemTheViewpointGetsTheDefaultOne)
     EXPECT_TRUE(problem->constraints.empty());
 }
 
+TEST_F(ViewpointXmlTest, APoseOfNumbersNoFloatHoldsReadsAsItsDefaults)
+{
+    // The markers are shown, so the default problem's box takes in the marker at the pose read: a pose of
+    // such numbers would make that box infinite or inverted.
+    stops->setVisible(true, true);
+    const char* const kPoses[] = {
+        R"(<viewpoint><position x="1e39" y="1.5" z="-2"/><orientation w="0" x="0" y="0" z="0"/></viewpoint>)",
+        R"(<viewpoint><position x="nan" y="1.5" z="-2"/><orientation w="nan" x="0" y="1" z="0"/></viewpoint>)",
+        R"(<viewpoint><position x="-inf" y="1.5" z="-2"/><orientation w="1" x="inf" y="0" z="0"/></viewpoint>)",
+    };
+    for (const char* xml : kPoses) {
+        SCOPED_TRACE(xml);
+        TiXmlDocument document;
+        ASSERT_TRUE(scopelet::parseXmlText(document, xml));
+        auto viewpoint = StopViewpoint::fromXml(document.RootElement(), stops, folder.path().string());
+        EXPECT_EQ(viewpoint->getPose().position, Ogre::Vector3(0, 1.5f, -2));
+        EXPECT_EQ(viewpoint->getPose().orientation, Ogre::Quaternion::IDENTITY);
+        ASSERT_NE(viewpoint->problem, nullptr);
+        ASSERT_TRUE(viewpoint->problem->positionBox->isFinite());
+        EXPECT_EQ(viewpoint->problem->positionBox->getMinimum(), Ogre::Vector3(-15, -5, -15));
+        EXPECT_EQ(viewpoint->problem->positionBox->getMaximum(), Ogre::Vector3(15, 5, 15));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ViewpointXmlTest, AProblemThatCannotBeReadIsReportedOnceAndReplaced)
 {
     auto viewpoint = read("missing_entity.xml");

@@ -14,7 +14,11 @@ namespace qem::test {
 class GlOgre
 {
 public:
+    /// Starts the root on first use. Throws when it cannot start (no X display, no GL), leaving no renderer
+    /// singleton behind, so that the failure is reported as it is and a later call may try again.
     static GlOgre& instance();
+    /// The root when it has started, else null; never starts it (for tear-downs).
+    static GlOgre* started();
 
     Ogre::Root& root() { return *mRoot; }
     Ogre::RenderWindow* window() { return mWindow; }
@@ -28,7 +32,9 @@ private:
     Ogre::RenderWindow* mWindow = nullptr;
 };
 
-/// Test fixture: `sm` is a fresh scene manager for every test, destroyed after it.
+/// Test fixture: `sm` is a fresh scene manager for every test, destroyed after it. When the root cannot
+/// start, the set-up fails and `sm` stays null; fixtures deriving from this one tear down only what their
+/// set-up made.
 class GlOgreTest : public ::testing::Test
 {
 protected:

@@ -10,6 +10,8 @@
 #include "RendererConfig.h"
 #include "TempDir.h"
 
+#include <OgreException.h>
+#include <OgreImage.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 
@@ -53,6 +55,16 @@ private:
     unsigned mHeight;
 };
 
+/// The window's picture (RGB) as it is drawn now, read back; its buffers are swapped after.
+inline Ogre::Image grabWindow(Ogre::RenderWindow& window)
+{
+    window.update(false);
+    Ogre::Image image(Ogre::PF_BYTE_RGB, window.getWidth(), window.getHeight());
+    window.copyContentsToMemory(Ogre::Box(0, 0, window.getWidth(), window.getHeight()), image.getPixelBox());
+    window.swapBuffers();
+    return image;
+}
+
 /// The process's started runtime, as a front end starts it: the toolkit's GUI application (the description
 /// panel draws its pages with it), the renderer from the files the build lays out next to the test, an
 /// auto-accepted configuration, a temporary user data folder, and the scene set up, on a window of `width` x
@@ -64,11 +76,18 @@ inline TestPanel& startedRuntime(unsigned width = 320, unsigned height = 240)
     static TestPanel* panel = [width, height] {
         setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
         qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
-        auto* started = new TestPanel(qem::applicationDir(), width, height);
-        if (!started->start())
-            throw std::runtime_error("the renderer configuration was refused");
+        // A start that fails half way (no display) tears down what it made, so that the failure is
+        // reported as it is rather than as a second renderer the next attempt could not make.
+        auto started = std::make_unique<TestPanel>(qem::applicationDir(), width, height);
+        try {
+            if (!started->start())
+                throw std::runtime_error("the renderer configuration was refused");
+        } catch (const Ogre::Exception& e) {
+            // Its texts may lie in the render system's library, which goes with the renderer.
+            throw std::runtime_error(e.getFullDescription());
+        }
         updateAspectRatio();
-        return started;
+        return started.release();
     }();
     return *panel;
 }

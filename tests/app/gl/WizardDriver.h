@@ -51,13 +51,19 @@ public:
         next();
     }
 
-    /// The whole create branch: the folder, the name and the environment, then Finish.
-    void create(const std::filesystem::path& folder, const std::string& name,
-                const std::filesystem::path& environment)
+    /// On to the environment page, through the folder page given `folder` and the name page given `name`.
+    void toEnvironmentPage(const std::filesystem::path& folder, const std::string& name)
     {
         toNamePage(folder);
         typeName(name);
         next();
+    }
+
+    /// The whole create branch: the folder, the name and the environment, then Finish.
+    void create(const std::filesystem::path& folder, const std::string& name,
+                const std::filesystem::path& environment)
+    {
+        toEnvironmentPage(folder, name);
         typeEnvironment(environment);
         next();
     }

@@ -4,6 +4,7 @@
 
 #include "Cameras.h"
 #include "CaseNames.h"
+#include "Cursors.h"
 #include "Configuration.h"
 #include "Exhibition.h"
 #include "FrontEnds.h"
@@ -34,6 +35,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <filesystem>
@@ -65,99 +67,78 @@ struct FixtureCamera
 const FixtureCamera kEntrance{"Entrance", {0.0f, 1.7f, 7.0f}, {0.0f, 0.0f, -1.0f}};
 const FixtureCamera kBalcony{"Balcony", {5.0f, 2.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}};
 
-/// A room in COLLADA, its colours glowing of their own so that no light is needed: a grey floor from -4 to 6
-/// along x and from -2 to 8 along z, and a red pillar 3 m high between x 0 and 2, z 2 and 4 (so the whole
-/// room's box has its centre at 1, 1.5, 3), with `cameras`.
+/// A shape of the fixture room: its vertices, its triangles (indices into them) and its colour, which glows
+/// of its own so that no light is needed.
+struct RoomShape
+{
+    std::string name;
+    std::string vertices;
+    int vertexCount;
+    std::string triangles;
+    int triangleCount;
+    std::string colour;
+};
+
+/// A room in COLLADA: a grey floor from -4 to 6 along x and from -2 to 8 along z, and a red pillar 3 m high
+/// between x 0 and 2, z -1 and 1 (so the whole room's box has its centre at 1, 1.5, 3), with `cameras`.
 std::string roomModel(const std::vector<FixtureCamera>& cameras)
 {
+    const RoomShape shapes[] = {
+        {"floor", "-4 0 -2  6 0 -2  6 0 8  -4 0 8", 4, "0 2 1 0 3 2", 2, "0.6 0.6 0.6 1"},
+        {"pillar", "0 0 -1  2 0 -1  0 3 -1  2 3 -1  0 0 1  2 0 1  0 3 1  2 3 1", 8,
+         "0 2 3 0 3 1  4 5 7 4 7 6  0 1 5 0 5 4  2 6 7 2 7 3  0 4 6 0 6 2  1 3 7 1 7 5", 12, "0.8 0.1 0.1 1"},
+    };
     std::ostringstream text;
-    text << R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
-  <library_cameras>)";
+    text << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         << "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+         << "  <asset><unit name=\"meter\" meter=\"1\"/><up_axis>Y_UP</up_axis></asset>\n  "
+            "<library_cameras>\n";
     for (const FixtureCamera& camera : cameras)
-        text << R"(
-    <camera id=")"
-             << camera.name << R"(-optics" name=")" << camera.name << R"(">
-      <optics><technique_common><perspective>
-        <yfov>45</yfov><aspect_ratio>1.333</aspect_ratio><znear>0.1</znear><zfar>500</zfar>
-      </perspective></technique_common></optics>
-    </camera>)";
-    text << R"(
-  </library_cameras>
-  <library_effects>
-    <effect id="grey-fx"><profile_COMMON><technique sid="common">
-      <lambert><emission><color>0.45 0.45 0.45 1</color></emission><diffuse><color>0.6 0.6 0.6 1</color></diffuse></lambert>
-    </technique></profile_COMMON></effect>
-    <effect id="red-fx"><profile_COMMON><technique sid="common">
-      <lambert><emission><color>0.7 0.1 0.1 1</color></emission><diffuse><color>0.8 0.1 0.1 1</color></diffuse></lambert>
-    </technique></profile_COMMON></effect>
-  </library_effects>
-  <library_materials>
-    <material id="Grey" name="Grey"><instance_effect url="#grey-fx"/></material>
-    <material id="Red" name="Red"><instance_effect url="#red-fx"/></material>
-  </library_materials>
-  <library_geometries>
-    <geometry id="floor" name="floor"><mesh>
-      <source id="floor-pos">
-        <float_array id="floor-pos-array" count="12">-4 0 -2  6 0 -2  6 0 8  -4 0 8</float_array>
-        <technique_common><accessor source="#floor-pos-array" count="4" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common>
-      </source>
-      <vertices id="floor-vtx"><input semantic="POSITION" source="#floor-pos"/></vertices>
-      <triangles material="mat" count="2">
-        <input semantic="VERTEX" source="#floor-vtx" offset="0"/><p>0 2 1 0 3 2</p>
-      </triangles>
-    </mesh></geometry>
-    <geometry id="pillar" name="pillar"><mesh>
-      <source id="pillar-pos">
-        <float_array id="pillar-pos-array" count="24">
-          0 0 2  2 0 2  0 3 2  2 3 2  0 0 4  2 0 4  0 3 4  2 3 4
-        </float_array>
-        <technique_common><accessor source="#pillar-pos-array" count="8" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common>
-      </source>
-      <vertices id="pillar-vtx"><input semantic="POSITION" source="#pillar-pos"/></vertices>
-      <triangles material="mat" count="12">
-        <input semantic="VERTEX" source="#pillar-vtx" offset="0"/>
-        <p>0 2 3 0 3 1  4 5 7 4 7 6  0 1 5 0 5 4  2 6 7 2 7 3  0 4 6 0 6 2  1 3 7 1 7 5</p>
-      </triangles>
-    </mesh></geometry>
-  </library_geometries>
-  <library_visual_scenes>
-    <visual_scene id="scene">
-      <node id="floor-node" name="floor">
-        <instance_geometry url="#floor"><bind_material><technique_common>
-          <instance_material symbol="mat" target="#Grey"/>
-        </technique_common></bind_material></instance_geometry>
-      </node>
-      <node id="pillar-node" name="pillar">
-        <instance_geometry url="#pillar"><bind_material><technique_common>
-          <instance_material symbol="mat" target="#Red"/>
-        </technique_common></bind_material></instance_geometry>
-      </node>)";
+        text << "    <camera id=\"" << camera.name << "-optics\" name=\"" << camera.name << "\"><optics>"
+             << "<technique_common><perspective><yfov>45</yfov><aspect_ratio>1.333</aspect_ratio>"
+             << "<znear>0.1</znear><zfar>500</zfar></perspective></technique_common></optics></camera>\n";
+    text << "  </library_cameras>\n  <library_effects>\n";
+    for (const RoomShape& shape : shapes)
+        text << "    <effect id=\"" << shape.name
+             << "-fx\"><profile_COMMON><technique sid=\"common\"><lambert>"
+             << "<emission><color>" << shape.colour << "</color></emission><diffuse><color>" << shape.colour
+             << "</color></diffuse></lambert></technique></profile_COMMON></effect>\n";
+    text << "  </library_effects>\n  <library_materials>\n";
+    for (const RoomShape& shape : shapes)
+        text << "    <material id=\"" << shape.name << "-material\"><instance_effect url=\"#" << shape.name
+             << "-fx\"/></material>\n";
+    text << "  </library_materials>\n  <library_geometries>\n";
+    for (const RoomShape& shape : shapes)
+        text << "    <geometry id=\"" << shape.name << "\"><mesh>\n"
+             << "      <source id=\"" << shape.name << "-pos\"><float_array id=\"" << shape.name
+             << "-pos-array\" count=\"" << 3 * shape.vertexCount << "\">" << shape.vertices
+             << "</float_array>\n"
+             << "        <technique_common><accessor source=\"#" << shape.name << "-pos-array\" count=\""
+             << shape.vertexCount << "\" stride=\"3\"><param name=\"X\" type=\"float\"/>"
+             << "<param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/></accessor>"
+             << "</technique_common></source>\n"
+             << "      <vertices id=\"" << shape.name << "-vtx\"><input semantic=\"POSITION\" source=\"#"
+             << shape.name << "-pos\"/></vertices>\n"
+             << "      <triangles material=\"mat\" count=\"" << shape.triangleCount << "\"><input semantic="
+             << "\"VERTEX\" source=\"#" << shape.name << "-vtx\" offset=\"0\"/><p>" << shape.triangles
+             << "</p></triangles>\n    </mesh></geometry>\n";
+    text << "  </library_geometries>\n  <library_visual_scenes><visual_scene id=\"scene\">\n";
+    for (const RoomShape& shape : shapes)
+        text << "    <node id=\"" << shape.name << "-node\" name=\"" << shape.name
+             << "\"><instance_geometry url=\"#" << shape.name
+             << "\"><bind_material><technique_common><instance_material symbol=\"mat\" target=\"#"
+             << shape.name << "-material\"/></technique_common></bind_material></instance_geometry></node>\n";
     for (const FixtureCamera& camera : cameras) {
         // A camera looks along -z; the turn about y brings it to its direction.
         const Ogre::Radian yaw = Ogre::Math::ATan2(-camera.direction.x, -camera.direction.z);
-        text << R"(
-      <node id=")"
-             << camera.name << R"(" name=")" << camera.name << R"(">
-        <translate>)"
-             << camera.position.x << " " << camera.position.y << " " << camera.position.z << R"(</translate>
-        <rotate>0 1 0 )"
-             << yaw.valueDegrees() << R"(</rotate>
-        <instance_camera url="#)"
-             << camera.name << R"(-optics"/>
-      </node>)";
+        text << "    <node id=\"" << camera.name << "\" name=\"" << camera.name << "\"><translate>"
+             << camera.position.x << " " << camera.position.y << " " << camera.position.z
+             << "</translate><rotate>0 1 0 " << yaw.valueDegrees() << "</rotate><instance_camera url=\"#"
+             << camera.name << "-optics\"/></node>\n";
     }
-    text << R"(
-    </visual_scene>
-  </library_visual_scenes>
-  <scene><instance_visual_scene url="#scene"/></scene>
-</COLLADA>
-)";
+    text << "  </visual_scene></library_visual_scenes>\n  <scene><instance_visual_scene "
+            "url=\"#scene\"/></scene>\n"
+         << "</COLLADA>\n";
     return text.str();
 }
 
@@ -353,6 +334,18 @@ TEST_F(EditorTest, CancelledWizardAndAgreedCloseEndTheEditor)
     EXPECT_EQ(storedSetting("expertMode"), "0");
 }
 
+// A renderer that cannot start from the files beside the program: the editor says why and makes no front end.
+TEST_F(EditorTest, RendererThatCannotStartLeavesNoEditor)
+{
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{DialogAnswer::ok()});
+    const std::string emptyFolder = temp.path().string() + "/";
+    EXPECT_EQ(qem::programFrontEnds(noClose).editor(emptyFolder, true), nullptr);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, "message");
+    EXPECT_NE(dialogs->shown()[0].text.find("plugins.cfg"), std::string::npos) << dialogs->shown()[0].text;
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
 struct CreateCase
 {
     const char* name;
@@ -417,6 +410,19 @@ TEST_P(CreateExhibition, PutsTheViewAtTheEnvironmentsCamera)
     const StopViewpoint& entry = frame->exhibition->getEntryStop()->getViewpoint();
     EXPECT_LT(entry.getPose().position.distance(c.position), 0.01f) << entry.getPose().position;
     takeScreenshot(c.name, frame);
+
+    // The View menu's Choose Camera: with cameras it asks whenever there is one, and a cancelled choice
+    // leaves the view where it stands; without, it goes back to the environment's centre unasked.
+    jumpToPose({-3.0f, 1.7f, -1.0f}, Ogre::Quaternion::IDENTITY);
+    dialogs = std::make_unique<ScriptedDialogs>();
+    if (!c.cameras.empty())
+        dialogs->answer(DialogAnswer::cancel().titled("QEM"));
+    wxCommandEvent chooseCamera(wxEVT_MENU, WxQEMCMS::IdChooseCamera);
+    frame->ProcessWindowEvent(chooseCamera);
+    EXPECT_EQ(dialogs->shown().size(), c.cameras.empty() ? 0u : 1u);
+    const Ogre::Vector3 after = getAvatarPosition();
+    EXPECT_LT(after.distance(c.cameras.empty() ? c.position : Ogre::Vector3(-3.0f, 1.7f, -1.0f)), 0.01f)
+        << after;
 }
 
 const CreateCase createCases[] = {
@@ -469,6 +475,67 @@ TEST_F(EditorTest, ToursPageSwapsTheViewForTheGraph)
     EXPECT_TRUE(frame->renderView->IsShown());
     EXPECT_TRUE(frame->renderView->isRunning());
     EXPECT_EQ(qem::runtime().editing.editMode, 2);
+    // The stop markers follow the Show check box, unticked at first; Compute needs an item, which the sample
+    // has.
+    EXPECT_FALSE(frame->exhibition->getStops().markersShown());
+    EXPECT_TRUE(frame->m_buttonCompute->IsEnabled());
+}
+
+// What lies under the pointer: an item is highlighted and gets the hand, nothing gets the arrow, and a
+// manipulation mode keeps its own cursor on the Items page; a stop marker shows its box on the Stops page.
+// Undo and Redo follow the stacks, and a change on the undo stack marks the structure out of date.
+TEST_F(EditorTest, HoversAndTheUndoHistoryShowInTheFrame)
+{
+    ASSERT_NE(startEditor(true), nullptr);
+    Exhibition& sample = *frame->exhibition;
+    Item* vase = sample.findItem("Vase");
+    ASSERT_NE(vase, nullptr);
+    Listener& listener = *frame;
+    const auto cursorIs = [&](const wxCursor& cursor) {
+        return frame->renderView->GetCursor().IsSameAs(cursor);
+    };
+
+    listener.itemHovered(vase->getNode());
+    EXPECT_EQ(qem::runtime().editing.highlightedItem, vase);
+    EXPECT_TRUE(cursorIs(qem::handCursor()));
+    listener.itemHovered(nullptr);
+    EXPECT_EQ(qem::runtime().editing.highlightedItem, nullptr);
+    EXPECT_TRUE(cursorIs(qem::standardCursor()));
+    qem::runtime().editing.manipulationMode = 1;
+    const wxCursor moving(wxCURSOR_SIZING);
+    frame->renderView->SetCursor(moving);
+    listener.itemHovered(vase->getNode());
+    EXPECT_EQ(qem::runtime().editing.highlightedItem, vase);
+    EXPECT_TRUE(cursorIs(moving));
+    qem::runtime().editing.manipulationMode = 0;
+
+    frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
+    Stop* hall = sample.findStop("Hall");
+    ASSERT_NE(hall, nullptr);
+    Ogre::SceneNode* marker = hall->getViewpoint().getMarker();
+    listener.stopHovered(marker);
+    EXPECT_EQ(qem::runtime().editing.highlightedStop, hall);
+    EXPECT_TRUE(marker->getShowBoundingBox());
+    EXPECT_TRUE(cursorIs(qem::handCursor()));
+    listener.stopHovered(nullptr);
+    EXPECT_EQ(qem::runtime().editing.highlightedStop, nullptr);
+    EXPECT_FALSE(marker->getShowBoundingBox());
+    EXPECT_TRUE(cursorIs(qem::standardCursor()));
+
+    Env* environment = sample.getEnvironment();
+    ASSERT_NE(environment, nullptr);
+    environment->structureOutdated = false;
+    listener.undoRedoChanged(true, false);
+    EXPECT_FALSE(frame->m_buttonUndo->IsEnabled());
+    EXPECT_TRUE(frame->m_buttonRedo->IsEnabled());
+    EXPECT_FALSE(environment->structureOutdated);
+    listener.undoRedoChanged(false, true);
+    EXPECT_TRUE(frame->m_buttonUndo->IsEnabled());
+    EXPECT_FALSE(frame->m_buttonRedo->IsEnabled());
+    EXPECT_TRUE(environment->structureOutdated);
+    // Never cleared here: only a save makes the structure again.
+    listener.undoRedoChanged(true, true);
+    EXPECT_TRUE(environment->structureOutdated);
 }
 
 // The document's lists report by name: an addition appends and selects, even a name listed already; a

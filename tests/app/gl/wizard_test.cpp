@@ -274,9 +274,7 @@ TEST_F(WizardTest, OverwritingALinkedExhibitionRemovesOnlyTheLink)
     fs::create_directory_symlink(elsewhere, chosen / "Expo");
     run(
         [&](WizardDriver& driver) {
-            driver.toNamePage(chosen);
-            driver.typeName("Expo");
-            driver.next();
+            driver.toEnvironmentPage(chosen, "Expo");
             EXPECT_EQ(driver.page(), driver.wizard.pageSelectEnvironment);
             endWizard(driver);
         },
@@ -292,9 +290,7 @@ TEST_F(WizardTest, EnvironmentIsValidatedAtEveryFinish)
 {
     run(
         [&](WizardDriver& driver) {
-            driver.toNamePage(chosen);
-            driver.typeName("Expo");
-            driver.next();
+            driver.toEnvironmentPage(chosen, "Expo");
             driver.typeEnvironment(temp / "missing.dae");
             driver.next();
             EXPECT_EQ(driver.page(), driver.wizard.pageSelectEnvironment);

@@ -38,7 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        MgrIntersectionTest::Reset();
+        if (MgrIntersectionTest::GetCollisionWorld())
+            MgrIntersectionTest::Reset();
         qem::runtime().sceneManager = nullptr;
         GlOgreTest::TearDown();
     }

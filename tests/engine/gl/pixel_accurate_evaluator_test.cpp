@@ -45,7 +45,8 @@ protected:
 
     void TearDown() override
     {
-        evaluator.cleanupEvaluation();
+        if (sm)
+            evaluator.cleanupEvaluation();
         PixelSceneTest::TearDown();
     }
 

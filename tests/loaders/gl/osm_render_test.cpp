@@ -50,7 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        qem::test::GlOgre::instance().window()->removeAllViewports();
+        if (qem::test::GlOgre* ogre = qem::test::GlOgre::started())
+            ogre->window()->removeAllViewports();
         sweeper.reset();
         GlOgreTest::TearDown();
     }

@@ -156,6 +156,36 @@ TEST_F(PicturePanelTest, OnePictureUsedByTwoItemsMakesTwoPanelsOfTheirOwn)
     EXPECT_TRUE(qem::test::renderPixels(camera, 64, 64, Ogre::ColourValue(1, 0, 0)) == shown);
 }
 
+// The picture's folder is registered for its group, so the folder's material scripts are read with it; a
+// definition another group has made already (the same folder loaded before) must not stop the picture.
+TEST_F(PicturePanelTest, APictureBesideAMaterialScriptLoadsAgainAndAfterAModelOfItsFolder)
+{
+    const std::string path = picture("poster.png", 32, 16);
+    qem::test::writeBoxMesh(dir / "box.mesh", "Wall");
+    qem::test::writeFile(dir / "wall.material", "material Wall\n{\n    technique\n    {\n        pass\n"
+                                                "        {\n            lighting off\n        }\n    }\n}\n");
+    qem::test::writeFile(dir / "wall.scene", R"(<scene formatVersion="1.1"><nodes>
+        <node name="Wall"><entity name="Wall" meshFile="box.mesh"/></node></nodes></scene>)");
+
+    qem::loadDotSceneModel((dir / "wall.scene").string(), addNode("Room"), nullptr);
+    for (const char* item : {"Poster", "Poster copy"}) {
+        SCOPED_TRACE(item);
+        Ogre::SceneNode* node = addNode(item);
+        bool loaded = false;
+        ASSERT_NO_THROW(loaded = loadPicture(path, node));
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(sm->hasEntity(item + std::string(" Front")));
+        EXPECT_TRUE(sm->getEntity(item + std::string(" Front"))
+                        ->getSubEntity(0)
+                        ->getMaterial()
+                        ->getTechnique(0)
+                        ->getPass(0)
+                        ->getTextureUnitState(0)
+                        ->_getTexturePtr()
+                        ->isLoaded());
+    }
+}
+
 TEST_F(PicturePanelTest, BrokenPicturesRaiseAnErrorAndLeaveTheSceneAsItWas)
 {
     const std::string good = qem::test::readFile(picture("good.png", 16, 16));

@@ -15,10 +15,12 @@
 #include <OgreViewport.h>
 
 #include <wx/app.h>
+#include <wx/base64.h>
 #include <wx/filesys.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +36,18 @@ public:
     void SetUp() override
     {
         ASSERT_NO_THROW(qem::test::startGuiApplication());
-        qem::test::GlOgre::instance();
+        mGuiStarted = true;
+        ASSERT_NO_THROW(qem::test::GlOgre::instance());
         overlays = new Ogre::OverlaySystem();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override
+    {
+        if (mGuiStarted)
+            wxEntryCleanup();
+    }
+
+private:
+    bool mGuiStarted = false;
 };
 
 Ogre::OverlaySystem* DisplayEnvironment::overlays = nullptr;
@@ -153,10 +163,13 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        mTarget->removeAllViewports();
-        Ogre::TextureManager::getSingleton().remove(mTexture);
+        if (mTarget)
+            mTarget->removeAllViewports();
+        if (mTexture)
+            Ogre::TextureManager::getSingleton().remove(mTexture);
         mTexture.reset();
-        sm->removeRenderQueueListener(DisplayEnvironment::overlays);
+        if (sm)
+            sm->removeRenderQueueListener(DisplayEnvironment::overlays);
         GlOgreTest::TearDown();
     }
 
@@ -381,6 +394,34 @@ TEST_F(NaviDisplayTest, PagesOpenLocalFilesOnly)
     EXPECT_PRED2(near, pixel(100, 90), kWhite);
 
     delete wxFileSystem::RemoveHandler(handler);
+}
+
+// The rich-text editor's pages hold their pictures in "data:" addresses: those of a picture type show, read
+// in memory; the same bytes under any other type do not.
+TEST_F(NaviDisplayTest, PicturesHeldInThePageShow)
+{
+    Navi* navi = makePanel();
+    navi->show();
+    wxImage picture(40, 20);
+    picture.SetRGB(wxRect(0, 0, 40, 20), 0, 255, 0);
+    wxMemoryOutputStream png;
+    ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+    std::string bytes(png.GetLength(), '\0');
+    png.CopyTo(bytes.data(), bytes.size());
+    const std::string base64 = wxBase64Encode(bytes.data(), bytes.size()).utf8_string();
+
+    navi->loadHTML("<html><body bgcolor=\"#0000ff\"><img src=\"data:image/png;base64," + base64 +
+                   "\"></body></html>");
+    manager->Update();
+    render();
+    EXPECT_PRED2(near, pixel(28, 18), kGreen);
+    EXPECT_PRED2(near, pixel(100, 90), kBlue);
+
+    navi->loadHTML("<html><body bgcolor=\"#0000ff\"><img src=\"data:application/octet-stream;base64," +
+                   base64 + "\"><img src=\"data:text/html,<b>x</b>\"></body></html>");
+    manager->Update();
+    render();
+    EXPECT_FALSE(near(pixel(28, 18), kGreen));
 }
 
 } // namespace

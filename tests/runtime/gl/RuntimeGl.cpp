@@ -22,6 +22,8 @@ void RuntimeGlTest::SetUp()
 
 void RuntimeGlTest::TearDown()
 {
+    if (!sm)
+        return; // the runtime did not start
     for (Ogre::SceneNode* node : mBoxes) {
         for (Ogre::MovableObject* object : node->getAttachedObjects())
             sm->destroyMovableObject(object);
@@ -56,13 +58,7 @@ Ogre::SceneNode* RuntimeGlTest::addBox(const Ogre::Vector3& centre, const Ogre::
 
 Ogre::Image RuntimeGlTest::grabWindow()
 {
-    Ogre::RenderWindow* window = qem::runtime().renderWindow;
-    window->update(false);
-    Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
-    window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
-                                 image.getPixelBox());
-    window->swapBuffers();
-    return image;
+    return qem::test::grabWindow(*qem::runtime().renderWindow);
 }
 
 Ogre::ColourValue colourAt(const Ogre::Image& image, double x, double y)

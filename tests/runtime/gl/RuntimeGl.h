@@ -14,7 +14,8 @@
 namespace qem::test {
 
 /// Test fixture over the started runtime: solid boxes made by a test are removed after it, and the view is
-/// back in mode 0 at the origin.
+/// back in mode 0 at the origin. When the runtime cannot start, the set-up fails and `sm` stays null;
+/// fixtures deriving from this one then have nothing of theirs to tear down.
 class RuntimeGlTest : public ::testing::Test
 {
 protected:

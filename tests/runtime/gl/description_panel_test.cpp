@@ -40,6 +40,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!sm)
+            return RuntimeGlTest::TearDown();
         hideDescriptionDisplay(false);
         showDescription("", "", nullptr);
         description.reset();

@@ -37,6 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!sm)
+            return RuntimeGlTest::TearDown();
         hideDescriptionDisplay(false);
         showDescription("", "", nullptr);
         porch.reset();

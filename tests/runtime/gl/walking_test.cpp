@@ -41,6 +41,8 @@ protected:
 
     void TearDown() override
     {
+        if (!sm)
+            return RuntimeGlTest::TearDown();
         resetNavigation();
         MgrIntersectionTest::Reset();
         RuntimeGlTest::TearDown();

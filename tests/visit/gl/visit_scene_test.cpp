@@ -85,12 +85,7 @@ protected:
     /// The window's picture (RGB), kept as a test artefact under `name`.
     Ogre::Image grab(const std::string& name)
     {
-        Ogre::RenderWindow* window = panel->getRenderWindow();
-        window->update(false);
-        Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
-        window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
-                                     image.getPixelBox());
-        window->swapBuffers();
+        Ogre::Image image = qem::test::grabWindow(*panel->getRenderWindow());
         std::filesystem::create_directories(qem::test::artefactsDir());
         image.save((qem::test::artefactsDir() / ("VisitGlTest." + name + ".png")).string());
         return image;

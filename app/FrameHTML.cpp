@@ -1,0 +1,460 @@
+#include "FrameHTML.h"
+
+#include "AtomicFile.h"
+#include "DescriptionPage.h"
+#include "DescriptionPanel.h"
+#include "DialogYesNo.h"
+#include "ExhibitionPath.h"
+#include "NaviLink.h"
+#include "NaviText.h"
+#include "Stops.h"
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/richtext/richtextformatdlg.h>
+#include <wx/richtext/richtexthtml.h>
+#include <wx/richtext/richtextstyles.h>
+#include <wx/richtext/richtextxml.h>
+#include <wx/mstream.h>
+#include <wx/textdlg.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+using qem::fromWx;
+using qem::toWx;
+
+namespace {
+
+// Left indents of paragraphs, in tenths of a millimetre.
+constexpr int kIndentStep = 100;
+constexpr int kIndentMost = 300;
+
+/// The rich-text control reads and writes its own XML document and writes HTML pages through these.
+void addRichTextHandlers()
+{
+    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_XML))
+        wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
+    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_HTML))
+        wxRichTextBuffer::AddHandler(new wxRichTextHTMLHandler);
+}
+
+/// The list style of bullet lists: ten levels, each 6 mm further in, circles and squares in turn.
+wxRichTextListStyleDefinition* bulletListStyle()
+{
+    auto* style = new wxRichTextListStyleDefinition(wxT("Bullet List"));
+    for (int level = 0; level < 10; ++level)
+        style->SetAttributes(level, (level + 1) * 60, 60, wxTEXT_ATTR_BULLET_STYLE_STANDARD,
+                             level % 2 == 0 ? wxT("standard/circle") : wxT("standard/square"));
+    return style;
+}
+
+/// The document in the format of `type`, as its handler writes it.
+std::string written(wxRichTextBuffer& buffer, wxRichTextFileType type)
+{
+    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandler(type);
+    wxMemoryOutputStream bytes;
+    if (!handler || !handler->SaveFile(&buffer, bytes))
+        throw std::runtime_error("the document could not be written in this format");
+    std::string out(bytes.GetLength(), '\0');
+    if (!out.empty())
+        bytes.CopyTo(out.data(), out.size());
+    return out;
+}
+
+/// Escapes, in place, what the toolkit's HTML writer would write into a page as it stands: the texts and
+/// the link addresses, all of which are text to the page, never markup.
+void escapeForPage(wxRichTextObject& object)
+{
+    if (auto* text = wxDynamicCast(&object, wxRichTextPlainText))
+        text->SetText(toWx(qem::escapeHtml(fromWx(text->GetText()), false)));
+    wxRichTextAttr& attributes = object.GetAttributes();
+    if (attributes.HasURL())
+        attributes.SetURL(toWx(qem::escapeHtml(fromWx(attributes.GetURL()), false)));
+    if (auto* composite = wxDynamicCast(&object, wxRichTextCompositeObject))
+        for (wxRichTextObjectList::compatibility_iterator node = composite->GetChildren().GetFirst(); node;
+             node = node->GetNext())
+            escapeForPage(*node->GetData());
+}
+
+/// The page of the document: the toolkit's HTML writer (pictures held in the page as "data:" addresses) on
+/// a copy whose texts and addresses are escaped first.
+std::string pageOf(const wxRichTextBuffer& document)
+{
+    wxRichTextBuffer copy(document);
+    escapeForPage(copy);
+    copy.UpdateRanges();
+    copy.Invalidate(wxRICHTEXT_ALL);
+    return qem::frameFirstParagraph(written(copy, wxRICHTEXT_TYPE_HTML));
+}
+
+void tell(const wxString& message, const wxString& caption)
+{
+    wxMessageBox(message, caption, wxOK);
+}
+
+} // namespace
+
+FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop* stop)
+    : dHTMLEditor(parent), mStop(stop), mExhibitionFolder(exhibitionFolder),
+      mStyleSheet(std::make_unique<wxRichTextStyleSheet>())
+{
+    addRichTextHandlers();
+
+    // The stop's files, only where the document places them inside the exhibition folder: a document
+    // from elsewhere never makes the editor read or write any other file.
+    const StopDescription& description = mStop->getDescription();
+    if (description.source != StopDescription::SourceUrl)
+        if (const std::optional<std::string> page =
+                qem::pathInsideFolder(mExhibitionFolder, description.url)) {
+            mPagePath = *page;
+            mEditorDocumentPath = std::filesystem::u8path(*page).replace_extension(".xml").u8string();
+        }
+
+    mStyleSheet->AddListStyle(bulletListStyle());
+    m_richText->SetStyleSheet(mStyleSheet.get());
+    m_richText->SetFont(wxFont(18, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+    if (!mEditorDocumentPath.empty())
+        m_richText->LoadFile(toWx(mEditorDocumentPath), wxRICHTEXT_TYPE_ANY);
+
+    // This toolkit's tool buttons take more room than the design's 545 pixels: the editor opens wide enough
+    // to show every tool rather than folding the last ones away.
+    const wxSize client = GetClientSize();
+    const int toolsWidth = m_toolBar->GetBestSize().x;
+    if (client.x < toolsWidth)
+        SetClientSize(toolsWidth, client.y);
+
+    mDisabler = std::make_unique<wxWindowDisabler>(this);
+    Centre();
+    Show();
+}
+
+FrameHTML::~FrameHTML()
+{
+    // The control must not outlive its style sheet holding on to it.
+    m_richText->SetStyleSheet(nullptr);
+}
+
+bool FrameHTML::save()
+{
+    wxArrayString problems;
+    bool pageWritten = false;
+    std::string page;
+    if (mPagePath.empty()) {
+        problems.Add(wxString::Format(_("The page \"%s\" does not lie inside the exhibition folder."),
+                                      toWx(mStop->getDescription().url)));
+    } else {
+        wxRichTextBuffer& document = m_richText->GetBuffer();
+        try {
+            qem::writeFileAtomically(mEditorDocumentPath, written(document, wxRICHTEXT_TYPE_XML));
+        } catch (const std::exception& e) {
+            problems.Add(toWx(e.what()));
+        }
+        try {
+            page = pageOf(document);
+            qem::writeFileAtomically(mPagePath, page);
+            pageWritten = true;
+        } catch (const std::exception& e) {
+            problems.Add(toWx(e.what()));
+        }
+    }
+    // The link behaviours follow the page on disk: without a new page, the old one's stay.
+    if (pageWritten)
+        mStop->getBehaviors().setLinks(qem::commandLinkNames(page));
+    showDescription(mStop->getName(), mExhibitionFolder, &mStop->getDescription());
+
+    if (problems.empty())
+        return true;
+    wxString message = _("The description could not be saved:");
+    for (const wxString& problem : problems)
+        message << "\n" << problem;
+    if (!pageWritten)
+        message << "\n\n" << _("The stop's links are kept as they were.");
+    wxMessageBox(message, _("Description editor"), wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+bool FrameHTML::TryBefore(wxEvent& event)
+{
+    if (!event.IsCommandEvent() || event.GetEventType() == wxEVT_CHILD_FOCUS)
+        return dHTMLEditor::TryBefore(event);
+    if (mOffer) {
+        if (mOffer->id == event.GetId() || mOffer->type == event.GetEventType()) {
+            // The offered command came back up from the focused window, which left it: refused here, so
+            // that it ends its way there, and the frame takes it once the offer is over.
+            mOfferCameBack = true;
+            return true;
+        }
+        return dHTMLEditor::TryBefore(event);
+    }
+
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && focus != this && wxGetTopLevelParent(focus) == this) {
+        mOffer = Offer{event.GetId(), event.GetEventType()};
+        mOfferCameBack = false;
+        const bool taken = focus->GetEventHandler()->ProcessEvent(event);
+        const bool cameBack = mOfferCameBack;
+        mOffer.reset();
+        mOfferCameBack = false;
+        if (taken && !cameBack)
+            return true;
+    }
+    return dHTMLEditor::TryBefore(event);
+}
+
+void FrameHTML::OnClose(wxCloseEvent&)
+{
+    if (m_richText->CanUndo() || m_richText->CanRedo()) {
+        DialogYesNo question(this, _("Description editor"), _("Do you want to save the description?"));
+        if (question.ShowModal() == wxYES && !save())
+            return; // the edits stay in the open editor, to be saved again or discarded
+    }
+    mDisabler.reset();
+    Destroy();
+}
+
+void FrameHTML::OnClearClick(wxCommandEvent&)
+{
+    m_richText->Clear();
+}
+
+void FrameHTML::OnLoadClick(wxCommandEvent&)
+{
+    wxArrayInt types;
+    const wxString filter =
+        wxRichTextBuffer::GetExtWildcard(false, false, &types) + wxT("|") + _("All files (*.*)|*.*");
+    wxFileDialog dialog(this, _("Choose a filename"), wxEmptyString, wxEmptyString, filter, wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return;
+    const int index = dialog.GetFilterIndex();
+    const auto type = index >= 0 && static_cast<std::size_t>(index) < types.size()
+                          ? static_cast<wxRichTextFileType>(types[static_cast<std::size_t>(index)])
+                          : wxRICHTEXT_TYPE_TEXT;
+    m_richText->LoadFile(dialog.GetPath(), type);
+}
+
+void FrameHTML::OnSaveClick(wxCommandEvent&)
+{
+    save();
+}
+
+void FrameHTML::OnCopyClick(wxCommandEvent&)
+{
+    if (m_richText->CanCopy())
+        m_richText->Copy();
+}
+
+void FrameHTML::OnCutClick(wxCommandEvent&)
+{
+    if (m_richText->CanCut())
+        m_richText->Cut();
+}
+
+void FrameHTML::OnPasteClick(wxCommandEvent&)
+{
+    m_richText->Paste();
+}
+
+void FrameHTML::OnListClick(wxCommandEvent&)
+{
+    const int flags = wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_RENUMBER;
+    if (m_richText->HasSelection()) {
+        m_richText->SetListStyle(m_richText->GetSelectionRange(), wxT("Bullet List"), flags, 1, -1);
+        return;
+    }
+    // The current paragraph becomes a list item: the style goes onto a blank written there for the purpose.
+    const long at = m_richText->GetInsertionPoint();
+    m_richText->WriteText(wxT(" "));
+    m_richText->SetListStyle(wxRichTextRange(at, at + 1), wxT("Bullet List"), flags, 1, -1);
+    m_richText->Remove(at, at + 1);
+}
+
+void FrameHTML::OnImageClick(wxCommandEvent&)
+{
+    static const bool pictureReaders = [] {
+        wxInitAllImageHandlers();
+        return true;
+    }();
+    (void)pictureReaders;
+    wxFileDialog dialog(this, _("Choose the Image"), wxEmptyString, wxEmptyString,
+                        wxImage::GetImageExtWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                        wxT("filedlg"));
+    dialog.Centre();
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return;
+    wxImage picture;
+    if (picture.LoadFile(dialog.GetPath(), wxBITMAP_TYPE_ANY))
+        m_richText->WriteImage(picture, wxBITMAP_TYPE_PNG);
+}
+
+void FrameHTML::OnActionClick(wxCommandEvent&)
+{
+    if (!m_richText->HasSelection()) {
+        tell(_("It is not possible to insert the command."), _("No selection found"));
+        return;
+    }
+    const wxString text = m_richText->GetStringSelection();
+    // The behaviours' text form separates its fields with "#": a link of such a name could not be stored.
+    if (text.Contains(wxT("#"))) {
+        tell(_("It is not possible to insert the command: the text of a command cannot contain \"#\"."),
+             _("Invalid selection"));
+        return;
+    }
+    replaceSelectionWithLink(text, qem::commandLinkAddress(fromWx(text)));
+}
+
+void FrameHTML::OnLinkClick(wxCommandEvent&)
+{
+    if (!m_richText->HasSelection()) {
+        tell(_("It is not possible to insert the URL."), _("No selection found"));
+        return;
+    }
+    const wxString url = wxGetTextFromUser(_("URL:"), _("Insert URL"), wxEmptyString, nullptr, wxDefaultCoord,
+                                           wxDefaultCoord, true);
+    if (url.empty()) {
+        tell(_("It is not possible to insert the URL."), _("Empty url"));
+        return;
+    }
+    replaceSelectionWithLink(m_richText->GetStringSelection(),
+                             qem::addressLinkAddress(qem::completeAddress(fromWx(url))));
+}
+
+void FrameHTML::replaceSelectionWithLink(const wxString& text, const std::string& address)
+{
+    m_richText->DeleteSelection();
+    m_richText->BeginTextColour(*wxBLUE);
+    m_richText->BeginUnderline();
+    m_richText->BeginURL(toWx(address));
+    m_richText->WriteText(text);
+    m_richText->EndURL();
+    m_richText->EndUnderline();
+    m_richText->EndTextColour();
+}
+
+int FrameHTML::currentIndent() const
+{
+    wxRichTextAttr attributes;
+    attributes.SetFlags(wxTEXT_ATTR_LEFT_INDENT);
+    if (!m_richText->GetStyle(m_richText->GetInsertionPoint(), attributes))
+        return 0;
+    return attributes.GetLeftIndent();
+}
+
+void FrameHTML::setIndent(int indent)
+{
+    const long at = m_richText->GetInsertionPoint();
+    const wxRichTextRange range =
+        m_richText->HasSelection() ? m_richText->GetSelectionRange() : wxRichTextRange(at, at + 1);
+    wxRichTextAttr attributes;
+    attributes.SetLeftIndent(indent, 0);
+    attributes.SetFlags(wxTEXT_ATTR_LEFT_INDENT);
+    m_richText->SetStyle(range, attributes);
+}
+
+void FrameHTML::OnIndentLessClick(wxCommandEvent&)
+{
+    const int indent = currentIndent();
+    if (indent > 0)
+        setIndent(std::max(0, indent - kIndentStep));
+}
+
+void FrameHTML::OnIndentMoreClick(wxCommandEvent&)
+{
+    setIndent(currentIndent() + kIndentStep);
+}
+
+void FrameHTML::OnAlignLeftClick(wxCommandEvent&)
+{
+    m_richText->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_LEFT);
+}
+
+void FrameHTML::OnAlignCentreClick(wxCommandEvent&)
+{
+    m_richText->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_CENTRE);
+}
+
+void FrameHTML::OnAlignRightClick(wxCommandEvent&)
+{
+    m_richText->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_RIGHT);
+}
+
+void FrameHTML::OnUnderlineClick(wxCommandEvent&)
+{
+    m_richText->ApplyUnderlineToSelection();
+}
+
+void FrameHTML::OnItalicClick(wxCommandEvent&)
+{
+    m_richText->ApplyItalicToSelection();
+}
+
+void FrameHTML::OnBoldClick(wxCommandEvent&)
+{
+    m_richText->ApplyBoldToSelection();
+}
+
+void FrameHTML::OnFontClick(wxCommandEvent&)
+{
+    const wxRichTextRange range = m_richText->HasSelection()
+                                      ? m_richText->GetSelectionRange()
+                                      : wxRichTextRange(0, m_richText->GetLastPosition() + 1);
+    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this, _("Formatting"));
+    dialog.GetStyle(m_richText, range);
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.ApplyStyle(m_richText, range,
+                          wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_OPTIMIZE |
+                              wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+}
+
+void FrameHTML::OnUndoClick(wxCommandEvent&)
+{
+    m_richText->Undo();
+}
+
+void FrameHTML::OnRedoClick(wxCommandEvent&)
+{
+    m_richText->Redo();
+}
+
+void FrameHTML::OnTextRightDown(wxMouseEvent& event)
+{
+    // Shown on the text, whose own commands (cut, copy, ...) it then runs; the others reach the frame.
+    const std::unique_ptr<wxMenu> menu(makeContextMenu());
+    m_richText->PopupMenu(menu.get(), event.GetPosition());
+}
+
+void FrameHTML::OnTextUpdateUI(wxUpdateUIEvent&)
+{
+    wxToolBar& tools = *m_toolBar;
+    const bool selection = m_richText->HasSelection();
+    tools.EnableTool(ID_ACTION, selection);
+    tools.EnableTool(ID_LINK, selection);
+
+    const std::pair<int, wxTextAttrAlignment> alignments[] = {{ID_ALIGN_LEFT, wxTEXT_ALIGNMENT_LEFT},
+                                                              {ID_ALIGN_CENTRE, wxTEXT_ALIGNMENT_CENTRE},
+                                                              {ID_ALIGN_RIGHT, wxTEXT_ALIGNMENT_RIGHT}};
+    for (const auto& [id, alignment] : alignments)
+        if (m_richText->IsSelectionAligned(alignment)) {
+            tools.ToggleTool(id, true);
+            break;
+        }
+
+    tools.EnableTool(wxID_UNDO, m_richText->CanUndo());
+    tools.EnableTool(wxID_REDO, m_richText->CanRedo());
+    tools.EnableTool(wxID_COPY, m_richText->CanCopy());
+    tools.EnableTool(wxID_CUT, m_richText->CanCut());
+    tools.EnableTool(wxID_PASTE, m_richText->CanPaste());
+    tools.ToggleTool(ID_UNDERLINE, m_richText->IsSelectionUnderlined());
+    tools.ToggleTool(ID_ITALIC, m_richText->IsSelectionItalics());
+    tools.ToggleTool(ID_BOLD, m_richText->IsSelectionBold());
+
+    const int indent = currentIndent();
+    tools.EnableTool(ID_INDENT_LESS, indent > 0);
+    tools.EnableTool(ID_INDENT_MORE, indent < kIndentMost);
+    tools.EnableTool(ID_SAVE, m_richText->CanUndo() || m_richText->CanRedo());
+}

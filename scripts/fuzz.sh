@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the sanitizer build (scripts/sanitize.sh builds it) for the given number of
+# seconds each (default 15), seeded from tests/fixtures/. Inputs found to crash a target, or to take more than
+# 25 seconds, are saved under <build>/fuzz/crashes/<target>/ and printed (base64) to the log; the script then
+# fails. What each run learns stays in <build>/fuzz/corpus/<target>/ for the next run.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=$(realpath "${QEM_SANITIZE_DIR:-build-sanitize}")
+SECONDS_EACH=${1:-15}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LP_NUM_THREADS=0
+
+shopt -s nullglob
+seeds_files=("$BUILD_DIR"/bin/fuzz/*.seeds)
+if [ "${#seeds_files[@]}" -eq 0 ]; then
+  echo "fuzz: no fuzz targets in $BUILD_DIR (run scripts/sanitize.sh first)" >&2
+  exit 1
+fi
+
+status=0
+for seeds in "${seeds_files[@]}"; do
+  name=$(basename "$seeds" .seeds)
+  corpus="$BUILD_DIR/fuzz/corpus/$name"
+  crashes="$BUILD_DIR/fuzz/crashes/$name"
+  mkdir -p "$corpus" "$crashes"
+  mapfile -t seed_dirs < "$seeds"
+  echo "fuzz: $name for ${SECONDS_EACH}s"
+  if ! env -u DISPLAY -u WAYLAND_DISPLAY "$BUILD_DIR/bin/fuzz_$name" -max_total_time="$SECONDS_EACH" \
+       -timeout=25 -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$crashes/" \
+       "$corpus" "${seed_dirs[@]}" > "$crashes/log.txt" 2>&1; then
+    status=1
+    tail -n 60 "$crashes/log.txt"
+    for input in "$crashes"/crash-* "$crashes"/timeout-* "$crashes"/oom-* "$crashes"/leak-*; do
+      echo "fuzz: $name failed on the input saved as $input (base64 below; replay: $BUILD_DIR/bin/fuzz_$name $input)"
+      head -c 8192 "$input" | base64
+    done
+  fi
+done
+exit $status

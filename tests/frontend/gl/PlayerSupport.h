@@ -1,0 +1,87 @@
+#pragma once
+
+// What the display tests of the 3-D front ends share: the program's folder for a run, a close listener that
+// comes back, the renderer's configuration accepted at once, and the window's picture.
+
+#include "Listener.h"
+#include "TempDir.h"
+
+#include <OgreImage.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Ogre {
+class RenderWindow;
+}
+
+namespace qem::test {
+
+/// An application folder of its own for one run: the build's plug-in and resource lists, media and stop
+/// templates linked in, and a copy of the sample exhibition, so that screenshots and logs land here.
+class PlayerFolder
+{
+public:
+    PlayerFolder();
+
+    /// The application folder, ending with "/".
+    std::string app() const { return mDir.path().string() + "/"; }
+    /// The copied sample exhibition's document.
+    std::filesystem::path sample() const;
+    const std::filesystem::path& path() const { return mDir.path(); }
+
+private:
+    TempDir mDir;
+};
+
+/// The application as the player's owner, except that closing the application comes back.
+class ReturningOwner : public ListenerClose
+{
+public:
+    void closeApplication() override { ++closed; }
+    int closed = 0;
+};
+
+/// Test fixture of a renderer run: the GUI application started (temporary home and user data folder), the
+/// program's configuration open, viewer mode on, the renderer's configuration accepted at once (a window of
+/// `kWindowWidth` x `kWindowHeight`, no vertical sync). A process has one renderer: a test that finds one
+/// made already is skipped (CTest runs each test in a process of its own).
+class RendererRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The user data folder, ending with "/".
+    std::string userFolder() const;
+};
+
+constexpr unsigned kWindowWidth = 800;
+constexpr unsigned kWindowHeight = 600;
+
+/// Renders the window's viewports and reads them back (RGB, top row first).
+Ogre::Image grabWindow(Ogre::RenderWindow* window);
+/// Whether every pixel of the image has one colour.
+bool isFlat(const Ogre::Image& image);
+
+/// Local time is UTC while it lives.
+class UtcZone
+{
+public:
+    UtcZone();
+    ~UtcZone();
+    UtcZone(const UtcZone&) = delete;
+    UtcZone& operator=(const UtcZone&) = delete;
+
+private:
+    std::optional<std::string> mOld;
+};
+
+/// 14:05:09 on 3 March 2012, UTC.
+inline const std::chrono::system_clock::time_point kMarch3 = std::chrono::system_clock::from_time_t(1330783509);
+
+} // namespace qem::test

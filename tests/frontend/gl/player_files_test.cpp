@@ -1,0 +1,153 @@
+// The player on what it is given beside an exhibition: bare scenes with one or two cameras, files it cannot
+// show (which end the process with code 1 and say why), and a renderer configuration that is cancelled.
+
+#include "PlayerSupport.h"
+
+#include "ScriptedDialogs.h"
+
+#include "RenderOgre.h"
+
+#include "Cameras.h"
+#include "Process.h"
+#include "RendererConfig.h"
+#include "RuntimeState.h"
+
+#include <OgreRoot.h>
+
+#include <wx/config.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qem::test::DialogAnswer;
+using qem::test::ScriptedDialogs;
+
+/// Runs the player on `file` until the first frames are rendered, then closes it (Esc, answered yes).
+struct BareRun
+{
+    qem::test::ReturningOwner owner;
+    std::unique_ptr<RenderOgre> player;
+    Ogre::Vector3 startedAt;
+
+    BareRun(const std::string& appFolder, const fs::path& file)
+    {
+        auto input = std::make_shared<qem::ScriptedInput>();
+        input->hold(qem::Key::Escape, 3, 4);
+        qem::PlayerOptions options;
+        options.input = input;
+        options.frameSeconds = 1.0 / 64.0;
+        options.askYesNo = [](const wxString&, const wxString&) { return true; };
+        options.afterFrame = [this](RenderOgre& running) {
+            if (running.framesRendered() == 1)
+                startedAt = getAvatarPosition();
+        };
+        player = std::make_unique<RenderOgre>(owner, appFolder, file.string(), options);
+    }
+};
+
+fs::path fixture(const char* name)
+{
+    return fs::path(QEM_PLAYER_FIXTURES) / name;
+}
+
+class PlayerOnABareScene : public qem::test::RendererRunTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererRunTest::SetUp();
+        if (!IsSkipped())
+            folder = std::make_unique<qem::test::PlayerFolder>();
+    }
+
+    std::unique_ptr<qem::test::PlayerFolder> folder;
+};
+
+TEST_F(PlayerOnABareScene, WithOneCameraStartsThere)
+{
+    ScriptedDialogs noDialogs;
+    BareRun run(folder->app(), fixture("one-camera.dae"));
+    EXPECT_EQ(run.owner.closed, 1);
+    EXPECT_EQ(run.player->getDocument(), nullptr);
+    EXPECT_TRUE(run.player->visitLogPath().empty());
+    EXPECT_NEAR(run.startedAt.distance(Ogre::Vector3(0, 1.7f, 8)), 0.0f, 1e-4f) << run.startedAt;
+    EXPECT_EQ(qem::runtime().navigation.mode, 1) << "a bare scene is flown through";
+}
+
+TEST_F(PlayerOnABareScene, WithTwoCamerasInAWindowAsksWhichToStartAt)
+{
+    ScriptedDialogs dialogs{DialogAnswer::choice("Front")};
+    BareRun run(folder->app(), fixture("two-cameras.dae"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, "choice");
+    EXPECT_EQ(dialogs.shown()[0].title, "QEM");
+    EXPECT_EQ(dialogs.shown()[0].choices, (std::vector<std::string>{"Back", "Front"}));
+    EXPECT_NEAR(run.startedAt.distance(Ogre::Vector3(0, 1.7f, 8)), 0.0f, 1e-4f) << run.startedAt;
+}
+
+// With "log" on, a bare scene keeps no log (a log names its document), and the setting stays on.
+TEST_F(PlayerOnABareScene, KeepsNoVisitLogAndLeavesTheSettingOn)
+{
+    wxConfigBase::Get()->Write("log", true);
+    ScriptedDialogs noDialogs;
+    BareRun run(folder->app(), fixture("one-camera.dae"));
+    EXPECT_TRUE(run.player->visitLogPath().empty());
+    EXPECT_FALSE(fs::exists(fs::path(qem::userDataDir()) / "logs"));
+    EXPECT_TRUE(wxConfigBase::Get()->ReadBool("log", false));
+}
+
+/// A renderer configuration dialog the user cancels.
+class CancelledConfiguration : public qem::RendererConfigProvider
+{
+public:
+    bool configure(Ogre::Root&) override { return false; }
+};
+
+TEST_F(PlayerOnABareScene, WithoutAConfigurationClosesAtOnceAndWritesNothing)
+{
+    qem::setRendererConfigProvider(std::make_unique<CancelledConfiguration>());
+    ScriptedDialogs noDialogs;
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder->app(), fixture("one-camera.dae").string());
+    EXPECT_EQ(owner.closed, 1);
+    EXPECT_EQ(player.getRenderWindow(), nullptr);
+    EXPECT_EQ(player.framesRendered(), 0u);
+    EXPECT_FALSE(wxConfigBase::Get()->Exists("log"));
+}
+
+/// The program's way of running the player, answering the message it shows with OK.
+void playAndFail(const std::string& appFolder, const fs::path& file)
+{
+    ScriptedDialogs dialogs{DialogAnswer::ok()};
+    qem::test::ReturningOwner owner;
+    qem::runPlayer(owner, appFolder, file.string(), {});
+}
+
+TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const qem::test::TempDir files;
+    qem::test::writeFile(files / "Broken.qem", "this is no exhibition");
+    qem::test::writeFile(files / "notes.txt", "a note");
+    qem::test::writeFile(files / "cut.dae", "<COLLADA><library_geometries><geometry");
+    struct BadFile
+    {
+        const char* name;
+        fs::path file;
+        const char* says;
+    };
+    const BadFile cases[] = {
+        {"a missing file", files / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist"},
+        {"not a document", files / "Broken.qem", "Broken\\.qem.*\n.*Broken\\.qem"},
+        {"a type the player cannot show", files / "notes.txt", "notes\\.txt.*\n.*this kind of file"},
+        {"a bare model that does not load", files / "cut.dae", "cut\\.dae.*\n.+"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(playAndFail(folder->app(), c.file), ::testing::ExitedWithCode(1), c.says);
+    }
+}
+
+} // namespace
