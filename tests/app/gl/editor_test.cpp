@@ -4,6 +4,7 @@
 
 #include "Cameras.h"
 #include "CaseNames.h"
+#include "EditorSupport.h"
 #include "Cursors.h"
 #include "Configuration.h"
 #include "Exhibition.h"
@@ -51,6 +52,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::entries;
+using qem::test::NoClose;
 using qem::test::ScriptedDialogs;
 using qem::test::WizardDriver;
 
@@ -142,33 +145,13 @@ std::string roomModel(const std::vector<FixtureCamera>& cameras)
     return text.str();
 }
 
-/// The application object as the player's close listener; the editor never calls it.
-struct NoClose : ListenerClose
-{
-    void closeApplication() override { ADD_FAILURE() << "the editor asked the process to end"; }
-};
-
-/// A renderer configuration dialog that must not be needed: the tests' saved configuration is restored.
-struct UnneededDialog : qem::RendererConfigProvider
-{
-    bool configure(Ogre::Root& root) override
-    {
-        ADD_FAILURE() << "the saved renderer configuration was not restored";
-        return qem::AutoAcceptConfig().configure(root);
-    }
-};
-
 class EditorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        qem::test::startGuiTests();
+        qem::test::prepareEditorTests();
         userFolder = fs::path(qem::userDataDir());
-        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", userFolder / "ogre.cfg",
-                      fs::copy_options::overwrite_existing);
-        qem::setRendererConfigProvider(std::make_unique<UnneededDialog>());
-        qem::openConfiguration();
     }
 
     void TearDown() override
@@ -202,12 +185,7 @@ protected:
     }
 
     /// A copy of the sample exhibition, safe to change; its document.
-    fs::path copyOfSample()
-    {
-        const fs::path sample = fs::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
-        fs::copy(sample, temp / "Sample", fs::copy_options::recursive);
-        return temp / "Sample" / "Sample Exhibition.qem";
-    }
+    fs::path copyOfSample() { return qem::test::copyOfSample(temp.path()); }
 
     /// Which of the document commands (Save to Take a screenshot, Exit aside) are enabled.
     std::vector<int> enabledDocumentCommands() const
@@ -226,14 +204,6 @@ protected:
             if (id != WxQEMCMS::IdExit)
                 all.push_back(id);
         return all;
-    }
-
-    static std::vector<std::string> entries(const wxListBox* list)
-    {
-        std::vector<std::string> names;
-        for (const wxString& name : list->GetStrings())
-            names.push_back(name.utf8_string());
-        return names;
     }
 
     /// The frame's picture on the screen, saved as a test artefact; fails when it is all one colour.

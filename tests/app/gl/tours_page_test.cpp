@@ -4,6 +4,7 @@
 // and exit conditions through scripted answers, and the tour preview. Each test starts the renderer of its
 // own process (CTest runs every test alone).
 
+#include "EditorSupport.h"
 #include "GuiHarness.h"
 #include "ScriptedBehaviourDialogs.h"
 #include "ScriptedDialogs.h"
@@ -43,27 +44,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::entries;
+using qem::test::NoClose;
 using qem::test::Reply;
 using qem::test::ScriptedBehaviourDialogs;
 using qem::test::ScriptedDialogs;
 using Names = std::vector<std::string>;
 
 const char* const kRefusal = "The name of the tour has to be unique. Please insert an unique name.";
-
-struct NoClose : ListenerClose
-{
-    void closeApplication() override { ADD_FAILURE() << "the editor asked the process to end"; }
-};
-
-/// A renderer configuration dialog that must not be needed: the tests' saved configuration is restored.
-struct UnneededDialog : qem::RendererConfigProvider
-{
-    bool configure(Ogre::Root& root) override
-    {
-        ADD_FAILURE() << "the saved renderer configuration was not restored";
-        return qem::AutoAcceptConfig().configure(root);
-    }
-};
 
 void click(wxButton* button)
 {
@@ -83,25 +71,12 @@ void select(wxListBox* list, int index)
     list->GetEventHandler()->ProcessEvent(event);
 }
 
-Names entries(const wxListBox* list)
-{
-    Names names;
-    for (const wxString& name : list->GetStrings())
-        names.push_back(name.utf8_string());
-    return names;
-}
-
 class ToursPageTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        qem::test::startGuiTests();
-        const fs::path userFolder = fs::path(qem::userDataDir());
-        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", userFolder / "ogre.cfg",
-                      fs::copy_options::overwrite_existing);
-        qem::setRendererConfigProvider(std::make_unique<UnneededDialog>());
-        qem::openConfiguration();
+        qem::test::prepareEditorTests();
 
         // The editor as the program makes it, with the wizard cancelled and the close question answered no,
         // then a copy of the sample loaded.
@@ -114,9 +89,7 @@ protected:
         }
         ASSERT_NE(frame, nullptr);
         alive = frame;
-        const fs::path sample = fs::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
-        fs::copy(sample, temp / "Sample", fs::copy_options::recursive);
-        frame->loadExhibition((temp / "Sample" / "Sample Exhibition.qem").string());
+        frame->loadExhibition(qem::test::copyOfSample(temp.path()).string());
         ASSERT_NE(frame->exhibition, nullptr);
         auto scripted = std::make_unique<ScriptedBehaviourDialogs>();
         behaviour = scripted.get();
