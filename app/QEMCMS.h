@@ -20,6 +20,9 @@
 
 class Exhibition;
 class Item;
+namespace qem {
+class BehaviourDialogs;
+}
 class RenderGraph;
 class RenderWx;
 class Stop;
@@ -101,6 +104,10 @@ public:
     void cameraComputed(Ogre::Camera* camera, float quality) override;
     void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
 
+    /// Where the Tours page and the tour graph ask about conditions and actions (the program's dialogs from
+    /// construction; tests give scripts).
+    void setBehaviourDialogs(std::unique_ptr<qem::BehaviourDialogs> dialogs);
+
     /// The editor's 3-D view, in the right-hand panel.
     RenderWx* renderView = nullptr;
     /// The tour graph: in the right-hand panel's sizer in the 3-D view's place while the Tours page is shown,
@@ -122,6 +129,8 @@ public:
     /// Test seam: runs in place of the program's dialog that computes a stop's viewpoint (Stops page,
     /// "Compute"). Empty: the dialog of the mode, as runViewpointDialog says.
     std::function<void(Stop& stop)> viewpointDialogStandIn;
+    /// Answers the Tours page's and the tour graph's questions (setBehaviourDialogs).
+    std::unique_ptr<qem::BehaviourDialogs> behaviourDialogs;
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -190,6 +199,15 @@ protected:
     void OnDeleteBehaviorClick(wxCommandEvent& event) override;
     void OnTourListSelected(wxCommandEvent& event) override;
     void OnTourStopListSelected(wxCommandEvent& event) override;
+    void OnCreateTourClick(wxCommandEvent& event) override;
+    void OnDeleteTourClick(wxCommandEvent& event) override;
+    void OnRenameTourClick(wxCommandEvent& event) override;
+    void OnAddTourStopClick(wxCommandEvent& event) override;
+    void OnRemoveTourStopClick(wxCommandEvent& event) override;
+    void OnPreviewClick(wxCommandEvent& event) override;
+    void OnEditEntryClick(wxCommandEvent& event) override;
+    void OnEditExitClick(wxCommandEvent& event) override;
+    void OnStartPreviewClick(wxCommandEvent& event) override;
 
     /// Builds the item context menu, once, in the constructor.
     void buildItemMenu();
@@ -244,6 +262,12 @@ private:
     void installExpertModeSwitch();
     /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
     void updateExpertCommands();
+    /// Asks about the entry (`entry`) or exit condition of the selected tour stop and shows what changed.
+    void editTourStopCondition(bool entry);
+    /// Runs the visit in the 3-D view from `stop` of the selected tour, or from the start of the exhibition
+    /// (none), with the Tours page locked; stopTourPreview goes back to the graph.
+    void startTourPreview(StopInstance* stop);
+    void stopTourPreview();
 
     std::string mAppFolder;
     int mExpertToggleId = wxWindow::NewControlId();
