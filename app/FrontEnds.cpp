@@ -1,8 +1,12 @@
 #include "FrontEnds.h"
 
+#include "DialogYesNo.h"
 #include "Listener.h"
 #include "Process.h"
+#include "QEMCMS.h"
+#include "RenderOgre.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -18,10 +22,14 @@ void sayToCome(const wxString& frontEnd)
                  wxOK | wxICON_INFORMATION);
 }
 
-void playerToCome(ListenerClose& owner, const std::string&, const std::string&)
+void player(ListenerClose& owner, const std::string& appFolder, const std::string& file)
 {
-    sayToCome(_("The full-screen player"));
-    owner.closeApplication();
+    qem::PlayerOptions options;
+    options.askYesNo = [](const wxString& title, const wxString& question) {
+        DialogYesNo dialog(nullptr, title, question);
+        return dialog.ShowModal() == wxYES;
+    };
+    runPlayer(owner, appFolder, file, std::move(options));
 }
 
 wxWindow* viewerToCome(const std::string&, const std::string&)
@@ -30,28 +38,24 @@ wxWindow* viewerToCome(const std::string&, const std::string&)
     return nullptr;
 }
 
-// Until the editor exists, the sample exhibition plays in the player.
-FrontEnds::Editor editorToCome(ListenerClose& owner, FrontEnds::Player player)
+// The editor frame, which runs its wizard or loads the sample before it returns. A wizard cancelled with the
+// close question agreed leaves the frame on its way out: no front end was made.
+wxWindow* editor(const std::string& appFolder, bool sample)
 {
-    return [&owner, player](const std::string& appFolder, bool sample) -> wxWindow* {
-        if (!sample) {
-            sayToCome(_("The editor"));
-            return nullptr;
-        }
-        viewerMode = true;
-        player(owner, appFolder, sampleExhibitionPath(appFolder));
+    auto* frame = new QEMCMS(appFolder, sample);
+    if (wxTheApp->IsScheduledForDestruction(frame))
         return nullptr;
-    };
+    return frame;
 }
 
 } // namespace
 
-FrontEnds programFrontEnds(ListenerClose& owner)
+FrontEnds programFrontEnds(ListenerClose&)
 {
     FrontEnds frontEnds;
-    frontEnds.player = playerToCome;
+    frontEnds.player = player;
     frontEnds.viewer = viewerToCome;
-    frontEnds.editor = editorToCome(owner, frontEnds.player);
+    frontEnds.editor = editor;
     return frontEnds;
 }
 

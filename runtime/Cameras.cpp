@@ -229,7 +229,6 @@ void updateAspectRatio()
     qem::RuntimeState& state = runtime();
     qem::ViewState& view = state.view;
     if (Ogre::RenderWindow* window = state.renderWindow) {
-        window->windowMovedOrResized();
         view.windowWidth = float(window->getWidth());
         view.windowHeight = float(window->getHeight());
     }

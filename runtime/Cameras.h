@@ -64,7 +64,10 @@ void updateMapCamera();
 /// Outside mode 0 and unless north is kept up: the map turns with the visitor's heading.
 void updateMapOrientation();
 /// Reads the render window's size and gives both cameras its aspect ratio; a description panel sized
-/// relative to the window follows it. The front ends call it whenever the window was resized.
+/// relative to the window follows it. The front ends call it whenever the window was resized, once the
+/// render window has its new size: the player's window learns it from its window events, an embedded one is
+/// told it (RenderWindow::resize), since asking the X server would give the parent's size before the toolkit
+/// has applied it.
 void updateAspectRatio();
 /// The first-person camera's vertical field of view times its aspect ratio.
 Ogre::Radian getHorizontalFov();

@@ -1,0 +1,528 @@
+// Makes the sample exhibition "Sample Exhibition" through the document's own operations, as an author would
+// in the editor: three rooms joined by two doors with their walkable structure, six items (four models and
+// two pictures, all made here), five stops with their pages, the entry stop's list of tours, and two tours
+// whose conditions and actions, with the links of the pages, use every type there is. The Sculpture Gallery
+// holds four items, three of which the stop "Sculptures" looks at.
+//
+//     make_sample <application folder> <samples folder> <work folder>
+//
+// Renders (stop and item thumbnails, the structure's images), so it needs a display: the build runs it under
+// a virtual X server. The exhibition is made in the work folder, loaded again to check that it loads without
+// a single error, and only then moved into "<samples folder>/Sample Exhibition", replacing the old one.
+
+#include "SampleModels.h"
+
+#include "Exhibition.h"
+
+#include "Cameras.h"
+#include "ErrorReport.h"
+#include "RenderPanel.h"
+#include "RendererConfig.h"
+#include "RuntimeState.h"
+#include "SceneServices.h"
+#include "Walking.h"
+
+#include "Action.h"
+#include "AtomicFile.h"
+#include "Condition.h"
+#include "Process.h"
+
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneNode.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qem::sample::Model;
+using Ogre::Vector3;
+
+const char* const kName = "Sample Exhibition";
+
+/// The renderer as the program starts it, on a hidden window: nothing shows while the sample is made.
+class SamplePanel : public RenderPanel
+{
+public:
+    explicit SamplePanel(const std::string& appFolder) : RenderPanel(appFolder) {}
+
+    bool createRenderWindow() override
+    {
+        if (!qem::obtainRendererConfiguration(*getRoot(), qem::rendererConfigProvider()))
+            return false;
+        getRoot()->initialise(false);
+        Ogre::NameValuePairList parameters{{"hidden", "true"}, {"vsync", "false"}};
+        setRenderWindow(getRoot()->createRenderWindow("QEM sample", 800, 600, false, &parameters));
+        return true;
+    }
+};
+
+/// Every error the document reports, in order.
+std::vector<std::string> reported;
+
+Ogre::ColourValue rgb(float r, float g, float b)
+{
+    return Ogre::ColourValue(r, g, b);
+}
+
+void fail(const std::string& why)
+{
+    throw std::runtime_error(why);
+}
+
+// ---- The models ----------------------------------------------------------------------------------------
+
+// The rooms, west to east, all 6 m deep (z from 0 to 6) under walls 3 m high and 0.2 m thick; the doors
+// between them are 1.2 m wide (z from 2.4 to 3.6) and 2.2 m high.
+constexpr float kDepth = 6.0f;
+constexpr float kHeight = 3.0f;
+constexpr float kWall = 0.2f;
+constexpr float kDoorLow = 2.4f, kDoorHigh = 3.6f, kDoorTop = 2.2f;
+struct Room
+{
+    const char* name;
+    float west, east;
+    const char* floor;
+};
+const Room kRooms[] = {
+    {"Entrance Hall", 0.0f, 6.0f, "Hall floor"},
+    {"Sculpture Gallery", 6.2f, 14.2f, "Gallery floor"},
+    {"Picture Room", 14.4f, 20.4f, "Picture floor"},
+};
+
+Model rooms()
+{
+    Model model;
+    model.materials = {{"Wall", rgb(0.86f, 0.83f, 0.76f), 0.35f},
+                       {"Hall floor", rgb(0.55f, 0.42f, 0.32f), 0.3f},
+                       {"Gallery floor", rgb(0.45f, 0.47f, 0.5f), 0.3f},
+                       {"Picture floor", rgb(0.36f, 0.45f, 0.36f), 0.3f}};
+    for (const Room& room : kRooms)
+        model.part(std::string(room.name) + " floor", room.floor)
+            .box({room.west - kWall, -kWall, -kWall}, {room.east + kWall, 0, kDepth + kWall});
+    qem::sample::Part& wall = model.part("Walls", "Wall");
+    const float west = kRooms[0].west, east = kRooms[2].east;
+    wall.box({west - kWall, 0, -kWall}, {east + kWall, kHeight, 0});          // south
+    wall.box({west - kWall, 0, kDepth}, {east + kWall, kHeight, kDepth + kWall}); // north
+    wall.box({west - kWall, 0, 0}, {west, kHeight, kDepth});                // west
+    wall.box({east, 0, 0}, {east + kWall, kHeight, kDepth});                // east
+    for (int i = 0; i < 2; ++i) {
+        const float x = kRooms[i].east; // the wall between room i and room i + 1, with its door
+        wall.box({x, 0, 0}, {x + kWall, kHeight, kDoorLow});
+        wall.box({x, 0, kDoorHigh}, {x + kWall, kHeight, kDepth});
+        wall.box({x, kDoorTop, kDoorLow}, {x + kWall, kHeight, kDoorHigh});
+    }
+    model.lights = {{"Sun", {-0.4f, -1.0f, -0.3f}, rgb(0.75f, 0.72f, 0.65f)},
+                    {"Sky", {0.5f, -0.6f, 0.7f}, rgb(0.35f, 0.38f, 0.45f)}};
+    return model;
+}
+
+/// The structure the author gives the rooms: one cell a room, one connection a door.
+std::string structure()
+{
+    return R"(<structure>
+    <avatar x="0.3" y="1.7" z="0.4" />
+    <cells>
+        <cell name="Entrance Hall" accuracy="0.25">
+            <min x="0" y="0" z="0" />
+            <max x="6" y="3" z="6" />
+        </cell>
+        <cell name="Sculpture Gallery" accuracy="0.25">
+            <min x="6.2" y="0" z="0" />
+            <max x="14.2" y="3" z="6" />
+        </cell>
+        <cell name="Picture Room" accuracy="0.25">
+            <min x="14.4" y="0" z="0" />
+            <max x="20.4" y="3" z="6" />
+        </cell>
+    </cells>
+    <connections>
+        <connection>
+            <from x="5.5" y="1" z="3" />
+            <to x="6.7" y="1" z="3" />
+        </connection>
+        <connection>
+            <from x="13.7" y="1" z="3" />
+            <to x="14.9" y="1" z="3" />
+        </connection>
+    </connections>
+</structure>
+)";
+}
+
+// Items stand centred on their node, so that an item placed at half its height stands on the floor.
+Model vase()
+{
+    Model model;
+    model.materials = {{"Terracotta", rgb(0.72f, 0.36f, 0.2f), 0.25f}};
+    model.part("Vase", "Terracotta")
+        .lathe({{0.0f, -0.45f}, {0.16f, -0.45f}, {0.24f, -0.3f}, {0.28f, -0.1f}, {0.24f, 0.1f}, {0.13f, 0.25f},
+                {0.1f, 0.35f}, {0.15f, 0.45f}, {0.0f, 0.45f}},
+               Vector3::ZERO, 32);
+    return model;
+}
+
+Model column()
+{
+    Model model;
+    model.materials = {{"Marble", rgb(0.9f, 0.9f, 0.87f), 0.3f}};
+    qem::sample::Part& part = model.part("Column", "Marble");
+    part.box({-0.3f, -0.9f, -0.3f}, {0.3f, -0.75f, 0.3f});
+    part.lathe({{0.0f, -0.75f}, {0.2f, -0.75f}, {0.18f, 0.75f}, {0.0f, 0.75f}}, Vector3::ZERO, 24);
+    part.box({-0.3f, 0.75f, -0.3f}, {0.3f, 0.9f, 0.3f});
+    return model;
+}
+
+Model bust()
+{
+    Model model;
+    model.materials = {{"Bronze", rgb(0.55f, 0.4f, 0.2f), 0.25f}, {"Stone", rgb(0.5f, 0.5f, 0.52f), 0.3f}};
+    model.part("Pedestal", "Stone").box({-0.25f, -0.8f, -0.25f}, {0.25f, 0.3f, 0.25f});
+    qem::sample::Part& head = model.part("Head", "Bronze");
+    head.lathe({{0.0f, 0.3f}, {0.22f, 0.3f}, {0.2f, 0.42f}, {0.08f, 0.48f}, {0.0f, 0.48f}}, Vector3::ZERO, 24);
+    head.sphere({0, 0.64f, 0}, 0.16f, 12, 24);
+    return model;
+}
+
+Model lamp()
+{
+    Model model;
+    model.materials = {{"Brass", rgb(0.8f, 0.65f, 0.3f), 0.3f}, {"Shade", rgb(0.95f, 0.88f, 0.6f), 0.6f}};
+    qem::sample::Part& stand = model.part("Stand", "Brass");
+    stand.lathe({{0.0f, -0.8f}, {0.2f, -0.8f}, {0.2f, -0.75f}, {0.03f, -0.7f}, {0.03f, 0.45f}, {0.0f, 0.45f}},
+                Vector3::ZERO, 20);
+    model.part("Shade", "Shade")
+        .lathe({{0.0f, 0.35f}, {0.3f, 0.35f}, {0.15f, 0.8f}, {0.0f, 0.8f}}, Vector3::ZERO, 24);
+    return model;
+}
+
+std::vector<unsigned char> sunPicture(unsigned width, unsigned height)
+{
+    return qem::sample::drawPicture(width, height, [width, height](float x, float y) {
+        const float aspect = float(width) / float(height);
+        const float sea = 0.62f;
+        if (y > sea) { // the sea, with the sun's reflection
+            const float wave = 0.5f + 0.5f * std::sin(y * 140.0f);
+            const float glitter = std::abs(x - 0.5f) < 0.08f * (1.0f - (y - sea)) ? 0.35f * wave : 0.0f;
+            return Ogre::ColourValue(0.1f + glitter, 0.25f + 0.1f * wave + glitter, 0.45f + 0.1f * wave);
+        }
+        const float dx = (x - 0.5f) * aspect, dy = y - 0.48f;
+        if (dx * dx + dy * dy < 0.12f * 0.12f)
+            return Ogre::ColourValue(1.0f, 0.8f, 0.3f);
+        return Ogre::ColourValue(0.95f, 0.45f + 0.4f * y, 0.35f + 0.5f * y); // evening sky
+    });
+}
+
+std::vector<unsigned char> wavesPicture(unsigned width, unsigned height)
+{
+    return qem::sample::drawPicture(width, height, [](float x, float y) {
+        const float band = std::sin((y + 0.08f * std::sin(x * 9.0f)) * 30.0f);
+        const float depth = 0.3f + 0.5f * y;
+        return band > 0.3f ? Ogre::ColourValue(0.85f, 0.92f, 0.95f)
+                           : Ogre::ColourValue(0.05f, 0.2f + 0.2f * depth, 0.35f + 0.4f * depth);
+    });
+}
+
+/// Writes every model into its own folder below `folder`; returns each model file by its item's name.
+struct ModelFiles
+{
+    std::string environment, vase, column, bust, lamp, sun, waves;
+};
+
+ModelFiles writeModels(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    ModelFiles files;
+    const auto collada = [&folder](const std::string& name, const Model& model) {
+        fs::create_directories(folder / name);
+        const fs::path file = folder / name / (name + ".dae");
+        model.writeCollada(file.string());
+        return file.string();
+    };
+    files.environment = collada("rooms", rooms());
+    qem::writeFileAtomically((folder / "rooms" / "structure.xml").string(), structure());
+    files.vase = collada("vase", vase());
+    files.column = collada("column", column());
+    files.bust = collada("bust", bust());
+    files.lamp = collada("lamp", lamp());
+    fs::create_directories(folder / "pictures");
+    files.sun = (folder / "pictures" / "sunset.png").string();
+    qem::sample::writePng(files.sun, 512, 384, sunPicture(512, 384));
+    files.waves = (folder / "pictures" / "waves.png").string();
+    qem::sample::writePng(files.waves, 384, 512, wavesPicture(384, 512));
+    return files;
+}
+
+// ---- The exhibition ------------------------------------------------------------------------------------
+
+/// The pose looking from `eye` (at the avatar's height) at `target`, level.
+struct Look
+{
+    Vector3 eye;
+    Vector3 target;
+};
+
+void standAt(const Look& look)
+{
+    Vector3 ahead = look.target - look.eye;
+    ahead.y = 0.0f;
+    jumpToPose(look.eye, Vector3::NEGATIVE_UNIT_Z.getRotationTo(ahead.normalisedCopy(), Vector3::UNIT_Y));
+}
+
+Item& addItem(Exhibition& exhibition, const std::string& name, const std::string& file, const Vector3& floorPoint,
+              float scale = 1.0f, Ogre::Degree turn = Ogre::Degree(0))
+{
+    Item* item = exhibition.addItem(name, file);
+    if (!item)
+        fail("the item " + name + " was refused");
+    Ogre::SceneNode* node = item->getNode();
+    node->setScale(Vector3(scale));
+    node->setOrientation(Ogre::Quaternion(turn, Vector3::UNIT_Y));
+    item->computeHalfSize();
+    node->setPosition(floorPoint + Vector3(0, item->getHalfSize().y, 0));
+    item->updateCollision();
+    return *item;
+}
+
+/// A picture hanging on a wall: its face towards -X (the east wall seen from the room), its middle 1.6 m up.
+Item& hangPicture(Exhibition& exhibition, const std::string& name, const std::string& file, float z, float scale)
+{
+    Item* item = exhibition.addItem(name, file);
+    if (!item)
+        fail("the picture " + name + " was refused");
+    Ogre::SceneNode* node = item->getNode();
+    node->setScale(Vector3(scale));
+    node->setOrientation(Ogre::Quaternion(Ogre::Degree(-90), Vector3::UNIT_Y));
+    node->setPosition(kRooms[2].east - 0.05f, 1.6f, z);
+    item->computeHalfSize();
+    item->updateCollision();
+    return *item;
+}
+
+/// A stop where the view stands, with its own page.
+Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look, const std::string& page,
+              int alignment)
+{
+    standAt(look);
+    Stop* stop = exhibition.addStop(name);
+    if (!stop)
+        fail("the stop " + name + " was refused");
+    StopDescription& description = stop->getDescription();
+    if (!description.setOwnFile(exhibition.getFolder(), stop->getFolder()))
+        fail("the stop " + name + " has no page");
+    description.setLayout(true, true, 40, 36, alignment, 0.92f, false);
+    qem::writeFileAtomically(description.getFilePath(exhibition.getFolder(), false, false), page);
+    return *stop;
+}
+
+/// A page of a stop: a title, a text and links, each given as (text, name, action).
+std::string page(const std::string& title, const std::string& text,
+                 const std::vector<std::tuple<std::string, std::string, std::string>>& links)
+{
+    std::string html = "<html><head><title>" + title + "</title></head><body bgcolor=\"#f4efe4\">\n<h3>" + title +
+                       "</h3>\n<p>" + text + "</p>\n";
+    for (const auto& [label, name, action] : links)
+        html += "<p><a href=\"javascript:Client.linkSelected('" + name + "','" + action + "')\">" + label +
+                "</a></p>\n";
+    return html + "</body></html>\n";
+}
+
+void setEntry(Tour& tour, const std::string& stop, const std::string& condition)
+{
+    tour.findInstance(stop)->setEntry(Condition::fromString(condition).release());
+}
+
+void setExit(Tour& tour, const std::string& stop, const std::string& condition)
+{
+    tour.findInstance(stop)->setExit(Condition::fromString(condition).release());
+}
+
+void addTransition(Tour& tour, const std::string& from, const std::string& condition, const std::string& action)
+{
+    std::unique_ptr<Action> parsed = Action::fromString(action);
+    const auto* toStop = dynamic_cast<const qem::NamedAction*>(parsed.get());
+    StopInstance* target = toStop ? tour.findInstance(toStop->getName()) : nullptr;
+    if (!target)
+        fail("the transition to " + action + " leads to no stop of " + tour.getName());
+    tour.findInstance(from)->addTransition(Condition::fromString(condition), std::move(parsed), target);
+}
+
+Tour& addTour(Exhibition& exhibition, const std::string& name, const std::vector<std::string>& stops)
+{
+    if (!exhibition.addTour(name))
+        fail("the tour " + name + " was refused");
+    int x = 40;
+    for (const std::string& stop : stops) {
+        if (!exhibition.addTourStop(name, stop))
+            fail("the stop " + stop + " was refused in the tour " + name);
+        // Side by side in the tour graph.
+        StopInstance* instance = exhibition.findTour(name)->findInstance(stop);
+        instance->x = x;
+        instance->y = 60;
+        x += 180;
+    }
+    return *exhibition.findTour(name);
+}
+
+void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* window,
+                    const std::string& appFolder, const fs::path& parent, const ModelFiles& models)
+{
+    // The entry stop's view: the hall, from by its west wall.
+    const Look entry{{1.2f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}};
+    standAt(entry);
+    std::unique_ptr<Exhibition> exhibition =
+        Exhibition::create(sm, root, window, kName, appFolder, parent.string(), nullptr);
+    if (!exhibition)
+        fail("the exhibition was not made");
+    if (!exhibition->changeEnvironment(models.environment))
+        fail("the rooms were refused");
+
+    // The Sculpture Gallery holds four items: the vase, the column and the bust in a row along its east
+    // half, which the stop "Sculptures" looks at, and the lamp in its north-east corner.
+    addItem(*exhibition, "Vase", models.vase, {11.0f, 0, 1.6f});
+    addItem(*exhibition, "Column", models.column, {12.0f, 0, 3.0f});
+    addItem(*exhibition, "Bust", models.bust, {11.0f, 0, 4.4f}, 1.0f, Ogre::Degree(-90));
+    addItem(*exhibition, "Lamp", models.lamp, {13.6f, 0, 5.5f});
+    hangPicture(*exhibition, "Sunset", models.sun, 1.8f, 1.4f);
+    hangPicture(*exhibition, "Waves", models.waves, 4.2f, 1.4f);
+
+    const std::string folder = exhibition->getFolder();
+    addStop(*exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
+            page("The Entrance Hall",
+                 "Welcome to the sample exhibition. In a few seconds you are taken through the door into the "
+                 "Sculpture Gallery.",
+                 {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
+            1);
+    addStop(*exhibition, "Sculptures", {{8.0f, 1.7f, 3.0f}, {11.5f, 1.7f, 3.0f}},
+            page("Three sculptures",
+                 "A terracotta vase, a marble column and a bronze bust. Walk away from the bust to leave them.",
+                 {{"Show me the vase", "Vase", "1#Vase"},
+                  {"Enough of the vase", "Vase", "2#Vase"},
+                  {"On to the lamp", "next", "0"}}),
+            5);
+    addStop(*exhibition, "Lamp Corner", {{12.6f, 1.7f, 4.6f}, {13.6f, 1.7f, 5.5f}},
+            page("A brass lamp",
+                 "Go back near the hall's stop to be taken there at once.",
+                 {{"Put the lamp away", "Lamp", "4#Lamp"}, {"Bring the lamp back", "Lamp", "3#Lamp"}}),
+            3);
+    addStop(*exhibition, "Pictures", {{17.4f, 1.7f, 3.0f}, {20.4f, 1.7f, 3.0f}},
+            page("Two pictures",
+                 "A sunset and waves. Go near the waves to move on.",
+                 {{"Back to the list of tours", "leave", "0"}, {"Follow the sculptures instead", "Sculptures",
+                                                                "8#Sculptures"}}),
+            6);
+    addStop(*exhibition, "Doorway", {{14.9f, 1.7f, 3.0f}, {11.0f, 1.7f, 3.0f}},
+            page("The doorway", "From here the gallery lies behind you, the pictures ahead.", {}), 7);
+
+    // The entry stop looks at the hall too, now that it stands.
+    standAt(entry);
+    exhibition->getEntryStop()->getViewpoint().setFromCamera(folder);
+
+    // Between them the two tours test every kind of condition: 0 at once, 1 a time spent, 2 a click on an
+    // item, 3 near an item, 4 away from an item, 5 near a stop, 6 away from a stop, 7 a link. Their
+    // transitions show the path (5), carry the visitor (6) and teleport (7); the pages' links highlight (1),
+    // unhighlight (2), show (3) and hide (4) items and change the tour (8).
+    Tour& sculptures = addTour(*exhibition, "Sculptures", {"Hall", "Sculptures", "Lamp Corner"});
+    setEntry(sculptures, "Hall", "0");
+    addTransition(sculptures, "Hall", "1#4.0", "6#Sculptures");
+    setEntry(sculptures, "Sculptures", "2#Bust");
+    setExit(sculptures, "Sculptures", "4#Bust#8.0");
+    addTransition(sculptures, "Sculptures", "7#next", "5#Lamp Corner");
+    setEntry(sculptures, "Lamp Corner", "3#Lamp#2.0");
+    addTransition(sculptures, "Lamp Corner", "5#Hall#3.0", "7#Hall");
+
+    Tour& pictures = addTour(*exhibition, "Pictures", {"Pictures", "Doorway"});
+    setEntry(pictures, "Pictures", "6#Hall#5.0");
+    setExit(pictures, "Pictures", "7#leave");
+    addTransition(pictures, "Pictures", "3#Waves#1.5", "6#Doorway");
+    setEntry(pictures, "Doorway", "5#Doorway#2.0");
+    addTransition(pictures, "Doorway", "4#Sunset#6.0", "5#Pictures");
+
+    if (!exhibition->save())
+        fail("the exhibition was not saved");
+    exhibition.reset();
+    resetScene();
+}
+
+/// Loads the exhibition as the player does; every error it reports fails the sample.
+void checkLoads(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* window, const fs::path& document)
+{
+    reported.clear();
+    viewerMode = true;
+    std::unique_ptr<Exhibition> exhibition = Exhibition::load(sm, root, window, document.string(), nullptr);
+    viewerMode = false;
+    if (!exhibition || !reported.empty())
+        fail("the sample does not load cleanly");
+    if (exhibition->getItems().getItems().size() != 6 || exhibition->getStops().size() != 6 ||
+        exhibition->getTours().size() != 2)
+        fail("the sample lost items, stops or tours on the way");
+    exhibition.reset();
+    resetScene();
+}
+
+class SampleApplication : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: make_sample <application folder> <samples folder> <work folder>\n";
+        return 2;
+    }
+    const std::string appFolder = fs::absolute(argv[1]).string() + "/";
+    const fs::path samples = fs::absolute(argv[2]);
+    const fs::path work = fs::absolute(argv[3]);
+    // The renderer's configuration and log stay in the work folder.
+    setenv("QEM_USER_DATA_DIR", (work / "user").c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+
+    wxApp::SetInstance(new SampleApplication);
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(toolkitArgc, toolkitArgv) || !wxTheApp->CallOnInit()) {
+        std::cerr << "make_sample: the toolkit cannot start (is there a display?)\n";
+        return 1;
+    }
+    qem::setErrorReporter([](const std::string& title, const std::string& text) {
+        reported.push_back(title + ": " + text);
+        std::cerr << "make_sample: " << title << ": " << text << "\n";
+    });
+    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
+    try {
+        SamplePanel panel(appFolder);
+        if (!panel.createRenderWindow())
+            fail("no renderer configuration");
+        panel.createSceneManager();
+        panel.setupScene();
+        updateAspectRatio();
+
+        const ModelFiles models = writeModels(work / "models");
+        const fs::path made = work / "made";
+        fs::remove_all(made);
+        fs::create_directories(made);
+        makeExhibition(panel.getRoot(), panel.getSceneManager(), panel.getRenderWindow(), appFolder, made, models);
+        checkLoads(panel.getRoot(), panel.getSceneManager(), panel.getRenderWindow(),
+                   made / kName / (std::string(kName) + ".qem"));
+
+        fs::create_directories(samples);
+        fs::remove_all(samples / kName);
+        fs::rename(made / kName, samples / kName);
+    } catch (const std::exception& e) {
+        std::cerr << "make_sample: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

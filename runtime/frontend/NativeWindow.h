@@ -1,0 +1,30 @@
+#pragma once
+
+// The X11 side of the 3-D front ends: the window id the renderer draws into inside a toolkit control, and
+// the cursor of the player's own window, which the toolkit does not know.
+
+class wxWindow;
+
+namespace Ogre {
+class RenderWindow;
+}
+
+namespace qem {
+
+/// The X11 window id of a toolkit window. The window is realised first (it and its parents get their X
+/// windows, the frame need not be shown yet) and given an X window of its own, so that the renderer can make
+/// its window inside it. 0 when the toolkit does not draw through X11.
+unsigned long nativeWindowId(wxWindow* window);
+
+/// The pointer's looks over a 3-D view.
+enum class ViewCursor
+{
+    Normal,
+    Hand, ///< over an item a click would do something with
+    Busy  ///< while the player loads
+};
+
+/// Sets the pointer's looks over the renderer's own X11 window; nothing for a window without one.
+void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor);
+
+} // namespace qem

@@ -1,0 +1,609 @@
+#include "RenderOgre.h"
+
+#include "ClickTarget.h"
+#include "PlayerInput.h"
+
+#include "Manipulation.h"
+#include "VisitEngine.h"
+
+#include "Exhibition.h"
+
+#include "Cameras.h"
+#include "DAEScene.h"
+#include "DescriptionPanel.h"
+#include "ErrorReport.h"
+#include "ModelLoaders.h"
+#include "OSMScene.h"
+#include "Picking.h"
+#include "RendererConfig.h"
+#include "RuntimeState.h"
+#include "SceneServices.h"
+#include "Screenshot.h"
+#include "Walking.h"
+
+#include "Action.h"
+#include "MgrIntersectionTest.h"
+#include "NaviManager.h"
+#include "Process.h"
+#include "SceneHelpers.h"
+
+#include <OgreLogManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayElement.h>
+#include <Overlay/OgreOverlayManager.h>
+
+#include <wx/choicdlg.h>
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+/// The product's name, the window's title and the dialogs' caption.
+const char* const kProduct = "QEM";
+
+std::string utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+/// Collects what the runtime reports while a file loads, to be told as one message.
+class ReportCollector
+{
+public:
+    ReportCollector()
+    {
+        qem::setErrorReporter([this](const std::string& title, const std::string& text) {
+            mText += (mText.empty() ? "" : "\n") + text;
+        });
+    }
+    ~ReportCollector() { qem::setErrorReporter({}); }
+    ReportCollector(const ReportCollector&) = delete;
+    ReportCollector& operator=(const ReportCollector&) = delete;
+
+    const std::string& text() const { return mText; }
+
+private:
+    std::string mText;
+};
+
+/// The runtime's errors while the player runs: a message box, and standard error.
+void showError(const std::string& title, const std::string& text)
+{
+    std::cerr << title << ": " << text << std::endl;
+    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(title), wxOK | wxICON_ERROR);
+}
+
+} // namespace
+
+namespace qem {
+
+void endPlayerWithError(const std::string& message)
+{
+    std::cerr << message << std::endl;
+    wxMessageBox(wxString::FromUTF8(message), kProduct, wxOK | wxICON_ERROR);
+    std::exit(1);
+}
+
+void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file, PlayerOptions options)
+{
+    try {
+        RenderOgre player(owner, appFolder, file, std::move(options));
+    } catch (const RendererStartError& e) {
+        endPlayerWithError(e.what());
+    }
+}
+
+} // namespace qem
+
+RenderOgre::RenderOgre(ListenerClose& owner, const std::string& appFolder, const std::string& file,
+                       qem::PlayerOptions options)
+    : RenderPanel(appFolder), mOwner(owner), mOptions(std::move(options))
+{
+    run(file);
+}
+
+void RenderOgre::run(const std::string& file)
+{
+    if (!createRenderWindow()) {
+        mOwner.closeApplication();
+        return;
+    }
+    createSceneManager();
+    setupScene();
+    initInput();
+    setCursor(qem::ViewCursor::Busy);
+
+    const std::string path = std::filesystem::absolute(std::filesystem::path(file)).lexically_normal().string();
+    std::string reason;
+    bool shown = false;
+    {
+        ReportCollector reports;
+        try {
+            shown = loadScene(path);
+            if (!shown)
+                reason = utf8(_("QEM cannot show this kind of file."));
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
+        if (!reports.text().empty())
+            reason = reports.text() + (reason.empty() ? "" : "\n" + reason);
+    }
+    if (!shown)
+        qem::endPlayerWithError(utf8(wxString::Format(_("The file \"%s\" cannot be shown."),
+                                                      wxString::FromUTF8(path))) +
+                                "\n" + reason);
+    qem::setErrorReporter(showError);
+    if (!reason.empty()) // the document loaded without some of its models
+        showError(kProduct, reason);
+
+    openVisitLog();
+    if (mDocument)
+        startDocument();
+    else
+        startBareScene();
+
+    getRoot()->addFrameListener(this);
+    getRenderWindow()->setActive(true);
+    renderLoop();
+
+    setCursor(qem::ViewCursor::Normal);
+    Ogre::LogManager::getSingleton().logMessage(
+        "Scene nodes: " + Ogre::StringConverter::toString(getSceneManager()->getRootSceneNode()->numChildren()));
+}
+
+RenderOgre::~RenderOgre()
+{
+    qem::setErrorReporter({});
+    mVisitLog.reset();
+    if (Ogre::RenderWindow* window = getRenderWindow()) {
+        OgreBites::WindowEventUtilities::removeWindowEventListener(window, this);
+        if (!mClosed)
+            windowClosed(window);
+    }
+    if (getRoot())
+        getRoot()->removeFrameListener(this);
+    qem::RuntimeState& state = qem::runtime();
+    if (state.visit.visitListener == this)
+        state.visit.visitListener = nullptr;
+    if (state.description.linkListener == this)
+        state.description.linkListener = nullptr;
+    if (mDocument) {
+        // The visit points into the document, which goes before the scene does.
+        resetVisit();
+        state.visit.active = false;
+        mDocument.reset();
+    }
+}
+
+bool RenderOgre::createRenderWindow()
+{
+    Ogre::Root* root = getRoot();
+    // Vertical sync is offered: the player is not throttled otherwise.
+    for (Ogre::RenderSystem* system : root->getAvailableRenderers())
+        if (system->getConfigOptions().count("VSync"))
+            system->setConfigOption("VSync", "Yes");
+    if (!qem::rendererConfigProvider().configure(*root))
+        return false;
+    setRenderWindow(root->initialise(true, kProduct));
+    return getRenderWindow() != nullptr;
+}
+
+void RenderOgre::initInput()
+{
+    mStatisticsOverlay = Ogre::OverlayManager::getSingleton().getByName("Core/DebugOverlay");
+    mStatisticsOn = false;
+    if (mStatisticsOverlay)
+        mStatisticsOverlay->hide();
+    Ogre::LogManager::getSingleton().logMessage("*** Initializing OIS ***");
+    Ogre::RenderWindow* window = getRenderWindow();
+    mInput = mOptions.input;
+    if (!mInput) {
+        unsigned long id = 0;
+        window->getCustomAttribute("WINDOW", &id);
+        try {
+            mInput = std::make_shared<qem::OisInput>(id, int(window->getWidth()), int(window->getHeight()));
+        } catch (const std::runtime_error& e) {
+            qem::endPlayerWithError(e.what());
+        }
+    }
+    windowResized(window);
+    OgreBites::WindowEventUtilities::addWindowEventListener(window, this);
+}
+
+bool RenderOgre::loadScene(const std::string& file)
+{
+    Ogre::SceneManager* sm = getSceneManager();
+    Ogre::SceneNode* root = sm->getRootSceneNode();
+    std::error_code error;
+    const bool exists = std::filesystem::is_regular_file(file, error);
+    const int type = modelTypeOf(file);
+    const bool known = type == qem::ModelOsm || type == qem::ModelDotScene || type == qem::ModelDocument ||
+                       type == qem::ModelCollada;
+    if (!known)
+        return false;
+    if (!exists)
+        throw std::runtime_error(utf8(_("The file does not exist or cannot be read.")));
+    try {
+        switch (type) {
+        case qem::ModelOsm:
+            OSMScene::createScene(file, root, getRenderWindow());
+            setNavigationMode(1);
+            return true;
+        case qem::ModelDotScene:
+            qem::loadDotSceneModel(file, root, getRenderWindow(), "dotScene");
+            setNavigationMode(1);
+            return true;
+        case qem::ModelCollada:
+            loadColladaScene(getRoot(), sm, root, file);
+            setNavigationMode(1);
+            return true;
+        default:
+            break;
+        }
+    } catch (const Ogre::Exception& e) {
+        throw std::runtime_error(e.getDescription());
+    }
+    mDocument = Exhibition::load(sm, getRoot(), getRenderWindow(), file, nullptr);
+    // The document has reported why it did not load.
+    return mDocument != nullptr;
+}
+
+void RenderOgre::openVisitLog()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    mLogWanted = config && config->ReadBool("log", false);
+    if (!mLogWanted)
+        return;
+    if (config->Exists("sampleRate"))
+        mSampleRate = config->ReadDouble("sampleRate", mSampleRate);
+    mSampler = qem::LogSampler(mSampleRate);
+    // A log names the document it follows: a bare scene keeps none.
+    if (!mDocument)
+        return;
+    try {
+        mVisitLog = std::make_unique<qem::VisitLog>(qem::userDataDir() + "logs", qem::fileTimeStamp(now()),
+                                                    mDocument->getFilePath());
+    } catch (const std::runtime_error& e) {
+        qem::reportError(kProduct, e.what());
+    }
+}
+
+void RenderOgre::startDocument()
+{
+    qem::RuntimeState& state = qem::runtime();
+    mDocument->getStops().showMarkers(false);
+    state.description.linkListener = this;
+    if (mDocument->getTours().size() > 0) {
+        state.visit.visitListener = this;
+        startVisit(mDocument.get());
+    }
+}
+
+void RenderOgre::startBareScene()
+{
+    MgrIntersectionTest::Add(getSceneManager()->getRootSceneNode());
+    MgrIntersectionTest::Remove("Avatar");
+    const std::vector<std::string> cameras = listCameras();
+    if (cameras.size() == 1) {
+        goToCamera(cameras.front(), true);
+    } else if (cameras.size() > 1 && !getRenderWindow()->isFullScreen()) {
+        wxArrayString names;
+        for (const std::string& name : cameras)
+            names.Add(wxString::FromUTF8(name));
+        const int chosen = wxGetSingleChoiceIndex(_("Select the Camera:"), kProduct, names, nullptr,
+                                                  wxDefaultCoord, wxDefaultCoord, true, 200, 150);
+        mInput->resetKeyboard();
+        if (chosen >= 0)
+            goToCamera(cameras[std::size_t(chosen)], true);
+    }
+}
+
+void RenderOgre::renderLoop()
+{
+    Ogre::Root* root = getRoot();
+    Ogre::RenderWindow* window = getRenderWindow();
+    root->clearEventTimes();
+    setCursor(qem::ViewCursor::Normal);
+    while (!window->isClosed()) {
+        // The renderer's loop does not read the window's events on this platform: closing and resizing
+        // arrive through here.
+        OgreBites::WindowEventUtilities::messagePump();
+        if (window->isClosed())
+            break;
+        if (mCloseRequested) {
+            mCloseRequested = false;
+            closeWindow();
+            continue;
+        }
+        const bool going = mOptions.frameSeconds > 0.0 ? root->renderOneFrame(Ogre::Real(mOptions.frameSeconds))
+                                                       : root->renderOneFrame();
+        if (!going)
+            break;
+        ++mFrames;
+        if (mOptions.afterFrame)
+            mOptions.afterFrame(*this);
+    }
+}
+
+void RenderOgre::closeWindow()
+{
+    Ogre::RenderWindow* window = getRenderWindow();
+    if (!windowClosing(window))
+        return;
+    windowClosed(window);
+    window->destroy();
+}
+
+std::chrono::system_clock::time_point RenderOgre::now() const
+{
+    if (mOptions.frameSeconds <= 0.0)
+        return std::chrono::system_clock::now();
+    const auto elapsed = std::chrono::duration<double>(mOptions.frameSeconds * mFrames);
+    return mOptions.clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
+}
+
+bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
+{
+    Ogre::RenderWindow* window = getRenderWindow();
+    if (!window || window->isClosed())
+        return false;
+    mInput->capture([this](const qem::PointerEvent& pointer) {
+        switch (pointer.action) {
+        case qem::PointerAction::Press:
+            mousePressed(pointer);
+            break;
+        case qem::PointerAction::Release:
+            mouseReleased(pointer);
+            break;
+        default:
+            mouseMoved(pointer);
+            break;
+        }
+    });
+    if (!processKeys(event))
+        mCloseRequested = true; // the loop closes the window before the next frame
+
+    const int ms = int(event.timeSinceLastFrame * 1000.0f);
+    updateWalking(ms);
+    updateVisit(ms);
+    updateDescriptionDisplay();
+    updateCameraAnimation(ms);
+    updateFallingAnimation(ms);
+
+    sampleVisitLog(event.timeSinceLastFrame);
+    updateHoverCursor();
+    return true;
+}
+
+bool RenderOgre::frameEnded(const Ogre::FrameEvent&)
+{
+    if (mStatisticsOn)
+        updateStats();
+    return true;
+}
+
+void RenderOgre::sampleVisitLog(double frameSeconds)
+{
+    if (!mVisitLog || !mSampler.frame(frameSeconds))
+        return;
+    try {
+        mVisitLog->sample(qem::epochMilliseconds(now()), getAvatarPosition(), getViewOrientation());
+    } catch (const std::runtime_error& e) {
+        Ogre::LogManager::getSingleton().logError(e.what());
+    }
+}
+
+void RenderOgre::updateHoverCursor()
+{
+    if (mHoveredItem)
+        setCursor(qem::isClickTarget(mHoveredItem) ? qem::ViewCursor::Hand : qem::ViewCursor::Normal);
+}
+
+bool RenderOgre::processKeys(const Ogre::FrameEvent& event)
+{
+    return qem::processPlayerKeys(mInput->keyboard(), event.timeSinceLastFrame, mKeyGuard,
+                                  qem::runtime().navigation.keys, *this);
+}
+
+void RenderOgre::updateStats()
+{
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    const char* const rates[] = {"Core/AverageFps", "Core/CurrFps", "Core/BestFps", "Core/WorstFps"};
+    for (const char* name : rates)
+        if (!overlays.hasOverlayElement(name))
+            return;
+    const Ogre::RenderTarget::FrameStats& stats = getRenderWindow()->getStatistics();
+    using Ogre::StringConverter;
+    const std::pair<const char*, std::string> texts[] = {
+        {"Core/AverageFps", "Average FPS: " + StringConverter::toString(stats.avgFPS)},
+        {"Core/CurrFps", "Current FPS: " + StringConverter::toString(stats.lastFPS)},
+        {"Core/BestFps", "Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
+                             StringConverter::toString(stats.bestFrameTime) + " ms"},
+        {"Core/WorstFps", "Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
+                              StringConverter::toString(stats.worstFrameTime) + " ms"},
+        {"Core/NumTris", "Triangle Count: " + StringConverter::toString(stats.triangleCount)},
+        {"Core/NumBatches", "Batch Count: " + StringConverter::toString(stats.batchCount)},
+        {"Core/DebugText", mDebugText},
+    };
+    for (const auto& [name, text] : texts) {
+        if (!overlays.hasOverlayElement(name))
+            return;
+        overlays.getOverlayElement(name)->setCaption(text);
+    }
+}
+
+void RenderOgre::windowResized(Ogre::RenderWindow* window)
+{
+    // The player's window is a top-level one: the X server knows its size.
+    window->windowMovedOrResized();
+    if (mInput)
+        mInput->setWindowSize(int(window->getWidth()), int(window->getHeight()));
+    updateAspectRatio();
+}
+
+bool RenderOgre::windowClosing(Ogre::RenderWindow* window)
+{
+    if (window->isFullScreen())
+        return true;
+    const bool yes = mOptions.askYesNo ? mOptions.askYesNo(_("Quit"), _("Do you want to close the application?"))
+                                       : true;
+    // The dialog took the key releases meant for the window.
+    if (mInput)
+        mInput->resetKeyboard();
+    return yes;
+}
+
+void RenderOgre::windowClosed(Ogre::RenderWindow* window)
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        // A bare scene keeps no log, which is no reason to turn the setting off.
+        config->Write("log", mVisitLog != nullptr || (mLogWanted && !mDocument));
+        config->Write("sampleRate", mSampleRate);
+        config->Flush();
+    }
+    if (window == getRenderWindow())
+        mInput.reset();
+    mOwner.closeApplication();
+}
+
+void RenderOgre::mouseMoved(const qem::PointerEvent& event)
+{
+    if (qem::routeDescriptionMouse(qem::playerDescriptionMouse(event)))
+        return;
+    qem::NavigationState& navigation = qem::runtime().navigation;
+    if (navigation.mode == 2) {
+        if (event.leftHeld) {
+            navigation.move.z += float(event.dy) / 150.0f;
+        } else {
+            navigation.move.x += -float(event.dx) / 150.0f;
+            navigation.move.y += float(event.dy) / 150.0f;
+        }
+        return;
+    }
+    Ogre::RenderWindow* window = getRenderWindow();
+    const double x = double(event.x) / double(window->getWidth());
+    const double y = double(event.y) / double(window->getHeight());
+    if (event.leftHeld) {
+        rotateView(-0.13f * float(event.dx), -0.13f * float(event.dy));
+        qem::setBorderFlags(navigation.border, x, y);
+        return;
+    }
+    if (event.wheel >= 1) {
+        zoomMapIn();
+    } else if (event.wheel < 0) {
+        zoomMapOut();
+    } else if (mDocument) {
+        mHoveredItem = mDocument->getItems().findByNode(pickItemAt(x, y));
+        if (!mHoveredItem)
+            setCursor(qem::ViewCursor::Normal);
+    }
+}
+
+void RenderOgre::mousePressed(const qem::PointerEvent& event)
+{
+    if (qem::routeDescriptionMouse(qem::playerDescriptionMouse(event)))
+        return;
+    if (event.leftHeld) {
+        Ogre::RenderWindow* window = getRenderWindow();
+        pickVisitItem(double(event.x) / double(window->getWidth()), double(event.y) / double(window->getHeight()));
+    }
+}
+
+void RenderOgre::mouseReleased(const qem::PointerEvent& event)
+{
+    qem::RuntimeState& state = qem::runtime();
+    qem::clearBorderFlags(state.navigation.border);
+    const qem::DescriptionPanelState& panel = state.description;
+    if (panel.manager && panel.panel && panel.descriptionShown)
+        panel.manager->injectMouseUp(event.button == qem::PointerButton::Right ? 1 : 0);
+}
+
+void RenderOgre::itemSelected(Ogre::SceneNode* itemNode)
+{
+    if (!mDocument)
+        return;
+    if (Item* item = mDocument->getItems().findByNode(itemNode))
+        visitItemClicked(item);
+}
+
+void RenderOgre::linkSelected(std::string link)
+{
+    visitLinkSelected(link);
+}
+
+void RenderOgre::runAction(std::string action)
+{
+    if (std::unique_ptr<Action> parsed = Action::fromString(action))
+        parsed->execute();
+}
+
+void RenderOgre::setCursor(qem::ViewCursor cursor)
+{
+    if (mCursor == cursor)
+        return;
+    mCursor = cursor;
+    mCursorChanges.push_back(cursor);
+    qem::setWindowCursor(getRenderWindow(), cursor);
+}
+
+void RenderOgre::switchNavigationMode()
+{
+    const qem::NavigationSwitch next = qem::nextNavigationMode(qem::runtime().navigation.mode);
+    if (next.stopTracking)
+        setAvatarTracking(false, nullptr);
+    setNavigationMode(next.mode);
+    mDebugText = next.text;
+}
+
+void RenderOgre::nextSpeedLevel()
+{
+    const qem::SpeedSwitch next = qem::nextSpeedLevel(qem::runtime().navigation.settings.speedLevel);
+    qem::setSpeedLevel(next.level);
+    mDebugText = next.text;
+}
+
+void RenderOgre::setViewMode(int mode)
+{
+    ::setViewMode(mode);
+}
+
+void RenderOgre::toggleStatistics()
+{
+    mStatisticsOn = !mStatisticsOn;
+    if (mStatisticsOverlay) {
+        if (mStatisticsOn)
+            mStatisticsOverlay->show();
+        else
+            mStatisticsOverlay->hide();
+    }
+}
+
+void RenderOgre::toggleHeadlight()
+{
+    ::toggleHeadlight();
+    mDebugText = qem::headlightText(qem::runtime().view.headlightOn);
+}
+
+void RenderOgre::takeScreenshot()
+{
+    const std::filesystem::path folder = std::filesystem::path(getAppFolder()) / "screenshot";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = (folder / (qem::fileTimeStamp(now()) + ".png")).string();
+    if (saveScreenshot(path))
+        mDebugText = "Screenshot saved";
+}

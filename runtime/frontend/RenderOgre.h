@@ -1,0 +1,171 @@
+#pragma once
+
+// The player: shows an exhibition document or a bare scene model in the renderer's own window (windowed or
+// full screen, as the renderer's configuration says), reads keyboard and mouse from the input library on that
+// window, and runs its own render loop. With a document it runs the visit and can keep a visit log; with a
+// bare scene the visitor walks through it from one of the scene's cameras. F shows the frame statistics,
+// Print Screen writes a screenshot, Esc closes (a window asks first).
+//
+// The whole run happens in the constructor: it comes back only when the owner's closeApplication returns
+// (tests and benchmarks), which the program's never does. A file it cannot show ends the process with code 1
+// after a message naming the file and the reason; a cancelled configuration ends it through the owner.
+
+#include "InputEvents.h"
+#include "Listener.h"
+#include "NativeWindow.h"
+#include "PlayerInput.h"
+#include "PlayerKeys.h"
+#include "RenderPanel.h"
+#include "VisitLog.h"
+
+#include <Bites/OgreWindowEventUtilities.h>
+#include <OgreFrameListener.h>
+
+#include <wx/string.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Exhibition;
+class Item;
+class RenderOgre;
+
+namespace Ogre {
+class Overlay;
+}
+
+namespace qem {
+
+/// How a player runs, beside its file.
+struct PlayerOptions
+{
+    /// Asks a question with a yes and a no button (title and question, translated): true for yes. The program
+    /// asks with its question box; with none, every question is answered yes.
+    std::function<bool(const wxString& title, const wxString& question)> askYesNo;
+    /// Where the keyboard and the mouse come from; none: the input library on the player's window.
+    std::shared_ptr<PlayerInput> input;
+    /// A fixed frame time, seconds: every frame lasts exactly this long, and the player's clock (visit log
+    /// samples, file names) starts at `clockStart` and follows the frames. 0: frames take the time they
+    /// take and the clock is the system's.
+    double frameSeconds = 0.0;
+    std::chrono::system_clock::time_point clockStart;
+    /// Called after each frame the loop has rendered.
+    std::function<void(RenderOgre&)> afterFrame;
+};
+
+/// Runs the player as the program does, on a file of the command line or the start dialog's choice: a
+/// renderer that cannot start from its files ends the process with code 1 after saying why.
+void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file,
+               PlayerOptions options);
+
+/// Says why the player cannot go on (a message box and standard error) and ends the process with code 1.
+[[noreturn]] void endPlayerWithError(const std::string& message);
+
+} // namespace qem
+
+class RenderOgre : public RenderPanel,
+                   public Ogre::FrameListener,
+                   public OgreBites::WindowEventListener,
+                   public ListenerVisit,
+                   private qem::PlayerKeyActions
+{
+public:
+    /// The player's whole run on `file` (see above). `owner` ends the process; `appFolder` holds the
+    /// renderer's files and receives the screenshots.
+    RenderOgre(ListenerClose& owner, const std::string& appFolder, const std::string& file,
+               qem::PlayerOptions options = {});
+    /// When the owner came back: closes the visit log and, unless the window has closed already, runs its
+    /// closing (the settings are written); then the renderer's teardown.
+    ~RenderOgre() override;
+
+    /// Always asks the renderer's configuration (offering vertical sync), without the saved one; false when
+    /// it was cancelled. Otherwise the renderer makes its own window, titled "QEM".
+    bool createRenderWindow() override;
+    /// The statistics overlay and the keyboard and mouse.
+    void initInput();
+    /// Loads the file by its model type: an oFusion scene, a dotScene or a COLLADA document into the scene's
+    /// root (navigation mode fly), or an exhibition document (this player's document). False for a type the
+    /// player cannot show; a file of a shown type that does not load raises std::runtime_error with the
+    /// reason.
+    bool loadScene(const std::string& file);
+
+    bool frameStarted(const Ogre::FrameEvent& event) override;
+    bool frameEnded(const Ogre::FrameEvent& event) override;
+    /// The key table for this frame; false when Esc asks to close the window.
+    bool processKeys(const Ogre::FrameEvent& event);
+    /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
+    void updateStats();
+
+    void windowResized(Ogre::RenderWindow* window) override;
+    /// Full screen: true. In a window: asks whether to close the application, true for yes.
+    bool windowClosing(Ogre::RenderWindow* window) override;
+    /// Writes "log" and "sampleRate", lets go of the keyboard and the mouse and tells the owner to close.
+    void windowClosed(Ogre::RenderWindow* window) override;
+
+    // The pointer, from the input source.
+    void mouseMoved(const qem::PointerEvent& event);
+    void mousePressed(const qem::PointerEvent& event);
+    void mouseReleased(const qem::PointerEvent& event);
+
+    void itemSelected(Ogre::SceneNode* itemNode) override;
+    void linkSelected(std::string link) override;
+    void runAction(std::string action) override;
+
+    // What a test or a benchmark looks at after the run, or during it (PlayerOptions::afterFrame).
+    Exhibition* getDocument() const { return mDocument.get(); }
+    const std::string& getDebugText() const { return mDebugText; }
+    bool statisticsShown() const { return mStatisticsOn; }
+    /// The visit log's file; empty while none is kept.
+    std::string visitLogPath() const { return mVisitLog ? mVisitLog->path() : std::string(); }
+    /// Frames the loop has rendered.
+    unsigned framesRendered() const { return mFrames; }
+    /// Every change of the pointer's looks over the window, in order.
+    const std::vector<qem::ViewCursor>& cursorChanges() const { return mCursorChanges; }
+    /// The player's clock now.
+    std::chrono::system_clock::time_point now() const;
+
+private:
+    void run(const std::string& file);
+    void openVisitLog();
+    void startDocument();
+    void startBareScene();
+    /// The loop: frames until the window has closed.
+    void renderLoop();
+    /// The window's closing, as its close box starts it: asked, then written and destroyed.
+    void closeWindow();
+    void setCursor(qem::ViewCursor cursor);
+    void sampleVisitLog(double frameSeconds);
+    void updateHoverCursor();
+
+    void switchNavigationMode() override;
+    void nextSpeedLevel() override;
+    void setViewMode(int mode) override;
+    void toggleStatistics() override;
+    void toggleHeadlight() override;
+    void takeScreenshot() override;
+
+    ListenerClose& mOwner;
+    std::unique_ptr<Exhibition> mDocument;
+    Ogre::Overlay* mStatisticsOverlay = nullptr;
+    bool mStatisticsOn = false;
+    std::string mDebugText;
+    std::unique_ptr<qem::VisitLog> mVisitLog;
+    double mSampleRate = 1.0;
+    /// Whether "log" was on at the start: a bare scene keeps no log but leaves the setting as it was.
+    bool mLogWanted = false;
+    qem::LogSampler mSampler{1.0};
+    float mKeyGuard = 0.0f;
+    std::shared_ptr<qem::PlayerInput> mInput;
+    Item* mHoveredItem = nullptr;
+
+    qem::PlayerOptions mOptions;
+    unsigned mFrames = 0;
+    bool mCloseRequested = false;
+    bool mClosed = false; ///< windowClosed has run
+    std::optional<qem::ViewCursor> mCursor;
+    std::vector<qem::ViewCursor> mCursorChanges;
+};
