@@ -1,6 +1,7 @@
 #include "QEMCMS.h"
 
 #include "Action.h"
+#include "BehaviourDialogs.h"
 #include "Cursors.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
@@ -90,6 +91,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     renderView = new RenderWx(m_panelRight, this, appFolder);
     tourGraph = new RenderGraph(m_panelRight, this);
     tourGraph->Hide();
+    setBehaviourDialogs(qem::programBehaviourDialogs());
 
     buildItemMenu();
 
@@ -187,6 +189,7 @@ StopInstance* QEMCMS::selectedTourStop() const
 void QEMCMS::closeExhibition()
 {
     renderView->renderFrame();
+    tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
         exhibition->destroy();
         exhibition.reset();
@@ -239,6 +242,7 @@ void QEMCMS::clearExpertMode()
 
 void QEMCMS::noExhibition()
 {
+    tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
         exhibition->destroy();
         exhibition.reset();
@@ -378,6 +382,7 @@ void QEMCMS::tourAdded(std::string tour)
 
 void QEMCMS::tourRemoved(std::string tour)
 {
+    tourGraph->tourRemoved(tour);
     const int index = m_listTours->FindString(qem::toWx(tour));
     if (index == wxNOT_FOUND)
         return;
@@ -390,8 +395,9 @@ void QEMCMS::tourStopAdded(std::string, std::string)
     refreshTours();
 }
 
-void QEMCMS::tourStopRemoved(std::string, std::string)
+void QEMCMS::tourStopRemoved(std::string tour, std::string)
 {
+    tourGraph->tourStopRemoved(tour);
     refreshTours();
 }
 

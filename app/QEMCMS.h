@@ -18,6 +18,9 @@
 
 class Exhibition;
 class Item;
+namespace qem {
+class BehaviourDialogs;
+}
 class RenderGraph;
 class RenderWx;
 class Stop;
@@ -83,6 +86,10 @@ public:
     void cameraComputed(Ogre::Camera* camera, float quality) override;
     void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
 
+    /// Where the Tours page and the tour graph ask about conditions and actions (the program's dialogs from
+    /// construction; tests give scripts).
+    void setBehaviourDialogs(std::unique_ptr<qem::BehaviourDialogs> dialogs);
+
     /// The editor's 3-D view, in the right-hand panel.
     RenderWx* renderView = nullptr;
     /// The tour graph: in the right-hand panel's sizer in the 3-D view's place while the Tours page is shown,
@@ -101,6 +108,8 @@ public:
     int menuY = -1;
     /// A tour preview runs (the notebook then stays on the Tours page).
     bool previewRunning = false;
+    /// Answers the Tours page's and the tour graph's questions (setBehaviourDialogs).
+    std::unique_ptr<qem::BehaviourDialogs> behaviourDialogs;
 
 protected:
     void OnClose(wxCloseEvent& event) override;
@@ -113,6 +122,15 @@ protected:
     void OnShowCamerasCheck(wxCommandEvent& event) override;
     void OnTourListSelected(wxCommandEvent& event) override;
     void OnTourStopListSelected(wxCommandEvent& event) override;
+    void OnCreateTourClick(wxCommandEvent& event) override;
+    void OnDeleteTourClick(wxCommandEvent& event) override;
+    void OnRenameTourClick(wxCommandEvent& event) override;
+    void OnAddTourStopClick(wxCommandEvent& event) override;
+    void OnRemoveTourStopClick(wxCommandEvent& event) override;
+    void OnPreviewClick(wxCommandEvent& event) override;
+    void OnEditEntryClick(wxCommandEvent& event) override;
+    void OnEditExitClick(wxCommandEvent& event) override;
+    void OnStartPreviewClick(wxCommandEvent& event) override;
 
     /// Builds the item context menu, once, in the constructor.
     void buildItemMenu();
@@ -136,6 +154,13 @@ private:
     void enableDocumentCommands(bool enable);
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
+
+    /// Asks about the entry (`entry`) or exit condition of the selected tour stop and shows what changed.
+    void editTourStopCondition(bool entry);
+    /// Runs the visit in the 3-D view from `stop` of the selected tour, or from the start of the exhibition
+    /// (none), with the Tours page locked; stopTourPreview goes back to the graph.
+    void startTourPreview(StopInstance* stop);
+    void stopTourPreview();
 
     std::string mAppFolder;
     /// The "Advanced" menu, kept while it is off the menu bar.

@@ -210,19 +210,13 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
 bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");
-    const std::string folder = getFolder();
     TiXmlDocument document;
     auto* scene = new TiXmlElement("scene");
     document.LinkEndChild(scene);
     scene->LinkEndChild(writeNavigation());
     scene->LinkEndChild(writeEngineXml());
     if (mEnvironment) {
-        // The structure's top stands at the entry stop's height; without a stop it stays as it is.
-        if (const Stop* entry = getEntryStop()) {
-            const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
-            mEnvironment->updateStructure(folder, Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
-                                          entry->getViewpoint().getPose().position.y);
-        }
+        updateStructure();
         scene->LinkEndChild(mEnvironment->toXml());
     }
     if (mItems)
@@ -242,6 +236,17 @@ bool Exhibition::save()
     }
     banner("**       Exhibition saved     **");
     return true;
+}
+
+void Exhibition::updateStructure()
+{
+    // The structure's top stands at the entry stop's height; without a stop it stays as it is.
+    const Stop* entry = getEntryStop();
+    if (!mEnvironment || !entry)
+        return;
+    const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
+    mEnvironment->updateStructure(getFolder(), Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
+                                  entry->getViewpoint().getPose().position.y);
 }
 
 void Exhibition::destroy()

@@ -58,8 +58,10 @@ protected:
         sm = qem::test::HeadlessOgre::instance().createSceneManager();
         scene = std::make_unique<qem::test::TourScene>(
             sm, dir / "Show",
-            std::vector<qem::test::StopPicture>{
-                {"--- Entry ---", {}}, {"Hall", {}}, {"Porch", {}}, {"Garden", {}}},
+            std::vector<qem::test::StopPicture>{{"--- Entry ---", Ogre::ColourValue::White},
+                                                {"Hall", Ogre::ColourValue::White},
+                                                {"Porch", Ogre::ColourValue::White},
+                                                {"Garden", Ogre::ColourValue::White}},
             0, 0);
     }
     void TearDown() override
