@@ -1,30 +1,89 @@
-// The program's answers to the tour editing questions of BehaviourDialogs.h.
+// The program's answers to the tour editing questions of BehaviourDialogs.h: its condition, action and edit
+// dialogs, each made for the one question, run modally and gone before the answer is handed back.
 
 #include "BehaviourDialogs.h"
+
+#include "Behavior.h"
+#include "DialogAction.h"
+#include "DialogCondition.h"
+#include "DialogEditCondition.h"
+#include "DialogEditTransition.h"
 
 namespace qem {
 
 namespace {
 
-/// Asks nothing and answers every question as cancelled, so that the tours stay as they are.
-class UnansweredDialogs : public BehaviourDialogs
+ConditionAnswer accepted(std::unique_ptr<Condition> condition)
+{
+    ConditionAnswer answer;
+    if (condition) {
+        answer.end = DialogEnd::Accepted;
+        answer.condition = std::move(condition);
+    }
+    return answer;
+}
+
+class ProgramDialogs : public BehaviourDialogs
 {
 public:
-    ConditionAnswer newCondition(wxWindow*, const Stop&, ConditionUse, const std::string&,
-                                 const std::vector<std::string>&) override
+    ConditionAnswer newCondition(wxWindow* parent, const Stop& stop, ConditionUse use,
+                                 const std::string& target, const std::vector<std::string>& items) override
     {
-        return {};
+        if (use == ConditionUse::Transition) {
+            DialogCondition dialog(parent, stop, target, nullptr, items);
+            return run(dialog);
+        }
+        DialogCondition dialog(parent, stop, use == ConditionUse::Activation, nullptr, items);
+        return run(dialog);
     }
-    ActionAnswer newAction(wxWindow*, const std::string&, const std::string&) override { return {}; }
-    ConditionAnswer editCondition(wxWindow*, const Stop&, bool, const Condition&,
-                                  const std::vector<std::string>&) override
+
+    ActionAnswer newAction(wxWindow* parent, const std::string& source, const std::string& target) override
     {
-        return {};
+        DialogAction dialog(parent, source, target, nullptr);
+        ActionAnswer answer;
+        if (dialog.ShowModal() == wxOK && dialog.result) {
+            answer.end = DialogEnd::Accepted;
+            answer.action = std::move(dialog.result);
+        }
+        return answer;
     }
-    TransitionAnswer editTransition(wxWindow*, const Stop&, const std::string&, const Behavior&,
-                                    const std::vector<std::string>&) override
+
+    ConditionAnswer editCondition(wxWindow* parent, const Stop& stop, bool activation,
+                                  const Condition& current, const std::vector<std::string>& items) override
     {
-        return {};
+        DialogEditCondition dialog(parent, stop, activation, current, items);
+        if (dialog.ShowModal() != wxOK)
+            return {};
+        if (!dialog.condition)
+            return {DialogEnd::Deleted, nullptr};
+        return accepted(std::move(dialog.newCondition));
+    }
+
+    TransitionAnswer editTransition(wxWindow* parent, const Stop& source, const std::string& target,
+                                    const Behavior& transition,
+                                    const std::vector<std::string>& items) override
+    {
+        DialogEditTransition dialog(parent, source, target, transition, items);
+        TransitionAnswer answer;
+        if (dialog.ShowModal() != wxOK)
+            return answer;
+        if (!dialog.condition) {
+            answer.end = DialogEnd::Deleted;
+            return answer;
+        }
+        // A part whose own dialog was cancelled brings nothing new: the transition keeps what it holds.
+        answer.end = DialogEnd::Accepted;
+        answer.condition = std::move(dialog.newCondition);
+        answer.action = std::move(dialog.newAction);
+        return answer;
+    }
+
+private:
+    static ConditionAnswer run(DialogCondition& dialog)
+    {
+        if (dialog.ShowModal() != wxOK)
+            return {};
+        return accepted(std::move(dialog.result));
     }
 };
 
@@ -32,7 +91,7 @@ public:
 
 std::unique_ptr<BehaviourDialogs> programBehaviourDialogs()
 {
-    return std::make_unique<UnansweredDialogs>();
+    return std::make_unique<ProgramDialogs>();
 }
 
 } // namespace qem

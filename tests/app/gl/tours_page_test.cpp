@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "WizardDriver.h"
 
+#include "BehaviourDialogs.h"
 #include "Configuration.h"
 #include "Exhibition.h"
 #include "FrameStop.h"
@@ -21,6 +22,7 @@
 #include "RenderWx.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
+#include "TourGraphDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,7 @@ namespace {
 using qem::test::DialogAnswer;
 using qem::test::entries;
 using qem::test::NoClose;
+using qem::test::DialogStep;
 using qem::test::Reply;
 using qem::test::ScriptedBehaviourDialogs;
 using qem::test::ScriptedDialogs;
@@ -491,6 +494,213 @@ TEST_F(ToursPageTest, TheGraphLetsGoOfAClosedExhibition)
     EXPECT_EQ(frame->tourGraph->getSelected(), nullptr);
     frame->tourGraph->Refresh();
     qem::test::pumpEvents(100);
+}
+
+// ---- Editing tours through the program's own condition, action and edit dialogs ----
+
+/// The Tours page answering with the program's dialogs, acted on from a script, on a tour "Walk" of Hall,
+/// Sculptures and Lamp Corner placed apart in the graph: Hall at (100, 100), Sculptures at (500, 100) and
+/// Lamp Corner at (300, 400), with neither conditions nor transitions.
+class TourEditingTest : public ToursPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ToursPageTest::SetUp();
+        ASSERT_NE(frame->exhibition, nullptr);
+        frame->setBehaviourDialogs(qem::programBehaviourDialogs());
+        behaviour = nullptr;
+        ASSERT_TRUE(exhibition().addTour("Walk"));
+        const std::pair<const char*, wxPoint> places[] = {
+            {"Hall", {100, 100}}, {"Sculptures", {500, 100}}, {"Lamp Corner", {300, 400}}};
+        for (const auto& [name, place] : places) {
+            ASSERT_TRUE(exhibition().addTourStop("Walk", name));
+            StopInstance* instance = exhibition().findTour("Walk")->findInstance(name);
+            instance->x = place.x;
+            instance->y = place.y;
+        }
+        selectTour("Walk");
+        frame->tourGraph->Refresh();
+        qem::test::pumpEvents(50);
+    }
+
+    StopInstance& instance(const std::string& name)
+    {
+        return *exhibition().findTour("Walk")->findInstance(name);
+    }
+    qem::graph::Node node(const std::string& name) { return qem::graph::nodeOf(instance(name)); }
+    static qem::graph::Point middle(const qem::graph::Rect& box)
+    {
+        return {box.left + box.width / 2, box.top + box.height / 2};
+    }
+
+    /// A mouse event at a point of the graph's virtual area, with the button `held` ("left", "right") down.
+    void mouse(wxEventType type, qem::graph::Point at, const std::string& held = std::string())
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(frame->tourGraph->CalcScrolledPosition(wxPoint(at.x, at.y)));
+        event.SetLeftDown(held == "left");
+        event.SetRightDown(held == "right");
+        event.SetEventObject(frame->tourGraph);
+        frame->tourGraph->ProcessWindowEvent(event);
+    }
+    void leftClick(qem::graph::Point at)
+    {
+        mouse(wxEVT_LEFT_DOWN, at, "left");
+        mouse(wxEVT_LEFT_UP, at);
+    }
+    void rightDrag(const std::string& from, const std::string& to)
+    {
+        mouse(wxEVT_RIGHT_DOWN, qem::graph::center(node(from)), "right");
+        mouse(wxEVT_MOTION, qem::graph::center(node(to)), "right");
+        mouse(wxEVT_RIGHT_UP, qem::graph::center(node(to)));
+    }
+    /// The transitions of a stop as "condition text | action text -> successor", as their labels show them.
+    Names labels(const std::string& name)
+    {
+        Names texts;
+        const StopInstance& from = instance(name);
+        for (std::size_t i = 0; i < from.getTransitions().size(); ++i) {
+            const Behavior& transition = from.getTransitions().at(i);
+            texts.push_back(transition.condition->describe() + " | " + transition.action->describe() +
+                            " -> " + from.getSuccessors().at(i)->getStopName());
+        }
+        return texts;
+    }
+};
+
+// A right drag from one stop to another asks for the transition's condition, then its action, and adds one
+// transition whose label shows both; a second drag between the same stops asks nothing.
+TEST_F(TourEditingTest, ARightDragAddsATransitionThroughBothDialogs)
+{
+    {
+        ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Ok")}),
+                                DialogAnswer::act({DialogStep::choose(2), DialogStep::press("Ok")})};
+        rightDrag("Hall", "Sculptures");
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].title, "Transition Condition");
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  "The transition connecting the stop \"Hall\" and the stop \"Sculptures\" is executed:");
+        EXPECT_EQ(dialogs.shown()[0].choices.at(0), "as soon as the stop \"Hall\" becomes active");
+        EXPECT_EQ(dialogs.shown()[1].title, "Transition Action");
+        EXPECT_EQ(dialogs.shown()[1].choices.at(2), "Teleport to the stop \"Sculptures\"");
+    }
+    EXPECT_EQ(labels("Hall"),
+              Names{Condition().describe() + " | " + ASTeleport("Sculptures").describe() + " -> Sculptures"});
+    EXPECT_EQ(instance("Hall").getTransitions().at(0).condition->encode(), "0");
+    EXPECT_EQ(instance("Hall").getTransitions().at(0).action->encode(), "7#Sculptures");
+    EXPECT_EQ(frame->tourGraph->getGesture(), RenderGraph::Idle);
+
+    {
+        ScriptedDialogs none;
+        rightDrag("Hall", "Sculptures");
+    }
+    EXPECT_EQ(instance("Hall").getTransitions().size(), 1u);
+
+    // The action dialog cancelled: nothing is added.
+    {
+        ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Ok")}),
+                                DialogAnswer::act({DialogStep::press("Cancel")})};
+        rightDrag("Sculptures", "Hall");
+    }
+    EXPECT_TRUE(instance("Sculptures").getTransitions().empty());
+}
+
+// A click on a transition's label asks to delete or modify it; Delete removes the arrow and the successor,
+// and a second click there finds nothing to edit.
+TEST_F(TourEditingTest, ALabelClickThenDeleteRemovesTheArrow)
+{
+    instance("Hall").addTransition(Condition::fromString("1#3.0"), Action::fromString("6#Sculptures"),
+                                   &instance("Sculptures"));
+    frame->tourGraph->Refresh();
+    const qem::graph::Point label =
+        middle(qem::graph::transitionShape(qem::graph::center(node("Hall")),
+                                           qem::graph::center(node("Sculptures")), node("Hall").radius)
+                   .hitBox);
+    {
+        ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Delete")})};
+        leftClick(label);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, "DialogEditTransition");
+        EXPECT_EQ(dialogs.shown()[0].title, "Transition");
+    }
+    EXPECT_TRUE(instance("Hall").getTransitions().empty());
+    EXPECT_FALSE(instance("Hall").hasSuccessor(&instance("Sculptures")));
+    EXPECT_EQ(frame->m_listTourStops->GetStringSelection(), "Hall");
+    {
+        ScriptedDialogs none;
+        leftClick(label);
+    }
+}
+
+// A click on the empty entry box asks for a new activation condition; with one, the click on its label asks
+// to edit it, and Delete brings the empty box back.
+TEST_F(TourEditingTest, TheEntryBoxAsksForANewConditionOrToEditIt)
+{
+    {
+        ScriptedDialogs dialogs{
+            DialogAnswer::act({DialogStep::choose(1), DialogStep::spin(5), DialogStep::press("Ok")})};
+        leftClick(middle(qem::graph::entryHitBox(node("Lamp Corner"), false)));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, "DialogCondition");
+        EXPECT_EQ(dialogs.shown()[0].title, "Activation Condition");
+    }
+    ASSERT_NE(instance("Lamp Corner").getEntry(), nullptr);
+    EXPECT_EQ(instance("Lamp Corner").getEntry()->encode(), "1#5.0");
+    EXPECT_EQ(frame->m_listTourStops->GetStringSelection(), "Lamp Corner");
+    EXPECT_EQ(entryText(), instance("Lamp Corner").getEntry()->describe());
+
+    const qem::graph::Point label = middle(qem::graph::entryHitBox(node("Lamp Corner"), true));
+    {
+        ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Delete")})};
+        leftClick(label);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, "DialogEditCondition");
+        EXPECT_EQ(dialogs.shown()[0].title, "Activation Condition");
+    }
+    EXPECT_EQ(instance("Lamp Corner").getEntry(), nullptr);
+    EXPECT_EQ(entryText(), "");
+    EXPECT_EQ(frame->tourGraph->entryLabelAt(middle(qem::graph::entryHitBox(node("Lamp Corner"), false))),
+              &instance("Lamp Corner"));
+    EXPECT_EQ(frame->tourGraph->entryLabelAt(label), nullptr);
+}
+
+// The page's exit "Edit" does the same in the deactivation mode; a Modify whose condition dialog is cancelled
+// leaves the very condition stored.
+TEST_F(TourEditingTest, TheExitEditButtonAsksInTheDeactivationMode)
+{
+    selectStop("Sculptures");
+    {
+        ScriptedDialogs dialogs{
+            DialogAnswer::act({DialogStep::choose(2), DialogStep::spin(7), DialogStep::press("Ok")})};
+        click(frame->m_buttonEditExit);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].title, "Deactivation Condition");
+        EXPECT_EQ(dialogs.shown()[0].text, "If active, the stop \"Sculptures\" becomes inactive:");
+    }
+    const Condition* stored = instance("Sculptures").getExit();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->encode(), "6#Sculptures#7.0");
+    EXPECT_EQ(exitText(), stored->describe());
+
+    {
+        ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Modify")}),
+                                DialogAnswer::act({DialogStep::check([](wxDialog& d) {
+                                                       EXPECT_EQ(d.GetTitle(), "Deactivation Condition");
+                                                   }),
+                                                   DialogStep::press("Cancel")})};
+        click(frame->m_buttonEditExit);
+        EXPECT_EQ(dialogs.shown().at(0).kind, "DialogEditCondition");
+        EXPECT_EQ(dialogs.shown().at(1).kind, "DialogCondition");
+    }
+    EXPECT_EQ(instance("Sculptures").getExit(), stored);
+
+    {
+        ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Delete")})};
+        click(frame->m_buttonEditExit);
+    }
+    EXPECT_EQ(instance("Sculptures").getExit(), nullptr);
+    EXPECT_EQ(exitText(), "");
 }
 
 } // namespace
