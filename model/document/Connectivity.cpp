@@ -161,11 +161,12 @@ void Connectivity::setUpRoutes(std::uint32_t connections)
 void Connectivity::addConnection(std::int32_t fromCell, const Ogre::Vector3& from, std::int32_t toCell,
                                  const Ogre::Vector3& to)
 {
-    // Each end stands at its cell's floor plus the avatar height; the end in the lower cell comes first.
+    // Each end stands at its cell's floor plus the avatar height; the end in the lower cell comes first, and
+    // ends in one cell keep their order, so that the structure written reads back as it was.
     Ogre::Vector3 fromEnd = from, toEnd = to;
     fromEnd.y = mCells[std::size_t(fromCell)]->getMinimum().y + mAvatar.y;
     toEnd.y = mCells[std::size_t(toCell)]->getMinimum().y + mAvatar.y;
-    const bool fromFirst = fromCell < toCell;
+    const bool fromFirst = fromCell <= toCell;
     const std::int32_t firstCell = fromFirst ? fromCell : toCell;
     const std::int32_t secondCell = fromFirst ? toCell : fromCell;
     const Ogre::Vector3& firstEnd = fromFirst ? fromEnd : toEnd;

@@ -178,6 +178,24 @@ TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
     EXPECT_EQ(again.getCell(2), nullptr);
 }
 
+TEST_F(TwoRoomsStructure, AConnectionWithinOneCellKeepsTheOrderOfItsEnds)
+{
+    // Both ends in room A: written as read, and read back it writes the same again.
+    qem::test::copyTwoRooms(dir.path());
+    writeStructure(structureXml(
+        roomA + roomB,
+        "<connection><from x=\"2.7\" y=\"1\" z=\"2\" /><to x=\"5.5\" y=\"1\" z=\"2\" /></connection>"));
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    const std::unique_ptr<TiXmlElement> written(structure->toXml());
+    const std::string connections = "<connections><connection><from x=\"2.7\" y=\"1.7\" z=\"2\" />"
+                                    "<to x=\"5.5\" y=\"1.7\" z=\"2\" /></connection></connections>";
+    EXPECT_NE(xmlText(*written).find(connections), std::string::npos) << xmlText(*written);
+    const Connectivity again(written.get(), folder(), environment);
+    const std::unique_ptr<TiXmlElement> rewritten(again.toXml());
+    EXPECT_EQ(xmlText(*rewritten), xmlText(*written));
+}
+
 // ---- images -----------------------------------------------------------------------------------------------
 
 TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComputedAgain)

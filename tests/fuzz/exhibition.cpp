@@ -1,0 +1,173 @@
+// The exhibition document as the editor, the viewer and the player load it: engine settings ("zov"),
+// navigation, the environment with its structure, items, stops (viewpoints, descriptions, behaviours) and
+// tours (instances, entry and exit conditions, transitions), from a document in an exhibition folder of its
+// own. A document that loads is saved, loaded from what was saved and saved again: the two saves must be
+// the same text.
+
+#include "FuzzRuntime.h"
+#include "FuzzStructure.h"
+
+#include "DefaultEngine.h"
+#include "EngineRelease.h"
+#include "Exhibition.h"
+#include "HeadlessOgre.h"
+#include "MgrIntersectionTest.h"
+#include "XmlRead.h"
+#include "ZOVCameraEvaluator.h"
+#include "ZOVSolver.h"
+#include "ZovCore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+namespace {
+
+/// Whether `path` has a ".." part ("/" and "\" both separate parts, as documents are read).
+bool hasParentPart(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/// Whether an attribute or a text anywhere in the document names a path through a parent folder. The reader
+/// loads models from where the document says, inside or outside the exhibition folder; no input of the
+/// fuzzer may make it read outside the folder it was given.
+bool namesParentFolder(const TiXmlNode* root)
+{
+    for (const TiXmlNode* node = root; node;) {
+        if (const TiXmlElement* element = node->ToElement()) {
+            for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+                if (hasParentPart(a->ValueStr()))
+                    return true;
+        } else if (node->ToText() && hasParentPart(node->ValueStr())) {
+            return true;
+        }
+        // Depth first without recursion: a deep document must not exhaust the stack here.
+        if (node->FirstChild()) {
+            node = node->FirstChild();
+            continue;
+        }
+        while (node && node != root && !node->NextSibling())
+            node = node->Parent();
+        node = node && node != root ? node->NextSibling() : nullptr;
+    }
+    return false;
+}
+
+/// The walkable structure a document's environment holds, or none.
+const TiXmlElement* structureOf(const TiXmlElement* scene)
+{
+    const TiXmlElement* environment = scene->FirstChildElement("environment");
+    return environment ? environment->FirstChildElement("connectivity") : nullptr;
+}
+
+/// The engine record as scene set-up leaves it, put back after each input: a document's "zov" replaces the
+/// solver and the evaluator and leaves the old ones to the caller.
+struct EngineRecord
+{
+    ZOVSolver* solver;
+    ZOVCameraEvaluator* evaluator;
+    ZOVProblem* problem;
+
+    void restore() const
+    {
+        ZovCore& engine = *qem::runtime().engine;
+        if (engine.getSolver() != solver) {
+            delete engine.getSolver();
+            engine.setSolver(solver);
+        }
+        if (engine.getCameraEvaluator() != evaluator) {
+            delete engine.getCameraEvaluator();
+            engine.setCameraEvaluator(evaluator);
+        }
+        engine.setProblem(problem);
+    }
+};
+
+const EngineRecord& engineRecord()
+{
+    static const EngineRecord record = [] {
+        Ogre::SceneManager* sm = qem::fuzz::runtimeScene();
+        MgrIntersectionTest::Init();
+        createDefaultEngine(sm, 0.1f, 1000.0f);
+        const ZovCore& engine = *qem::runtime().engine;
+        return EngineRecord{engine.getSolver(), engine.getCameraEvaluator(), engine.getProblem()};
+    }();
+    return record;
+}
+
+/// Destroys the document, then the problems of its stops, which the document leaves to the engine.
+void destroy(std::unique_ptr<Exhibition>& document)
+{
+    if (!document)
+        return;
+    std::set<ZOVProblem*> problems;
+    for (std::size_t i = 0; i < document->getStops().size(); ++i)
+        problems.insert(document->getStops().getStop(static_cast<int>(i))->getViewpoint().problem);
+    document.reset();
+    engineRecord().restore();
+    for (ZOVProblem* problem : problems)
+        qem::test::release(problem);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+[[noreturn]] void fail(const char* what, const std::string& first, const std::string& second = {})
+{
+    std::fprintf(stderr, "exhibition: %s\n--- first ---\n%s\n--- second ---\n%s\n", what, first.c_str(),
+                 second.c_str());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const EngineRecord& record = engineRecord();
+    Ogre::SceneManager* sm = qem::runtime().sceneManager;
+    Ogre::Root* root = &qem::test::HeadlessOgre::instance().root();
+
+    const std::string path = qem::fuzz::writeInput(qem::fuzz::text(data, size), "Show.qem");
+    // Looked at as the reader reads it.
+    TiXmlDocument parsed;
+    if (scopelet::readXmlFile(parsed, path, TIXML_ENCODING_UTF8) && parsed.RootElement() &&
+        (namesParentFolder(&parsed) || !qem::fuzz::smallGrids(structureOf(parsed.RootElement()))))
+        return 0;
+
+    std::unique_ptr<Exhibition> document = Exhibition::load(sm, root, nullptr, path, nullptr);
+    if (!document) {
+        record.restore();
+        return 0;
+    }
+    const bool saved = document->save();
+    destroy(document);
+    if (!saved)
+        fail("a document that loaded could not be saved", std::string(qem::fuzz::text(data, size)));
+    const std::string first = fileText(path);
+
+    document = Exhibition::load(sm, root, nullptr, path, nullptr);
+    if (!document)
+        fail("a saved document does not load again", first);
+    const bool savedAgain = document->save();
+    destroy(document);
+    const std::string second = fileText(path);
+    if (!savedAgain || second != first)
+        fail("a saved document, loaded and saved again, changed", first, second);
+    return 0;
+}
