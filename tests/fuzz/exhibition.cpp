@@ -150,9 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (namesParentFolder(&parsed) || !qem::fuzz::smallGrids(structureOf(parsed.RootElement()))))
         return 0;
 
+    // A document that cannot be loaded leaves the engine and the scene as they were.
+    const ZovCore& engine = *qem::runtime().engine;
+    const unsigned short sceneChildren = sm->getRootSceneNode()->numChildren();
     std::unique_ptr<Exhibition> document = Exhibition::load(sm, root, nullptr, path, nullptr);
     if (!document) {
-        record.restore();
+        if (engine.getSolver() != record.solver || engine.getCameraEvaluator() != record.evaluator ||
+            sm->getRootSceneNode()->numChildren() != sceneChildren)
+            fail("a document that could not be loaded changed the engine or the scene",
+                 std::string(qem::fuzz::text(data, size)));
         return 0;
     }
     const bool saved = document->save();
