@@ -3,8 +3,11 @@
 #include "DialogYesNo.h"
 #include "Listener.h"
 #include "Process.h"
+#include "QEMCMS.h"
+#include "RenderPanel.h"
 #include "RenderOgre.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -36,28 +39,30 @@ wxWindow* viewerToCome(const std::string&, const std::string&)
     return nullptr;
 }
 
-// Until the editor exists, the sample exhibition plays in the player.
-FrontEnds::Editor editorToCome(ListenerClose& owner, FrontEnds::Player player)
+// The editor frame, which runs its wizard or loads the sample before it returns. A wizard cancelled with the
+// close question agreed leaves the frame on its way out, and a renderer that cannot start from the files
+// beside the program leaves none: no front end was made.
+wxWindow* editor(const std::string& appFolder, bool sample)
 {
-    return [&owner, player](const std::string& appFolder, bool sample) -> wxWindow* {
-        if (!sample) {
-            sayToCome(_("The editor"));
+    try {
+        auto* frame = new QEMCMS(appFolder, sample);
+        if (wxTheApp->IsScheduledForDestruction(frame))
             return nullptr;
-        }
-        viewerMode = true;
-        player(owner, appFolder, sampleExhibitionPath(appFolder));
+        return frame;
+    } catch (const RendererStartError& error) {
+        wxMessageBox(wxString::FromUTF8(error.what()), _("QEM"), wxOK | wxICON_ERROR);
         return nullptr;
-    };
+    }
 }
 
 } // namespace
 
-FrontEnds programFrontEnds(ListenerClose& owner)
+FrontEnds programFrontEnds(ListenerClose&)
 {
     FrontEnds frontEnds;
     frontEnds.player = player;
     frontEnds.viewer = viewerToCome;
-    frontEnds.editor = editorToCome(owner, frontEnds.player);
+    frontEnds.editor = editor;
     return frontEnds;
 }
 

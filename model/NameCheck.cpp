@@ -20,4 +20,18 @@ std::string invalidNameMessage(const std::string& name)
         .utf8_string();
 }
 
+std::string fileStem(const std::string& name)
+{
+    std::string stem;
+    stem.reserve(name.size());
+    for (char c : name) {
+        if (c != '/' && c != '\\')
+            stem += c;
+    }
+    // Taking one ".." out may join two dots into another ("...." or ".-.."), hence the loop.
+    for (std::size_t dots = stem.find(".."); dots != std::string::npos; dots = stem.find(".."))
+        stem.erase(dots, 2);
+    return stem;
+}
+
 } // namespace qem

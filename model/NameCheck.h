@@ -15,4 +15,10 @@ bool isValidName(const std::string& name);
 /// Why `name` is refused, ready to be shown (translated, UTF-8).
 std::string invalidNameMessage(const std::string& name);
 
+/// The stem of a file named after `name` (a cell's images, an exported element's scene, a published stop's
+/// page): the name with every path separator ("/" and "\") and every ".." taken out, so that the stem and its
+/// extension always make one file directly in the folder it is joined to, whatever a document says. Names
+/// without those characters are used as they stand.
+std::string fileStem(const std::string& name);
+
 } // namespace qem

@@ -57,7 +57,8 @@ void attachTo(Ogre::MovableObject* object, Ogre::SceneNode* node)
 /// camera engine's off-screen camera must survive a scene reset.
 bool isSceneCamera(const std::string& name)
 {
-    return !Ogre::StringUtil::match(name, "*QEM*", true) && name != scopelet::offscreen::CAMERA;
+    return !Ogre::StringUtil::match(name, "*QEM*", true) && name != scopelet::offscreen::CAMERA &&
+           name != qem::kPreviewCamera;
 }
 
 } // namespace

@@ -35,6 +35,10 @@ inline bool hasInset(int viewMode)
 /// The length of an animated camera move, seconds.
 constexpr float kCameraAnimationLength = 1.5f;
 
+/// The camera through which the viewpoint computation renders its preview: the program's own, never one of
+/// the scene's.
+inline constexpr const char* kPreviewCamera = "Off-Screen Camera";
+
 } // namespace qem
 
 // Set-up, once per scene, in this order. Each gets an object of its name when the scene manager has one.
@@ -90,8 +94,8 @@ void goToCamera(const std::string& name, bool atOnce);
 /// move's time reaches its length.
 void updateCameraAnimation(int milliseconds);
 
-/// The scene's own cameras, those that came with a loaded scene (names not matching "*QEM*"), in the scene
-/// manager's order.
+/// The scene's own cameras, those that came with a loaded scene (names not matching "*QEM*", and neither the
+/// engine's off-screen camera nor kPreviewCamera), in the scene manager's order.
 std::vector<std::string> listCameras();
 /// Destroys those cameras (with a render window and a scene manager only), each with its node when that is
 /// the unnamed node made for the camera alone (holding nothing else and no child node).

@@ -169,10 +169,12 @@ void StopViewpoint::setDefaultProblem()
     Ogre::SceneManager* sceneManager = marker->getCreator();
     const Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
     const Ogre::Radian fov = camera ? camera->getFOVy() : Ogre::Radian(Ogre::Math::PI / 4);
-    // The problem refers to its boxes, and lives as long as the program; so does its box.
-    auto* box = new Ogre::AxisAlignedBox(getNodeBoundingBox(sceneManager->getRootSceneNode()));
+    // The problem refers to its boxes, and lives as long as the program; so do they. Each bound has a box of
+    // its own, so that whoever edits or replaces one leaves the other as it was.
+    const Ogre::AxisAlignedBox scene = getNodeBoundingBox(sceneManager->getRootSceneNode());
     problem = new ZOVProblem("ZOV Problem");
-    problem->setProblemBounds(box, box, Ogre::Radian(0), Ogre::Radian(0), fov, fov);
+    problem->setProblemBounds(new Ogre::AxisAlignedBox(scene), new Ogre::AxisAlignedBox(scene),
+                              Ogre::Radian(0), Ogre::Radian(0), fov, fov);
 }
 
 Ogre::Image StopViewpoint::renderThumbnail(const std::string& path, unsigned width, unsigned height)

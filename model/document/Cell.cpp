@@ -1,5 +1,6 @@
 #include "Cell.h"
 
+#include "NameCheck.h"
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "StructureFiles.h"
@@ -75,7 +76,7 @@ Cell::Cell(std::string name, float accuracy, const Ogre::Vector3& minimum, const
         throw std::invalid_argument("the cell \"" + mName + "\" cannot be used: " + problem + ".");
     mBox = std::make_unique<Ogre::AxisAlignedBox>(minimum, maximum);
 
-    const std::string stem = qem::cellFileStem(mName);
+    const std::string stem = qem::fileStem(mName);
     mOccupancyImageName = stem + ".bmp";
     mOccupancyImagePath = qem::fileInFolder(folder, mOccupancyImageName);
     mTopViewPath = qem::fileInFolder(folder, stem + ".png");

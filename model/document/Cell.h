@@ -24,7 +24,7 @@ class SceneNode;
 /// occupancy grid and grid planner, a top view, and a volume that shows the grid in the scene.
 ///
 /// Its images lie in the environment folder: "<stem>.bmp" holds the occupancy grid and "<stem>.png" a
-/// 128 x 128 top view, where the stem is the name without path separators and ".." (qem::cellFileStem), so
+/// 128 x 128 top view, where the stem is the name without path separators and ".." (qem::fileStem), so
 /// that no name from a document reaches outside that folder. Images found there are read; a missing one, or
 /// one that cannot serve (not an image, another grid's size), is computed again (the grid from the
 /// collision-query service's world, the top view rendered) and written. Destroying a cell leaves its images

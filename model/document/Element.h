@@ -86,6 +86,10 @@ public:
     /// `baseFolder` + "/" + the file's folder part + "/"; the folder part is the file up to its last
     /// separator ("/" or "\"), empty when there is none.
     std::string getFolderPath(const std::string& baseFolder) const;
+    /// The folder of the element's files inside `baseFolder` (getFolderPath) when the file's folder part is a
+    /// proper sub-folder there (see removeFiles); empty otherwise. Writes, deletes and copies out of the
+    /// exhibition go only there.
+    std::string ownFolder(const std::string& baseFolder) const;
 
     /// The node's world position, scale and orientation (the origin, unit scale and no turn without a node).
     Ogre::Vector3 getPosition() const;
@@ -129,11 +133,6 @@ public:
 
     /// Set by whoever highlights the element, together with setHighlight.
     bool highlighted = false;
-
-protected:
-    /// The folder of the element's files inside `baseFolder` (getFolderPath) when the file's folder part is a
-    /// proper sub-folder there (see removeFiles); empty otherwise. Writes and deletes go only there.
-    std::string ownFolder(const std::string& baseFolder) const;
 
 private:
     std::string mFile;

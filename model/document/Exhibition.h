@@ -15,6 +15,7 @@
 
 #include "Env.h"
 #include "Items.h"
+#include "SceneExport.h"
 #include "Stops.h"
 #include "TargetRenaming.h"
 #include "Tours.h"
@@ -108,6 +109,32 @@ public:
     bool renameItem(const std::string& oldName, const std::string& newName);
     bool renameStop(const std::string& oldName, const std::string& newName);
     bool renameTour(const std::string& oldName, const std::string& newName);
+
+    /// Exports the environment and the items, without stops, tours or behaviours, as a static scene into
+    /// `destination` (made when missing; nothing in it is removed), in the form `format` names, compared
+    /// exactly:
+    /// - "VRML": "<exhibition name>.wrl" inlining one VRML97 file per element (exportElement), the
+    ///   environment first, then the items in list order, each line "DEF <sanitized name> Inline { url
+    ///   \"<file>\" }";
+    /// - "X3D": "<exhibition name>.x3d" holding the scene manager's whole node tree (x3dTransform);
+    /// - "OSM" for an ".osm" environment, "SCENE" for a ".scene" one: the environment's folder with its scene
+    ///   document, which gains one entry per item entity (exportElement, the item folders copied beside it),
+    ///   saved as "<exhibition name>.osm" or ".scene".
+    /// Pictures the scenes show are copied beside them. Without an environment, a destination, or with any
+    /// other format (or "OSM" and "SCENE" for an environment of another kind) nothing is written. The status
+    /// says what went wrong.
+    qem::ExportStatus exportScene(const std::string& destination, const std::string& format) const;
+    /// Publishes the exhibition into `destination` (made when missing; nothing in it is removed) for a web
+    /// browser with a plug-in, in `format` "VRML 97" or "X3D": the pages "index.html" (the format's index
+    /// page), "credits.html" and "empty.html", the picture "logo.jpg" and the prototype file, all copied from
+    /// the templates (the first files of their names in the tree of the folder "media/templates" of
+    /// `templateFolder`, or of `templateFolder` itself when it has none); the environment's scene; the
+    /// exhibition's scene, which holds the tours with their stops, conditions and transitions, and the items
+    /// with their routes; the published stops' pages and the pictures. Without an environment, a destination
+    /// or with any other format nothing is written. The status says what went wrong; what could be written is
+    /// written all the same.
+    qem::ExportStatus publish(const std::string& destination, const std::string& templateFolder,
+                              const std::string& format) const;
 
     /// The environment, or none before the first changeEnvironment.
     Env* getEnvironment() const { return mEnvironment.get(); }

@@ -1,16 +1,21 @@
 #include "SceneText.h"
 
-#include "NumberFormat.h"
-
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace qem {
 
 void appendReal(std::string& text, double value)
 {
-    text += scopelet::formatReal(std::isfinite(value) ? value : 0.0);
+    // The form of scopelet::formatReal, written straight onto the text: a scene holds millions of numbers,
+    // and a string made for each would cost more than its digits. Six significant digits in the general form
+    // take at most 13 characters ("-1.23457e-308").
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, std::isfinite(value) ? value : 0.0,
+                                       std::chars_format::general, 6);
+    text.append(digits, written.ptr);
 }
 
 void appendVector(std::string& text, const Ogre::Vector3& value)

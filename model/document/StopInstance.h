@@ -21,6 +21,8 @@ class TiXmlElement;
 
 namespace qem {
 
+class SceneExport;
+
 /// Draws a real uniformly between two bounds. The program draws from the renderer's generator; tests pass a
 /// seeded one.
 using RandomRange = std::function<float(float low, float high)>;
@@ -90,6 +92,15 @@ public:
     /// A new "stop" element: "name", "position", then "entry" and "exit" (each only when set) and
     /// "behaviors". The caller links it into its tree.
     TiXmlElement* toXml() const;
+
+    /// The stop in a published VRML97 scene: "Stop {" with its name, its description (the page's copy in the
+    /// destination, an address, or "empty.html": qem::SceneExport::stopDescription, which copies the page),
+    /// its viewpoint's position and orientation, the string-field forms of the entry and exit conditions
+    /// (each only when set) and one "Behavior" per transition.
+    std::string toVrml(qem::SceneExport& run) const;
+    /// The stop in a published X3D scene: a "ProtoInstance" of "Stop" with the same values, "entry" and
+    /// "exit" always there (empty when not set).
+    std::unique_ptr<TiXmlElement> toX3d(qem::SceneExport& run) const;
 
     /// The top-left corner of the thumbnail in the tour graph; the graph moves it.
     std::int32_t x = 0;

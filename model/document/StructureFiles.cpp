@@ -11,20 +11,6 @@
 
 namespace qem {
 
-std::string cellFileStem(const std::string& name)
-{
-    std::string stem;
-    stem.reserve(name.size());
-    for (char c : name) {
-        if (c != '/' && c != '\\')
-            stem += c;
-    }
-    // Taking one ".." out may join two dots into another ("...." or ".-.."), hence the loop.
-    for (std::size_t dots = stem.find(".."); dots != std::string::npos; dots = stem.find(".."))
-        stem.erase(dots, 2);
-    return stem;
-}
-
 std::string fileInFolder(const std::string& folder, const std::string& fileName)
 {
     return (std::filesystem::path(folder) / fileName).string();

@@ -11,11 +11,6 @@
 
 namespace qem {
 
-/// The file name stem of a cell's images: the name with every path separator ("/" and "\") and every ".."
-/// taken out, so that "<stem>.bmp" and "<stem>.png" always lie directly in the environment folder whatever
-/// the document says. Names without those characters are used as they stand.
-std::string cellFileStem(const std::string& name);
-
 /// `folder` joined with `fileName` (the folder may end with a separator or not; empty means the current one).
 std::string fileInFolder(const std::string& folder, const std::string& fileName);
 

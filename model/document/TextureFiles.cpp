@@ -95,6 +95,13 @@ void TextureFiles::reserve(const std::string& name)
     mTaken.insert(name);
 }
 
+std::string TextureFiles::claim(const std::string& fileName)
+{
+    std::string name = freeName(fileName);
+    mTaken.insert(name);
+    return name;
+}
+
 std::string TextureFiles::locate(const std::string& group, const std::string& name)
 {
     // A texture made for one model's group under group + "/" + name loads another name's files: those are

@@ -44,6 +44,12 @@ public:
     /// no picture is copied under it.
     void reserve(const std::string& name);
 
+    /// A name in the destination folder for a file that the export writes itself, named after something of
+    /// the exhibition (an element's scene, an entity's mesh, a stop's page): `fileName` as a copied picture's
+    /// name is made (characters that would change a url's meaning become "_"; numbered when taken), kept from
+    /// then on, so that no two files of one export share a name and a url names exactly the file.
+    std::string claim(const std::string& fileName);
+
     /// What could not be found or copied, one line each, in the order met.
     const std::vector<std::string>& problems() const { return mProblems; }
 

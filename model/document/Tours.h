@@ -55,6 +55,12 @@ public:
     /// A new "tour" element with one "stop" per instance in order; the caller links it into its tree.
     TiXmlElement* toXml() const;
 
+    /// The tour in a published VRML97 scene: "Tour {", its name, and "stops [" with each instance's text
+    /// (StopInstance::toVrml) in tour order.
+    std::string toVrml(qem::SceneExport& run) const;
+    /// The tour in a published X3D scene: a "ProtoInstance" of "Tour" with its name and stops.
+    std::unique_ptr<TiXmlElement> toX3d(qem::SceneExport& run) const;
+
 private:
     std::string mName;
     std::vector<std::unique_ptr<StopInstance>> mInstances;

@@ -21,7 +21,6 @@
 #include "Screenshot.h"
 #include "Walking.h"
 
-#include "Action.h"
 #include "MgrIntersectionTest.h"
 #include "NaviManager.h"
 #include "Process.h"
@@ -538,10 +537,7 @@ void RenderOgre::mouseReleased(const qem::PointerEvent& event)
 
 void RenderOgre::itemSelected(Ogre::SceneNode* itemNode)
 {
-    if (!mDocument)
-        return;
-    if (Item* item = mDocument->getItems().findByNode(itemNode))
-        visitItemClicked(item);
+    visitItemNodeClicked(mDocument.get(), itemNode);
 }
 
 void RenderOgre::linkSelected(std::string link)
@@ -551,8 +547,7 @@ void RenderOgre::linkSelected(std::string link)
 
 void RenderOgre::runAction(std::string action)
 {
-    if (std::unique_ptr<Action> parsed = Action::fromString(action))
-        parsed->execute();
+    runActionText(action);
 }
 
 void RenderOgre::setCursor(qem::ViewCursor cursor)

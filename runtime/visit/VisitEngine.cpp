@@ -292,6 +292,18 @@ void visitItemClicked(Item* item)
         visitEvent(Condition::ItemClicked, item->getName());
 }
 
+void visitItemNodeClicked(const Exhibition* document, const Ogre::SceneNode* itemNode)
+{
+    if (document)
+        visitItemClicked(document->getItems().findByNode(itemNode));
+}
+
+void runActionText(const std::string& text)
+{
+    if (std::unique_ptr<Action> action = Action::fromString(text))
+        action->execute();
+}
+
 void visitLinkSelected(const std::string& link)
 {
     visitEvent(Condition::LinkSelected, link);

@@ -24,6 +24,10 @@ class Item;
 class StopInstance;
 class Tour;
 
+namespace Ogre {
+class SceneNode;
+}
+
 /// Starts the visit of a document (the viewer and the player after loading it): the visit is reset and works
 /// on the document's environment, items, tours and folder. With one tour it becomes active between that
 /// tour's stops (the front end hears of the tour); with two or more the entry stop's page, the list of tours,
@@ -50,6 +54,12 @@ bool pickVisitItem(double x, double y);
 void visitItemClicked(Item* item);
 /// The same for a link of the description panel, by the link's name.
 void visitLinkSelected(const std::string& link);
+/// A click on the item of `document` whose scene node is `itemNode`, as visitItemClicked: what the front
+/// ends' visit listeners do with a picked node. Nothing without a document or for a node of no item.
+void visitItemNodeClicked(const Exhibition* document, const Ogre::SceneNode* itemNode);
+/// Runs an action given in the behaviour text form (a description link's) through Action::execute; a text
+/// that yields no action runs nothing.
+void runActionText(const std::string& text);
 
 /// Enters a stop of the current tour, or with none leaves the current stop. Another stop than the current one
 /// is first travelled to (the transport enters it on arrival); the current stop is entered again at once. A

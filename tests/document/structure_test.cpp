@@ -3,6 +3,7 @@
 
 #include "ErrorReport.h"
 #include "ImageFile.h"
+#include "NameCheck.h"
 #include "StructureFiles.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
@@ -523,7 +524,7 @@ TEST(CellFileStem, KeepsEveryFileInsideTheEnvironmentFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qem::cellFileStem(c.name), c.stem);
+        EXPECT_EQ(qem::fileStem(c.name), c.stem);
     }
 }
 

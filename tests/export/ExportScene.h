@@ -14,6 +14,7 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ struct SubMeshSpec
     Ogre::RenderOperation::OperationType operation = Ogre::RenderOperation::OT_TRIANGLE_LIST;
     std::string material;
 };
+
+/// Texture units name pictures only through a texture manager: without a render system the renderer's
+/// offline one serves (made once, it lives until the process ends), and the image codecs read the pictures
+/// it is asked to load.
+void ensureOfflineTextures();
 
 /// A headless scene with a source folder `dir` (the resource group kGroup reads from it) and a destination
 /// folder `destination`; `textures` copies pictures from one to the other.
@@ -72,5 +78,25 @@ std::string printed(const TiXmlElement& element);
 
 /// The names in every url of a VRML97 or X3D text ("url \"...\"" and "url=\"&quot;...&quot;\"").
 std::vector<std::string> urlsIn(const std::string& text);
+/// The file a relative url names: the url up to a "#" (a prototype's name in the file).
+std::string fileOfUrl(const std::string& url);
+
+/// Whether the independent VRML97 and X3D reader "tovrmlx3d" (package view3dscene) is installed.
+bool haveReader();
+/// What the independent reader says about `file` on its standard error: every problem it finds, and the
+/// external prototypes and inlined scenes the file names are read too (its exit code is 0 either way). A
+/// clean read is empty text.
+std::string readerErrors(const std::filesystem::path& file);
+
+/// Runs the independent reader on every ".wrl" and ".x3d" file in `folder`: each must read cleanly, and
+/// every relative url in it must name a file in the folder.
+void expectReaderAccepts(const std::filesystem::path& folder);
+
+/// The folder the build lays the program and its media in (the application folder of the tests).
+std::filesystem::path binFolder();
+
+/// Compares `written` with the golden file `file`; with QEM_UPDATE_GOLDENS=1 in the environment it first
+/// writes the golden from `written` (read the goldens before committing them).
+void expectGolden(const std::filesystem::path& file, const std::string& written);
 
 } // namespace qem::test

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace qem::test {
@@ -27,22 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTemplates = fs::path(QEM_BIN_DIR) / "media" / "templates";
-
-bool haveReader()
-{
-    return std::system("command -v tovrmlx3d > /dev/null 2>&1") == 0;
-}
-
-/// What the reader says about `file` on its standard error.
-std::string readerErrors(const fs::path& file)
-{
-    const fs::path errors = file.parent_path() / (file.filename().string() + ".errors");
-    const std::string command = "tovrmlx3d '" + file.string() + "' > /dev/null 2> '" + errors.string() + "'";
-    if (std::system(command.c_str()) != 0)
-        return "the reader could not be run: " + command;
-    return readFile(errors);
-}
+const fs::path kTemplates = binFolder() / "media" / "templates";
 
 std::string vrmlDocument(const std::string& nodes)
 {

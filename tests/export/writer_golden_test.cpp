@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -310,21 +309,6 @@ const std::vector<GoldenCase> kCases = {
          return t.shapeNode("Layered", {t.square("Passes")});
      }},
 };
-
-bool updating()
-{
-    const char* update = std::getenv("QEM_UPDATE_GOLDENS");
-    return update && *update && std::string(update) != "0";
-}
-
-void expectGolden(const std::filesystem::path& file, const std::string& written)
-{
-    if (updating()) {
-        ASSERT_TRUE(writeFile(file, written)) << file;
-    }
-    ASSERT_TRUE(std::filesystem::exists(file)) << "no golden text " << file;
-    EXPECT_EQ(readFile(file), written) << "differs from " << file;
-}
 
 TEST_P(WriterGoldenTest, WritesTheGoldenText)
 {

@@ -87,9 +87,12 @@ TEST_F(ViewpointXmlTest, WithoutProblemTheViewpointGetsTheDefaultOne)
     ASSERT_NE(problem, nullptr);
     EXPECT_EQ(problem->id, "ZOV Problem");
     ASSERT_NE(problem->positionBox, nullptr);
-    EXPECT_EQ(problem->lookAtBox, problem->positionBox);
-    EXPECT_EQ(problem->positionBox->getMinimum(), Ogre::Vector3(-15, -5, -15));
-    EXPECT_EQ(problem->positionBox->getMaximum(), Ogre::Vector3(15, 5, 15));
+    ASSERT_NE(problem->lookAtBox, nullptr);
+    EXPECT_NE(problem->lookAtBox, problem->positionBox) << "a box of its own for each bound";
+    for (const Ogre::AxisAlignedBox* box : {problem->positionBox, problem->lookAtBox}) {
+        EXPECT_EQ(box->getMinimum(), Ogre::Vector3(-15, -5, -15));
+        EXPECT_EQ(box->getMaximum(), Ogre::Vector3(15, 5, 15));
+    }
     EXPECT_EQ(problem->minRoll, 0.0f);
     EXPECT_EQ(problem->maxRoll, 0.0f);
     const float fov = qem::runtime().view.firstPersonCamera->getFOVy().valueRadians();

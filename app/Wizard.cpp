@@ -1,0 +1,230 @@
+#include "Wizard.h"
+
+#include "DialogYesNo.h"
+#include "FolderOperations.h"
+#include "FormKit.h"
+#include "NameCheck.h"
+#include "wPanelDefineName.h"
+#include "wPanelMain.h"
+#include "wPanelSelectEnvironment.h"
+#include "wPanelSelectFolder.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/filepicker.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+/// A refusal on a wizard page: the page stays, and the message says why.
+void refuse(wxWindow* page, const wxString& message)
+{
+    wxMessageBox(message, _("Not allowed"), wxOK | wxICON_EXCLAMATION, page);
+}
+
+/// Empties the folder of an exhibition the author agreed to overwrite. A symbolic link in its place is
+/// removed as a link: what it points to is not the exhibition's and stays whole.
+void clearExhibitionFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) {
+        std::filesystem::remove(folder, error);
+        return;
+    }
+    deleteFolder(folder);
+}
+
+} // namespace
+
+template <class Panel>
+PanelPage<Panel>::PanelPage(Wizard* wizard, wxWizardPage* previous)
+    : wxWizardPage(wizard), mWizard(*wizard), mPrevious(previous)
+{
+    // The panel fills the page, in a vertical box without border.
+    panel = new Panel(this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(panel, 1, wxEXPAND, 0);
+    SetSizer(column);
+    Bind(wxEVT_WIZARD_PAGE_CHANGING, [this](wxWizardEvent& event) { leaving(event); });
+}
+
+PageMain::PageMain(Wizard* wizard, ListenerLoader* loader) : PanelPage(wizard, nullptr), mLoader(loader)
+{
+}
+
+wxWizardPage* PageMain::GetNext() const
+{
+    return panel->m_radioOptions->GetSelection() == wPanelMain::OptionCreate ? mCreatePage : mLoadPage;
+}
+
+void PageMain::setBranches(wxWizardPage* load, wxWizardPage* create)
+{
+    mLoadPage = load;
+    mCreatePage = create;
+}
+
+void PageMain::leaving(wxWizardEvent& event)
+{
+    if (panel->m_radioOptions->GetSelection() == wPanelMain::OptionCreate)
+        return;
+    // Choosing the document ends the wizard, so the page that would follow is never shown: the change is
+    // refused either way, and the wizard closes itself when a document was chosen.
+    event.Veto();
+    wxFileDialog open(panel, _("Select the exhibition file"), wxEmptyString, wxEmptyString,
+                      _("Virtual exhibition files (*.qem)|*.qem"), wxFD_OPEN);
+    if (open.ShowModal() != wxID_OK)
+        return;
+    mWizard.results().file = qem::fromWx(open.GetPath());
+    mLoader->exhibitionChosen();
+}
+
+PageSelectExhibition::PageSelectExhibition(Wizard* wizard) : wxWizardPage(wizard)
+{
+}
+
+PageSelectFolder::PageSelectFolder(Wizard* wizard, wxWizardPage* previous) : PanelPage(wizard, previous)
+{
+}
+
+void PageSelectFolder::leaving(wxWizardEvent& event)
+{
+    if (!event.GetDirection())
+        return;
+    // The picker hands out whatever was typed in its field, so the folder's existence is checked here.
+    const wxString folder = panel->m_pickerFolder->GetPath();
+    if (folder.empty() || !wxDirExists(folder)) {
+        refuse(this, _("You have to specify a valid folder for the virtual exhibition"));
+        event.Veto();
+        return;
+    }
+    mWizard.results().folder = qem::fromWx(folder);
+}
+
+PageDefineName::PageDefineName(Wizard* wizard, wxWizardPage* previous) : PanelPage(wizard, previous)
+{
+}
+
+void PageDefineName::leaving(wxWizardEvent& event)
+{
+    if (!event.GetDirection())
+        return;
+    const wxString name = panel->m_textName->GetValue();
+    // The name becomes a folder below the chosen one, which an overwrite empties: ".", ".." or a name with a
+    // separator would point that at the chosen folder itself, its parent or anywhere else.
+    if (!qem::isValidName(qem::fromWx(name))) {
+        refuse(this, _("You have to specify a valid name for the virtual exhibition"));
+        event.Veto();
+        return;
+    }
+    wxFileName target = wxFileName::DirName(qem::toWx(mWizard.results().folder));
+    target.AppendDir(name);
+    const wxString targetFolder = target.GetPath();
+    if (wxDirExists(targetFolder)) {
+        DialogYesNo question(this, _("Not allowed"),
+                             _("The virtual exhibition '") + name +
+                                 _("' already exists in the specified path. Do you want to overwrite the "
+                                   "previous virtual exhibition ?"));
+        if (question.ShowModal() != wxYES) {
+            refuse(this, _("Specify a different virtual exhibition name."));
+            event.Veto();
+            return;
+        }
+        clearExhibitionFolder(qem::fromWx(targetFolder));
+    }
+    mWizard.results().name = qem::fromWx(name);
+}
+
+PageSelectEnvironment::PageSelectEnvironment(Wizard* wizard, wxWizardPage* previous)
+    : PanelPage(wizard, previous)
+{
+}
+
+void PageSelectEnvironment::leaving(wxWizardEvent& event)
+{
+    if (!event.GetDirection()) {
+        mWizard.results().environment.clear();
+        return;
+    }
+    const wxString environment = panel->m_pickerEnvironment->GetPath();
+    if (environment.empty() || !wxFileExists(environment)) {
+        refuse(this, _("You have to specify a valid file for the environment"));
+        event.Veto();
+        return;
+    }
+    mWizard.results().environment = qem::fromWx(environment);
+}
+
+Wizard::Wizard(wxWindow* parent, Listener* listener)
+    : wxWizard(parent, wxID_ANY, _("Wizard: ") + _("QEM Editor"), wxNullBitmap, wxDefaultPosition,
+               wxDEFAULT_DIALOG_STYLE),
+      mListener(listener)
+{
+    pageMain = new PageMain(this, this);
+    pageSelectExhibition = new PageSelectExhibition(this);
+    pageSelectFolder = new PageSelectFolder(this, pageMain);
+    pageDefineName = new PageDefineName(this, pageSelectFolder);
+    pageSelectEnvironment = new PageSelectEnvironment(this, pageDefineName);
+    pageMain->setBranches(pageSelectExhibition, pageSelectFolder);
+    pageSelectFolder->setNext(pageDefineName);
+    pageDefineName->setNext(pageSelectEnvironment);
+
+    // Every page with a panel goes into the page area, so that it fits the largest of them whichever branch
+    // the first page's choice would walk.
+    for (wxWizardPage* page :
+         {static_cast<wxWizardPage*>(pageMain), static_cast<wxWizardPage*>(pageSelectFolder),
+          static_cast<wxWizardPage*>(pageDefineName), static_cast<wxWizardPage*>(pageSelectEnvironment)})
+        GetPageAreaSizer()->Add(page);
+
+    Bind(wxEVT_WIZARD_FINISHED, &Wizard::onFinished, this);
+    Bind(wxEVT_WIZARD_CANCEL, &Wizard::onCancel, this);
+
+    RunWizard(pageMain);
+
+    // What ends the wizard for good happens once its modal run is over, so that no window goes away while
+    // the wizard's own handlers still run: loading the chosen document, or closing the editor frame.
+    if (mLoadChosen && mListener)
+        mListener->loadExhibition(mResults.file);
+    if (mCloseParent && GetParent())
+        GetParent()->Close();
+}
+
+Wizard::~Wizard() = default;
+
+void Wizard::exhibitionChosen()
+{
+    finish();
+}
+
+void Wizard::finish()
+{
+    if (mResults.environment.empty()) {
+        mLoadChosen = true;
+        EndModal(wxID_OK);
+        return;
+    }
+    if (mListener)
+        mListener->createExhibition(mResults.name, mResults.folder, mResults.environment);
+}
+
+void Wizard::onFinished(wxWizardEvent&)
+{
+    finish();
+}
+
+void Wizard::onCancel(wxWizardEvent& event)
+{
+    DialogYesNo question(this, _("Question"), _("Do you really want to close the wizard?"));
+    if (question.ShowModal() != wxYES) {
+        event.Veto();
+        return;
+    }
+    mCloseParent = true;
+}

@@ -1,0 +1,590 @@
+// The stop-viewpoint dialog on the fixture exhibition: the problem it writes from the zone and the items
+// included, what it restores when opened again, the state of its buttons, and what it frees.
+
+#include "CaseNames.h"
+#include "ViewpointScene.h"
+
+#include "DialogVOI.h"
+#include "PanelComputation.h"
+#include "ProblemOwnership.h"
+
+#include "Exhibition.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+
+#include "ZOVCameraEvaluator.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
+
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/scrolwin.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using qem::test::click;
+using qem::test::doubleClick;
+using qem::test::entries;
+using qem::test::labels;
+using qem::test::listEvent;
+using qem::test::select;
+using qem::test::ViewpointSceneTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// A constraint as the tests compare it: its id, kind, weight, values and the item its target shows.
+struct ConstraintRow
+{
+    std::string id;
+    std::string kind;
+    float weight;
+    float desired;
+    float minimum;
+    float maximum;
+    std::string item;
+};
+
+class StopViewpointDialog : public ViewpointSceneTest
+{
+protected:
+    /// The problem's constraints in id order.
+    std::vector<ConstraintRow> rows(ZOVProblem& problem) const
+    {
+        std::vector<ConstraintRow> result;
+        for (const auto& [id, constraint] : problem.constraints) {
+            std::string shown = "?";
+            const std::vector<ZOVTarget*> targets = constraint->getTargets();
+            for (const char* name : {"A", "B", "C", "D"})
+                if (!targets.empty() && !item(name).getEntities().empty() &&
+                    targets.front()->entity == item(name).getEntities().front())
+                    shown = name;
+            result.push_back({id, constraint->getStringConstraintType(), constraint->weight,
+                              constraint->desiredValue, constraint->minValue, constraint->maxValue, shown});
+        }
+        return result;
+    }
+
+    static void expectRows(const std::vector<ConstraintRow>& actual,
+                           const std::vector<ConstraintRow>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].id);
+            EXPECT_EQ(actual[i].id, expected[i].id);
+            EXPECT_EQ(actual[i].kind, expected[i].kind);
+            EXPECT_FLOAT_EQ(actual[i].weight, expected[i].weight);
+            EXPECT_FLOAT_EQ(actual[i].desired, expected[i].desired);
+            EXPECT_FLOAT_EQ(actual[i].minimum, expected[i].minimum);
+            EXPECT_FLOAT_EQ(actual[i].maximum, expected[i].maximum);
+            EXPECT_EQ(actual[i].item, expected[i].item);
+        }
+    }
+
+    /// The four constraints the dialog makes for `item` at `place` with weight n, in id order among
+    /// themselves.
+    static std::vector<ConstraintRow> itemRows(const std::string& item, int place, float n)
+    {
+        const std::string k = std::to_string(place);
+        const float pi = float(M_PI);
+        return {{"InView " + k, "InViewVolume", n, 1, 0, 1, item},
+                {"Occlusion " + k, "Occlusion", n, 0, 0, 1, item},
+                {"Orientation " + k, "Orientation", n / 5, pi, float(M_PI / 2), float(3 * M_PI / 2), item},
+                {"Size " + k, "Size", 0.5f * n, 0.75f, 0, 1, item}};
+    }
+
+    /// Rows of several items merged in id order.
+    static std::vector<ConstraintRow> sorted(std::vector<ConstraintRow> all)
+    {
+        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        return all;
+    }
+
+    static std::vector<ConstraintRow> join(std::initializer_list<std::vector<ConstraintRow>> parts)
+    {
+        std::vector<ConstraintRow> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return sorted(all);
+    }
+
+    /// Chooses a zone as the author does, by its thumbnail.
+    static void chooseZone(DialogVOI& dialog, int zone)
+    {
+        listEvent(dialog.m_listCtrlZones, wxEVT_LIST_ITEM_SELECTED, zone);
+    }
+
+    Ogre::AxisAlignedBox itemBox(const std::string& name) const
+    {
+        return getNodeBoundingBox(item(name).getNode());
+    }
+};
+
+TEST_F(StopViewpointDialog, IncludingAllGivesEachItemFourConstraintsWeightedByItsPlace)
+{
+    auto dialog = openDialog();
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B", "C")) << "D has no model";
+    click(dialog->m_buttonIncludeAll);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(labels(dialog->m_listCtrlIncluded), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+    EXPECT_EQ(dialog->m_listCtrlAvailable->GetItemCount(), 0);
+    expectRows(rows(*hallProblem()), join({itemRows("A", 0, 3), itemRows("B", 1, 2), itemRows("C", 2, 1)}));
+
+    // One target per item, shared by its four constraints; the orientation is measured horizontally.
+    ZOVProblem& problem = *hallProblem();
+    for (const char* k : {"0", "1", "2"}) {
+        const std::string n(k);
+        ZOVTarget* target = problem.constraints.at("Occlusion " + n)->getTargets().at(0);
+        for (const char* kind : {"InView ", "Size ", "Orientation "})
+            EXPECT_EQ(problem.constraints.at(kind + n)->getTargets(), std::vector<ZOVTarget*>{target});
+        EXPECT_TRUE(
+            static_cast<OrientationConstraint*>(problem.constraints.at("Orientation " + n))->horizontal);
+    }
+    EXPECT_NE(problem.constraints.at("Size 0")->getTargets()[0],
+              problem.constraints.at("Size 1")->getTargets()[0]);
+
+    // C moved up takes the second place: its suffix and weights; B drops to the last.
+    select(dialog->m_listBoxIncluded, 2);
+    click(dialog->m_buttonMoveUp);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "C", "B"));
+    EXPECT_THAT(labels(dialog->m_listCtrlIncluded), ElementsAre("A", "C", "B"));
+    EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(), 1);
+    EXPECT_EQ(dialog->m_listCtrlIncluded->GetItemText(1), "C");
+    expectRows(rows(*hallProblem()), join({itemRows("A", 0, 3), itemRows("C", 1, 2), itemRows("B", 2, 1)}));
+}
+
+TEST_F(StopViewpointDialog, IconViewsShowEachItemsOwnThumbnailFromOneImageList)
+{
+    auto dialog = openDialog();
+    wxImageList* images = dialog->m_listCtrlAvailable->GetImageList(wxIMAGE_LIST_NORMAL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(dialog->m_listCtrlIncluded->GetImageList(wxIMAGE_LIST_NORMAL), images);
+    EXPECT_EQ(images->GetImageCount(), 4) << "one image a item, D's too, so that places match the item list";
+    click(dialog->m_buttonIncludeAll);
+    select(dialog->m_listBoxIncluded, 0);
+    click(dialog->m_buttonMoveDown);
+    // B at the top shows B's picture, the second of the exhibition's items.
+    wxListItem entry;
+    entry.SetId(0);
+    entry.SetMask(wxLIST_MASK_IMAGE | wxLIST_MASK_TEXT);
+    ASSERT_TRUE(dialog->m_listCtrlIncluded->GetItem(entry));
+    EXPECT_EQ(entry.GetText(), "B");
+    EXPECT_EQ(entry.GetImage(), 1);
+    EXPECT_EQ(dialog->itemIndex(&item("B")), 1);
+    EXPECT_EQ(dialog->itemIndex(nullptr), -1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The bounds of each zone, with no item and with all of them included.
+
+struct BoundsCase
+{
+    const char* name;
+    int zone;
+    bool itemsOffered;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoundsCase& c)
+{
+    return out << c.name;
+}
+
+class ZoneBounds : public StopViewpointDialog, public ::testing::WithParamInterface<BoundsCase>
+{
+};
+
+TEST_P(ZoneBounds, PositionFromTheZoneAndLookAtFromTheItems)
+{
+    const BoundsCase& c = GetParam();
+    ZOVProblem& problem = *hallProblem();
+    problem.minFOVy = 0.5f;
+    problem.maxFOVy = 1.25f;
+    problem.minRoll = -0.3f;
+    problem.maxRoll = 0.3f;
+    auto dialog = openDialog();
+    ASSERT_EQ(dialog->m_choiceZone->GetCount(), 3u);
+    EXPECT_THAT(labels(dialog->m_listCtrlZones), ElementsAre("Entire Environment", "Room A", "Room B"));
+    chooseZone(*dialog, c.zone);
+    EXPECT_EQ(dialog->m_choiceZone->GetSelection(), c.zone);
+
+    // The zone alone changes nothing; the next change of the lists writes its bounds.
+    if (c.itemsOffered) {
+        EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B", "C"));
+        select(dialog->m_listBoxAvailable, 0);
+    } else {
+        EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+        dialog->rebuildProblem();
+    }
+
+    Ogre::Vector3 minimum = dialog->getZoneBoxes()[std::size_t(c.zone)].getMinimum();
+    Ogre::Vector3 maximum = dialog->getZoneBoxes()[std::size_t(c.zone)].getMaximum();
+    if (c.zone == 0) {
+        const Ogre::AxisAlignedBox environment = getNodeBoundingBox(exhibition->getEnvironment()->getNode());
+        EXPECT_EQ(minimum, environment.getMinimum());
+        EXPECT_EQ(maximum, environment.getMaximum());
+    } else {
+        // A slab at eye height over the cell's floor, 0.01 m thick.
+        EXPECT_FLOAT_EQ(minimum.y, 0.0f);
+        minimum.y = 1.7f;
+        maximum.y = 1.7f + 0.01f;
+    }
+    const auto expectBox = [](const Ogre::AxisAlignedBox* box, const Ogre::Vector3& lo,
+                              const Ogre::Vector3& hi) {
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(box->getMinimum()[i], lo[i]) << "axis " << i;
+            EXPECT_FLOAT_EQ(box->getMaximum()[i], hi[i]) << "axis " << i;
+        }
+    };
+    expectBox(problem.positionBox, minimum, maximum);
+    if (c.zone == 1) {
+        EXPECT_FLOAT_EQ(problem.positionBox->getMinimum().x, 0.0f);
+        EXPECT_FLOAT_EQ(problem.positionBox->getMaximum().x, 6.0f);
+        EXPECT_FLOAT_EQ(problem.positionBox->getMinimum().y, 1.7f);
+        EXPECT_FLOAT_EQ(problem.positionBox->getMaximum().y, 1.71f);
+        EXPECT_FLOAT_EQ(problem.positionBox->getMaximum().z, 4.0f);
+    }
+    EXPECT_NE(problem.lookAtBox, problem.positionBox) << "a box of its own";
+    expectBox(problem.lookAtBox, minimum, maximum);
+    EXPECT_EQ(problem.minRoll, 0.0f);
+    EXPECT_EQ(problem.maxRoll, 0.0f);
+    EXPECT_EQ(problem.minFOVy, 0.5f);
+    EXPECT_EQ(problem.maxFOVy, 1.25f);
+
+    if (c.itemsOffered) {
+        click(dialog->m_buttonIncludeAll);
+        Ogre::AxisAlignedBox items = itemBox("A");
+        items.merge(itemBox("B"));
+        items.merge(itemBox("C"));
+        expectBox(problem.lookAtBox, items.getMinimum(), items.getMaximum());
+        expectBox(problem.positionBox, minimum, maximum);
+    }
+}
+
+const BoundsCase boundsCases[] = {
+    {"EntireEnvironment", 0, true},
+    {"RoomA", 1, true},
+    {"RoomBHoldsNoItem", 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ZoneBounds, ::testing::ValuesIn(boundsCases), qem::test::CaseName());
+
+// ---------------------------------------------------------------------------------------------------------
+// What opening the dialog again restores.
+
+TEST_F(StopViewpointDialog, ReopeningRestoresTheZoneAndTheOrderAndRebuildsTheSameConstraints)
+{
+    std::vector<ConstraintRow> before;
+    Ogre::AxisAlignedBox position, lookAt;
+    {
+        auto dialog = openDialog();
+        chooseZone(*dialog, 1);
+        for (const char* name : {"C", "A", "B"}) {
+            select(dialog->m_listBoxAvailable, dialog->m_listBoxAvailable->FindString(name));
+            click(dialog->m_buttonInclude);
+        }
+        before = rows(*hallProblem());
+        position = *hallProblem()->positionBox;
+        lookAt = *hallProblem()->lookAtBox;
+    }
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->m_choiceZone->GetSelection(), 1) << "Room A holds the stored position box";
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("C", "A", "B"));
+    EXPECT_THAT(labels(dialog->m_listCtrlIncluded), ElementsAre("C", "A", "B"));
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+    EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(), wxNOT_FOUND);
+    expectRows(rows(*hallProblem()), before);
+    EXPECT_EQ(*hallProblem()->positionBox, position);
+    EXPECT_EQ(*hallProblem()->lookAtBox, lookAt);
+    EXPECT_TRUE(dialog->getPanel()->m_buttonFindBestCamera->IsEnabled());
+}
+
+TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAndDropsOtherConstraints)
+{
+    {
+        auto dialog = openDialog();
+        click(dialog->m_buttonIncludeAll);
+    }
+    ZOVProblem& problem = *hallProblem();
+    qem::releaseConstraint(problem, "Size 1");
+    // A constraint the expert panels would make: the next opening takes it out and frees it.
+    static int alive = 0;
+    struct Counting : DistanceToCameraConstraint
+    {
+        explicit Counting(ZOVTarget* target)
+            : DistanceToCameraConstraint("Distance", target, 1, 0, 2, 1, 0, 0)
+        {
+            ++alive;
+        }
+        ~Counting() override { --alive; }
+    };
+    problem.addConstraint(new Counting(new ZOVTarget(item("B").getEntities().front())));
+    ASSERT_EQ(alive, 1);
+
+    auto dialog = openDialog();
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A"))
+        << "index 1 lacks a constraint: 2 is not read";
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("B", "C"));
+    expectRows(rows(problem), itemRows("A", 0, 1));
+    EXPECT_EQ(alive, 0) << "the rebuild freed the constraint it removed";
+}
+
+TEST_F(StopViewpointDialog, ReopeningPassesOverAnItemTheZoneNoLongerOffers)
+{
+    {
+        auto dialog = openDialog();
+        chooseZone(*dialog, 1);
+        click(dialog->m_buttonIncludeAll);
+    }
+    item("B").getNode()->setPosition(9, 0.5f, 1); // into Room B
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->m_choiceZone->GetSelection(), 1);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "C"));
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+    expectRows(rows(*hallProblem()), join({itemRows("A", 0, 2), itemRows("C", 1, 1)}));
+}
+
+TEST_F(StopViewpointDialog, AZoneChangeEmptiesTheListsAndLeavesTheProblemAlone)
+{
+    auto dialog = openDialog();
+    click(dialog->m_buttonIncludeAll);
+    ZOVProblem& problem = *hallProblem();
+    const auto constraints = problem.constraints;
+    const Ogre::AxisAlignedBox* position = problem.positionBox;
+    const Ogre::AxisAlignedBox* lookAt = problem.lookAtBox;
+    ASSERT_TRUE(dialog->getPanel()->m_buttonFindBestCamera->IsEnabled());
+
+    chooseZone(*dialog, 1);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), IsEmpty());
+    EXPECT_EQ(dialog->m_listCtrlIncluded->GetItemCount(), 0);
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(labels(dialog->m_listCtrlAvailable), ElementsAre("A", "B", "C"));
+    EXPECT_FALSE(dialog->getPanel()->m_buttonFindBestCamera->IsEnabled());
+    EXPECT_TRUE(dialog->m_buttonIncludeAll->IsEnabled());
+    EXPECT_EQ(problem.constraints, constraints);
+    EXPECT_EQ(problem.positionBox, position);
+    EXPECT_EQ(problem.lookAtBox, lookAt);
+
+    chooseZone(*dialog, 2);
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+    EXPECT_FALSE(dialog->m_buttonIncludeAll->IsEnabled());
+    EXPECT_EQ(problem.constraints, constraints);
+}
+
+TEST_F(StopViewpointDialog, AnExhibitionWithoutItemsLeavesTheProblemUnconstrained)
+{
+    ZOVProblem& problem = *hallProblem();
+    for (const char* name : {"A", "B", "C", "D"})
+        exhibition->removeItem(name);
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->m_listCtrlAvailable->GetImageList(wxIMAGE_LIST_NORMAL), nullptr);
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+    EXPECT_FALSE(dialog->m_buttonIncludeAll->IsEnabled());
+    EXPECT_FALSE(dialog->getPanel()->m_buttonFindBestCamera->IsEnabled());
+    EXPECT_TRUE(problem.constraints.empty());
+    EXPECT_EQ(*problem.lookAtBox, *problem.positionBox);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The buttons after each kind of selection.
+
+struct ButtonsCase
+{
+    const char* name;
+    std::function<void(DialogVOI&)> act;
+    // ">", "<", ">>>", "<<<", move down, move up, "Compute Viewpoint"
+    std::array<bool, 7> enabled;
+};
+
+std::ostream& operator<<(std::ostream& out, const ButtonsCase& c)
+{
+    return out << c.name;
+}
+
+class DialogButtons : public StopViewpointDialog, public ::testing::WithParamInterface<ButtonsCase>
+{
+};
+
+TEST_P(DialogButtons, FollowTheListsAndTheirSelections)
+{
+    auto dialog = openDialog();
+    GetParam().act(*dialog);
+    const std::array<bool, 7> enabled = {dialog->m_buttonInclude->IsEnabled(),
+                                         dialog->m_buttonRemove->IsEnabled(),
+                                         dialog->m_buttonIncludeAll->IsEnabled(),
+                                         dialog->m_buttonRemoveAll->IsEnabled(),
+                                         dialog->m_buttonMoveDown->IsEnabled(),
+                                         dialog->m_buttonMoveUp->IsEnabled(),
+                                         dialog->getPanel()->m_buttonFindBestCamera->IsEnabled()};
+    EXPECT_EQ(enabled, GetParam().enabled);
+    // At most one list has a selection.
+    EXPECT_FALSE(dialog->m_listBoxAvailable->GetSelection() != wxNOT_FOUND &&
+                 dialog->m_listBoxIncluded->GetSelection() != wxNOT_FOUND);
+}
+
+void includeAll(DialogVOI& d)
+{
+    click(d.m_buttonIncludeAll);
+}
+
+const ButtonsCase buttonsCases[] = {
+    {"Opened", [](DialogVOI&) {}, {false, false, true, false, false, false, false}},
+    {"AvailableSelected",
+     [](DialogVOI& d) { select(d.m_listBoxAvailable, 1); },
+     {true, false, true, false, false, false, false}},
+    {"OneIncludedAndSelected",
+     [](DialogVOI& d) {
+         select(d.m_listBoxAvailable, 1);
+         click(d.m_buttonInclude);
+     },
+     {false, true, true, true, false, false, true}},
+    {"AllIncludedNoneSelected", includeAll, {false, false, false, true, false, false, true}},
+    {"FirstIncludedSelected",
+     [](DialogVOI& d) {
+         includeAll(d);
+         select(d.m_listBoxIncluded, 0);
+     },
+     {false, true, false, true, true, false, true}},
+    {"MiddleIncludedSelected",
+     [](DialogVOI& d) {
+         includeAll(d);
+         select(d.m_listBoxIncluded, 1);
+     },
+     {false, true, false, true, true, true, true}},
+    {"LastIncludedSelected",
+     [](DialogVOI& d) {
+         includeAll(d);
+         select(d.m_listBoxIncluded, 2);
+     },
+     {false, true, false, true, false, true, true}},
+    {"IncludedThenAvailableSelected",
+     [](DialogVOI& d) {
+         select(d.m_listBoxAvailable, 0);
+         click(d.m_buttonInclude);
+         select(d.m_listBoxAvailable, 0);
+     },
+     {true, false, true, true, false, false, true}},
+    {"AllRemovedAgain",
+     [](DialogVOI& d) {
+         includeAll(d);
+         click(d.m_buttonRemoveAll);
+     },
+     {false, false, true, false, false, false, false}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DialogButtons, ::testing::ValuesIn(buttonsCases), qem::test::CaseName());
+
+// ---------------------------------------------------------------------------------------------------------
+// The other ways of moving items.
+
+TEST_F(StopViewpointDialog, DoubleClicksAndIconViewsMoveItemsLikeTheButtons)
+{
+    auto dialog = openDialog();
+    doubleClick(dialog->m_listBoxAvailable, 1);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("B"));
+    EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(), 0) << "the moved item is selected where it went";
+    EXPECT_EQ(hallProblem()->constraints.size(), 4u);
+
+    // An icon activated is found in the text list by its label.
+    listEvent(dialog->m_listCtrlAvailable, wxEVT_LIST_ITEM_ACTIVATED, 1);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("B", "C"));
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A"));
+
+    // A label no text entry has moves nothing, but the problem is rebuilt all the same.
+    dialog->m_listCtrlAvailable->SetItemText(0, "Nobody");
+    select(dialog->m_listBoxAvailable, 0);
+    listEvent(dialog->m_listCtrlAvailable, wxEVT_LIST_ITEM_ACTIVATED, 0);
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A"));
+    EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(dialog->m_buttonInclude->IsEnabled());
+
+    // An included entry double-clicked goes to the end of the available list, selected there.
+    doubleClick(dialog->m_listBoxIncluded, 0);
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B"));
+    EXPECT_THAT(labels(dialog->m_listCtrlAvailable), ElementsAre("Nobody", "B"));
+    EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), 1);
+    expectRows(rows(*hallProblem()), itemRows("C", 0, 1));
+
+    // Icon selections select the same entry of the text list.
+    listEvent(dialog->m_listCtrlIncluded, wxEVT_LIST_ITEM_SELECTED, 0);
+    EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(), 0);
+    EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), wxNOT_FOUND);
+    listEvent(dialog->m_listCtrlAvailable, wxEVT_LIST_ITEM_SELECTED, 1);
+    EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), 1);
+    EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(), wxNOT_FOUND);
+    listEvent(dialog->m_listCtrlIncluded, wxEVT_LIST_ITEM_ACTIVATED, 0);
+    EXPECT_THAT(entries(dialog->m_listBoxIncluded), IsEmpty());
+    EXPECT_TRUE(hallProblem()->constraints.empty());
+}
+
+TEST_F(StopViewpointDialog, TheComputationPanelIsInSimpleMode)
+{
+    auto dialog = openDialog();
+    PanelComputation& panel = *dialog->getPanel();
+    EXPECT_EQ(panel.GetParent(), dialog->m_panelComputation);
+    EXPECT_EQ(panel.m_buttonFindBestCamera->GetLabel(), "Compute Viewpoint");
+    EXPECT_TRUE(panel.m_buttonFindBestCamera->IsShown());
+    EXPECT_TRUE(panel.m_textQuality->IsShown());
+    EXPECT_TRUE(panel.m_gaugeQuality->IsShown());
+    EXPECT_TRUE(panel.m_textQualityValue->IsShown());
+    EXPECT_TRUE(panel.m_bitmapPreview->IsShown());
+    EXPECT_FALSE(panel.m_buttonEvaluateCamera->IsShown());
+    EXPECT_FALSE(panel.m_scrolledResults->IsShown());
+    EXPECT_FALSE(panel.m_staticline->IsShown());
+    // The longer label is not cut off.
+    EXPECT_GE(panel.m_buttonFindBestCamera->GetSize().x, panel.m_buttonFindBestCamera->GetBestSize().x);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What a rebuild frees.
+
+TEST_F(StopViewpointDialog, RebuildsRunCleanOnTheDefaultProblemAndFreeWhatTheyReplace)
+{
+    ZOVProblem& problem = *hallProblem();
+    ASSERT_NE(problem.positionBox, problem.lookAtBox) << "the default problem has two boxes";
+    // The counting measure shows that the constraint went with what the evaluator attached to it.
+    static int measures = 0;
+    struct CountingMeasure : ZOVSoftConstraintEvaluator
+    {
+        CountingMeasure() { ++measures; }
+        ~CountingMeasure() override { --measures; }
+        float evaluate(ZOVCamera*, std::vector<ZOVTarget*>*) override { return 0; }
+    };
+    {
+        auto dialog = openDialog();
+        click(dialog->m_buttonIncludeAll);
+        for (auto& entry : problem.constraints)
+            entry.second->softEvaluator = new CountingMeasure();
+        ASSERT_EQ(measures, 12);
+        click(dialog->m_buttonRemoveAll);
+        EXPECT_EQ(measures, 0);
+        click(dialog->m_buttonIncludeAll);
+        select(dialog->m_listBoxIncluded, 1);
+        click(dialog->m_buttonMoveDown);
+    }
+    {
+        auto dialog = openDialog();
+        EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "C", "B"));
+        click(dialog->m_buttonRemoveAll);
+    }
+    EXPECT_TRUE(problem.constraints.empty());
+    EXPECT_TRUE(problem.targets.empty());
+}
+
+} // namespace

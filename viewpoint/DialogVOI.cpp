@@ -1,0 +1,477 @@
+#include "DialogVOI.h"
+
+#include "PanelComputation.h"
+#include "ProblemOwnership.h"
+#include "ToolkitImage.h"
+
+#include "Connectivity.h"
+#include "Exhibition.h"
+
+#include "ErrorReport.h"
+#include "FormKit.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
+
+#include <OgreSceneNode.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+/// Pictures of no size of their own take the size the program makes them at.
+const wxSize kThumbnailSize(96, 96);
+const wxSize kTopViewSize(128, 128);
+
+wxSize pictureSize(const Ogre::Image& picture, const wxSize& otherwise)
+{
+    if (picture.getWidth() == 0 || picture.getHeight() == 0)
+        return otherwise;
+    return wxSize(int(picture.getWidth()), int(picture.getHeight()));
+}
+
+/// The four ids of the constraints made for the included item at `index`.
+struct ItemConstraintIds
+{
+    explicit ItemConstraintIds(int index)
+        : occlusion("Occlusion " + std::to_string(index)), inView("InView " + std::to_string(index)),
+          size("Size " + std::to_string(index)), orientation("Orientation " + std::to_string(index))
+    {
+    }
+    std::string occlusion;
+    std::string inView;
+    std::string size;
+    std::string orientation;
+};
+
+} // namespace
+
+DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* computedCamera,
+                     Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem,
+                     ListenerComputation* listener)
+    : wDialogVOI(parent, wxID_ANY, _("Compute Stop Viewpoint"), wxDefaultPosition, wxSize(550, 400)),
+      exhibition(exhibition), problem(problem)
+{
+    setUpZones();
+    panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, listener);
+    panel->setSimpleMode();
+    m_sizerComputation->Add(panel, 1, wxEXPAND, 0);
+    m_panelComputation->Layout();
+    // This toolkit's fonts make the panel wider than the design's 250 pixels ("Compute Viewpoint" is wider
+    // than its button's 100): the dialog widens so that its upper pane, split in the middle, still shows the
+    // panel whole.
+    const int wide = 2 * panel->GetMinSize().x + m_splitterInner->GetSashSize() + 8;
+    if (GetClientSize().x < wide)
+        SetClientSize(wide, GetClientSize().y);
+    loadFromProblem(problem);
+}
+
+DialogVOI::~DialogVOI()
+{
+    // The views only refer to the image lists, which go with the dialog's members before its windows.
+    m_listCtrlAvailable->SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
+    m_listCtrlIncluded->SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
+    m_listCtrlZones->SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
+}
+
+void DialogVOI::setUpZones()
+{
+    Env* environment = exhibition ? exhibition->getEnvironment() : nullptr;
+    m_choiceZone->Append(_("Entire Environment"));
+    zoneBoxes.push_back(environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox());
+
+    Connectivity* structure = nullptr;
+    if (environment) {
+        const qem::RuntimeState& state = qem::runtime();
+        const qem::NavigationSettings& avatar = state.navigation.settings;
+        const float eye = state.view.avatarNode ? state.view.avatarNode->getPosition().y : 0.0f;
+        try {
+            structure =
+                environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
+        } catch (const std::exception& e) {
+            // Without a structure the whole environment is the only zone.
+            qem::logMessage(std::string("The environment's structure cannot be made: ") + e.what());
+        }
+    }
+    const std::uint32_t cells = structure ? structure->getCellCount() : 0;
+    for (std::uint32_t i = 0; i < cells; ++i) {
+        const Cell* cell = structure->getCell(i);
+        m_choiceZone->Append(qem::toWx(cell->getName()));
+        zoneBoxes.push_back(cell->getBox());
+    }
+
+    setUpItemImages();
+
+    if (cells == 0) {
+        m_listCtrlZones->Hide();
+        return;
+    }
+    const wxSize size = pictureSize(structure->getMapImage(), kTopViewSize);
+    zoneImages = std::make_unique<wxImageList>(size.x, size.y, true, 1);
+    zoneImages->Add(qem::fittedBitmap(structure->getMapImage(), size));
+    for (std::uint32_t i = 0; i < cells; ++i)
+        zoneImages->Add(qem::fittedBitmap(structure->getCell(i)->getTopView(), size));
+    m_listCtrlZones->SetImageList(zoneImages.get(), wxIMAGE_LIST_NORMAL);
+    m_listCtrlZones->InsertItem(0, _("Entire Environment"), 0);
+    for (std::uint32_t i = 0; i < cells; ++i)
+        m_listCtrlZones->InsertItem(long(i + 1), qem::toWx(structure->getCell(i)->getName()), int(i + 1));
+}
+
+void DialogVOI::setUpItemImages()
+{
+    if (!exhibition || exhibition->getItems().getItems().empty())
+        return;
+    const auto& items = exhibition->getItems().getItems();
+    const wxSize size = pictureSize(items.front()->getThumbnail(), kThumbnailSize);
+    itemImages = std::make_unique<wxImageList>(size.x, size.y, true, 1);
+    for (const auto& item : items)
+        itemImages->Add(qem::fittedBitmap(item->getThumbnail(), size));
+    // Both views show the one list, which stays the dialog's.
+    m_listCtrlAvailable->SetImageList(itemImages.get(), wxIMAGE_LIST_NORMAL);
+    m_listCtrlIncluded->SetImageList(itemImages.get(), wxIMAGE_LIST_NORMAL);
+}
+
+void DialogVOI::loadFromProblem(ZOVProblem* loaded)
+{
+    problem = loaded;
+    m_choiceZone->SetSelection(0);
+    if (problem && problem->positionBox) {
+        for (std::size_t zone = 1; zone < zoneBoxes.size(); ++zone) {
+            if (zoneBoxes[zone].contains(*problem->positionBox)) {
+                m_choiceZone->SetSelection(int(zone));
+                break;
+            }
+        }
+    }
+    onZoneChanged();
+
+    for (int k = 0; problem; ++k) {
+        const ItemConstraintIds ids(k);
+        const auto& constraints = problem->constraints;
+        if (!constraints.count(ids.occlusion) || !constraints.count(ids.inView) ||
+            !constraints.count(ids.size) || !constraints.count(ids.orientation))
+            break;
+        const std::vector<ZOVTarget*> targets = constraints.at(ids.occlusion)->getTargets();
+        if (targets.empty() || !targets.front())
+            continue;
+        for (unsigned i = 0; i < m_listBoxAvailable->GetCount(); ++i) {
+            const Item* item = itemAt(m_listBoxAvailable, int(i));
+            if (item->getEntities().front() == targets.front()->entity) {
+                m_listBoxAvailable->SetSelection(int(i));
+                includeSelected(false);
+                break;
+            }
+        }
+    }
+    m_listBoxAvailable->SetSelection(wxNOT_FOUND);
+    m_listBoxIncluded->SetSelection(wxNOT_FOUND);
+    rebuildProblem();
+}
+
+void DialogVOI::onZoneChanged()
+{
+    m_listBoxAvailable->Clear();
+    m_listCtrlAvailable->DeleteAllItems();
+    m_listBoxIncluded->Clear();
+    m_listCtrlIncluded->DeleteAllItems();
+
+    const int zone = m_choiceZone->GetSelection();
+    if (exhibition) {
+        for (const auto& item : exhibition->getItems().getItems()) {
+            // An item whose model did not load has no entity to aim a constraint at.
+            if (item->getEntities().empty())
+                continue;
+            if (zone > 0 && !getNodeBoundingBox(item->getNode()).intersects(zoneBoxes[std::size_t(zone)]))
+                continue;
+            append(m_listBoxAvailable, m_listCtrlAvailable, item.get());
+        }
+    }
+
+    m_buttonInclude->Disable();
+    m_buttonRemove->Disable();
+    m_buttonRemoveAll->Disable();
+    m_buttonMoveDown->Disable();
+    m_buttonMoveUp->Disable();
+    panel->m_buttonFindBestCamera->Disable();
+    m_buttonIncludeAll->Enable(!m_listBoxAvailable->IsEmpty());
+}
+
+void DialogVOI::includeSelected(bool rebuild)
+{
+    const int selected = m_listBoxAvailable->GetSelection();
+    if (selected != wxNOT_FOUND) {
+        move(m_listBoxAvailable, m_listCtrlAvailable, selected, m_listBoxIncluded, m_listCtrlIncluded);
+        m_listCtrlIncluded->EnsureVisible(m_listCtrlIncluded->GetItemCount() - 1);
+    }
+    if (rebuild)
+        rebuildProblem();
+}
+
+void DialogVOI::onRemoveSelected()
+{
+    const int selected = m_listBoxIncluded->GetSelection();
+    if (selected != wxNOT_FOUND)
+        move(m_listBoxIncluded, m_listCtrlIncluded, selected, m_listBoxAvailable, m_listCtrlAvailable);
+    rebuildProblem();
+}
+
+void DialogVOI::onIncludeAll()
+{
+    for (unsigned i = 0; i < m_listBoxAvailable->GetCount(); ++i)
+        append(m_listBoxIncluded, m_listCtrlIncluded, itemAt(m_listBoxAvailable, int(i)));
+    m_listBoxAvailable->Clear();
+    m_listCtrlAvailable->DeleteAllItems();
+    rebuildProblem();
+}
+
+void DialogVOI::onRemoveAll()
+{
+    for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i)
+        append(m_listBoxAvailable, m_listCtrlAvailable, itemAt(m_listBoxIncluded, int(i)));
+    m_listBoxIncluded->Clear();
+    m_listCtrlIncluded->DeleteAllItems();
+    rebuildProblem();
+}
+
+void DialogVOI::onMoveDown()
+{
+    const int selected = m_listBoxIncluded->GetSelection();
+    if (selected != wxNOT_FOUND && unsigned(selected) + 1 < m_listBoxIncluded->GetCount())
+        swapIncluded(selected, selected + 1);
+    rebuildProblem();
+}
+
+void DialogVOI::onMoveUp()
+{
+    const int selected = m_listBoxIncluded->GetSelection();
+    if (selected != wxNOT_FOUND && selected > 0)
+        swapIncluded(selected, selected - 1);
+    rebuildProblem();
+}
+
+void DialogVOI::rebuildProblem()
+{
+    if (!problem)
+        return;
+    qem::releaseConstraints(*problem);
+
+    // The camera stands anywhere in the environment, or at eye height over a cell's floor.
+    const int zone = std::max(0, m_choiceZone->GetSelection());
+    auto position = std::make_unique<Ogre::AxisAlignedBox>(zoneBoxes[std::size_t(zone)]);
+    if (zone > 0) {
+        Ogre::Vector3 minimum = position->getMinimum();
+        Ogre::Vector3 maximum = position->getMaximum();
+        minimum.y += qem::runtime().navigation.settings.height;
+        maximum.y = minimum.y + 0.01f;
+        position->setExtents(minimum, maximum);
+    }
+
+    // The camera looks somewhere among the included items, or anywhere it may stand when there are none.
+    std::unique_ptr<Ogre::AxisAlignedBox> lookAt;
+    if (m_listBoxIncluded->IsEmpty()) {
+        lookAt = std::make_unique<Ogre::AxisAlignedBox>(*position);
+    } else {
+        lookAt = std::make_unique<Ogre::AxisAlignedBox>();
+        for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i)
+            lookAt->merge(addItemConstraints(int(i)));
+    }
+
+    qem::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0),
+                              Ogre::Radian(0), Ogre::Radian(problem->minFOVy),
+                              Ogre::Radian(problem->maxFOVy));
+    updateButtons();
+}
+
+Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
+{
+    Item* item = itemAt(m_listBoxIncluded, index);
+    if (!item || item->getEntities().empty())
+        return Ogre::AxisAlignedBox();
+    // The first item weighs most: as many times the last one's weight as there are items from it on.
+    const double n = double(m_listBoxIncluded->GetCount()) - index;
+    auto* target = new ZOVTarget(item->getEntities().front());
+    const ItemConstraintIds ids(index);
+    problem->addConstraint(new OcclusionConstraint(ids.occlusion, target, 0.0f, 0.0f, 1.0f, float(n), 0, 0));
+    problem->addConstraint(new OrientationConstraint(
+        ids.orientation, target, Ogre::Radian(float(M_PI)), Ogre::Radian(float(M_PI / 2)),
+        Ogre::Radian(float(3 * M_PI / 2)), true, float(n / 5), 0, 0));
+    problem->addConstraint(new SizeConstraint(ids.size, target, 0.75f, 0.0f, 1.0f, float(0.5 * n), 0, 0));
+    problem->addConstraint(new InViewVolumeConstraint(ids.inView, target, 1.0f, float(n), 0, 0));
+    return getNodeBoundingBox(item->getNode());
+}
+
+void DialogVOI::updateButtons()
+{
+    const int selected = m_listBoxIncluded->GetSelection();
+    const unsigned included = m_listBoxIncluded->GetCount();
+    m_buttonInclude->Enable(m_listBoxAvailable->GetSelection() != wxNOT_FOUND);
+    m_buttonRemove->Enable(selected != wxNOT_FOUND);
+    m_buttonIncludeAll->Enable(!m_listBoxAvailable->IsEmpty());
+    m_buttonRemoveAll->Enable(included > 0);
+    panel->m_buttonFindBestCamera->Enable(included > 0);
+    m_buttonMoveDown->Enable(selected != wxNOT_FOUND && unsigned(selected) + 1 < included);
+    m_buttonMoveUp->Enable(selected != wxNOT_FOUND && selected > 0);
+}
+
+int DialogVOI::itemIndex(const Item* item) const
+{
+    if (!exhibition)
+        return -1;
+    const auto& items = exhibition->getItems().getItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].get() == item)
+            return int(i);
+    return -1;
+}
+
+void DialogVOI::OnZoneThumbnailSelect(wxListEvent& event)
+{
+    m_choiceZone->SetSelection(int(event.GetIndex()));
+    onZoneChanged();
+}
+
+void DialogVOI::OnZoneChange(wxCommandEvent&)
+{
+    onZoneChanged();
+}
+
+void DialogVOI::OnAvailableSelect(wxCommandEvent&)
+{
+    availableSelected();
+}
+
+void DialogVOI::OnIncludeClick(wxCommandEvent&)
+{
+    includeSelected(true);
+}
+
+void DialogVOI::OnAvailableIconActivate(wxListEvent& event)
+{
+    // A label no text entry has clears the selection, and nothing moves.
+    const wxString label = m_listCtrlAvailable->GetItemText(event.GetIndex());
+    m_listBoxAvailable->SetSelection(m_listBoxAvailable->FindString(label, true));
+    includeSelected(true);
+}
+
+void DialogVOI::OnAvailableIconSelect(wxListEvent& event)
+{
+    m_listBoxAvailable->SetSelection(int(event.GetIndex()));
+    availableSelected();
+}
+
+void DialogVOI::OnRemoveClick(wxCommandEvent&)
+{
+    onRemoveSelected();
+}
+
+void DialogVOI::OnIncludeAllClick(wxCommandEvent&)
+{
+    onIncludeAll();
+}
+
+void DialogVOI::OnRemoveAllClick(wxCommandEvent&)
+{
+    onRemoveAll();
+}
+
+void DialogVOI::OnIncludedSelect(wxCommandEvent&)
+{
+    includedSelected();
+}
+
+void DialogVOI::OnIncludedIconActivate(wxListEvent& event)
+{
+    m_listBoxIncluded->SetSelection(int(event.GetIndex()));
+    onRemoveSelected();
+}
+
+void DialogVOI::OnIncludedIconSelect(wxListEvent& event)
+{
+    m_listBoxIncluded->SetSelection(int(event.GetIndex()));
+    includedSelected();
+}
+
+void DialogVOI::OnMoveDownClick(wxCommandEvent&)
+{
+    onMoveDown();
+}
+
+void DialogVOI::OnMoveUpClick(wxCommandEvent&)
+{
+    onMoveUp();
+}
+
+void DialogVOI::availableSelected()
+{
+    m_listBoxIncluded->SetSelection(wxNOT_FOUND);
+    rebuildProblem();
+}
+
+void DialogVOI::includedSelected()
+{
+    m_listBoxAvailable->SetSelection(wxNOT_FOUND);
+    rebuildProblem();
+}
+
+void DialogVOI::append(wxListBox* list, wxListCtrl* icons, Item* item)
+{
+    const wxString name = qem::toWx(item->getName());
+    list->Append(name, static_cast<void*>(item));
+    icons->InsertItem(icons->GetItemCount(), name, itemIndex(item));
+}
+
+void DialogVOI::move(wxListBox* fromList, wxListCtrl* fromIcons, int index, wxListBox* toList,
+                     wxListCtrl* toIcons)
+{
+    Item* item = itemAt(fromList, index);
+    fromList->Delete(unsigned(index));
+    fromIcons->DeleteItem(index);
+    append(toList, toIcons, item);
+    toList->SetSelection(int(toList->GetCount()) - 1);
+}
+
+void DialogVOI::swapIncluded(int a, int b)
+{
+    Item* first = itemAt(m_listBoxIncluded, a);
+    Item* second = itemAt(m_listBoxIncluded, b);
+    const auto put = [this](int index, Item* item) {
+        const wxString name = qem::toWx(item->getName());
+        m_listBoxIncluded->SetString(unsigned(index), name);
+        m_listBoxIncluded->SetClientData(unsigned(index), item);
+        m_listCtrlIncluded->SetItemText(index, name);
+        m_listCtrlIncluded->SetItemImage(index, itemIndex(item));
+    };
+    put(a, second);
+    put(b, first);
+    m_listBoxIncluded->SetSelection(b);
+}
+
+Item* DialogVOI::itemAt(const wxListBox* list, int index) const
+{
+    return static_cast<Item*>(list->GetClientData(unsigned(index)));
+}
+
+void qem::runStopViewpointDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
+                                 ListenerComputation* listener)
+{
+    RuntimeState& state = runtime();
+    if (!exhibition || !problem || !state.engine)
+        return;
+    DialogVOI dialog(parent, exhibition, state.engineCamera, state.view.firstPersonCamera, state.engine.get(),
+                     problem, listener);
+    dialog.ShowModal();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "wDialogVOI.h"
+
+#include <OgreAxisAlignedBox.h>
+
+#include <memory>
+#include <vector>
+
+class Exhibition;
+class Item;
+class ListenerComputation;
+class PanelComputation;
+class ZOVProblem;
+class ZovCore;
+class wxImageList;
+
+namespace Ogre {
+class Camera;
+}
+
+/// The stop-viewpoint dialog, "Compute Stop Viewpoint": the author picks a zone where the camera may stand
+/// (the whole environment or a cell of its structure) and the items the view must show, most important
+/// first; after every change of the item lists the stop's problem is rewritten in place (bounds from the zone
+/// and the items, four weighted constraints per item). The embedded computation panel, in simple mode,
+/// computes the camera and reports it.
+///
+/// The dialog owns neither the exhibition nor the problem; it frees what it takes out of the problem or
+/// replaces in it (ProblemOwnership.h). Items whose model did not load have no entity to aim at and are
+/// never offered. The caller runs it modally and destroys it afterwards (runStopViewpointDialog).
+class DialogVOI : public wDialogVOI
+{
+public:
+    /// The cameras, the engine record and the listener (may be none) go to the computation panel; the
+    /// problem is restored into the lists (loadFromProblem), which rewrites it at once.
+    DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* computedCamera,
+              Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
+    ~DialogVOI() override;
+
+    /// Selects the zone the problem's position box lies in (the first cell whose box holds it whole, else the
+    /// entire environment), includes the items of its generated constraints in their old order, as far as
+    /// they are offered in that zone, and rebuilds the problem.
+    void loadFromProblem(ZOVProblem* problem);
+    /// Offers the items of the selected zone and includes none; the problem stays as it is.
+    void onZoneChanged();
+    /// Moves the selected available item to the end of the included ones, selected there.
+    void includeSelected(bool rebuild);
+    void onRemoveSelected();
+    void onIncludeAll();
+    void onRemoveAll();
+    void onMoveDown();
+    void onMoveUp();
+    /// Rewrites the problem from the zone and the included items, freeing what it replaces.
+    void rebuildProblem();
+    /// The four constraints of the included item at `index`, weighted by its place; its scene node's box.
+    Ogre::AxisAlignedBox addItemConstraints(int index);
+    void updateButtons();
+    /// The item's place in the exhibition's item list, or -1.
+    int itemIndex(const Item* item) const;
+
+    PanelComputation* getPanel() const { return panel; }
+    /// The box of each zone, in the zone choice's order: the environment's, then each cell's.
+    const std::vector<Ogre::AxisAlignedBox>& getZoneBoxes() const { return zoneBoxes; }
+
+protected:
+    void OnZoneThumbnailSelect(wxListEvent& event) override;
+    void OnZoneChange(wxCommandEvent& event) override;
+    void OnAvailableSelect(wxCommandEvent& event) override;
+    void OnIncludeClick(wxCommandEvent& event) override;
+    void OnAvailableIconActivate(wxListEvent& event) override;
+    void OnAvailableIconSelect(wxListEvent& event) override;
+    void OnRemoveClick(wxCommandEvent& event) override;
+    void OnIncludeAllClick(wxCommandEvent& event) override;
+    void OnRemoveAllClick(wxCommandEvent& event) override;
+    void OnIncludedSelect(wxCommandEvent& event) override;
+    void OnIncludedIconActivate(wxListEvent& event) override;
+    void OnIncludedIconSelect(wxListEvent& event) override;
+    void OnMoveDownClick(wxCommandEvent& event) override;
+    void OnMoveUpClick(wxCommandEvent& event) override;
+
+private:
+    void setUpZones();
+    void setUpItemImages();
+    void availableSelected();
+    void includedSelected();
+    /// Appends the item to a text list and its icon view.
+    void append(wxListBox* list, wxListCtrl* icons, Item* item);
+    /// Moves the entry at `index` of one list to the end of the other.
+    void move(wxListBox* fromList, wxListCtrl* fromIcons, int index, wxListBox* toList, wxListCtrl* toIcons);
+    void swapIncluded(int a, int b);
+    Item* itemAt(const wxListBox* list, int index) const;
+
+    Exhibition* exhibition;
+    ZOVProblem* problem;
+    PanelComputation* panel = nullptr;
+    std::vector<Ogre::AxisAlignedBox> zoneBoxes;
+    /// Both item icon views show these pictures; the dialog keeps them (the views only refer to them).
+    std::unique_ptr<wxImageList> itemImages;
+    std::unique_ptr<wxImageList> zoneImages;
+};
+
+namespace qem {
+
+/// The normal-mode "Compute" of the Stops page: runs the stop-viewpoint dialog modally over the stop's
+/// problem, with the engine camera as the computed camera, the first-person camera as the user camera and the
+/// engine record of the runtime, then destroys it. `listener` (the editor frame) hears of the computed
+/// camera. Nothing without an exhibition, a problem or the runtime's engine.
+void runStopViewpointDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
+                            ListenerComputation* listener);
+
+} // namespace qem

@@ -1,0 +1,82 @@
+#include "ProblemOwnership.h"
+
+#include "ZOVCameraEvaluator.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
+
+#include <OgreAxisAlignedBox.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool usedInProblem(const ZOVProblem& problem, const ZOVTarget* target)
+{
+    for (const auto& entry : problem.constraints) {
+        const std::vector<ZOVTarget*>& targets = entry.second->targets;
+        if (std::find(targets.begin(), targets.end(), target) != targets.end())
+            return true;
+    }
+    return false;
+}
+
+/// Frees constraints already out of the problem, then the targets among theirs the problem does not use.
+void freeConstraints(const ZOVProblem& problem, const std::vector<ZOVConstraint*>& constraints)
+{
+    std::set<ZOVTarget*> targets;
+    for (ZOVConstraint* constraint : constraints) {
+        targets.insert(constraint->targets.begin(), constraint->targets.end());
+        delete constraint->softEvaluator;
+        delete constraint->hardEvaluator;
+        delete constraint;
+    }
+    for (ZOVTarget* target : targets)
+        if (target && !usedInProblem(problem, target))
+            delete target;
+}
+
+} // namespace
+
+namespace qem {
+
+void releaseConstraint(ZOVProblem& problem, const std::string& id)
+{
+    const auto found = problem.constraints.find(id);
+    if (found == problem.constraints.end())
+        return;
+    ZOVConstraint* constraint = found->second;
+    problem.removeConstraint(id);
+    freeConstraints(problem, {constraint});
+}
+
+void releaseConstraints(ZOVProblem& problem)
+{
+    std::vector<ZOVConstraint*> constraints;
+    std::vector<std::string> ids;
+    for (const auto& entry : problem.constraints) {
+        ids.push_back(entry.first);
+        constraints.push_back(entry.second);
+    }
+    for (const std::string& id : ids)
+        problem.removeConstraint(id);
+    freeConstraints(problem, constraints);
+}
+
+void replaceProblemBounds(ZOVProblem& problem, Ogre::AxisAlignedBox* position, Ogre::AxisAlignedBox* lookAt,
+                          Ogre::Radian minRoll, Ogre::Radian maxRoll, Ogre::Radian minFOVy,
+                          Ogre::Radian maxFOVy)
+{
+    Ogre::AxisAlignedBox* oldPosition = problem.positionBox;
+    Ogre::AxisAlignedBox* oldLookAt = problem.lookAtBox;
+    problem.setProblemBounds(position, lookAt, minRoll, maxRoll, minFOVy, maxFOVy);
+    const auto stillUsed = [&](const Ogre::AxisAlignedBox* box) { return box == position || box == lookAt; };
+    if (oldPosition && !stillUsed(oldPosition))
+        delete oldPosition;
+    if (oldLookAt && oldLookAt != oldPosition && !stillUsed(oldLookAt))
+        delete oldLookAt;
+}
+
+} // namespace qem
