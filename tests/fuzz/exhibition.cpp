@@ -12,6 +12,8 @@
 #include "Exhibition.h"
 #include "HeadlessOgre.h"
 #include "MgrIntersectionTest.h"
+#include "NaviText.h"
+#include "TempDir.h"
 #include "XmlRead.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVSolver.h"
@@ -19,8 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 
@@ -73,6 +73,13 @@ const TiXmlElement* structureOf(const TiXmlElement* scene)
     return environment ? environment->FirstChildElement("connectivity") : nullptr;
 }
 
+/// The last error the program reported to the user.
+std::string& lastError()
+{
+    static std::string text;
+    return text;
+}
+
 /// The engine record as scene set-up leaves it, put back after each input: a document's "zov" replaces the
 /// solver and the evaluator and leaves the old ones to the caller.
 struct EngineRecord
@@ -102,6 +109,8 @@ const EngineRecord& engineRecord()
         Ogre::SceneManager* sm = qem::fuzz::runtimeScene();
         MgrIntersectionTest::Init();
         createDefaultEngine(sm, 0.1f, 1000.0f);
+        qem::setErrorReporter(
+            [](const std::string& title, const std::string& text) { lastError() = title + ": " + text; });
         const ZovCore& engine = *qem::runtime().engine;
         return EngineRecord{engine.getSolver(), engine.getCameraEvaluator(), engine.getProblem()};
     }();
@@ -122,16 +131,26 @@ void destroy(std::unique_ptr<Exhibition>& document)
         qem::test::release(problem);
 }
 
-std::string fileText(const std::string& path)
+/// The first line in which two texts differ, with its number, as each has it.
+std::string firstDifference(const std::string& first, const std::string& second)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::size_t start = 0, line = 1;
+    for (std::size_t i = 0; i < first.size() && i < second.size() && first[i] == second[i]; ++i) {
+        if (first[i] == '\n') {
+            start = i + 1;
+            ++line;
+        }
+    }
+    const auto lineOf = [start](const std::string& text) {
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    return "line " + std::to_string(line) + ":\n  " + lineOf(first) + "\n  " + lineOf(second);
 }
 
-[[noreturn]] void fail(const char* what, const std::string& first, const std::string& second = {})
+/// Ends the process as a crash, which the fuzzer saves the input of.
+[[noreturn]] void fail(const std::string& what)
 {
-    std::fprintf(stderr, "exhibition: %s\n--- first ---\n%s\n--- second ---\n%s\n", what, first.c_str(),
-                 second.c_str());
+    std::fprintf(stderr, "exhibition: %s\n", what.c_str());
     std::abort();
 }
 
@@ -144,9 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Ogre::Root* root = &qem::test::HeadlessOgre::instance().root();
 
     const std::string path = qem::fuzz::writeInput(qem::fuzz::text(data, size), "Show.qem");
-    // Looked at as the reader reads it.
+    // Looked at as the reader reads it: ill-formed UTF-8 as U+FFFD.
     TiXmlDocument parsed;
-    if (scopelet::readXmlFile(parsed, path, TIXML_ENCODING_UTF8) && parsed.RootElement() &&
+    if (scopelet::parseXmlText(parsed, qem::sanitizeUtf8(qem::fuzz::text(data, size)), TIXML_ENCODING_UTF8) &&
+        parsed.RootElement() &&
         (namesParentFolder(&parsed) || !qem::fuzz::smallGrids(structureOf(parsed.RootElement()))))
         return 0;
 
@@ -157,23 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document) {
         if (engine.getSolver() != record.solver || engine.getCameraEvaluator() != record.evaluator ||
             sm->getRootSceneNode()->numChildren() != sceneChildren)
-            fail("a document that could not be loaded changed the engine or the scene",
-                 std::string(qem::fuzz::text(data, size)));
+            fail("a document that could not be loaded changed the engine or the scene");
         return 0;
     }
     const bool saved = document->save();
     destroy(document);
     if (!saved)
-        fail("a document that loaded could not be saved", std::string(qem::fuzz::text(data, size)));
-    const std::string first = fileText(path);
+        fail("a document that loaded could not be saved: " + lastError());
+    const std::string first = qem::test::readFile(path);
 
     document = Exhibition::load(sm, root, nullptr, path, nullptr);
     if (!document)
-        fail("a saved document does not load again", first);
+        fail("a saved document does not load again: " + lastError());
     const bool savedAgain = document->save();
     destroy(document);
-    const std::string second = fileText(path);
+    const std::string second = qem::test::readFile(path);
     if (!savedAgain || second != first)
-        fail("a saved document, loaded and saved again, changed", first, second);
+        fail("a saved document, loaded and saved again, changed in " + firstDifference(first, second));
     return 0;
 }
