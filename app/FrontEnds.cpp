@@ -1,5 +1,6 @@
 #include "FrontEnds.h"
 
+#include "DORODI.h"
 #include "DialogYesNo.h"
 #include "Listener.h"
 #include "Process.h"
@@ -16,13 +17,6 @@ namespace qem {
 
 namespace {
 
-// Front ends this build does not have yet say so, rather than leave the user with no window.
-void sayToCome(const wxString& frontEnd)
-{
-    wxMessageBox(wxString::Format(_("%s is not part of this version of QEM yet."), frontEnd), "QEM",
-                 wxOK | wxICON_INFORMATION);
-}
-
 void player(ListenerClose& owner, const std::string& appFolder, const std::string& file)
 {
     qem::PlayerOptions options;
@@ -33,19 +27,13 @@ void player(ListenerClose& owner, const std::string& appFolder, const std::strin
     runPlayer(owner, appFolder, file, std::move(options));
 }
 
-wxWindow* viewerToCome(const std::string&, const std::string&)
-{
-    sayToCome(_("The viewer"));
-    return nullptr;
-}
-
-// The editor frame, which runs its wizard or loads the sample before it returns. A wizard cancelled with the
-// close question agreed leaves the frame on its way out, and a renderer that cannot start from the files
-// beside the program leaves none: no front end was made.
-wxWindow* editor(const std::string& appFolder, bool sample)
+// A frame that `make` builds, or none: a frame that has scheduled its own destruction while it was built
+// (the viewer on a file it cannot show, the editor whose wizard was cancelled with the close question
+// agreed) and a renderer that cannot start from the files beside the program (said in a message) make none.
+template <class Make> wxWindow* frameOrNone(Make make)
 {
     try {
-        auto* frame = new QEMCMS(appFolder, sample);
+        wxWindow* frame = make();
         if (wxTheApp->IsScheduledForDestruction(frame))
             return nullptr;
         return frame;
@@ -55,13 +43,25 @@ wxWindow* editor(const std::string& appFolder, bool sample)
     }
 }
 
+// The viewer frame on a file.
+wxWindow* viewer(const std::string& appFolder, const std::string& file)
+{
+    return frameOrNone([&] { return new DORODI(appFolder, file); });
+}
+
+// The editor frame, which runs its wizard or loads the sample before it returns.
+wxWindow* editor(const std::string& appFolder, bool sample)
+{
+    return frameOrNone([&] { return new QEMCMS(appFolder, sample); });
+}
+
 } // namespace
 
 FrontEnds programFrontEnds(ListenerClose&)
 {
     FrontEnds frontEnds;
     frontEnds.player = player;
-    frontEnds.viewer = viewerToCome;
+    frontEnds.viewer = viewer;
     frontEnds.editor = editor;
     return frontEnds;
 }

@@ -2,6 +2,7 @@
 
 #include "ClickTarget.h"
 #include "PlayerInput.h"
+#include "VisitorFile.h"
 
 #include "Manipulation.h"
 #include "VisitEngine.h"
@@ -9,11 +10,8 @@
 #include "Exhibition.h"
 
 #include "Cameras.h"
-#include "DAEScene.h"
 #include "DescriptionPanel.h"
 #include "ErrorReport.h"
-#include "ModelLoaders.h"
-#include "OSMScene.h"
 #include "Picking.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
@@ -225,41 +223,7 @@ void RenderOgre::initInput()
 
 bool RenderOgre::loadScene(const std::string& file)
 {
-    Ogre::SceneManager* sm = getSceneManager();
-    Ogre::SceneNode* root = sm->getRootSceneNode();
-    std::error_code error;
-    const bool exists = std::filesystem::is_regular_file(file, error);
-    const int type = modelTypeOf(file);
-    const bool known = type == qem::ModelOsm || type == qem::ModelDotScene || type == qem::ModelDocument ||
-                       type == qem::ModelCollada;
-    if (!known)
-        return false;
-    if (!exists)
-        throw std::runtime_error(utf8(_("The file does not exist or cannot be read.")));
-    try {
-        switch (type) {
-        case qem::ModelOsm:
-            OSMScene::createScene(file, root, getRenderWindow());
-            setNavigationMode(1);
-            return true;
-        case qem::ModelDotScene:
-            qem::loadDotSceneModel(file, root, getRenderWindow(), "dotScene");
-            setNavigationMode(1);
-            return true;
-        case qem::ModelCollada:
-            loadColladaScene(getRoot(), sm, root, file);
-            setNavigationMode(1);
-            return true;
-        default:
-            break;
-        }
-    } catch (const Ogre::Exception& e) {
-        throw std::runtime_error(e.getDescription());
-    }
-    mDocument = Exhibition::load(sm, getRoot(), getRenderWindow(), file, nullptr);
-    if (!mDocument) // the document has reported why
-        throw std::runtime_error(std::string());
-    return true;
+    return qem::loadVisitorFile(*this, file, mDocument);
 }
 
 void RenderOgre::openVisitLog()

@@ -172,8 +172,9 @@ void expectReaderAccepts(const std::filesystem::path& folder)
         EXPECT_EQ(readerErrors(entry.path()), "");
         static const std::regex scheme("^[A-Za-z][A-Za-z0-9+.-]*:");
         for (const std::string& url : urlsIn(readFile(entry.path())))
-            if (!std::regex_search(url, scheme)) // a script or an address is no file of the folder
+            if (!std::regex_search(url, scheme)) { // a script or an address is no file of the folder
                 EXPECT_TRUE(std::filesystem::is_regular_file(folder / fileOfUrl(url))) << url;
+            }
     }
     EXPECT_GT(scenes, 0) << "no scene in " << folder;
 }

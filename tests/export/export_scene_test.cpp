@@ -79,12 +79,13 @@ TEST_P(RefusedExportTest, SaysWhyAndWritesNothing)
 {
     const RefusedCase& c = GetParam();
     builder->create();
-    if (c.environment == "osm")
+    if (c.environment == "osm") {
         ASSERT_TRUE(doc().changeEnvironment(builder->boxOsm("hall", "Hall")));
-    else if (c.environment == "scene")
+    } else if (c.environment == "scene") {
         ASSERT_TRUE(doc().changeEnvironment(builder->boxScene("hall", "Hall")));
-    else if (c.environment == "dae")
+    } else if (c.environment == "dae") {
         ASSERT_TRUE(doc().changeEnvironment(kNested.string()));
+    }
     const fs::path target = destination / "out";
 
     const qem::ExportStatus status = doc().exportScene(c.destination ? target.string() : "", c.format);
@@ -229,7 +230,7 @@ TEST_F(ExportSceneTest, VrmlInlinesOneFileOfOneComponentPerElement)
     ASSERT_TRUE(doc().changeEnvironment(builder->boxScene("hall", "Hall", 10)));
     const std::string box = builder->boxScene("box", "Box", 0.5f);
     const char* const names[] = {"Main Hall.East", "Show", "Sala Ñandú", "../Evil"};
-    for (const char* name : names)
+    for (std::size_t i = 0; i < std::size(names); ++i)
         ASSERT_TRUE(doc().addItem("Item", box));
     // Names as older documents may hold them; the editor refuses some of them now.
     for (std::size_t i = 0; i < 4; ++i)

@@ -1,3 +1,4 @@
+#include "AddressCases.h"
 #include "CaseNames.h"
 #include "NaviLink.h"
 #include "NaviText.h"
@@ -237,17 +238,7 @@ TEST(EscapeHtml, UnescapingReadsReferencesAsABrowserDoes)
               "&amp &bogus; & &#; &#xZZ; &#0; a&b;");
 }
 
-struct AddressCase
-{
-    const char* name;
-    std::string typed;
-    std::string completed;
-};
-
-std::ostream& operator<<(std::ostream& out, const AddressCase& c)
-{
-    return out << c.name;
-}
+using qem::test::AddressCase;
 
 class CompleteAddressTest : public ::testing::TestWithParam<AddressCase>
 {
@@ -259,24 +250,7 @@ TEST_P(CompleteAddressTest, PutsHttpInFrontOnlyWithoutAScheme)
     EXPECT_EQ(qem::completeAddress(GetParam().typed), GetParam().completed);
 }
 
-const AddressCase kAddressCases[] = {
-    {"HostOnly", "example.org", "http://example.org"},
-    {"Http", "http://a", "http://a"},
-    {"HttpsInCapitals", "HTTPS://a", "HTTPS://a"},
-    {"File", "file:///a.html", "file:///a.html"},
-    {"Mail", "mailto:a@b", "mailto:a@b"},
-    {"HostAndPortWithPath", "localhost:8080/a", "http://localhost:8080/a"},
-    {"AddressAndPort", "127.0.0.1:8000", "http://127.0.0.1:8000"},
-    {"Empty", "", "http://"},
-    {"NameAndPortAlone", "example.org:8080", "http://example.org:8080"},
-    {"PortBeforeQuery", "localhost:8080?q=1", "http://localhost:8080?q=1"},
-    {"SchemeWithPlusDotDash", "svn+ssh.x-y://host", "svn+ssh.x-y://host"},
-    {"ColonAfterAPath", "example.org/a:b", "http://example.org/a:b"},
-    {"SchemeStartingWithADigit", "3d:x", "http://3d:x"},
-    {"WordAndText", "news:comp.lang", "news:comp.lang"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Addresses, CompleteAddressTest, ::testing::ValuesIn(kAddressCases),
+INSTANTIATE_TEST_SUITE_P(Addresses, CompleteAddressTest, ::testing::ValuesIn(qem::test::kAddressCases),
                          qem::test::CaseName());
 
 TEST(DataAddress, DecodesPicturesHeldInThePage)

@@ -1,0 +1,158 @@
+#include "DORODI.h"
+
+#include "DialogYesNo.h"
+#include "EditorArt.h"
+#include "ErrorReport.h"
+#include "Exhibition.h"
+#include "RenderWeb.h"
+#include "RuntimeState.h"
+#include "SceneServices.h"
+#include "VisitEngine.h"
+#include "VisitorFile.h"
+#include "wxAwesomium.h"
+
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+DORODI::DORODI(const std::string& appFolder, const std::string& file)
+    : WxWeb(nullptr, wxID_ANY, _("QEM"), wxDefaultPosition, wxSize(1024, 700))
+{
+    // The model and the runtime report what goes wrong; the viewer shows it.
+    qem::setErrorReporter([this](const std::string& title, const std::string& text) {
+        wxMessageBox(qem::toWx(text), qem::toWx(title), wxOK | wxICON_ERROR, this);
+    });
+    renderView = new RenderWeb(m_panelRight, appFolder);
+    browser = new wxAwesomium(m_panelLeft, wxSize(500, 300));
+
+    wxConfigBase* config = wxConfigBase::Get();
+    SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
+
+    qem::RuntimeState& runtime = qem::runtime();
+    runtime.visit.visitListener = this;
+    runtime.description.linkListener = this;
+
+    m_sizerRight->Add(renderView, 1, wxEXPAND, 0);
+    m_sizerLeft->Add(browser, 1, wxEXPAND, 0);
+    m_panelRight->Layout();
+    m_panelLeft->Layout();
+
+    if (!loadFile(file)) {
+        Destroy();
+        return;
+    }
+    if (exhibition) {
+        exhibition->getStops().showMarkers(false);
+        if (exhibition->getTours().size() > 0)
+            startVisit(exhibition.get());
+        renderView->setDocument(exhibition.get());
+    }
+
+    SetIcon(qem::forms::editorIcon());
+    Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+    Show();
+}
+
+DORODI::~DORODI()
+{
+    // The visit and the document go while the scene they live in still stands: the 3-D view, a child
+    // window, tears the renderer down after this.
+    qem::RuntimeState& runtime = qem::runtime();
+    if (runtime.visit.visitListener == this)
+        runtime.visit.visitListener = nullptr;
+    if (runtime.description.linkListener == this)
+        runtime.description.linkListener = nullptr;
+    if (exhibition) {
+        renderView->setDocument(nullptr);
+        resetVisit();
+        runtime.visit.active = false;
+        exhibition->destroy();
+        exhibition.reset();
+    }
+    qem::setErrorReporter({});
+}
+
+bool DORODI::loadFile(const std::string& file)
+{
+    try {
+        return qem::loadVisitorFile(*renderView, file, exhibition);
+    } catch (const std::exception& e) {
+        // A document has said why already.
+        if (*e.what())
+            wxMessageBox(wxString::Format(_("The file \"%s\" cannot be shown."), qem::toWx(file)) + "\n" +
+                             qem::toWx(e.what()),
+                         _("QEM"), wxOK | wxICON_ERROR);
+        return false;
+    }
+}
+
+void DORODI::itemSelected(Ogre::SceneNode* itemNode)
+{
+    visitItemNodeClicked(exhibition.get(), itemNode);
+}
+
+void DORODI::linkSelected(std::string link)
+{
+    visitLinkSelected(link);
+}
+
+void DORODI::runAction(std::string action)
+{
+    runActionText(action);
+}
+
+void DORODI::openUrl(std::string address)
+{
+    m_textAddress->SetValue(qem::toWx(address));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, m_textAddress->GetId());
+    OnAddressEnter(enter);
+}
+
+void DORODI::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto()) {
+        DialogYesNo question(this, _("Quit"), _("Do you want to close the application?"));
+        if (question.ShowModal() != wxYES) {
+            event.Veto();
+            return;
+        }
+    }
+    wxConfigBase* config = wxConfigBase::Get();
+    const wxSize size = GetSize();
+    config->Write("width", size.x);
+    config->Write("height", size.y);
+    config->Flush();
+    Destroy();
+}
+
+void DORODI::OnSize(wxSizeEvent&)
+{
+    Layout();
+}
+
+void DORODI::OnAddressEnter(wxCommandEvent&)
+{
+    home = qem::fromWx(m_textAddress->GetValue());
+    browser->loadURL(home);
+}
+
+void DORODI::OnGoBackClick(wxCommandEvent&)
+{
+    browser->goToHistoryOffset(-1);
+}
+
+void DORODI::OnGoForwardClick(wxCommandEvent&)
+{
+    browser->goToHistoryOffset(1);
+}
+
+void DORODI::OnGoHomeClick(wxCommandEvent&)
+{
+    browser->loadURL(home);
+}

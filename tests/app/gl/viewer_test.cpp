@@ -1,0 +1,335 @@
+// The viewer frame with its 3-D view and browser panel, in the test process, on the sample exhibition and
+// copies of it, with a web server on the loopback address. Each test starts the renderer of its own process
+// (CTest runs every test alone), from the renderer configuration the tests put in the user's data folder.
+
+#include "Configuration.h"
+#include "DORODI.h"
+#include "DescriptionPage.h"
+#include "Exhibition.h"
+#include "FrontEnds.h"
+#include "GuiHarness.h"
+#include "LocalHttpServer.h"
+#include "Navi.h"
+#include "NaviLink.h"
+#include "NaviText.h"
+#include "DescriptionPanel.h"
+#include "Process.h"
+#include "ProgramRun.h"
+#include "RenderWeb.h"
+#include "RendererConfig.h"
+#include "RuntimeState.h"
+#include "ScriptedDialogs.h"
+#include "StopDescription.h"
+#include "Stops.h"
+#include "TempDir.h"
+#include "WebLoads.h"
+#include "wxAwesomium.h"
+
+#include <gtest/gtest.h>
+
+#include <Overlay/OgreOverlayElement.h>
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/image.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+#include <wx/webview.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qem::runtime;
+using qem::test::DialogAnswer;
+using qem::test::ScriptedDialogs;
+using qem::test::WebLoads;
+
+const std::string kEntryStop = "--- Entry ---";
+
+/// The sample exhibition's folder as the build lays it out.
+fs::path sampleFolder()
+{
+    return fs::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
+}
+
+class ViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qem::test::startGuiTests();
+        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg",
+                      fs::path(qem::userDataDir()) / "ogre.cfg", fs::copy_options::overwrite_existing);
+        qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
+        qem::openConfiguration();
+        viewerMode = true;
+    }
+
+    void TearDown() override
+    {
+        loads.reset();
+        if (alive)
+            frame->Destroy();
+        qem::test::pumpEvents(100);
+        viewerMode = false;
+    }
+
+    /// The viewer as the program makes it on `file`; null when it made none.
+    DORODI* open(const fs::path& file)
+    {
+        wxWindow* made = qem::programFrontEnds(noClose).viewer(qem::applicationDir(), file.string());
+        frame = dynamic_cast<DORODI*>(made);
+        alive = frame;
+        if (frame) {
+            loads = std::make_unique<WebLoads>(frame->browser->getWebView());
+            qem::test::pumpEvents(300);
+        }
+        return frame;
+    }
+
+    /// A copy of the sample exhibition in a temporary folder; its document.
+    fs::path copySample()
+    {
+        fs::copy(sampleFolder(), copies / "Sample", fs::copy_options::recursive);
+        return copies / "Sample" / "Sample Exhibition.qem";
+    }
+
+    /// Hands the 3-D view a mouse event at (x, y) of its window, as the toolkit would.
+    void mouse(wxEventType type, int x, int y, bool left)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(frame->renderView);
+        event.m_x = x;
+        event.m_y = y;
+        event.m_leftDown = left;
+        frame->renderView->ProcessWindowEvent(event);
+    }
+
+    /// Clicks a tool of the frame's tool bar.
+    void clickTool(int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(frame->m_toolBar);
+        frame->m_toolBar->ProcessWindowEvent(event);
+    }
+
+    struct NoClose : ListenerClose
+    {
+        void closeApplication() override { ADD_FAILURE() << "the viewer asked the process to end"; }
+    } noClose;
+
+    qem::test::TempDir copies;
+    DORODI* frame = nullptr;
+    wxWeakRef<wxFrame> alive;
+    std::unique_ptr<WebLoads> loads;
+};
+
+TEST_F(ViewerTest, ShowsTheSampleBesideTheBrowserWithTheListOfToursAndNoMarkers)
+{
+    ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
+    EXPECT_EQ(frame->GetMinSize(), wxSize(700, 625));
+    EXPECT_EQ(frame->GetSize(), wxSize(1024, 768)) << "the configuration has no size yet";
+    EXPECT_EQ(frame->GetTitle(), "QEM");
+    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 512);
+
+    Exhibition* shown = frame->getExhibition();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(frame->renderView->getDocument(), shown);
+    EXPECT_FALSE(shown->getStops().markersShown());
+    EXPECT_EQ(runtime().visit.visitListener, static_cast<ListenerVisit*>(frame));
+    EXPECT_EQ(runtime().description.linkListener, static_cast<ListenerVisit*>(frame));
+    // Two tours: the visit waits on the entry stop's page, the list of tours.
+    EXPECT_EQ(runtime().visit.tours, &shown->getTours());
+    ASSERT_NE(shown->getEntryStop(), nullptr);
+    EXPECT_EQ(runtime().description.current, &shown->getEntryStop()->getDescription());
+    EXPECT_TRUE(runtime().description.descriptionShown);
+    ASSERT_NE(runtime().description.title, nullptr);
+    EXPECT_EQ(runtime().description.title->getCaption(), "LIST OF TOURS:");
+    EXPECT_TRUE(frame->renderView->isRunning());
+
+    const fs::path shot = qem::test::screenshot("sample", frame);
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
+    const wxRect view(frame->renderView->GetScreenPosition() - frame->GetScreenPosition(),
+                      frame->renderView->GetSize());
+    EXPECT_FALSE(qem::test::isOneColour(picture.GetSubImage(view))) << "the 3-D view shows nothing";
+
+    // A sash the user moves stays where it is put.
+    frame->m_splitter->SetSashPosition(300);
+    qem::test::pumpEvents(200);
+    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 300);
+}
+
+TEST_F(ViewerTest, ADocumentWithoutToursOpensWithNoVisit)
+{
+    const fs::path document = copySample();
+    std::string text = qem::test::readFile(document);
+    text = std::regex_replace(text, std::regex("<tours>[\\s\\S]*</tours>"), "<tours />");
+    ASSERT_TRUE(qem::test::writeFile(document, text));
+
+    ASSERT_TRUE(open(document));
+    ASSERT_NE(frame->getExhibition(), nullptr);
+    EXPECT_EQ(frame->getExhibition()->getTours().size(), 0u);
+    EXPECT_FALSE(frame->getExhibition()->getStops().markersShown());
+    EXPECT_FALSE(runtime().visit.active);
+    EXPECT_EQ(runtime().visit.tours, nullptr) << "a visit was started";
+    EXPECT_FALSE(runtime().description.descriptionShown);
+}
+
+TEST_F(ViewerTest, AnOpenedAddressBecomesHomeAndTheToolsStepThroughTheBrowser)
+{
+    qem::test::LocalHttpServer server(qem::test::fixturesDir() / "browser");
+    ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
+    ASSERT_TRUE(loads->waitFor("about:blank"));
+
+    frame->openUrl(server.address("a.html"));
+    EXPECT_EQ(frame->m_textAddress->GetValue(), server.address("a.html"));
+    EXPECT_EQ(frame->getHome(), server.address("a.html"));
+    ASSERT_TRUE(loads->waitFor(server.url("a.html")));
+    EXPECT_EQ(server.requestsOf("a.html"), 1);
+
+    clickTool(WxWeb::ID_GO_HOME);
+    ASSERT_TRUE(loads->waitFor(server.url("a.html")));
+    EXPECT_EQ(server.requestsOf("a.html"), 2);
+
+    // Typed in the field and entered: b becomes home; Back and Forward step between the two.
+    frame->m_textAddress->SetValue(server.address("b.html"));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, frame->m_textAddress->GetId());
+    enter.SetEventObject(frame->m_textAddress);
+    frame->m_textAddress->ProcessWindowEvent(enter);
+    ASSERT_TRUE(loads->waitFor(server.url("b.html")));
+    EXPECT_EQ(frame->getHome(), server.address("b.html"));
+    clickTool(WxWeb::ID_GO_BACK);
+    ASSERT_TRUE(loads->waitFor(server.url("a.html")));
+    clickTool(WxWeb::ID_GO_FORWARD);
+    ASSERT_TRUE(loads->waitFor(server.url("b.html")));
+    EXPECT_EQ(frame->browser->getWebView()->GetCurrentURL(), server.url("b.html"));
+}
+
+// The entry stop's page, the list of tours, gets an address link to the server as the description editor
+// writes one; a click on it in the 3-D view opens the address in the browser pane.
+TEST_F(ViewerTest, AnAddressLinkClickedInTheViewOpensInTheBrowser)
+{
+    qem::test::LocalHttpServer server(qem::test::fixturesDir() / "browser");
+    const fs::path document = copySample();
+    const std::string link = qem::addressLinkAddress(qem::completeAddress(server.address("b.html")));
+    ASSERT_TRUE(qem::test::writeFile(
+        document.parent_path() / "Stops" / kEntryStop / "description.html",
+        "<html><body><font size=\"7\"><a href=\"" + qem::escapeHtml(link) +
+            "\">WEB WEB WEB WEB<br>WEB WEB WEB WEB<br>WEB WEB WEB WEB</a></font></body></html>"));
+
+    ASSERT_TRUE(open(document));
+    ASSERT_TRUE(loads->waitFor("about:blank"));
+    qem::test::pumpEvents(qem::kDescriptionFadeMs + 300); // the page fades in
+    ASSERT_NE(runtime().description.panel, nullptr);
+    const NaviOverlay page = runtime().description.panel->getOverlay();
+    ASSERT_GT(page.width, 60);
+    ASSERT_GT(page.height, 40);
+
+    const int x = page.x + 40, y = page.y + 20;
+    mouse(wxEVT_MOTION, x, y, false);
+    mouse(wxEVT_LEFT_DOWN, x, y, true);
+    mouse(wxEVT_LEFT_UP, x, y, false);
+    ASSERT_TRUE(loads->waitFor(server.url("b.html")));
+    EXPECT_EQ(frame->m_textAddress->GetValue(), server.url("b.html"));
+    EXPECT_EQ(frame->getHome(), server.url("b.html"));
+    EXPECT_EQ(server.requestsOf("b.html"), 1);
+    qem::test::pumpEvents(300);
+    qem::test::screenshot("link opened", frame);
+}
+
+TEST_F(ViewerTest, TheCloseQuestionAnsweredNoKeepsTheFrameAndYesWritesItsSize)
+{
+    ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
+    frame->SetSize(wxSize(900, 700));
+    qem::test::pumpEvents(100);
+    wxConfigBase* config = wxConfigBase::Get();
+    {
+        ScriptedDialogs dialogs{DialogAnswer::no()};
+        EXPECT_FALSE(frame->Close());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].title, "Quit");
+        EXPECT_EQ(dialogs.shown()[0].text, "Do you want to close the application?");
+    }
+    qem::test::pumpEvents(50);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_FALSE(config->Exists("width"));
+    EXPECT_FALSE(config->Exists("height"));
+    EXPECT_FALSE(fs::exists(fs::path(qem::userDataDir()) / "qem.ini"));
+
+    {
+        ScriptedDialogs dialogs{DialogAnswer::yes()};
+        frame->Close();
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+    }
+    qem::test::pumpEvents(100);
+    EXPECT_FALSE(alive) << "the frame was not destroyed";
+    EXPECT_EQ(config->ReadLong("width", 0), 900);
+    EXPECT_EQ(config->ReadLong("height", 0), 700);
+    const std::string ini = qem::test::readFile(fs::path(qem::userDataDir()) / "qem.ini");
+    EXPECT_NE(ini.find("width=900"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("height=700"), std::string::npos) << ini;
+}
+
+// The built program, with "browser" on and a file on its command line, in a child process of its own.
+class ViewerProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qem::test::startGuiTests();
+        const fs::path user = home / ".local" / "share" / "qem";
+        fs::create_directories(user);
+        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", user / "ogre.cfg");
+        ASSERT_TRUE(qem::test::writeFile(user / "qem.ini", "browser=1\n"));
+    }
+
+    std::unique_ptr<qem::test::ProgramRun> run(const fs::path& file)
+    {
+        return std::make_unique<qem::test::ProgramRun>(qem::applicationDir() + "qem", home.path(),
+                                                       std::vector<std::string>{file.string()});
+    }
+
+    qem::test::TempDir home;
+};
+
+TEST_F(ViewerProgramTest, OpensTheSampleInTheViewerWindow)
+{
+    auto program = run(qem::sampleExhibitionPath(qem::applicationDir()));
+    const std::optional<qem::test::WindowOnScreen> window = program->waitForWindow("QEM", 40);
+    ASSERT_TRUE(window) << (program->ended() ? "the program ended" : "no window titled \"QEM\" came up");
+    qem::test::pumpEvents(1500); // let it render and paint
+    const fs::path shot = qem::test::screenshot("viewer");
+    wxImage screen;
+    ASSERT_TRUE(screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
+    EXPECT_GE(window->width, 700);
+    EXPECT_GE(window->height, 625);
+    EXPECT_FALSE(qem::test::isOneColour(
+        screen.GetSubImage(wxRect(window->x, window->y, window->width, window->height))));
+    EXPECT_FALSE(program->ended());
+}
+
+TEST_F(ViewerProgramTest, FilesItDoesNotShowLeaveNoWindowAndEndTheProcess)
+{
+    const qem::test::TempDir files;
+    for (const char* name : {"world.wrl", "world.x3d", "picture.png"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(qem::test::writeFile(files / name, "not shown"));
+        auto program = run(files / name);
+        bool windowSeen = false;
+        EXPECT_TRUE(program->waitForEnd(40, "QEM", &windowSeen)) << "the program still runs";
+        EXPECT_FALSE(windowSeen);
+    }
+}
+
+} // namespace

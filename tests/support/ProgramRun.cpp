@@ -1,0 +1,125 @@
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+extern char** environ;
+
+namespace qem::test {
+
+namespace {
+
+std::optional<WindowOnScreen> findBelow(Display* display, Window window, const std::string& title)
+{
+    XTextProperty text;
+    if (XGetWMName(display, window, &text) && text.value) {
+        const bool same = title == reinterpret_cast<const char*>(text.value);
+        XFree(text.value);
+        XWindowAttributes attributes;
+        if (same && XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable) {
+            int x = 0, y = 0;
+            Window child;
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            return WindowOnScreen{x, y, attributes.width, attributes.height};
+        }
+    }
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<WindowOnScreen> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = findBelow(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<WindowOnScreen> findMappedWindow(const std::string& title)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    std::optional<WindowOnScreen> found = findBelow(display, DefaultRootWindow(display), title);
+    XCloseDisplay(display);
+    return found;
+}
+
+ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& home,
+                       const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> environment = {"HOME=" + home.string()};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("HOME=", 0) != 0 && variable.rfind("QEM_USER_DATA_DIR=", 0) != 0 &&
+            variable.rfind("XDG_", 0) != 0)
+            environment.push_back(variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&mChild, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        mChild = 0;
+        mEnded = true;
+    }
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (!mEnded) {
+        kill(mChild, SIGTERM);
+        waitpid(mChild, &mStatus, 0);
+    }
+}
+
+bool ProgramRun::poll()
+{
+    if (!mEnded && waitpid(mChild, &mStatus, WNOHANG) == mChild)
+        mEnded = true;
+    return mEnded;
+}
+
+std::optional<WindowOnScreen> ProgramRun::waitForWindow(const std::string& title, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!poll() && std::chrono::steady_clock::now() < deadline) {
+        if (std::optional<WindowOnScreen> window = findMappedWindow(title))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+}
+
+bool ProgramRun::waitForEnd(int seconds, const std::string& watched, bool* seen)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!poll() && std::chrono::steady_clock::now() < deadline) {
+        if (seen && !watched.empty() && findMappedWindow(watched))
+            *seen = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return mEnded;
+}
+
+} // namespace qem::test

@@ -1,0 +1,55 @@
+#pragma once
+
+// The built program run as a user would run it, in a child process with a home folder of its own, and
+// its windows as the X server shows them.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qem::test {
+
+/// A mapped window on the screen.
+struct WindowOnScreen
+{
+    int x, y, width, height;
+};
+
+/// The first mapped window titled `title`, with its place on the screen; none when there is none.
+std::optional<WindowOnScreen> findMappedWindow(const std::string& title);
+
+class ProgramRun
+{
+public:
+    /// Starts `program` with `arguments`, in this process's environment (the display among it) but with
+    /// HOME set to `home` and nothing pointing the user's data folder elsewhere, so that its configuration
+    /// lies in `home`/.local/share/qem. Fails the test when it cannot start.
+    ProgramRun(const std::string& program, const std::filesystem::path& home,
+               const std::vector<std::string>& arguments = {});
+    /// Ends the program (SIGTERM) when it still runs.
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    /// Waits up to `seconds` for a mapped window titled `title`; none when the program ended first or the
+    /// time ran out.
+    std::optional<WindowOnScreen> waitForWindow(const std::string& title, int seconds);
+    /// Waits up to `seconds` for the program to end; whether it did. While it runs, a mapped window titled
+    /// `watched` (when given) is remembered in `seen`.
+    bool waitForEnd(int seconds, const std::string& watched = {}, bool* seen = nullptr);
+    bool ended() const { return mEnded; }
+    /// The wait status of the ended program.
+    int status() const { return mStatus; }
+
+private:
+    bool poll();
+
+    pid_t mChild = 0;
+    bool mEnded = false;
+    int mStatus = 0;
+};
+
+} // namespace qem::test
