@@ -7,6 +7,7 @@
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
 #include "NameCheck.h"
+#include "NaviText.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "Walking.h"
@@ -18,6 +19,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -58,7 +61,15 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
         reason = _("the file is empty").utf8_string();
         return false;
     }
-    if (!scopelet::readXmlFile(document, path, TIXML_ENCODING_UTF8)) {
+    // The parser steps over a UTF-8 sequence by its lead byte alone: an ill-formed one would swallow the
+    // quote or the NUL after it, and what was read would be saved as a document that no longer reads. The
+    // document is UTF-8, so such bytes read as U+FFFD.
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool parsed = in && scopelet::parseXmlText(document, qem::sanitizeUtf8(text), TIXML_ENCODING_UTF8);
+    if (!in)
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    if (!parsed) {
         std::string detail = document.ErrorDesc();
         if (!detail.empty() && detail.back() == '.')
             detail.pop_back();

@@ -167,6 +167,36 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenDocumentTest,
                          }),
                          qem::test::CaseName());
 
+TEST_F(ExhibitionTest, IllFormedUtf8ReadsAsReplacementCharactersAndSavesADocumentThatLoads)
+{
+    // Lead bytes before a closing quote and before a "[": the parser would step over what follows them.
+    ASSERT_TRUE(writeFile(document(),
+                          "<scene><items><item name=\"Caff\xE8\" file=\"Caff\xE8/cup.dae\" />"
+                          "</items><stops><stop name=\"Sal\xE7[\" folder=\"Stops/Sala\" /></stops>"
+                          "</scene>"));
+    const std::vector<std::string> items{"Caff\xEF\xBF\xBD"}, stops{"Sal\xEF\xBF\xBD["};
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), items);
+    EXPECT_EQ(doc->getStops().getNames(), stops);
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), items);
+    EXPECT_EQ(doc->getStops().getNames(), stops);
+    doc.reset();
+
+    // A lead byte before a NUL no longer steps over it: the NUL ends the text, which is then cut short.
+    const char text[] =
+        "<scene><stops><stop name=\"Sal\xE7[\0\xE7\" folder=\"Stops/Sala\" /></stops></scene>";
+    ASSERT_TRUE(writeFile(document(), std::string(text, sizeof text - 1)));
+    doc = load(document());
+    EXPECT_FALSE(doc);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("not a well-formed XML document"), std::string::npos) << errors().back();
+}
+
 TEST_F(ExhibitionTest, AMissingItemModelLoadsWithOneReportedError)
 {
     fs::create_directories(showFolder() / "Vase");
