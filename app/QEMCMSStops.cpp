@@ -351,11 +351,6 @@ void QEMCMS::runStopViewpointDialog(Stop& stop)
     qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
 }
 
-void QEMCMS::runExpertComputation(Stop&)
-{
-    // Expert mode's "ZOV Problem Settings" dialog (the computation and problem panels) comes here.
-}
-
 void QEMCMS::OnShowCamerasCheck(wxCommandEvent&)
 {
     const bool ticked = m_checkShowCameras->GetValue();

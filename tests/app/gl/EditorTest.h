@@ -4,6 +4,7 @@
 // configuration the tests put in the user's data folder) with the dialogs of its start answered by a script.
 
 #include "Configuration.h"
+#include "EditorSupport.h"
 #include "FrontEnds.h"
 #include "GuiHarness.h"
 #include "Process.h"
@@ -33,33 +34,13 @@ namespace qem::test {
 /// The name of a new exhibition's entry stop.
 inline const std::string kEntryStop = "--- Entry ---";
 
-/// The application object as the player's close listener; the editor never calls it.
-struct NoClose : ListenerClose
-{
-    void closeApplication() override { ADD_FAILURE() << "the editor asked the process to end"; }
-};
-
-/// A renderer configuration dialog that must not be needed: the tests' saved configuration is restored.
-struct UnneededDialog : qem::RendererConfigProvider
-{
-    bool configure(Ogre::Root& root) override
-    {
-        ADD_FAILURE() << "the saved renderer configuration was not restored";
-        return qem::AutoAcceptConfig().configure(root);
-    }
-};
-
 class EditorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        qem::test::startGuiTests();
+        prepareEditorTests();
         userFolder = std::filesystem::path(qem::userDataDir());
-        std::filesystem::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", userFolder / "ogre.cfg",
-                                   std::filesystem::copy_options::overwrite_existing);
-        qem::setRendererConfigProvider(std::make_unique<UnneededDialog>());
-        qem::openConfiguration();
     }
 
     void TearDown() override
@@ -93,12 +74,32 @@ protected:
     }
 
     /// A copy of the sample exhibition, safe to change; its document.
-    std::filesystem::path copyOfSample()
+    std::filesystem::path copyOfSample() { return qem::test::copyOfSample(temp.path()); }
+
+    /// The editor with a copy of the sample open, started as startEmpty does; the copy's document. The test
+    /// fails when the editor or the exhibition did not open.
+    std::filesystem::path openCopyOfSample()
     {
-        const std::filesystem::path sample =
-            std::filesystem::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
-        std::filesystem::copy(sample, temp / "Sample", std::filesystem::copy_options::recursive);
-        return temp / "Sample" / "Sample Exhibition.qem";
+        const std::filesystem::path document = copyOfSample();
+        if (!startEmpty()) {
+            ADD_FAILURE() << "the editor did not start";
+            return document;
+        }
+        frame->loadExhibition(document.string());
+        EXPECT_NE(frame->exhibition, nullptr) << document;
+        return document;
+    }
+
+    /// Each dialog shown so far: "title: text" for message boxes and the program's questions, the kind for
+    /// the others.
+    std::vector<std::string> shownDialogs() const
+    {
+        std::vector<std::string> lines;
+        for (const ShownDialog& shown : dialogs->shown())
+            lines.push_back(shown.kind == "message" || shown.kind == "DialogYesNo"
+                                ? shown.title + ": " + shown.text
+                                : shown.kind);
+        return lines;
     }
 
     /// Which of the document commands (Save to Take a screenshot, Exit aside) are enabled.

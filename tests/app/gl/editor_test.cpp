@@ -1,10 +1,10 @@
-// The editor frame with its 3-D view, under the virtual X server. Each test starts the renderer of its own
-// process (CTest runs every test alone), from the renderer configuration the tests put in the user's data
-// folder beforehand.
+// The editor frame with its 3-D view, under the virtual X server: start, creating and loading, the pages, the
+// listener's calls and closing.
 
 #include "Cameras.h"
 #include "EditorTest.h"
 #include "CaseNames.h"
+#include "EditorSupport.h"
 #include "Cursors.h"
 #include "Configuration.h"
 #include "Exhibition.h"
@@ -53,10 +53,10 @@ namespace {
 
 using qem::test::DialogAnswer;
 using qem::test::EditorTest;
+using qem::test::entries;
 using qem::test::kEntryStop;
 using qem::test::ScriptedDialogs;
 using qem::test::WizardDriver;
-
 
 /// A camera of a fixture environment: its name, where it stands and which way it looks.
 struct FixtureCamera
@@ -143,7 +143,6 @@ std::string roomModel(const std::vector<FixtureCamera>& cameras)
          << "</COLLADA>\n";
     return text.str();
 }
-
 
 // "Yes" in the start dialog: the program's editor opens the sample with the pages split in on the left and
 // the document commands enabled; the Advanced menu is not there; the lists hold the sample's items, stops and
