@@ -35,10 +35,21 @@ std::unordered_map<const btCollisionObject*, std::unique_ptr<CollisionBody>>& bo
     return *added;
 }
 
+/// Pools for the contacts of colliding pairs, which this service never asks for (rays and sweeps take nothing
+/// from them). Bullet's default of 4096 entries each fills megabytes before the first query; should a pool
+/// run short, Bullet takes the rest from the heap.
+btDefaultCollisionConstructionInfo smallPairPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 /// The parts of a world made by `Init()`; they live until the process ends.
 struct OwnedWorld
 {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{smallPairPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
