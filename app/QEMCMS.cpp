@@ -119,6 +119,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
+    installExpertModeSwitch();
     SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
 
     setManipulationMode(qem::runtime().editing.manipulationMode);
@@ -241,6 +242,7 @@ void QEMCMS::exhibitionOpened()
         m_splitter->Update();
         clearExpertMode();
     }
+    updateExpertCommands();
     Thaw();
     renderView->renderFrame();
 }
@@ -272,6 +274,7 @@ void QEMCMS::noExhibition()
     m_listStops->Clear();
     m_listTours->Clear();
     enableDocumentCommands(false);
+    updateExpertCommands();
     renderView->renderFrame();
 }
 

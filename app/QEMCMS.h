@@ -50,6 +50,11 @@ public:
     void exhibitionOpened();
     /// Leaves expert mode: the flag is cleared and the "Advanced" and "Expert Mode" menus leave the menu bar.
     void clearExpertMode();
+    /// Enters expert mode (the "Advanced" menu comes back as the last menu, its commands enabled while an
+    /// exhibition is open) or leaves it (clearExpertMode). Ctrl+Shift+E toggles it.
+    void setExpertMode(bool on);
+    /// The id of the hidden command that toggles expert mode.
+    int expertToggleId() const { return mExpertToggleId; }
 
     // Listener.
     void loadExhibition(std::string file) override;
@@ -137,7 +142,13 @@ private:
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
 
+    /// The hidden key that toggles expert mode (QEMCMSExpert.cpp).
+    void installExpertModeSwitch();
+    /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
+    void updateExpertCommands();
+
     std::string mAppFolder;
+    int mExpertToggleId = wxWindow::NewControlId();
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
 };

@@ -58,20 +58,26 @@ float ZOVConstraint::compareAndNormalize(float min, float max, float desired, fl
 
 ZOVConstraintType ZOVConstraint::GET_CONSTRAINT_TYPE(const std::string& name)
 {
-    const std::string* const names[] = {&InViewVolumeConstraint::STRING_TYPE,
-                                        &OrientationConstraint::STRING_TYPE,
-                                        &DistanceToCameraConstraint::STRING_TYPE,
-                                        &SizeConstraint::STRING_TYPE,
-                                        &OcclusionConstraint::STRING_TYPE,
-                                        &WidthConstraint::STRING_TYPE,
-                                        &HeightConstraint::STRING_TYPE,
-                                        &ScreenSeparationConstraint::STRING_TYPE,
-                                        &RelativeSpatialLocationConstraint::STRING_TYPE,
-                                        &FramingConstraint::STRING_TYPE};
-    for (int i = 0; i < 10; ++i)
-        if (name == *names[i])
+    const std::vector<std::string>& names = scopelet::constraintTypeNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (name == names[i])
             return static_cast<ZOVConstraintType>(i);
     return ZOV_DISTANCE_TO_CAMERA;
+}
+
+const std::vector<std::string>& scopelet::constraintTypeNames()
+{
+    static const std::vector<std::string> names{InViewVolumeConstraint::STRING_TYPE,
+                                                OrientationConstraint::STRING_TYPE,
+                                                DistanceToCameraConstraint::STRING_TYPE,
+                                                SizeConstraint::STRING_TYPE,
+                                                OcclusionConstraint::STRING_TYPE,
+                                                WidthConstraint::STRING_TYPE,
+                                                HeightConstraint::STRING_TYPE,
+                                                ScreenSeparationConstraint::STRING_TYPE,
+                                                RelativeSpatialLocationConstraint::STRING_TYPE,
+                                                FramingConstraint::STRING_TYPE};
+    return names;
 }
 
 const std::string InViewVolumeConstraint::STRING_TYPE = "InViewVolume";

@@ -233,3 +233,10 @@ public:
     Ogre::Vector2 upperLeft;
     Ogre::Vector2 lowerRight;
 };
+
+namespace scopelet {
+
+/// The STRING_TYPE of every kind of constraint, in the order of ZOVConstraintType.
+SCOPELET_EXPORT const std::vector<std::string>& constraintTypeNames();
+
+} // namespace scopelet

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the sample exhibition in the player (needs a display). The
-# player first asks for the renderer's settings: Accept starts it; Esc closes it again.
+# Installs what is missing, builds, and starts the program (needs a display). On a user's first start its start
+# dialog asks whether to begin with the sample exhibition, which then opens in the editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
@@ -10,4 +10,4 @@ fi
 bash scripts/setup.sh
 bash scripts/build.sh
 BUILD_DIR=${QEM_BUILD_DIR:-build}
-exec "$BUILD_DIR/bin/qem" "$BUILD_DIR/bin/Samples/Sample Exhibition/Sample Exhibition.qem"
+exec "$BUILD_DIR/bin/qem"

@@ -52,6 +52,18 @@ void releaseConstraint(ZOVProblem& problem, const std::string& id)
     freeConstraints(problem, {constraint});
 }
 
+void freeConstraint(const ZOVProblem& problem, ZOVConstraint* constraint)
+{
+    if (constraint)
+        freeConstraints(problem, {constraint});
+}
+
+void freeLooseConstraint(ZOVConstraint* constraint)
+{
+    const ZOVProblem none;
+    freeConstraint(none, constraint);
+}
+
 void releaseConstraints(ZOVProblem& problem)
 {
     std::vector<ZOVConstraint*> constraints;

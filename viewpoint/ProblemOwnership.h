@@ -11,6 +11,7 @@
 
 #include <string>
 
+class ZOVConstraint;
 class ZOVProblem;
 
 namespace Ogre {
@@ -22,6 +23,13 @@ namespace qem {
 /// Takes the constraint of that id out of the problem and frees it, with its measures and with each of its
 /// targets that no constraint left in the problem uses. Nothing for an id the problem does not have.
 void releaseConstraint(ZOVProblem& problem, const std::string& id);
+
+/// Frees a constraint already out of the problem, as releaseConstraint does: with its measures and with each
+/// of its targets that no constraint left in the problem uses.
+void freeConstraint(const ZOVProblem& problem, ZOVConstraint* constraint);
+
+/// Frees a constraint that was never in a problem, with its measures and its targets.
+void freeLooseConstraint(ZOVConstraint* constraint);
 
 /// Takes every constraint out of the problem and frees it as releaseConstraint does.
 void releaseConstraints(ZOVProblem& problem);

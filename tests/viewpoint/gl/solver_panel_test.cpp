@@ -1,0 +1,180 @@
+// The solver and evaluator panel over an engine record of its own: the start-up solver shown, every keystroke
+// that leaves a valid value reaching the solver, refused text written back, new solvers and evaluators.
+
+#include "ExpertScene.h"
+
+#include "PanelSolverEvaluator.h"
+
+#include "GeometricFirstLazyEvaluator.h"
+#include "PixelAccurateEvaluator.h"
+#include "ZOVSolver.h"
+#include "ZovCore.h"
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+namespace {
+
+using qem::test::choose;
+using qem::test::ExpertSceneTest;
+using qem::test::type;
+
+class SolverPanel : public ExpertSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        ExpertSceneTest::SetUp();
+        solver.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
+        engine.solver = &solver;
+        engine.evaluator = &geometric;
+    }
+
+    void TearDown() override
+    {
+        ExpertSceneTest::TearDown();
+        for (ZOVCameraEvaluator* made : madeEvaluators)
+            delete made;
+        if (engine.solver != &solver)
+            delete engine.solver;
+    }
+
+    PanelSolverEvaluator* open()
+    {
+        auto* panel = new PanelSolverEvaluator(host, &engine, sceneManager());
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND, 0);
+        host->SetSizer(sizer);
+        host->Fit();
+        host->Show();
+        qem::test::pumpEvents(50);
+        return panel;
+    }
+
+    /// The solver's six values and strategy, to compare.
+    static std::tuple<int, float, float, float, float, int, std::string> values(const PSOSolver& swarm)
+    {
+        return {
+            swarm.numParticles,  swarm.c1,           swarm.c2, swarm.maxInertiaWeight, swarm.minInertiaWeight,
+            swarm.maxIterations, swarm.getStrategy()};
+    }
+
+    PSOSolver solver{"QEM Solver"};
+    GeometricFirstLazyEvaluator geometric{sceneManager(), "QEM Evaluator"};
+    ZovCore engine;
+    std::vector<ZOVCameraEvaluator*> madeEvaluators;
+};
+
+TEST_F(SolverPanel, ShowsTheStartUpSolver)
+{
+    PanelSolverEvaluator* panel = open();
+    EXPECT_EQ(panel->m_textCtrlParticles->GetValue(), "300");
+    EXPECT_EQ(panel->m_textCtrlC1->GetValue(), "0.50");
+    EXPECT_EQ(panel->m_textCtrlC2->GetValue(), "0.50");
+    EXPECT_EQ(panel->m_textCtrlMaxInertia->GetValue(), "1.00");
+    EXPECT_EQ(panel->m_textCtrlMinInertia->GetValue(), "0.50");
+    EXPECT_EQ(panel->m_textCtrlMaxIterations->GetValue(), "200");
+    EXPECT_EQ(panel->m_choiceStrategy->GetStringSelection(), "Any");
+    EXPECT_EQ(panel->m_choiceEvaluator->GetSelection(), 0);
+    EXPECT_EQ(solver.getStrategy(), "any") << "showing the strategy changes nothing";
+    qem::test::screenshot("panel", host);
+
+    choose(panel->m_choiceStrategy, "Any");
+    EXPECT_EQ(solver.getStrategy(), "Any");
+    choose(panel->m_choiceSolverType, "PSOSolver");
+    EXPECT_EQ(engine.solver, &solver) << "the same kind changes nothing";
+}
+
+TEST_F(SolverPanel, ShownRealsAreTheValuesTheSolverKeeps)
+{
+    solver.setPSOParameters(300, 0.333f, 0.5f, 1.0f, 0.5f, 200, "any");
+    PanelSolverEvaluator* panel = open();
+    EXPECT_EQ(panel->m_textCtrlC1->GetValue(), "0.33");
+    EXPECT_FLOAT_EQ(solver.c1, 0.33f);
+}
+
+TEST_F(SolverPanel, EveryKeystrokeReachesTheSolver)
+{
+    PanelSolverEvaluator* panel = open();
+    for (const auto& [text, expected] : {std::pair{"2", 2}, {"25", 25}, {"250", 250}}) {
+        type(panel->m_textCtrlParticles, text);
+        EXPECT_EQ(solver.numParticles, expected) << text;
+    }
+    type(panel->m_textCtrlC2, "0.");
+    EXPECT_EQ(solver.c2, 0.0f);
+    EXPECT_EQ(panel->m_textCtrlC2->GetValue(), "0.");
+    type(panel->m_textCtrlMaxIterations, " 12");
+    EXPECT_EQ(solver.maxIterations, 12) << "leading blanks are allowed";
+}
+
+TEST_F(SolverPanel, RefusedTextBringsTheStoredValueBack)
+{
+    solver.setPSOParameters(40, 0.25f, 0.75f, 0.9f, 0.4f, 30, "any");
+    PanelSolverEvaluator* panel = open();
+    const struct
+    {
+        wxTextCtrl* field;
+        const char* shown;
+        std::vector<const char*> refused;
+    } cases[] = {
+        {panel->m_textCtrlParticles, "40", {"", "abc", "-", "0", "-3", "2.5", "99999999999", "1000000"}},
+        {panel->m_textCtrlC1, "0.25", {"", "abc", "-", "1e39", "nan"}},
+        {panel->m_textCtrlC2, "0.75", {"", "abc", "-", "1e39", "-1e39"}},
+        {panel->m_textCtrlMaxInertia, "0.90", {"", "abc", "-", "1e39", "inf"}},
+        {panel->m_textCtrlMinInertia, "0.40", {"", "abc", "-", "1e39", "0.4x"}},
+        {panel->m_textCtrlMaxIterations, "30", {"", "abc", "-", "0", "-3"}},
+    };
+    const auto before = values(solver);
+    for (const auto& c : cases)
+        for (const char* text : c.refused) {
+            SCOPED_TRACE(std::string(c.shown) + " field given \"" + text + "\"");
+            type(c.field, text);
+            EXPECT_EQ(c.field->GetValue(), c.shown);
+            EXPECT_EQ(values(solver), before);
+        }
+}
+
+TEST_F(SolverPanel, EvaluatorsAreMadeOnlyOnAChangeOfKind)
+{
+    PanelSolverEvaluator* panel = open();
+    choose(panel->m_choiceEvaluator, "PixelAccurate");
+    ZOVCameraEvaluator* pixel = engine.evaluator;
+    madeEvaluators.push_back(pixel);
+    ASSERT_NE(pixel, &geometric);
+    EXPECT_EQ(pixel->getType(), "PixelAccurateEvaluator");
+    EXPECT_EQ(pixel->getID(), "QEM Evaluator");
+
+    choose(panel->m_choiceEvaluator, "PixelAccurate");
+    EXPECT_EQ(engine.evaluator, pixel) << "the same kind again changes nothing";
+
+    choose(panel->m_choiceEvaluator, "GeometricFirstLazy");
+    madeEvaluators.push_back(engine.evaluator);
+    EXPECT_NE(engine.evaluator, &geometric);
+    EXPECT_NE(engine.evaluator, pixel);
+    EXPECT_EQ(engine.evaluator->getType(), "GeometricFirstLazyEvaluator");
+    EXPECT_EQ(engine.evaluator->getID(), "QEM Evaluator");
+    EXPECT_EQ(panel->getEvaluator(), engine.evaluator);
+}
+
+TEST_F(SolverPanel, ASolverMadeByTheTypeChoiceStartsWithTheStartUpValues)
+{
+    engine.solver = nullptr;
+    PanelSolverEvaluator* panel = open();
+    EXPECT_EQ(panel->m_textCtrlParticles->GetValue(), "") << "no solver to show";
+    type(panel->m_textCtrlParticles, "7");
+    EXPECT_EQ(engine.solver, nullptr) << "fields change nothing without a solver";
+
+    choose(panel->m_choiceSolverType, "PSOSolver");
+    auto* made = dynamic_cast<PSOSolver*>(engine.solver);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getID(), "QEM Solver");
+    EXPECT_EQ(values(*made), std::make_tuple(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, std::string("any")));
+    EXPECT_EQ(panel->m_textCtrlParticles->GetValue(), "300");
+    EXPECT_EQ(panel->getSolver(), made);
+}
+
+} // namespace

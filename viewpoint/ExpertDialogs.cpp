@@ -1,0 +1,76 @@
+#include "ExpertDialogs.h"
+
+#include "PanelComputation.h"
+#include "PanelProblem.h"
+#include "PanelSolverEvaluator.h"
+#include "TargetHighlight.h"
+
+#include "Exhibition.h"
+#include "Items.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+
+#include <wx/dialog.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace qem {
+
+std::vector<Ogre::Entity*> candidateEntities(const Exhibition& exhibition)
+{
+    std::vector<Ogre::Entity*> entities;
+    for (const auto& item : exhibition.getItems().getItems())
+        entities.insert(entities.end(), item->getEntities().begin(), item->getEntities().end());
+    return entities;
+}
+
+void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
+                              ListenerComputation* listener)
+{
+    RuntimeState& state = runtime();
+    if (!exhibition || !problem || !state.engine)
+        return;
+    Env* environment = exhibition->getEnvironment();
+    const Ogre::AxisAlignedBox sceneBox =
+        environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox();
+    {
+        wxDialog dialog(parent, wxID_ANY, _("ZOV Problem Settings"), wxDefaultPosition, wxDefaultSize,
+                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog");
+        auto* computation = new PanelComputation(&dialog, state.engineCamera, state.view.firstPersonCamera,
+                                                 state.engine.get(), problem, listener);
+        auto* problemPanel =
+            new PanelProblem(&dialog, problem, computation, candidateEntities(*exhibition), sceneBox);
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(computation, 1, wxEXPAND, 0);
+        sizer->Add(problemPanel, 1, wxEXPAND, 0);
+        dialog.SetSizer(sizer);
+        dialog.SetSize(600, 500);
+        dialog.ShowModal();
+    }
+    clearTargetHighlights();
+}
+
+PanelSolverEvaluator* addEngineSettingsPanel(wxWindow* dialog)
+{
+    RuntimeState& state = runtime();
+    if (!dialog || !state.engine)
+        return nullptr;
+    auto* sizer = new wxStaticBoxSizer(wxHORIZONTAL, dialog, wxEmptyString);
+    // Inside the box, as the toolkit wants a static box's controls.
+    auto* panel = new PanelSolverEvaluator(sizer->GetStaticBox(), state.engine.get(), state.sceneManager);
+    sizer->Add(panel, 1, wxEXPAND | wxALL, 5);
+    dialog->SetSizer(sizer);
+    dialog->Fit();
+    return panel;
+}
+
+void runEngineSettingsDialog(wxWindow* parent)
+{
+    wxDialog dialog(parent, wxID_ANY, _("ZOV Settings"), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE, "dialog");
+    if (addEngineSettingsPanel(&dialog))
+        dialog.ShowModal();
+}
+
+} // namespace qem

@@ -1,0 +1,43 @@
+#pragma once
+
+// The two expert windows of the editor, each run modally and destroyed when it closes: the problem settings
+// of a stop ("ZOV Problem Settings": the computation panel beside the problem panel), which the Stops page's
+// Compute opens in expert mode, and the engine settings ("ZOV Settings": the solver and evaluator panel).
+
+#include <string>
+#include <vector>
+
+class Exhibition;
+class ListenerComputation;
+class PanelSolverEvaluator;
+class ZOVProblem;
+class wxWindow;
+
+namespace Ogre {
+class Entity;
+}
+
+namespace qem {
+
+/// The entities a constraint may target: those of every item of the exhibition, items in list order and
+/// each item's entities in order.
+std::vector<Ogre::Entity*> candidateEntities(const Exhibition& exhibition);
+
+/// The expert "Compute" of the Stops page: the dialog "ZOV Problem Settings", 600 x 500, with a computation
+/// panel (the engine camera as the computed camera, the first-person camera as the user camera, the runtime's
+/// engine record, `listener` told of computed cameras) beside a problem panel over `problem` (the candidate
+/// entities, the environment's bounding box as the scene box). Runs it modally; when it has closed no target
+/// stays highlighted. Nothing without an exhibition, a problem or the runtime's engine.
+void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
+                              ListenerComputation* listener);
+
+/// Puts a solver and evaluator panel over the runtime's engine record and scene manager into `dialog`, in a
+/// horizontal static box sizer that becomes the dialog's, and fits the dialog to it. None without the
+/// runtime's engine.
+PanelSolverEvaluator* addEngineSettingsPanel(wxWindow* dialog);
+
+/// The "ZOV Parameters" command: the dialog "ZOV Settings" holding the solver and evaluator panel, run
+/// modally and destroyed when it returns. Every change has reached the engine by then.
+void runEngineSettingsDialog(wxWindow* parent);
+
+} // namespace qem

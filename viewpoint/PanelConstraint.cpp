@@ -1,0 +1,356 @@
+#include "PanelConstraint.h"
+
+#include "NumberFields.h"
+#include "ProblemOwnership.h"
+#include "TargetHighlight.h"
+
+#include "FormKit.h"
+
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
+
+#include <OgreEntity.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+
+const float degreesPerRadian = 180.0f / Ogre::Math::PI;
+
+bool pairType(ZOVConstraintType type)
+{
+    return type == ZOV_SCREEN_SEPARATION || type == ZOV_RELATIVE_SPATIAL_LOCATION;
+}
+
+} // namespace
+
+std::string& qem::rememberedTargetName(int which)
+{
+    static std::string names[2];
+    return names[which == 0 ? 0 : 1];
+}
+
+PanelConstraint::PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConstraint* edited,
+                                 std::vector<Ogre::Entity*> candidates)
+    : wxConstraint(parent, wxID_ANY, _("Constraint"), wxDefaultPosition, wxSize(250, 390)), problem(problem),
+      candidates(std::move(candidates))
+{
+    m_choiceType->Clear();
+    for (const std::string& name : scopelet::constraintTypeNames())
+        m_choiceType->Append(qem::toWx(name));
+    std::vector<wxString> names;
+    for (const Ogre::Entity* entity : this->candidates)
+        names.push_back(qem::toWx(entity->getName()));
+    std::sort(names.begin(), names.end());
+    for (const wxString& name : names) {
+        m_choiceObject1->Append(name);
+        m_choiceObject2->Append(name);
+    }
+    loadConstraint(edited);
+}
+
+PanelConstraint::~PanelConstraint()
+{
+    qem::freeLooseConstraint(result);
+}
+
+ZOVConstraint* PanelConstraint::takeResult()
+{
+    ZOVConstraint* taken = result;
+    result = nullptr;
+    return taken;
+}
+
+void PanelConstraint::showRow(wxSizer* row, bool show)
+{
+    GetSizer()->Show(row, show, true);
+}
+
+void PanelConstraint::selectName(wxChoice* choice, const ZOVTarget* target)
+{
+    choice->SetSelection(wxNOT_FOUND);
+    if (!target || !target->entity)
+        return;
+    const wxString name = qem::toWx(target->entity->getName());
+    // Candidates whose names differ only in letter case are different entities: the exact name comes first.
+    int found = choice->FindString(name, true);
+    if (found == wxNOT_FOUND)
+        found = choice->FindString(name, false);
+    choice->SetSelection(found);
+}
+
+void PanelConstraint::loadConstraint(ZOVConstraint* constraint)
+{
+    Freeze();
+    edited = constraint;
+    qem::clearTargetHighlights();
+    if (!constraint) {
+        m_panelNumbers->Enable(false);
+        for (wxSizer* row :
+             {static_cast<wxSizer*>(m_sizerHorizontal), static_cast<wxSizer*>(m_sizerDescriptor),
+              static_cast<wxSizer*>(m_sizerObject1), static_cast<wxSizer*>(m_sizerObject2)})
+            showRow(row, false);
+    } else {
+        m_textCtrlId->SetValue(qem::toWx(constraint->getConstraintID()));
+        m_choiceType->SetStringSelection(qem::toWx(constraint->getStringConstraintType()));
+        m_panelNumbers->Enable(true);
+        for (wxSizer* row :
+             {static_cast<wxSizer*>(m_sizerHorizontal), static_cast<wxSizer*>(m_sizerDescriptor),
+              static_cast<wxSizer*>(m_sizerObject1), static_cast<wxSizer*>(m_sizerObject2)})
+            showRow(row, true);
+
+        qem::setTextReal(m_textCtrlWeight, constraint->weight);
+        const bool orientation = constraint->type == ZOV_ORIENTATION;
+        const float scale = orientation ? degreesPerRadian : 1.0f;
+        qem::setTextReal(m_textCtrlMin, constraint->minValue * scale);
+        qem::setTextReal(m_textCtrlMax, constraint->maxValue * scale);
+        qem::setTextReal(m_textCtrlDesired, constraint->desiredValue * scale);
+        if (auto* oriented = dynamic_cast<OrientationConstraint*>(constraint); orientation && oriented)
+            m_checkHorizontal->SetValue(oriented->horizontal);
+        showRow(m_sizerHorizontal, orientation);
+        qem::setTextReal(m_textCtrlStartTime, constraint->startTime);
+        qem::setTextReal(m_textCtrlEndTime, constraint->endTime);
+
+        const std::vector<ZOVTarget*>& targets = constraint->targets;
+        showRow(m_sizerObject1, !targets.empty());
+        if (!targets.empty())
+            selectName(m_choiceObject1, targets[0]);
+
+        const bool fixedRange = constraint->type == ZOV_IN_VIEW_VOLUME;
+        m_textCtrlMin->Enable(!fixedRange);
+        m_textCtrlMax->Enable(!fixedRange);
+
+        const bool pair = targets.size() >= 2;
+        showRow(m_sizerObject2, pair);
+        auto* relative = dynamic_cast<RelativeSpatialLocationConstraint*>(constraint);
+        if (pair) {
+            selectName(m_choiceObject2, targets[1]);
+            if (relative)
+                m_choiceDescriptor->SetSelection(static_cast<int>(relative->descriptor));
+        }
+        showRow(m_sizerDescriptor, pair && relative);
+
+        for (ZOVTarget* target : targets)
+            if (target)
+                qem::highlightTarget(target->entity, true);
+    }
+    Layout();
+    Thaw();
+}
+
+void PanelConstraint::onTypeChanged()
+{
+    const bool typed = m_choiceType->GetSelection() != wxNOT_FOUND;
+    m_panelNumbers->Enable(typed);
+    const ZOVConstraintType type =
+        ZOVConstraint::GET_CONSTRAINT_TYPE(qem::fromWx(m_choiceType->GetStringSelection()));
+    showRow(m_sizerHorizontal, type == ZOV_ORIENTATION);
+    showRow(m_sizerDescriptor, type == ZOV_RELATIVE_SPATIAL_LOCATION);
+    showRow(m_sizerObject1, true);
+    showRow(m_sizerObject2, pairType(type));
+    if (type == ZOV_IN_VIEW_VOLUME) {
+        qem::setTextReal(m_textCtrlMin, 0.0);
+        qem::setTextReal(m_textCtrlMax, 1.0);
+    }
+    m_textCtrlMin->Enable(type != ZOV_IN_VIEW_VOLUME);
+    m_textCtrlMax->Enable(type != ZOV_IN_VIEW_VOLUME);
+    Layout();
+}
+
+Ogre::Entity* PanelConstraint::findCandidate(const std::string& name) const
+{
+    if (name.empty())
+        return nullptr;
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [&](const Ogre::Entity* entity) { return entity->getName() == name; });
+    return found == candidates.end() ? nullptr : *found;
+}
+
+ZOVTarget* PanelConstraint::findTarget(const std::string& name) const
+{
+    Ogre::Entity* entity = findCandidate(name);
+    return entity ? new ZOVTarget(entity) : nullptr;
+}
+
+void PanelConstraint::onObject1Changed()
+{
+    std::string& remembered = qem::rememberedTargetName(0);
+    if (!remembered.empty())
+        qem::highlightTarget(findCandidate(remembered), false);
+    remembered = qem::fromWx(m_choiceObject1->GetStringSelection());
+    qem::highlightTarget(findCandidate(remembered), true);
+}
+
+void PanelConstraint::onObject2Changed()
+{
+    std::string& remembered = qem::rememberedTargetName(1);
+    if (!remembered.empty()) {
+        qem::highlightTarget(findCandidate(remembered), false);
+    } else if (edited && edited->targets.size() >= 2) {
+        if (ZOVTarget* second = edited->targets[1])
+            qem::highlightTarget(second->entity, false);
+    }
+    remembered = qem::fromWx(m_choiceObject2->GetStringSelection());
+    qem::highlightTarget(findCandidate(remembered), true);
+}
+
+void PanelConstraint::onCancel()
+{
+    qem::highlightTarget(findCandidate(qem::fromWx(m_choiceObject1->GetStringSelection())), false);
+    qem::highlightTarget(findCandidate(qem::fromWx(m_choiceObject2->GetStringSelection())), false);
+    finish(wxCANCEL);
+}
+
+void PanelConstraint::finish(int code)
+{
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+bool PanelConstraint::refuse(const wxString& message)
+{
+    wxMessageBox(message, _("Warning"), wxOK | wxICON_EXCLAMATION, this);
+    return false;
+}
+
+void PanelConstraint::onOK()
+{
+    const std::string id = qem::fromWx(m_textCtrlId->GetValue());
+    const ZOVConstraintType type =
+        ZOVConstraint::GET_CONSTRAINT_TYPE(qem::fromWx(m_choiceType->GetStringSelection()));
+    // Orientation angles are typed in degrees and compared and stored in radians.
+    const float scale = type == ZOV_ORIENTATION ? Ogre::Math::PI / 180.0f : 1.0f;
+
+    const bool unique = problem == nullptr || problem->constraints.count(id) == 0 ||
+                        (edited && edited->getConstraintID() == id);
+    if (!unique)
+        return void(refuse(_("Please specify an unique constraint ID")));
+    float weight = 0.0f;
+    if (!qem::parseFloat(m_textCtrlWeight->GetValue(), weight) || weight < 0.0f)
+        return void(refuse(_("Please specify a positive real number for the constraint weight")));
+    float minimum = 0.0f;
+    if (!qem::parseFloat(m_textCtrlMin->GetValue(), minimum))
+        return void(refuse(_("Please specify a valid real number for the minimum value")));
+    minimum *= scale;
+    float maximum = 0.0f;
+    if (!qem::parseFloat(m_textCtrlMax->GetValue(), maximum))
+        return void(refuse(_("Please specify a valid real number for the maximum value")));
+    maximum *= scale;
+    float desired = 0.0f;
+    if (!qem::parseFloat(m_textCtrlDesired->GetValue(), desired))
+        return void(refuse(_("Please specify a valid real number for the desired value")));
+    desired *= scale;
+    if (minimum > maximum)
+        return void(
+            refuse(_("The minimum value is greater than the maximum value. Please specify a valid range "
+                     "of values")));
+    if (minimum > desired)
+        return void(
+            refuse(_("The minimum value is greater than the desired value. Please insert a desired value "
+                     "that falls into the [min, max] range")));
+    if (desired > maximum)
+        return void(
+            refuse(_("The desired value is greater than the maximum value. Please insert a desired value "
+                     "that falls into the [min, max] range")));
+    float start = 0.0f;
+    if (!qem::parseFloat(m_textCtrlStartTime->GetValue(), start) || start < 0.0f)
+        return void(refuse(_("Please specify a positive real number for the start time of the constraint")));
+    float end = 0.0f;
+    if (!qem::parseFloat(m_textCtrlEndTime->GetValue(), end) || end < 0.0f)
+        return void(refuse(_("Please specify a positive real number for the end time of the constraint")));
+    if (end < start)
+        return void(
+            refuse(_("The start time of the constraint is is greater than the end time. Please specify a "
+                     "valid time interval")));
+    const std::string firstName = qem::fromWx(m_choiceObject1->GetStringSelection());
+    if (!findCandidate(firstName))
+        return void(refuse(_("Please select a valid target for the constraint")));
+    const std::string secondName = qem::fromWx(m_choiceObject2->GetStringSelection());
+    if (pairType(type) && !findCandidate(secondName))
+        return void(refuse(_("Please select a valid target for the constraint")));
+
+    qem::freeLooseConstraint(takeResult());
+    if (type != ZOV_FRAMING) {
+        ZOVTarget* first = findTarget(firstName);
+        switch (type) {
+        case ZOV_IN_VIEW_VOLUME:
+            result = new InViewVolumeConstraint(id, first, desired, weight, start, end);
+            break;
+        case ZOV_ORIENTATION:
+            result = new OrientationConstraint(id, first, Ogre::Radian(desired), Ogre::Radian(minimum),
+                                               Ogre::Radian(maximum), m_checkHorizontal->GetValue(), weight,
+                                               start, end);
+            break;
+        case ZOV_SIZE:
+            result = new SizeConstraint(id, first, desired, minimum, maximum, weight, start, end);
+            break;
+        case ZOV_OCCLUSION:
+            result = new OcclusionConstraint(id, first, desired, minimum, maximum, weight, start, end);
+            break;
+        case ZOV_WIDTH:
+            result = new WidthConstraint(id, first, desired, minimum, maximum, weight, start, end);
+            break;
+        case ZOV_HEIGHT:
+            result = new HeightConstraint(id, first, desired, minimum, maximum, weight, start, end);
+            break;
+        case ZOV_SCREEN_SEPARATION:
+            result = new ScreenSeparationConstraint(id, first, findTarget(secondName), desired, minimum,
+                                                    maximum, weight, start, end);
+            break;
+        case ZOV_RELATIVE_SPATIAL_LOCATION: {
+            const int place = std::max(0, m_choiceDescriptor->GetSelection());
+            result = new RelativeSpatialLocationConstraint(id, first, findTarget(secondName),
+                                                           static_cast<RelativeSpatialDescriptor>(place),
+                                                           desired, minimum, maximum, weight, start, end);
+            break;
+        }
+        default:
+            result = new DistanceToCameraConstraint(id, first, desired, minimum, maximum, weight, start, end);
+            break;
+        }
+    }
+    finish(wxOK);
+}
+
+void PanelConstraint::OnCancelClick(wxCommandEvent&)
+{
+    onCancel();
+}
+
+void PanelConstraint::OnClose(wxCloseEvent&)
+{
+    onCancel();
+}
+
+void PanelConstraint::OnTypeChange(wxCommandEvent&)
+{
+    onTypeChanged();
+}
+
+void PanelConstraint::OnObject1Change(wxCommandEvent&)
+{
+    onObject1Changed();
+}
+
+void PanelConstraint::OnObject2Change(wxCommandEvent&)
+{
+    onObject2Changed();
+}
+
+void PanelConstraint::OnOkClick(wxCommandEvent&)
+{
+    onOK();
+}
