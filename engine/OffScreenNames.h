@@ -18,9 +18,6 @@ inline constexpr const char* LUMINANCE_TARGET = "ZOV_OSR_Luminance_RenderTarget"
 inline constexpr const char* NULL_SCHEME = "ZOV_OSR_Null_Scheme";
 /// Other opaque objects add a faint cyan where they are nearer than, or level with, what lies behind them.
 inline constexpr const char* BLUE_SCHEME = "ZOV_OSR_Blue_Scheme";
-/// The resource group of the off-screen materials and their shaders. A program may leave it uninitialised, for
-/// its shaders take long to compile: the first evaluation initialises it.
-inline constexpr const char* MATERIAL_GROUP = "Scopelet";
 } // namespace offscreen
 
 } // namespace scopelet

@@ -1,13 +1,11 @@
 #include "PixelAccurateEvaluator.h"
 
 #include "GeometricFirstLazyEvaluator.h"
-#include "OffScreenNames.h"
 #include "PAMeasures.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 
 #include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
 #include <iostream>
@@ -104,10 +102,6 @@ void PixelAccurateEvaluator::imageSize(int& width, int& height)
 bool PixelAccurateEvaluator::setupEvaluation(ZOVProblem* newProblem)
 {
     std::cout << "Setup evaluation." << std::endl;
-    auto* groups = Ogre::ResourceGroupManager::getSingletonPtr();
-    if (groups && groups->resourceGroupExists(scopelet::offscreen::MATERIAL_GROUP) &&
-        !groups->isResourceGroupInitialised(scopelet::offscreen::MATERIAL_GROUP))
-        groups->initialiseResourceGroup(scopelet::offscreen::MATERIAL_GROUP);
     bindProblem(newProblem);
     int width;
     int height;

@@ -4,7 +4,6 @@
 #include "DefaultEngine.h"
 #include "DescriptionPanel.h"
 #include "MgrIntersectionTest.h"
-#include "OffScreenNames.h"
 #include "Process.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
@@ -177,12 +176,7 @@ void RenderPanel::loadResources(const std::string& appFolder)
 
 void RenderPanel::createSceneManager()
 {
-    // Every group but the pixel measures' off-screen materials, whose shaders take long to compile: the first
-    // evaluation initialises that group (nothing else draws with them).
-    auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const std::string& group : groups.getResourceGroups())
-        if (group != scopelet::offscreen::MATERIAL_GROUP && !groups.isResourceGroupInitialised(group))
-            groups.initialiseResourceGroup(group);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     mSceneManager =
         mRoot->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "QEM Scene Manager");
     mSceneManager->addRenderQueueListener(mOverlaySystem.get());
