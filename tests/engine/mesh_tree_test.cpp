@@ -83,19 +83,24 @@ std::vector<TreeCase> treeCases()
     return cases;
 }
 
+/// The case's triangles in one mesh, with their bounds.
 class MeshTreeTest : public ::testing::TestWithParam<TreeCase>
 {
+protected:
+    void SetUp() override
+    {
+        for (const Triangle& t : GetParam().triangles)
+            mesh.addTriangle(t[0], t[1], t[2]);
+        mesh.calculateAabbBruteForce(min, max);
+    }
+
+    btTriangleMesh mesh{true, false};
+    btVector3 min, max;
 };
 
 /// The tree's node array, subtree headers and quantisation must be Bullet's own: queries walk them.
 TEST_P(MeshTreeTest, TheTreeIsTheOneBulletBuilds)
 {
-    btTriangleMesh mesh(true, false);
-    for (const Triangle& t : GetParam().triangles)
-        mesh.addTriangle(t[0], t[1], t[2]);
-    btVector3 min, max;
-    mesh.calculateAabbBruteForce(min, max);
-
     btOptimizedBvh reference;
     reference.build(&mesh, true, min, max);
     const std::unique_ptr<btOptimizedBvh> tree = scopelet::buildMeshTree(mesh, min, max);
@@ -136,11 +141,6 @@ TEST_P(MeshTreeTest, TheTreeIsTheOneBulletBuilds)
 /// Rays through a shape walking the tree hit where and as they hit the shape that built its own.
 TEST_P(MeshTreeTest, RaysHitAsOnBulletsOwnShape)
 {
-    btTriangleMesh mesh(true, false);
-    for (const Triangle& t : GetParam().triangles)
-        mesh.addTriangle(t[0], t[1], t[2]);
-    btVector3 min, max;
-    mesh.calculateAabbBruteForce(min, max);
     mesh.setPremadeAabb(min, max);
 
     btBvhTriangleMeshShape own(&mesh, true);
