@@ -1,5 +1,7 @@
 #include "QEMCMS.h"
 
+#include "Action.h"
+#include "BehaviourDialogs.h"
 #include "Cursors.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
@@ -114,6 +116,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
         wxMessageBox(qem::toWx(text), qem::toWx(title), wxOK | wxICON_ERROR, this);
     });
     tourGraph->Hide();
+    setBehaviourDialogs(qem::programBehaviourDialogs());
 
     buildItemMenu();
 
@@ -212,6 +215,7 @@ StopInstance* QEMCMS::selectedTourStop() const
 void QEMCMS::closeExhibition()
 {
     renderView->renderFrame();
+    tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
         exhibition->destroy();
         exhibition.reset();
@@ -265,6 +269,7 @@ void QEMCMS::clearExpertMode()
 
 void QEMCMS::noExhibition()
 {
+    tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
         exhibition->destroy();
         exhibition.reset();
@@ -361,8 +366,9 @@ void QEMCMS::refreshShowCameras()
 
 void QEMCMS::refreshShowStructure()
 {
+    // The tick is the Advanced menu's own, whether or not the menu stands on the menu bar.
     wxCommandEvent empty(wxEVT_MENU, IdShowStructure);
-    empty.SetInt(m_menubar->FindItem(IdShowStructure) && m_menubar->IsChecked(IdShowStructure));
+    empty.SetInt(m_menuAdvanced->IsChecked(IdShowStructure));
     OnShowStructureSelected(empty);
 }
 
@@ -399,6 +405,7 @@ void QEMCMS::tourAdded(std::string tour)
 
 void QEMCMS::tourRemoved(std::string tour)
 {
+    tourGraph->tourRemoved(tour);
     if (removeNamed(m_listTours, tour))
         refreshTours();
 }
@@ -408,8 +415,9 @@ void QEMCMS::tourStopAdded(std::string, std::string)
     refreshTours();
 }
 
-void QEMCMS::tourStopRemoved(std::string, std::string)
+void QEMCMS::tourStopRemoved(std::string tour, std::string)
 {
+    tourGraph->tourStopRemoved(tour);
     refreshTours();
 }
 
@@ -449,16 +457,8 @@ void QEMCMS::stopHovered(Ogre::SceneNode* node)
     if (!exhibition)
         return;
     Stop* stop = exhibition->getStops().findByMarker(node);
-    qem::EditingState& editing = qem::runtime().editing;
-    if (editing.highlightedStop)
-        editing.highlightedStop->getViewpoint().getMarker()->showBoundingBox(false);
-    editing.highlightedStop = stop;
-    if (stop) {
-        stop->getViewpoint().getMarker()->showBoundingBox(true);
-        renderView->SetCursor(qem::handCursor());
-    } else {
-        renderView->SetCursor(qem::standardCursor());
-    }
+    highlightStop(stop);
+    renderView->SetCursor(stop ? qem::handCursor() : qem::standardCursor());
 }
 
 void QEMCMS::undoRedoChanged(bool undoEmpty, bool redoEmpty)

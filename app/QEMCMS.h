@@ -13,11 +13,16 @@
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Exhibition;
 class Item;
+namespace qem {
+class BehaviourDialogs;
+}
 class RenderGraph;
 class RenderWx;
 class Stop;
@@ -50,6 +55,17 @@ public:
     void exhibitionOpened();
     /// Leaves expert mode: the flag is cleared and the "Advanced" and "Expert Mode" menus leave the menu bar.
     void clearExpertMode();
+    /// The application folder, ending with the path separator.
+    const std::string& appFolder() const { return mAppFolder; }
+
+    /// The last step of every command the item context menu offers: when the command came from the menu
+    /// (`menuX` at least 1), the pointer goes back to where the menu was opened and the position is
+    /// forgotten.
+    void restorePointer();
+    /// Shows the item context menu at the pointer and returns once it is closed, the chosen command (if any)
+    /// having run. Empty: the toolkit's popup. Tests put a stand-in here that chooses for the user.
+    std::function<void(wxMenu& menu)> popupItemMenu;
+
     /// Enters expert mode (the "Advanced" menu comes back as the last menu, its commands enabled while an
     /// exhibition is open) or leaves it (clearExpertMode). Ctrl+Shift+E toggles it.
     void setExpertMode(bool on);
@@ -88,6 +104,10 @@ public:
     void cameraComputed(Ogre::Camera* camera, float quality) override;
     void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
 
+    /// Where the Tours page and the tour graph ask about conditions and actions (the program's dialogs from
+    /// construction; tests give scripts).
+    void setBehaviourDialogs(std::unique_ptr<qem::BehaviourDialogs> dialogs);
+
     /// The editor's 3-D view, in the right-hand panel.
     RenderWx* renderView = nullptr;
     /// The tour graph: in the right-hand panel's sizer in the 3-D view's place while the Tours page is shown,
@@ -106,18 +126,88 @@ public:
     int menuY = -1;
     /// A tour preview runs (the notebook then stays on the Tours page).
     bool previewRunning = false;
+    /// Test seam: runs in place of the program's dialog that computes a stop's viewpoint (Stops page,
+    /// "Compute"). Empty: the dialog of the mode, as runViewpointDialog says.
+    std::function<void(Stop& stop)> viewpointDialogStandIn;
+    /// Answers the Tours page's and the tour graph's questions (setBehaviourDialogs).
+    std::unique_ptr<qem::BehaviourDialogs> behaviourDialogs;
 
 protected:
     void OnClose(wxCloseEvent& event) override;
+
+    // Menu commands (QEMCMSMenus.cpp).
+    void OnNewExhibitionSelected(wxCommandEvent& event) override;
+    void OnLoadExhibitionSelected(wxCommandEvent& event) override;
+    void OnSaveExhibitionSelected(wxCommandEvent& event) override;
+    void OnExportStaticSceneSelected(wxCommandEvent& event) override;
+    void OnExportVrmlX3dSelected(wxCommandEvent& event) override;
+    void OnExitSelected(wxCommandEvent& event) override;
+    void OnChangeEnvironmentSelected(wxCommandEvent& event) override;
+    void OnWalkSelected(wxCommandEvent& event) override;
+    void OnFlySelected(wxCommandEvent& event) override;
+    void OnSlowSelected(wxCommandEvent& event) override;
+    void OnNormalSelected(wxCommandEvent& event) override;
+    void OnFastSelected(wxCommandEvent& event) override;
+    void OnHeadlightSelected(wxCommandEvent& event) override;
+    void OnFirstPersonSelected(wxCommandEvent& event) override;
+    void OnMapSelected(wxCommandEvent& event) override;
+    void OnFirstPersonMapSelected(wxCommandEvent& event) override;
+    void OnMapFirstPersonSelected(wxCommandEvent& event) override;
     void OnChooseCameraSelected(wxCommandEvent& event) override;
+    void OnForwardUpMapSelected(wxCommandEvent& event) override;
+    void OnNorthUpMapSelected(wxCommandEvent& event) override;
+    void OnScreenshotSelected(wxCommandEvent& event) override;
+    void OnHelpSelected(wxCommandEvent& event) override;
+    void OnLicenseSelected(wxCommandEvent& event) override;
+    void OnAboutSelected(wxCommandEvent& event) override;
     void OnShowStructureSelected(wxCommandEvent& event) override;
+    void OnZovParametersSelected(wxCommandEvent& event) override;
+    void OnShowLogSelected(wxCommandEvent& event) override;
+
+    // Items page and item context menu (QEMCMSItems.cpp).
+    void OnSelectClick(wxCommandEvent& event) override;
+    void OnMoveClick(wxCommandEvent& event) override;
+    void OnRotateClick(wxCommandEvent& event) override;
+    void OnResizeClick(wxCommandEvent& event) override;
+    void OnUndoClick(wxCommandEvent& event) override;
+    void OnRedoClick(wxCommandEvent& event) override;
+    void OnItemListDoubleClicked(wxCommandEvent& event) override;
+    void OnAddItemClick(wxCommandEvent& event) override;
+    void OnRemoveItemClick(wxCommandEvent& event) override;
+    void OnCloneItemClick(wxCommandEvent& event) override;
+    void OnRenameItemClick(wxCommandEvent& event) override;
+    void OnRestSideChoice(wxCommandEvent& event) override;
+    void OnHideItemCheck(wxCommandEvent& event) override;
+
     void OnNotebookPageChanged(wxBookCtrlEvent& event) override;
     void OnNotebookPageChanging(wxBookCtrlEvent& event) override;
     void OnItemListSelected(wxCommandEvent& event) override;
     void OnStopListSelected(wxCommandEvent& event) override;
     void OnShowCamerasCheck(wxCommandEvent& event) override;
+    // Stops page (QEMCMSStops.cpp).
+    void OnGoToStop(wxCommandEvent& event) override;
+    void OnCreateStopClick(wxCommandEvent& event) override;
+    void OnDeleteStopClick(wxCommandEvent& event) override;
+    void OnRenameStopClick(wxCommandEvent& event) override;
+    void OnSetClick(wxCommandEvent& event) override;
+    void OnComputeClick(wxCommandEvent& event) override;
+    void OnSourceChoice(wxCommandEvent& event) override;
+    void OnEditDescriptionClick(wxCommandEvent& event) override;
+    void OnShowDisplayCheck(wxCommandEvent& event) override;
+    void OnSettingsClick(wxCommandEvent& event) override;
+    void OnCreateBehaviorClick(wxCommandEvent& event) override;
+    void OnDeleteBehaviorClick(wxCommandEvent& event) override;
     void OnTourListSelected(wxCommandEvent& event) override;
     void OnTourStopListSelected(wxCommandEvent& event) override;
+    void OnCreateTourClick(wxCommandEvent& event) override;
+    void OnDeleteTourClick(wxCommandEvent& event) override;
+    void OnRenameTourClick(wxCommandEvent& event) override;
+    void OnAddTourStopClick(wxCommandEvent& event) override;
+    void OnRemoveTourStopClick(wxCommandEvent& event) override;
+    void OnPreviewClick(wxCommandEvent& event) override;
+    void OnEditEntryClick(wxCommandEvent& event) override;
+    void OnEditExitClick(wxCommandEvent& event) override;
+    void OnStartPreviewClick(wxCommandEvent& event) override;
 
     /// Builds the item context menu, once, in the constructor.
     void buildItemMenu();
@@ -126,6 +216,13 @@ protected:
     /// Takes the 3-D view to one of the scene's own cameras: asks which when there are several, goes to the
     /// environment's centre when there is none.
     void chooseCamera();
+    /// The save-first step of New and Load: asks whether to save the open exhibition and saves on yes (after
+    /// rendering one frame when `renderFirst`). False when a save was asked for and failed: the command
+    /// stops.
+    bool saveFirst(bool renderFirst);
+    /// Asks for an item name until one is given that no item has and that can be a name; empty when the
+    /// author cancels.
+    std::string askItemName(const wxString& question, const wxString& defaultName);
 
 private:
     // A list's handling run as if the user had selected in it.
@@ -135,6 +232,25 @@ private:
     void refreshTourStops();
     void refreshShowCameras();
     void refreshShowStructure();
+
+    // Stops page (QEMCMSStops.cpp).
+    /// Asks for a stop name until the author gives one that a new stop can take, or cancels (none).
+    std::optional<std::string> askStopName(const wxString& message);
+    /// Runs the dialog that computes the stop's viewpoint, modally: the test seam's stand-in when set, else
+    /// the dialog of the mode (runExpertComputation or runStopViewpointDialog).
+    void runViewpointDialog(Stop& stop);
+    void runStopViewpointDialog(Stop& stop);
+    void runExpertComputation(Stop& stop);
+    /// Opens the description editor on the stop's own page; returns at once.
+    void openDescriptionEditor(Stop& stop);
+    /// Asks for a file and makes its folder the stop's "description" folder, the file its page; false when
+    /// cancelled or refused (the author is told why).
+    bool chooseDescriptionFile(Stop& stop);
+    /// Shows the stop's thumbnail in the page's picture.
+    void showThumbnail(const Stop& stop);
+    /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new
+    /// one's shows.
+    void highlightStop(Stop* stop);
 
     /// Ends a load or create that gave no usable exhibition: none is open, the document commands are off.
     void noExhibition();
@@ -146,6 +262,12 @@ private:
     void installExpertModeSwitch();
     /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
     void updateExpertCommands();
+    /// Asks about the entry (`entry`) or exit condition of the selected tour stop and shows what changed.
+    void editTourStopCondition(bool entry);
+    /// Runs the visit in the 3-D view from `stop` of the selected tour, or from the start of the exhibition
+    /// (none), with the Tours page locked; stopTourPreview goes back to the graph.
+    void startTourPreview(StopInstance* stop);
+    void stopTourPreview();
 
     std::string mAppFolder;
     int mExpertToggleId = wxWindow::NewControlId();

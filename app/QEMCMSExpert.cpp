@@ -5,7 +5,10 @@
 #include "QEMCMS.h"
 
 #include "Exhibition.h"
+#include "ExpertDialogs.h"
 #include "FormKit.h"
+#include "Stops.h"
+#include "StopViewpoint.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -17,6 +20,11 @@ void QEMCMS::installExpertModeSwitch()
     SetAcceleratorTable(wxAcceleratorTable(1, &toggle));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { setExpertMode(!expertMode); }, mExpertToggleId);
+}
+
+void QEMCMS::runExpertComputation(Stop& stop)
+{
+    qem::runProblemSettingsDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
 }
 
 void QEMCMS::setExpertMode(bool on)

@@ -3,15 +3,249 @@
 #include "QEMCMS.h"
 
 #include "Cameras.h"
+#include "Connectivity.h"
+#include "DialogHelp.h"
+#include "DialogYesNo.h"
+#include "DialogZovSettings.h"
 #include "Exhibition.h"
 #include "GuardedCall.h"
+#include "Opener.h"
+#include "Process.h"
+#include "RenderWx.h"
+#include "RuntimeState.h"
 #include "SceneHelpers.h"
+#include "Screenshot.h"
+#include "Walking.h"
+#include "Wizard.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreSceneNode.h>
 
 #include <wx/choicdlg.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace {
+
+/// An information box with an OK button.
+void inform(wxWindow* parent, const wxString& message, const wxString& title)
+{
+    wxMessageBox(message, title, wxOK | wxICON_INFORMATION, parent);
+}
+
+/// A failure the model reported as text, in an error box.
+void showFailure(wxWindow* parent, const std::string& text, const wxString& title)
+{
+    wxMessageBox(qem::toWx(text), title, wxOK | wxICON_ERROR, parent);
+}
+
+/// Asks for an export's folder; empty when cancelled.
+std::string chooseFolder(wxWindow* parent, const wxString& message)
+{
+    wxDirDialog dialog(parent, message, wxEmptyString, 0);
+    if (dialog.ShowModal() != wxID_OK)
+        return {};
+    return qem::fromWx(dialog.GetPath());
+}
+
+} // namespace
+
+bool QEMCMS::saveFirst(bool renderFirst)
+{
+    DialogYesNo question(this, _("Virtual Exhibition"), _("Do you want to save the virtual exhibition?"));
+    if (question.ShowModal() != wxYES)
+        return true;
+    bool saved = false;
+    qem::guardedCall(this, [&] {
+        if (renderFirst)
+            renderView->renderFrame();
+        wxBusyCursor busy;
+        saved = exhibition->save();
+    });
+    return saved;
+}
+
+void QEMCMS::OnNewExhibitionSelected(wxCommandEvent&)
+{
+    if (exhibition) {
+        DialogYesNo question(this, _("Virtual Exhibition"),
+                             _("Do you really want to create a new virtual exhibition?"));
+        if (question.ShowModal() != wxYES)
+            return;
+        // A save that failed keeps the exhibition open: the author has been told and decides again.
+        if (!saveFirst(true))
+            return;
+    }
+    Wizard wizard(this, this);
+}
+
+void QEMCMS::OnLoadExhibitionSelected(wxCommandEvent&)
+{
+    if (exhibition) {
+        DialogYesNo question(this, _("Virtual Exhibition"),
+                             _("Do you really want to load a new virtual exhibition?"));
+        if (question.ShowModal() != wxYES)
+            return;
+        if (!saveFirst(false))
+            return;
+    }
+    const wxString file =
+        wxFileSelector(_("Select the virtual exhibition file"), wxEmptyString, wxEmptyString, wxEmptyString,
+                       _("Virtual exhibition files (*.qem)|*.qem"), wxFD_OPEN, this);
+    if (!file.empty())
+        loadExhibition(qem::fromWx(file));
+}
+
+void QEMCMS::OnSaveExhibitionSelected(wxCommandEvent&)
+{
+    if (!exhibition)
+        return;
+    qem::guardedCall(this, [&] {
+        wxBusyCursor busy;
+        exhibition->save();
+    });
+}
+
+void QEMCMS::OnExportStaticSceneSelected(wxCommandEvent&)
+{
+    if (!exhibition)
+        return;
+    const std::string folder = chooseFolder(this, _("Select the folder for exporting the static scene"));
+    qem::guardedCall(this, [&] {
+        renderView->renderFrame();
+        if (folder.empty() || !exhibition->getEnvironment())
+            return;
+        const std::string format = qem::fromWx(
+            wxFileName(qem::toWx(exhibition->getEnvironment()->getFilePath(exhibition->getFolder())))
+                .GetExt()
+                .Upper());
+        qem::ExportStatus status;
+        {
+            wxBusyCursor busy;
+            status = exhibition->exportScene(folder, format);
+        }
+        if (status.done())
+            inform(this, _("The exhibition has been exported."), _("Export"));
+        else
+            showFailure(this, status.text(), _("Export"));
+    });
+}
+
+void QEMCMS::OnExportVrmlX3dSelected(wxCommandEvent&)
+{
+    if (!exhibition)
+        return;
+    const std::string folder =
+        chooseFolder(this, _("Select the folder for exporting the exhibition in VRML/X3D format"));
+    qem::guardedCall(this, [&] { renderView->renderFrame(); });
+    if (folder.empty())
+        return;
+    const wxString formats[] = {"VRML 97", "X3D"};
+    wxSingleChoiceDialog choice(this, _("Select the output file format:"), "Publish Exhibition", 2, formats);
+    choice.SetSize(200, 150);
+    choice.Centre();
+    if (choice.ShowModal() != wxID_OK)
+        return;
+    const std::string format = qem::fromWx(choice.GetStringSelection());
+    qem::guardedCall(this, [&] {
+        qem::ExportStatus status;
+        {
+            wxBusyCursor busy;
+            status = exhibition->publish(folder, mAppFolder, format);
+        }
+        if (status.done())
+            inform(this, _("The exhibition has been published."), _("X3D/VRML export"));
+        else
+            showFailure(this, status.text(), _("X3D/VRML export"));
+    });
+}
+
+void QEMCMS::OnExitSelected(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void QEMCMS::OnChangeEnvironmentSelected(wxCommandEvent&)
+{
+    if (!exhibition)
+        return;
+    DialogYesNo question(
+        this, _("Environment"),
+        _("Do you really want to change the environment? Items, stops and tours will not be deleted."));
+    if (question.ShowModal() != wxYES)
+        return;
+    wxFileDialog dialog(this, _("Select the Environment file"), wxEmptyString, wxEmptyString,
+                        _("3D Model (*.osm;*.scene;*.dae)|*.osm;*.scene;*.dae"), wxFD_OPEN, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const std::string file = qem::fromWx(dialog.GetPath());
+    qem::guardedCall(this, [&] {
+        renderView->renderFrame();
+        {
+            wxBusyCursor busy;
+            // A refused model or a failed save has been reported by the model; the structure's display
+            // follows whatever environment stands now.
+            exhibition->changeEnvironment(file);
+        }
+        refreshShowStructure();
+    });
+}
+
+void QEMCMS::OnWalkSelected(wxCommandEvent&)
+{
+    setNavigationMode(0);
+}
+
+void QEMCMS::OnFlySelected(wxCommandEvent&)
+{
+    setNavigationMode(1);
+}
+
+void QEMCMS::OnSlowSelected(wxCommandEvent&)
+{
+    qem::setSpeedLevel(0);
+}
+
+void QEMCMS::OnNormalSelected(wxCommandEvent&)
+{
+    qem::setSpeedLevel(1);
+}
+
+void QEMCMS::OnFastSelected(wxCommandEvent&)
+{
+    qem::setSpeedLevel(2);
+}
+
+void QEMCMS::OnHeadlightSelected(wxCommandEvent&)
+{
+    toggleHeadlight();
+}
+
+void QEMCMS::OnFirstPersonSelected(wxCommandEvent&)
+{
+    setViewMode(0);
+}
+
+void QEMCMS::OnMapSelected(wxCommandEvent&)
+{
+    setViewMode(1);
+}
+
+void QEMCMS::OnFirstPersonMapSelected(wxCommandEvent&)
+{
+    setViewMode(2);
+}
+
+void QEMCMS::OnMapFirstPersonSelected(wxCommandEvent&)
+{
+    setViewMode(3);
+}
 
 void QEMCMS::OnChooseCameraSelected(wxCommandEvent&)
 {
@@ -37,8 +271,76 @@ void QEMCMS::chooseCamera()
         goToPose(box.getCenter(), true, Ogre::Quaternion::IDENTITY);
 }
 
-void QEMCMS::OnShowStructureSelected(wxCommandEvent&)
+void QEMCMS::OnForwardUpMapSelected(wxCommandEvent&)
 {
-    // Showing the environment's structure belongs to the Advanced menu's commands; loading and creating run
-    // this handling after every exhibition they open.
+    qem::setNorthUp(false);
+}
+
+void QEMCMS::OnNorthUpMapSelected(wxCommandEvent&)
+{
+    qem::setNorthUp(true);
+}
+
+void QEMCMS::OnScreenshotSelected(wxCommandEvent&)
+{
+    // A save dialog: an open one could not name the new file the picture goes to.
+    wxFileDialog dialog(this, _("Select the image file"), wxGetHomeDir(), wxEmptyString,
+                        _("Image file (*.jpg)|*.jpg"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const std::string file = qem::fromWx(dialog.GetPath());
+    qem::guardedCall(this, [&] {
+        wxBusyCursor busy;
+        renderView->Refresh();
+        renderView->Update();
+        if (!saveScreenshot(file))
+            showFailure(
+                this,
+                qem::fromWx(wxString::Format(_("The image \"%s\" could not be written."), qem::toWx(file))),
+                _("Error"));
+    });
+}
+
+void QEMCMS::OnHelpSelected(wxCommandEvent&)
+{
+    qem::showHelp(this, mAppFolder);
+}
+
+void QEMCMS::OnLicenseSelected(wxCommandEvent&)
+{
+    qem::openWithAssociatedProgram(wxFileName(qem::toWx(mAppFolder) + "en", "license.pdf").GetFullPath());
+}
+
+void QEMCMS::OnAboutSelected(wxCommandEvent&)
+{
+    qem::showAbout(this);
+}
+
+void QEMCMS::OnShowStructureSelected(wxCommandEvent& event)
+{
+    Env* environment = exhibition ? exhibition->getEnvironment() : nullptr;
+    if (!environment)
+        return;
+    const bool ticked = event.IsChecked();
+    if (Connectivity* structure = environment->getStructure()) {
+        environment->structureShown = ticked;
+        structure->showVolumes(ticked);
+    } else if (ticked) {
+        inform(this, _("Structure not defined: it is not possible to show the structure of the VE."),
+               _("VE structure"));
+    }
+}
+
+void QEMCMS::OnZovParametersSelected(wxCommandEvent&)
+{
+    qem::guardedCall(this, [&] {
+        qem::showZovSettings(this, qem::runtime().engine.get(), renderView->getSceneManager());
+    });
+}
+
+void QEMCMS::OnShowLogSelected(wxCommandEvent&)
+{
+    qem::openWithAssociatedProgram(wxFileName(qem::toWx(qem::userDataDir()), "Ogre.log").GetFullPath());
 }

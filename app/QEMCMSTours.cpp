@@ -1,13 +1,258 @@
-// The editor frame's Tours page.
+// The editor frame's Tours page: the tours list with Create, Delete and Rename, the selected tour's stops
+// with Add, Remove and Preview, the entry and exit conditions of the selected stop, the tour graph in the 3-D
+// view's place, and the tour preview, during which the 3-D view runs the visit and the page is locked.
 
 #include "QEMCMS.h"
 
+#include "BehaviourDialogs.h"
+#include "Cursors.h"
+#include "DescriptionPanel.h"
+#include "DialogYesNo.h"
+#include "Exhibition.h"
+#include "FrameStop.h"
+#include "GuardedCall.h"
+#include "NameCheck.h"
+#include "RenderGraph.h"
+#include "RenderWx.h"
+#include "RuntimeState.h"
+#include "SceneServices.h"
+#include "VisitEngine.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include <optional>
+
+namespace {
+
+wxString describe(const Condition* condition)
+{
+    return condition ? qem::toWx(condition->describe()) : wxString();
+}
+
+/// Asks for a tour name until the author gives one that no tour has and that a tour may take, or cancels.
+std::optional<std::string> askTourName(wxWindow* parent, const wxString& message,
+                                       const Exhibition& exhibition)
+{
+    for (;;) {
+        wxTextEntryDialog dialog(parent, message, _("Tour"), wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        const std::string name = qem::fromWx(dialog.GetValue());
+        if (qem::isValidName(name) && !exhibition.findTour(name))
+            return name;
+        wxMessageBox(_("The name of the tour has to be unique. Please insert an unique name."),
+                     _("Tour name"), wxOK | wxICON_EXCLAMATION, parent);
+    }
+}
+
+} // namespace
+
+void QEMCMS::setBehaviourDialogs(std::unique_ptr<qem::BehaviourDialogs> dialogs)
+{
+    behaviourDialogs = std::move(dialogs);
+    tourGraph->setBehaviourDialogs(behaviourDialogs.get());
+}
+
 void QEMCMS::OnTourListSelected(wxCommandEvent&)
 {
-    // The Tours page and the tour graph refresh from the tour list's selection here.
+    m_listTourStops->SetSelection(wxNOT_FOUND);
+    m_listTourStops->Clear();
+    Tour* tour = selectedTour();
+    if (tour) {
+        tourGraph->setTour(&exhibition->getItems(), &exhibition->getStops(), tour);
+        for (const std::string& name : tour->getStopNames())
+            m_listTourStops->Append(qem::toWx(name));
+    } else {
+        tourGraph->setTour(nullptr, nullptr, nullptr);
+    }
+    // A preview's visit runs in a tour: the tour and its stops stay as they are until it ends, also when the
+    // visit changes to another tour and that tour is shown here.
+    const bool editable = tour && !previewRunning;
+    m_buttonDeleteTour->Enable(editable);
+    m_buttonRenameTour->Enable(editable);
+    m_buttonAddTourStop->Enable(editable);
+    refreshTourStops();
 }
 
 void QEMCMS::OnTourStopListSelected(wxCommandEvent&)
 {
-    // The tour's stop, its conditions and the graph's selection follow the tour-stop list here.
+    StopInstance* stop = selectedTourStop();
+    tourGraph->selectStop(stop);
+    const bool editable = stop && !previewRunning;
+    m_buttonRemoveTourStop->Enable(editable);
+    m_buttonPreview->Enable(editable);
+    if (stop) {
+        m_buttonEditEntry->Enable(editable);
+        m_buttonEditExit->Enable(editable);
+        m_textEntryCondition->SetLabel(describe(stop->getEntry()));
+        m_textExitCondition->SetLabel(describe(stop->getExit()));
+    }
+    m_gridTourDetails->Show(m_sizerConditions, stop != nullptr, true);
+    m_gridTourDetails->Layout();
+    m_pageTours->Layout();
+}
+
+void QEMCMS::OnCreateTourClick(wxCommandEvent&)
+{
+    if (!exhibition)
+        return;
+    const std::optional<std::string> name = askTourName(this, _("Insert the name of the Tour"), *exhibition);
+    if (name)
+        qem::guardedCall(this, [&] { exhibition->addTour(*name); });
+}
+
+void QEMCMS::OnDeleteTourClick(wxCommandEvent&)
+{
+    Tour* tour = selectedTour();
+    if (!tour)
+        return;
+    const std::string name = tour->getName();
+    DialogYesNo question(this, _("Tour"),
+                         _("Do you really want to remove the tour '") + qem::toWx(name) + wxString("'?"));
+    if (question.ShowModal() == wxYES)
+        qem::guardedCall(this, [&] { exhibition->removeTour(name); });
+}
+
+void QEMCMS::OnRenameTourClick(wxCommandEvent&)
+{
+    Tour* tour = selectedTour();
+    if (!tour)
+        return;
+    const std::optional<std::string> name =
+        askTourName(this, _("Insert the new name of the Tour"), *exhibition);
+    if (!name)
+        return;
+    // The document's rename also rewrites the actions that change to the tour and the entry stop's menu of
+    // tours, which name it.
+    bool renamed = false;
+    qem::guardedCall(this, [&] { renamed = exhibition->renameTour(tour->getName(), *name); });
+    if (renamed)
+        m_listTours->SetString(static_cast<unsigned>(m_listTours->GetSelection()), qem::toWx(*name));
+}
+
+void QEMCMS::OnAddTourStopClick(wxCommandEvent&)
+{
+    Tour* tour = selectedTour();
+    if (!tour)
+        return;
+    wxArrayString stops;
+    for (const std::string& name : exhibition->getStops().getNames())
+        stops.Add(qem::toWx(name));
+    const FrameStop dialog(this, stops, *tour);
+    const std::string tourName = tour->getName();
+    qem::guardedCall(this, [&] {
+        for (const wxString& stop : dialog.chosen)
+            exhibition->addTourStop(tourName, qem::fromWx(stop));
+    });
+}
+
+void QEMCMS::OnRemoveTourStopClick(wxCommandEvent&)
+{
+    Tour* tour = selectedTour();
+    StopInstance* stop = selectedTourStop();
+    if (!tour || !stop)
+        return;
+    const std::string tourName = tour->getName();
+    const std::string stopName = stop->getStopName();
+    qem::guardedCall(this, [&] { exhibition->removeTourStop(tourName, stopName); });
+}
+
+void QEMCMS::OnEditEntryClick(wxCommandEvent&)
+{
+    editTourStopCondition(true);
+}
+
+void QEMCMS::OnEditExitClick(wxCommandEvent&)
+{
+    editTourStopCondition(false);
+}
+
+void QEMCMS::editTourStopCondition(bool entry)
+{
+    StopInstance* stop = selectedTourStop();
+    if (!selectedTour() || !stop || !behaviourDialogs)
+        return;
+    if (qem::askStopCondition(*behaviourDialogs, this, *stop, entry, exhibition->getItems().getNames()))
+        refreshTourStops();
+}
+
+void QEMCMS::OnPreviewClick(wxCommandEvent&)
+{
+    if (StopInstance* stop = selectedTourStop())
+        startTourPreview(stop);
+}
+
+void QEMCMS::OnStartPreviewClick(wxCommandEvent&)
+{
+    if (m_buttonStartPreview->GetLabel() == _("Start Preview"))
+        startTourPreview(nullptr);
+    else
+        stopTourPreview();
+}
+
+void QEMCMS::startTourPreview(StopInstance* stop)
+{
+    wxBusyCursor busy;
+    Freeze();
+    previewRunning = true;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             m_listTours, m_listTourStops, m_buttonCreateTour, m_buttonDeleteTour, m_buttonRenameTour,
+             m_buttonAddTourStop, m_buttonRemoveTourStop, m_buttonPreview, m_buttonEditEntry,
+             m_buttonEditExit})
+        control->Disable();
+    m_buttonStartPreview->SetLabel(_("Stop Preview"));
+    qem::guardedCall(this, [&] {
+        if (exhibition && exhibition->getEnvironment())
+            exhibition->updateStructure();
+        if (qem::runtime().description.descriptionShown)
+            hideDescriptionDisplay(true);
+        renderView->setRunning(true);
+        showInRightPane(renderView, tourGraph);
+        renderView->SetCursor(qem::standardCursor());
+        m_panelRight->Layout();
+        renderView->SendSizeEvent();
+        if (stop)
+            ::startPreview(exhibition.get(), selectedTour(), stop);
+        else
+            startVisit(exhibition.get());
+    });
+    Thaw();
+}
+
+void QEMCMS::stopTourPreview()
+{
+    wxBusyCursor busy;
+    Freeze();
+    previewRunning = false;
+    m_listTours->Enable();
+    m_listTourStops->Enable();
+    m_buttonCreateTour->Enable();
+
+    const int index = m_listTourStops->GetSelection();
+    refreshTours();
+    if (index != wxNOT_FOUND && static_cast<unsigned>(index) < m_listTourStops->GetCount())
+        m_listTourStops->SetSelection(index);
+    refreshTourStops();
+    m_buttonStartPreview->SetLabel(_("Start Preview"));
+
+    qem::guardedCall(this, [&] {
+        resetVisit();
+        qem::runtime().visit.active = false;
+    });
+    tourGraph->SetCursor(qem::standardCursor());
+    if (renderView->isRunning())
+        renderView->setRunning(false);
+    showInRightPane(tourGraph, renderView);
+    m_panelRight->Layout();
+    tourGraph->SendSizeEvent();
+    tourGraph->Refresh(true);
+    Thaw();
 }

@@ -8,6 +8,7 @@
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" bin/editor_open [runs]
 
 #include "BenchTiming.h"
+#include "BenchToolkit.h"
 
 #include "Configuration.h"
 #include "FrontEnds.h"
@@ -52,19 +53,6 @@ struct ReturningClose : ListenerClose
     void closeApplication() override {}
 };
 
-/// A user data folder of its own for one opening, with the renderer's configuration in it, so that neither
-/// front end asks for one.
-std::string freshUserFolder()
-{
-    std::string folder = (fs::temp_directory_path() / "qem-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-        return {};
-    std::ofstream(fs::path(folder) / "ogre.cfg") << "Render System=OpenGL Rendering Subsystem\n\n"
-                                                    "[OpenGL Rendering Subsystem]\nFSAA=0\nFull Screen=No\n"
-                                                    "VSync=No\n";
-    return folder;
-}
-
 /// The editor's opening of the sample, in milliseconds; negative when it failed.
 double openInEditor()
 {
@@ -101,19 +89,10 @@ double openInPlayer()
 /// One opening in this process: prints its milliseconds on standard output.
 int child(const std::string& frontEnd)
 {
-    const std::string userFolder = freshUserFolder();
-    setenv("QEM_USER_DATA_DIR", userFolder.c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
-    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>());
-    wxApp::SetInstance(new wxApp);
-    int argc = 1;
-    char name[] = "editor_open";
-    char* argv[] = {name, nullptr};
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
     // The settings of the fresh user folder: none yet, so the editor takes its default size.
-    qem::openConfiguration();
+    const std::string userFolder = qem::bench::startToolkit("editor_open");
+    if (userFolder.empty())
+        return 1;
     const double ms = frontEnd == "editor" ? openInEditor() : openInPlayer();
     std::printf("%.1f\n", ms);
     std::fflush(stdout);

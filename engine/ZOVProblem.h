@@ -44,6 +44,8 @@ public:
     /// nothing.
     void removeConstraint(std::string id);
 
+    /// How many constraints the problem holds.
+    std::size_t getNumConstraints() const { return constraints.size(); }
     /// The sum of the weights of all constraints, added in id order: the largest reachable weighted score.
     float getMaxFitness() const;
     /// Weight x satisfaction of the constraint of that id (not normalised); 0 for an id not in the problem.

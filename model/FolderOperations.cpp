@@ -78,7 +78,14 @@ wxDirTraverseResult CopyFolder::OnFile(const wxString& file)
     if (fs::copy_file(fs::path(file.utf8_string()), fs::path(targetOf(file).utf8_string()),
                       fs::copy_options::overwrite_existing, error))
         mCopied.push_back(file.Mid(mSource.length()).utf8_string());
+    else
+        mFailed = true;
     return wxDIR_CONTINUE;
+}
+
+void CopyFolder::leaveOut(const std::string& folder)
+{
+    mLeftOut.push_back(resolved(folder).string());
 }
 
 // Without links neither can happen: copyFolder refuses a target inside the source, and a source inside the
@@ -87,6 +94,9 @@ bool CopyFolder::leadsBack(const wxString& folder) const
 {
     const fs::path real = resolved(folder.utf8_string());
     if (!mSourceInTarget && contains(mRealTarget, real))
+        return true;
+    // Only the folder itself: when the source lies inside a folder left out, all it holds lies there too.
+    if (std::find(mLeftOut.begin(), mLeftOut.end(), real.string()) != mLeftOut.end())
         return true;
     // The folders the walk is inside: the source, then down to this folder's parent.
     const wxString below = folder.Mid(mSource.length()); // "/a/b/c" for the folder c
@@ -102,8 +112,8 @@ wxDirTraverseResult CopyFolder::OnDir(const wxString& folder)
     if (leadsBack(folder))
         return wxDIR_IGNORE;
     const wxString target = targetOf(folder);
-    if (!wxDir::Exists(target))
-        wxFileName::Mkdir(target);
+    if (!wxDir::Exists(target) && !wxFileName::Mkdir(target))
+        mFailed = true;
     return wxDIR_CONTINUE;
 }
 
@@ -159,6 +169,67 @@ bool copyFolder(const std::string& source, const std::string& target, bool clear
     std::vector<std::string> copied;
     CopyFolder copier(copied, from.GetName().utf8_string(), target);
     from.Traverse(copier);
+    return true;
+}
+
+namespace {
+
+/// `path` with `suffix` and, when that is taken, "-1", "-2", ...: a name beside it that nothing has yet.
+fs::path freshSibling(const fs::path& path, const std::string& suffix)
+{
+    std::error_code ignored;
+    fs::path fresh = path.string() + suffix;
+    for (int n = 1; fs::exists(fs::symlink_status(fresh, ignored)); ++n)
+        fresh = path.string() + suffix + "-" + std::to_string(n);
+    return fresh;
+}
+
+} // namespace
+
+bool replaceFolderByCopy(const std::string& source, const std::string& target)
+{
+    wxLogNull quiet;
+    const wxString from = withoutTrailingSeparator(toWx(source));
+    const fs::path to(withoutTrailingSeparator(toWx(target)).utf8_string());
+    if (!wxDir::Exists(from))
+        return false;
+    const fs::path copy = freshSibling(to, ".copy");
+    std::error_code error;
+    if (!fs::create_directory(copy, error))
+        return false;
+    wxDir dir(from);
+    bool copied = dir.IsOpened();
+    if (copied) {
+        std::vector<std::string> files;
+        CopyFolder copier(files, dir.GetName().utf8_string(), copy.string());
+        copier.leaveOut(to.string());
+        copier.leaveOut(copy.string());
+        copied = dir.Traverse(copier) != static_cast<size_t>(-1) && !copier.failed();
+    }
+    if (!copied) {
+        removeFolder(copy.string());
+        return false;
+    }
+    // The old content steps aside first, so that it can come back when the copy cannot take its place.
+    const bool hadTarget = fs::exists(fs::symlink_status(to, error));
+    const fs::path old = freshSibling(to, ".old");
+    if (hadTarget) {
+        fs::rename(to, old, error);
+        if (error) {
+            removeFolder(copy.string());
+            return false;
+        }
+    }
+    fs::rename(copy, to, error);
+    if (error) {
+        std::error_code ignored;
+        if (hadTarget)
+            fs::rename(old, to, ignored);
+        removeFolder(copy.string());
+        return false;
+    }
+    if (hadTarget)
+        removeFolder(old.string());
     return true;
 }
 

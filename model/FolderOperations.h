@@ -34,6 +34,11 @@ public:
     /// Makes the folder in the target when it is not there (its parent was visited before it).
     wxDirTraverseResult OnDir(const wxString& folder) override;
 
+    /// The walk leaves out the folder `folder` (reached as it is or through a link) with what it holds.
+    void leaveOut(const std::string& folder);
+    /// Whether a file or a folder met on the walk could not be copied or made.
+    bool failed() const { return mFailed; }
+
 private:
     wxString targetOf(const wxString& path) const;
     bool leadsBack(const wxString& folder) const;
@@ -43,6 +48,8 @@ private:
     wxString mTarget;
     std::string mRealTarget; // with links and "." and ".." resolved
     bool mSourceInTarget;
+    std::vector<std::string> mLeftOut; // resolved
+    bool mFailed = false;
 };
 
 /// Removes every file it visits and lists every folder, in visiting order, for removal after the walk.
@@ -84,6 +91,15 @@ private:
 /// `source` or `target` is not a folder that can be opened; true when the walk ran, even if some files could
 /// not be copied.
 bool copyFolder(const std::string& source, const std::string& target, bool clear);
+
+/// Makes the folder `target` a copy of the folder `source`, whatever the two hold of each other: the tree of
+/// `source` is copied into a new temporary folder beside `target`, leaving out `target` and that temporary
+/// folder where `source` holds them; then the copy takes the place of `target` (made when missing), whose
+/// old content goes. A file that lies in `target` is thus copied before the old content goes, and a
+/// `source` that holds `target` is copied once. False, with `target` as it was and no temporary folder left,
+/// when `source` is not a folder that can be read, any of its files cannot be copied, or the copy cannot take
+/// the place of `target`.
+bool replaceFolderByCopy(const std::string& source, const std::string& target);
 
 /// Empties an opened folder: removes every file below it, then every folder below it, deepest first; the
 /// folder itself stays. A symbolic link below it is removed as a link: what it points to is never touched.

@@ -40,15 +40,31 @@ bool actionNames(int type, TargetKind kind)
     }
 }
 
+bool named(const TargetName* target, const std::string& name)
+{
+    return target && target->getName() == name;
+}
+
 bool rename(TargetName* target, const std::string& oldName, const std::string& newName)
 {
-    if (!target || target->getName() != oldName)
+    if (!named(target, oldName))
         return false;
     target->setName(newName);
     return true;
 }
 
 } // namespace
+
+bool namesTarget(const Condition& condition, TargetKind kind, const std::string& name)
+{
+    return conditionNames(condition.getType(), kind) &&
+           named(dynamic_cast<const TargetName*>(&condition), name);
+}
+
+bool namesTarget(const Action& action, TargetKind kind, const std::string& name)
+{
+    return actionNames(action.getType(), kind) && named(dynamic_cast<const TargetName*>(&action), name);
+}
 
 bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldName,
                   const std::string& newName)

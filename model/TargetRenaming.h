@@ -21,6 +21,11 @@ enum class TargetKind
     Tour,
 };
 
+/// Whether the condition names the thing of that kind called `name` (letter case counting).
+bool namesTarget(const Condition& condition, TargetKind kind, const std::string& name);
+/// The same for an action.
+bool namesTarget(const Action& action, TargetKind kind, const std::string& name);
+
 /// When the condition names a thing of that kind called `oldName`, gives it `newName`; true when it did.
 bool renameTarget(Condition& condition, TargetKind kind, const std::string& oldName,
                   const std::string& newName);

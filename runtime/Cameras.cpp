@@ -225,6 +225,17 @@ void updateMapOrientation()
     view.mapCameraNode->setOrientation(kLookDown * Ogre::Quaternion(yaw, Ogre::Vector3::UNIT_Z));
 }
 
+void qem::setNorthUp(bool northUp)
+{
+    qem::ViewState& view = runtime().view;
+    view.northUp = northUp;
+    if (!northUp)
+        updateMapOrientation();
+    else if (view.mapCameraNode)
+        view.mapCameraNode->setOrientation(kLookDown *
+                                           Ogre::Quaternion(Ogre::Radian(0), Ogre::Vector3::UNIT_Z));
+}
+
 void updateAspectRatio()
 {
     qem::RuntimeState& state = runtime();

@@ -67,6 +67,11 @@ void setMapHeight(float height);
 void updateMapCamera();
 /// Outside mode 0 and unless north is kept up: the map turns with the visitor's heading.
 void updateMapOrientation();
+namespace qem {
+/// Keeps north at the top of the map (the map camera looks straight down, not turned about its axis), or lets
+/// the map turn with the visitor's heading again.
+void setNorthUp(bool northUp);
+} // namespace qem
 /// Reads the render window's size and gives both cameras its aspect ratio; a description panel sized
 /// relative to the window follows it. The front ends call it whenever the window was resized, once the
 /// render window has its new size: the player's window learns it from its window events, an embedded one is

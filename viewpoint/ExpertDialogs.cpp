@@ -2,7 +2,6 @@
 
 #include "PanelComputation.h"
 #include "PanelProblem.h"
-#include "PanelSolverEvaluator.h"
 #include "TargetHighlight.h"
 
 #include "Exhibition.h"
@@ -49,28 +48,6 @@ void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProbl
         dialog.ShowModal();
     }
     clearTargetHighlights();
-}
-
-PanelSolverEvaluator* addEngineSettingsPanel(wxWindow* dialog)
-{
-    RuntimeState& state = runtime();
-    if (!dialog || !state.engine)
-        return nullptr;
-    auto* sizer = new wxStaticBoxSizer(wxHORIZONTAL, dialog, wxEmptyString);
-    // Inside the box, as the toolkit wants a static box's controls.
-    auto* panel = new PanelSolverEvaluator(sizer->GetStaticBox(), state.engine.get(), state.sceneManager);
-    sizer->Add(panel, 1, wxEXPAND | wxALL, 5);
-    dialog->SetSizer(sizer);
-    dialog->Fit();
-    return panel;
-}
-
-void runEngineSettingsDialog(wxWindow* parent)
-{
-    wxDialog dialog(parent, wxID_ANY, _("ZOV Settings"), wxDefaultPosition, wxDefaultSize,
-                    wxDEFAULT_DIALOG_STYLE, "dialog");
-    if (addEngineSettingsPanel(&dialog))
-        dialog.ShowModal();
 }
 
 } // namespace qem

@@ -1,15 +1,15 @@
 #pragma once
 
-// The two expert windows of the editor, each run modally and destroyed when it closes: the problem settings
-// of a stop ("ZOV Problem Settings": the computation panel beside the problem panel), which the Stops page's
-// Compute opens in expert mode, and the engine settings ("ZOV Settings": the solver and evaluator panel).
+// The expert window of the editor's Stops page, run modally and destroyed when it closes: the problem
+// settings of a stop ("ZOV Problem Settings": the computation panel beside the problem panel), which Compute
+// opens in expert mode. The engine settings ("ZOV Settings") are the editor's own dialog around the solver
+// and evaluator panel.
 
 #include <string>
 #include <vector>
 
 class Exhibition;
 class ListenerComputation;
-class PanelSolverEvaluator;
 class ZOVProblem;
 class wxWindow;
 
@@ -30,14 +30,5 @@ std::vector<Ogre::Entity*> candidateEntities(const Exhibition& exhibition);
 /// stays highlighted. Nothing without an exhibition, a problem or the runtime's engine.
 void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
                               ListenerComputation* listener);
-
-/// Puts a solver and evaluator panel over the runtime's engine record and scene manager into `dialog`, in a
-/// horizontal static box sizer that becomes the dialog's, and fits the dialog to it. None without the
-/// runtime's engine.
-PanelSolverEvaluator* addEngineSettingsPanel(wxWindow* dialog);
-
-/// The "ZOV Parameters" command: the dialog "ZOV Settings" holding the solver and evaluator panel, run
-/// modally and destroyed when it returns. Every change has reached the engine by then.
-void runEngineSettingsDialog(wxWindow* parent);
 
 } // namespace qem

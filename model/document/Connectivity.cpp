@@ -11,6 +11,7 @@
 #include <wx/string.h>
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -161,11 +162,17 @@ void Connectivity::setUpRoutes(std::uint32_t connections)
 void Connectivity::addConnection(std::int32_t fromCell, const Ogre::Vector3& from, std::int32_t toCell,
                                  const Ogre::Vector3& to)
 {
-    // Each end stands at its cell's floor plus the avatar height; the end in the lower cell comes first.
-    Ogre::Vector3 fromEnd = from, toEnd = to;
-    fromEnd.y = mCells[std::size_t(fromCell)]->getMinimum().y + mAvatar.y;
-    toEnd.y = mCells[std::size_t(toCell)]->getMinimum().y + mAvatar.y;
-    const bool fromFirst = fromCell < toCell;
+    // Each end stands at its cell's floor plus the avatar height, but never outside its cell (an avatar
+    // taller than the cell): an end written outside would lie in no cell when the structure is read back.
+    // The end in the lower cell comes first, and ends in one cell keep their order, so that the structure
+    // written reads back as it was.
+    const auto endIn = [this](std::int32_t cell, Ogre::Vector3 end) {
+        const Cell& c = *mCells[std::size_t(cell)];
+        end.y = std::clamp(c.getMinimum().y + mAvatar.y, c.getMinimum().y, c.getMaximum().y);
+        return end;
+    };
+    const Ogre::Vector3 fromEnd = endIn(fromCell, from), toEnd = endIn(toCell, to);
+    const bool fromFirst = fromCell <= toCell;
     const std::int32_t firstCell = fromFirst ? fromCell : toCell;
     const std::int32_t secondCell = fromFirst ? toCell : fromCell;
     const Ogre::Vector3& firstEnd = fromFirst ? fromEnd : toEnd;

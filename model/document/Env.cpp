@@ -2,16 +2,23 @@
 
 #include "Connectivity.h"
 #include "ErrorReport.h"
+#include "ExhibitionPath.h"
 
 #include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
 
 #include <tinyxml.h>
 
+namespace {
+
+const char* const kEnvironmentFolder = "Environment";
+
+} // namespace
+
 Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& baseFolder, const TiXmlElement* element)
     : Element(element, root, sceneManager->getRootSceneNode(), window, baseFolder),
-      mEnvironmentFolder(getFolderPath(baseFolder))
+      mEnvironmentFolder(structureFolder(baseFolder))
 {
     const TiXmlElement* connectivity = element ? element->FirstChildElement("connectivity") : nullptr;
     if (!connectivity)
@@ -24,7 +31,7 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
 Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& exhibitionFolder, const std::string& modelFile)
     : Element(root, sceneManager->getRootSceneNode(), window, "Environment", exhibitionFolder, modelFile),
-      structureOutdated(true), mEnvironmentFolder(getFolderPath(exhibitionFolder))
+      structureOutdated(true), mEnvironmentFolder(structureFolder(exhibitionFolder))
 {
     std::string error;
     mStructure = qem::readStructureFile(mEnvironmentFolder, getNode(), error);
@@ -32,6 +39,17 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
         structureDefined = true;
     else if (!error.empty())
         qem::logMessage(error);
+}
+
+std::string Env::structureFolder(const std::string& exhibitionFolder) const
+{
+    std::string folder = ownFolder(exhibitionFolder);
+    if (folder.empty()) {
+        folder = qem::joinPath(exhibitionFolder, kEnvironmentFolder);
+        qem::logMessage("The environment's file \"" + getFile() + "\" names no folder of its own inside \"" +
+                        exhibitionFolder + "\": its structure keeps its images in \"" + folder + "\".");
+    }
+    return folder + "/";
 }
 
 Env::~Env()
@@ -71,7 +89,7 @@ void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& av
             mStructure->deleteImageFiles();
         mStructure.reset();
         mStructure =
-            std::make_unique<Connectivity>(getFolderPath(baseFolder), getNode(), entryHeight, avatar);
+            std::make_unique<Connectivity>(structureFolder(baseFolder), getNode(), entryHeight, avatar);
     }
     structureOutdated = false;
     if (mStructure)

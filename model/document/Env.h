@@ -49,7 +49,10 @@ public:
     /// getFolderPath(`baseFolder`); then it is up to date and its volumes are shown as structureShown says.
     void updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight);
 
-    /// The environment folder, ending with the separator.
+    /// The folder the structure keeps its images in, ending with the separator: the model's folder when it
+    /// is a proper sub-folder of the exhibition folder (Element::ownFolder), otherwise the exhibition's
+    /// "Environment" folder, so that a document naming its model elsewhere never makes the structure write
+    /// or delete images outside the exhibition.
     const std::string& getEnvironmentFolder() const { return mEnvironmentFolder; }
 
     /// The structure must be made again before the next save.
@@ -60,6 +63,8 @@ public:
     bool structureShown = false;
 
 private:
+    std::string structureFolder(const std::string& exhibitionFolder) const;
+
     std::unique_ptr<Connectivity> mStructure;
     std::string mEnvironmentFolder;
 };

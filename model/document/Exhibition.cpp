@@ -7,6 +7,7 @@
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
 #include "NameCheck.h"
+#include "NaviText.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "Walking.h"
@@ -18,6 +19,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -58,7 +61,15 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
         reason = _("the file is empty").utf8_string();
         return false;
     }
-    if (!scopelet::readXmlFile(document, path, TIXML_ENCODING_UTF8)) {
+    // The parser steps over a UTF-8 sequence by its lead byte alone: an ill-formed one would swallow the
+    // quote or the NUL after it, and what was read would be saved as a document that no longer reads. The
+    // document is UTF-8, so such bytes read as U+FFFD.
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool parsed = in && scopelet::parseXmlText(document, qem::sanitizeUtf8(text), TIXML_ENCODING_UTF8);
+    if (!in)
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    if (!parsed) {
         std::string detail = document.ErrorDesc();
         if (!detail.empty() && detail.back() == '.')
             detail.pop_back();
@@ -210,19 +221,13 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
 bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");
-    const std::string folder = getFolder();
     TiXmlDocument document;
     auto* scene = new TiXmlElement("scene");
     document.LinkEndChild(scene);
     scene->LinkEndChild(writeNavigation());
     scene->LinkEndChild(writeEngineXml());
     if (mEnvironment) {
-        // The structure's top stands at the entry stop's height; without a stop it stays as it is.
-        if (const Stop* entry = getEntryStop()) {
-            const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
-            mEnvironment->updateStructure(folder, Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
-                                          entry->getViewpoint().getPose().position.y);
-        }
+        updateStructure();
         scene->LinkEndChild(mEnvironment->toXml());
     }
     if (mItems)
@@ -242,6 +247,17 @@ bool Exhibition::save()
     }
     banner("**       Exhibition saved     **");
     return true;
+}
+
+void Exhibition::updateStructure()
+{
+    // The structure's top stands at the entry stop's height; without a stop it stays as it is.
+    const Stop* entry = getEntryStop();
+    if (!mEnvironment || !entry)
+        return;
+    const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
+    mEnvironment->updateStructure(getFolder(), Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
+                                  entry->getViewpoint().getPose().position.y);
 }
 
 void Exhibition::destroy()
@@ -399,8 +415,11 @@ bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind,
 {
     if (!thing || refuseRename(newName, holder && holder != thing))
         return false;
+    // The old name may be the very string the thing holds (a caller passing getName()), which setName
+    // replaces: the references are found by a copy.
+    const std::string previous = oldName;
     thing->setName(newName);
-    renameEverywhere(kind, oldName, newName);
+    renameEverywhere(kind, previous, newName);
     return true;
 }
 

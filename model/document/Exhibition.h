@@ -60,6 +60,9 @@ public:
     /// height; without a stop the structure is left as it is) and writes the document, replacing the file
     /// atomically. False, with the reason reported and the old file whole, when the file cannot be written.
     bool save();
+    /// Brings the environment's structure up to date for the current avatar, its top at the first stop's
+    /// height, as save does before writing; without an environment or a stop nothing changes.
+    void updateStructure();
     /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
     /// the scene; their files stay. Nothing more happens a second time.
     void destroy();

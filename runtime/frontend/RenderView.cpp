@@ -176,7 +176,9 @@ bool RenderView::offerToPanel(const PointerEvent& event)
 
 void RenderView::takeFocus()
 {
-    SetFocus();
+    // Asked at every pointer event: the toolkit is asked again only when another window has the keys.
+    if (FindFocus() != this)
+        SetFocus();
 }
 
 void RenderView::reportHover(double x, double y)

@@ -388,7 +388,8 @@ protected:
     }
 
     /// The environment element of a document with the two-room structure marked `defined`.
-    std::unique_ptr<Env> readWithStructure(const char* defined)
+    std::unique_ptr<Env> readWithStructure(const char* defined,
+                                           const std::string& file = "Environment/rooms.scene")
     {
         const std::string structure = readFile(qem::test::twoRoomsFixture() / "structure.xml");
         std::unique_ptr<TiXmlElement> connectivity = parseElement(structure);
@@ -396,8 +397,9 @@ protected:
         if (defined)
             connectivity->SetAttribute("structureDefined", defined);
         std::unique_ptr<TiXmlElement> element = parseElement(
-            R"(<environment name="Environment" hidden="false" file="Environment/rooms.scene">
+            R"(<environment name="Environment" hidden="false" file="">
                <scale x="1" y="1" z="1"/></environment>)");
+        element->SetAttribute("file", file);
         element->InsertEndChild(*connectivity);
         return std::make_unique<Env>(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(),
                                      element.get());
@@ -469,6 +471,27 @@ TEST_P(StructureUpdateTest, ADefinedStructureIsRebuiltAndAnAutomaticOneReplacedW
 
 INSTANTIATE_TEST_SUITE_P(Cases, StructureUpdateTest, ::testing::ValuesIn(kDefinedCases),
                          qem::test::CaseName());
+
+TEST_F(EnvTest, AModelNamedOutsideTheExhibitionLeavesTheImagesThereAlone)
+{
+    // The document reaches the model through "..": the model loads from there, but the structure's images,
+    // which are written and deleted, stay in the exhibition's "Environment" folder.
+    const fs::path elsewhere = dir / "Elsewhere";
+    fs::copy(dir / "Show" / "Environment", elsewhere, fs::copy_options::recursive);
+    for (const char* image : {"Room A.bmp", "Room A.png", "Room B.bmp", "Room B.png"})
+        writeFile(elsewhere / image, "mine");
+
+    std::unique_ptr<Env> env = readWithStructure("false", "../Elsewhere/rooms.scene");
+    ASSERT_TRUE(env->getStructure());
+    EXPECT_FALSE(env->getEntities().empty());
+    EXPECT_EQ(env->getEnvironmentFolder(), (dir / "Show" / "Environment").string() + "/");
+    env->structureOutdated = true;
+    env->updateStructure(exhibition(), avatar, 1.7f);
+    ASSERT_TRUE(env->getStructure());
+
+    for (const char* image : {"Room A.bmp", "Room A.png", "Room B.bmp", "Room B.png"})
+        EXPECT_EQ(readFile(elsewhere / image), "mine") << image;
+}
 
 TEST_F(EnvTest, WithoutAStructureTheFormHasNoConnectivityAndTheFirstRequestMakesOne)
 {

@@ -167,6 +167,36 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenDocumentTest,
                          }),
                          qem::test::CaseName());
 
+TEST_F(ExhibitionTest, IllFormedUtf8ReadsAsReplacementCharactersAndSavesADocumentThatLoads)
+{
+    // Lead bytes before a closing quote and before a "[": the parser would step over what follows them.
+    ASSERT_TRUE(writeFile(document(),
+                          "<scene><items><item name=\"Caff\xE8\" file=\"Caff\xE8/cup.dae\" />"
+                          "</items><stops><stop name=\"Sal\xE7[\" folder=\"Stops/Sala\" /></stops>"
+                          "</scene>"));
+    const std::vector<std::string> items{"Caff\xEF\xBF\xBD"}, stops{"Sal\xEF\xBF\xBD["};
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), items);
+    EXPECT_EQ(doc->getStops().getNames(), stops);
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), items);
+    EXPECT_EQ(doc->getStops().getNames(), stops);
+    doc.reset();
+
+    // A lead byte before a NUL no longer steps over it: the NUL ends the text, which is then cut short.
+    const char text[] =
+        "<scene><stops><stop name=\"Sal\xE7[\0\xE7\" folder=\"Stops/Sala\" /></stops></scene>";
+    ASSERT_TRUE(writeFile(document(), std::string(text, sizeof text - 1)));
+    doc = load(document());
+    EXPECT_FALSE(doc);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("not a well-formed XML document"), std::string::npos) << errors().back();
+}
+
 TEST_F(ExhibitionTest, AMissingItemModelLoadsWithOneReportedError)
 {
     fs::create_directories(showFolder() / "Vase");
@@ -373,19 +403,20 @@ TEST_P(RenameTest, RewritesEveryReferenceToTheRenamedThingOnly)
               (std::vector<std::string>{"3#Vase#2.0", "6#Hall#5.0", "2#Vase -> 7#Vase", "7#Vase -> 5#Hall",
                                         "5#Hall#1.0", "4#Vase#3.0", "2#Vase -> 1#Vase", "7#Vase -> 0",
                                         "1#10.0 -> 8#Main", "5#Vase#1.0 -> 4#Vase", "6#Hall#2.0 -> 8#Vase"}));
+    // The old name is given as the thing holds it, the very string its rename replaces.
     switch (c.kind) {
     case qem::TargetKind::Item:
-        ASSERT_TRUE(doc->renameItem("Vase", "Urn"));
+        ASSERT_TRUE(doc->renameItem(doc->findItem("Vase")->getName(), "Urn"));
         EXPECT_TRUE(doc->findItem("Urn"));
         EXPECT_TRUE(fs::exists(showFolder() / "Vase"));
         break;
     case qem::TargetKind::Stop:
-        ASSERT_TRUE(doc->renameStop("Hall", "Atrium"));
+        ASSERT_TRUE(doc->renameStop(doc->findStop("Hall")->getName(), "Atrium"));
         EXPECT_EQ(doc->findStop("Atrium")->getFolder(), "Stops/Hall");
         EXPECT_EQ(doc->findTour("Main")->getStopNames(), (std::vector<std::string>{"Atrium", "Vase"}));
         break;
     case qem::TargetKind::Tour:
-        ASSERT_TRUE(doc->renameTour("Main", "Grand"));
+        ASSERT_TRUE(doc->renameTour(doc->findTour("Main")->getName(), "Grand"));
         EXPECT_NE(readFile(showFolder() / "Stops/--- Entry ---/description.html").find("'8#Grand'"),
                   std::string::npos);
         EXPECT_EQ(readFile(showFolder() / "Stops/--- Entry ---/description.html").find("Main"),

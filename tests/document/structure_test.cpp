@@ -179,6 +179,44 @@ TEST_F(TwoRoomsStructure, WritesConnectionEndsInCellOrderAtTheAvatarHeight)
     EXPECT_EQ(again.getCell(2), nullptr);
 }
 
+TEST_F(TwoRoomsStructure, ConnectionsReadBackAsTheyWereWritten)
+{
+    struct Case
+    {
+        const char* name;
+        const char* avatarHeight;
+        std::string from, to; ///< the ends in the file read
+        std::string written;  ///< the connection written
+    };
+    const Case cases[] = {
+        // The order of the ends is the cells' order, and ends in one cell keep theirs.
+        {"both ends in one cell", "1.7", "x=\"2.7\" y=\"1\" z=\"2\"", "x=\"5.5\" y=\"1\" z=\"2\"",
+         "<from x=\"2.7\" y=\"1.7\" z=\"2\" /><to x=\"5.5\" y=\"1.7\" z=\"2\" />"},
+        // An end stands at the avatar's height, but never above its cell's top.
+        {"an avatar taller than the rooms", "17", "x=\"6.7\" y=\"1\" z=\"2\"", "x=\"5.5\" y=\"1\" z=\"2\"",
+         "<from x=\"5.5\" y=\"3\" z=\"2\" /><to x=\"6.7\" y=\"3\" z=\"2\" />"},
+    };
+    qem::test::copyTwoRooms(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string xml = structureXml(roomA + roomB,
+                                       "<connection><from " + c.from + " /><to " + c.to + " /></connection>");
+        const std::string avatar = "y=\"1.7\"";
+        xml.replace(xml.find(avatar), avatar.size(), std::string("y=\"") + c.avatarHeight + "\"");
+        writeStructure(xml);
+        auto structure = readStructure();
+        ASSERT_TRUE(structure);
+        const std::unique_ptr<TiXmlElement> written(structure->toXml());
+        const std::string connections =
+            "<connections><connection>" + c.written + "</connection></connections>";
+        EXPECT_NE(xmlText(*written).find(connections), std::string::npos) << xmlText(*written);
+        const Connectivity again(written.get(), folder(), environment);
+        EXPECT_TRUE(again.getLeftOut().empty());
+        const std::unique_ptr<TiXmlElement> rewritten(again.toXml());
+        EXPECT_EQ(xmlText(*rewritten), xmlText(*written));
+    }
+}
+
 // ---- images -----------------------------------------------------------------------------------------------
 
 TEST_F(TwoRoomsStructure, ImagesOnDiskSpareTheCollisionTestsAndAMissingOneIsComputedAgain)

@@ -45,6 +45,7 @@ TEST_F(ProblemTest, ANewProblemIsEmpty)
     EXPECT_EQ(problem.maxFOVy, 0);
     EXPECT_TRUE(problem.constraints.empty());
     EXPECT_TRUE(problem.targets.empty());
+    EXPECT_EQ(problem.getNumConstraints(), 0u);
     EXPECT_EQ(problem.getMaxFitness(), 0);
 }
 
@@ -57,8 +58,10 @@ TEST_F(ProblemTest, WeightsOfOneEntityAddUpAndAnEntryGoesWithItsLastConstraint)
     ASSERT_NE(entry("vase"), nullptr);
     EXPECT_FLOAT_EQ(entry("vase")->weight, 1.5f);
     EXPECT_FLOAT_EQ(problem.getMaxFitness(), 1.5f);
+    EXPECT_EQ(problem.getNumConstraints(), 2u);
 
     problem.removeConstraint("a");
+    EXPECT_EQ(problem.getNumConstraints(), 1u);
     ASSERT_NE(entry("vase"), nullptr);
     EXPECT_FLOAT_EQ(entry("vase")->weight, 0.5f);
     EXPECT_EQ(entry("vase")->constraints.size(), 1u);
@@ -120,6 +123,7 @@ TEST_F(ProblemTest, UnknownAndRepeatedIdsChangeNothing)
     problem.addConstraint(second.get());
 
     EXPECT_EQ(problem.constraints.size(), 1u);
+    EXPECT_EQ(problem.getNumConstraints(), 1u);
     EXPECT_EQ(problem.constraints.at("same"), first.get());
     EXPECT_EQ(entry("bust"), nullptr);
     EXPECT_FLOAT_EQ(entry("vase")->weight, 1);

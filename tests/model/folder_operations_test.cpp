@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -280,4 +281,87 @@ TEST(FolderOperationsTest, CopyFolderListsTheFilesItCopied)
     CopyFolder copier(copied, (dir / "model").string(), (dir / "show").string());
     wxDir(wxString::FromUTF8((dir / "model").string())).Traverse(copier);
     EXPECT_EQ(copied, (std::vector<std::string>{"/sub/b.txt", "/a.txt"}));
+}
+
+// A description folder made from the folder of a page the author picks: the copy goes through a folder beside
+// the target, so the page survives when it lies in the target, and a folder holding the target is copied
+// once.
+TEST(FolderOperationsTest, ReplacesAFolderByACopyOfWhereverThePageLies)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source;                               // relative to the exhibition
+        std::map<std::string, std::string> expectedFiles; // below the target, folders left out
+    };
+    const std::string target = "Stops/Hall/description";
+    const std::vector<Case> cases = {
+        {"PlainFolder", "pages", {{"page.html", "new page"}, {"img/a.png", "picture"}}},
+        {"TheTargetItself", target.c_str(), {{"page.html", "old page"}, {"sub/inner.html", "inner"}}},
+        {"AFolderBelowTheTarget", "Stops/Hall/description/sub", {{"inner.html", "inner"}}},
+        {"TheStopFolder", "Stops/Hall", {{"screen.bmp", "thumbnail"}, {"hall.html", "stop page"}}},
+        {"TheExhibitionFolder",
+         "",
+         {{"show.qem", "document"},
+          {"pages/page.html", "new page"},
+          {"pages/img/a.png", "picture"},
+          {"Stops/Hall/screen.bmp", "thumbnail"},
+          {"Stops/Hall/hall.html", "stop page"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path exhibition = dir / "exhibition";
+        writeFile(exhibition / "show.qem", "document");
+        writeFile(exhibition / "pages" / "page.html", "new page");
+        writeFile(exhibition / "pages" / "img" / "a.png", "picture");
+        writeFile(exhibition / "Stops" / "Hall" / "screen.bmp", "thumbnail");
+        writeFile(exhibition / "Stops" / "Hall" / "hall.html", "stop page");
+        writeFile(exhibition / target / "page.html", "old page");
+        writeFile(exhibition / target / "sub" / "inner.html", "inner");
+
+        ASSERT_TRUE(replaceFolderByCopy((exhibition / c.source).string(), (exhibition / target).string()));
+
+        std::map<std::string, std::string> files;
+        for (const auto& [path, content] : treeOf(exhibition / target))
+            if (path.back() != '/')
+                files[path] = content;
+        EXPECT_EQ(files, c.expectedFiles);
+        // Nothing is left beside the target.
+        std::vector<std::string> besides;
+        for (const auto& entry : fs::directory_iterator(exhibition / "Stops" / "Hall"))
+            besides.push_back(entry.path().filename().string());
+        std::sort(besides.begin(), besides.end());
+        EXPECT_EQ(besides, (std::vector<std::string>{"description", "hall.html", "screen.bmp"}));
+    }
+}
+
+TEST(FolderOperationsTest, ASecondCopyReplacesTheFirstAndAFailedOneLeavesItWhole)
+{
+    TempDir dir;
+    writeFile(dir / "first" / "one.html", "first");
+    writeFile(dir / "first" / "img" / "one.png", "first picture");
+    writeFile(dir / "second" / "two.html", "second");
+    const fs::path target = dir / "stop" / "description";
+    fs::create_directory(dir / "stop");
+
+    // A missing target is made.
+    ASSERT_TRUE(replaceFolderByCopy((dir / "first").string(), target.string()));
+    EXPECT_EQ(treeOf(target), treeOf(dir / "first"));
+    ASSERT_TRUE(replaceFolderByCopy((dir / "second").string(), target.string() + "/"));
+    EXPECT_EQ(treeOf(target), treeOf(dir / "second"));
+
+    // A source that vanished, and one with a file that cannot be read.
+    EXPECT_FALSE(replaceFolderByCopy((dir / "gone").string(), target.string()));
+    writeFile(dir / "third" / "three.html", "third");
+    writeFile(dir / "third" / "secret.html", "unreadable");
+    fs::permissions(dir / "third" / "secret.html", fs::perms::none);
+    if (!std::ifstream(dir / "third" / "secret.html")) { // root reads whatever the permissions say
+        EXPECT_FALSE(replaceFolderByCopy((dir / "third").string(), target.string()));
+    }
+    EXPECT_EQ(treeOf(target), treeOf(dir / "second"));
+    std::vector<std::string> besides;
+    for (const auto& entry : fs::directory_iterator(dir / "stop"))
+        besides.push_back(entry.path().filename().string());
+    EXPECT_EQ(besides, std::vector<std::string>{"description"});
 }

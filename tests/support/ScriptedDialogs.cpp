@@ -7,9 +7,13 @@
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -39,29 +43,43 @@ std::string className(const wxDialog& dialog)
     return status == 0 && name ? name.get() : typeid(dialog).name();
 }
 
+// The labels and read-only texts (prompts) a person sees, in window order; hidden ones are left out.
 void collectLabels(const wxWindow* window, std::vector<std::string>& labels)
 {
     for (const wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown())
+            continue;
         if (const auto* label = dynamic_cast<const wxStaticText*>(child))
             labels.push_back(utf8(label->GetLabel()));
+        else if (const auto* prompt = dynamic_cast<const wxTextCtrl*>(child); prompt && !prompt->IsEditable())
+            labels.push_back(utf8(prompt->GetValue()));
         collectLabels(child, labels);
     }
 }
 
-const wxListBox* findListBox(const wxWindow* window)
+/// The first window of the kind among `window`'s, depth first; with `shown`, the first one shown.
+template <class Control> Control* findControl(const wxWindow* window, bool shown = false)
 {
-    for (const wxWindow* child : window->GetChildren()) {
-        if (const auto* list = dynamic_cast<const wxListBox*>(child))
-            return list;
-        if (const wxListBox* inner = findListBox(child))
+    for (wxWindow* child : window->GetChildren()) {
+        if (shown && !child->IsShown())
+            continue;
+        if (auto* control = dynamic_cast<Control*>(child))
+            return control;
+        if (Control* inner = findControl<Control>(child, shown))
             return inner;
     }
     return nullptr;
 }
 
+const wxListBox* findListBox(const wxWindow* window)
+{
+    return findControl<const wxListBox>(window);
+}
+
 ShownDialog describeDialog(wxDialog* dialog)
 {
     ShownDialog shown;
+    shown.style = dialog->GetWindowStyleFlag();
     if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
         shown.kind = "message";
         shown.title = utf8(dialog->GetTitle());
@@ -94,7 +112,44 @@ ShownDialog describeDialog(wxDialog* dialog)
     if (const wxListBox* list = findListBox(dialog); list && shown.kind == "choice")
         for (const wxString& item : list->GetStrings())
             shown.choices.push_back(utf8(item));
+    if (const wxRadioBox* radio = findControl<const wxRadioBox>(dialog, true);
+        radio && shown.kind != "choice")
+        for (unsigned i = 0; i < radio->GetCount(); ++i)
+            shown.choices.push_back(utf8(radio->GetString(i)));
     return shown;
+}
+
+/// Whether a person could act on the control: it and the windows it stands in are shown and enabled.
+bool usable(const wxWindow& control)
+{
+    return control.IsShown() && control.IsEnabled();
+}
+
+/// Acts on a dialog's controls one step at a time, each step from an event posted into the dialog's modal
+/// run, as a person's clicks come one after the other.
+void performSteps(wxDialog* dialog, std::shared_ptr<const std::vector<DialogStep>> steps, std::size_t next)
+{
+    const DialogStep& step = (*steps)[next];
+    const std::string problem = step.perform(*dialog);
+    if (!problem.empty()) {
+        ADD_FAILURE() << "In the dialog \"" << utf8(dialog->GetTitle()) << "\", " << step.describe() << ": "
+                      << problem << "; it was ended with cancel";
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+        return;
+    }
+    const bool last = next + 1 == steps->size();
+    if (!last && !dialog->IsModal()) {
+        ADD_FAILURE() << "The dialog \"" << utf8(dialog->GetTitle()) << "\" ended at " << step.describe()
+                      << ", before its other steps";
+    } else if (last && dialog->IsModal()) {
+        ADD_FAILURE() << "The dialog \"" << utf8(dialog->GetTitle())
+                      << "\" was still open after its last step, " << step.describe()
+                      << "; it was ended with cancel";
+        dialog->EndModal(wxID_CANCEL);
+    } else if (!last) {
+        dialog->CallAfter([dialog, steps, next] { performSteps(dialog, steps, next + 1); });
+    }
 }
 
 // Lets GTK run until `done` holds or a few seconds pass; the native file chooser settles asynchronously.
@@ -143,6 +198,144 @@ private:
 };
 
 } // namespace
+
+DialogStep DialogStep::choose(int index)
+{
+    DialogStep step(Kind::Choose);
+    step.mNumber = index;
+    return step;
+}
+
+DialogStep DialogStep::spin(int value)
+{
+    DialogStep step(Kind::Spin);
+    step.mNumber = value;
+    return step;
+}
+
+DialogStep DialogStep::select(std::string entry)
+{
+    DialogStep step(Kind::Select);
+    step.mText = std::move(entry);
+    return step;
+}
+
+DialogStep DialogStep::press(std::string label)
+{
+    DialogStep step(Kind::Press);
+    step.mText = std::move(label);
+    return step;
+}
+
+DialogStep DialogStep::close()
+{
+    return DialogStep(Kind::Close);
+}
+
+DialogStep DialogStep::check(std::function<void(wxDialog&)> look)
+{
+    DialogStep step(Kind::Check);
+    step.mLook = std::move(look);
+    return step;
+}
+
+std::string DialogStep::describe() const
+{
+    switch (mKind) {
+    case Kind::Choose:
+        return "choose " + std::to_string(mNumber);
+    case Kind::Spin:
+        return "spin " + std::to_string(mNumber);
+    case Kind::Select:
+        return "select \"" + mText + "\"";
+    case Kind::Press:
+        return "press \"" + mText + "\"";
+    case Kind::Close:
+        return "close";
+    case Kind::Check:
+        break;
+    }
+    return "check";
+}
+
+std::string DialogStep::perform(wxDialog& dialog) const
+{
+    switch (mKind) {
+    case Kind::Choose: {
+        wxRadioBox* radio = findControl<wxRadioBox>(&dialog, true);
+        if (!radio || !usable(*radio))
+            return "there is no radio box to choose in";
+        if (mNumber < 0 || mNumber >= static_cast<int>(radio->GetCount()))
+            return "the radio box has " + std::to_string(radio->GetCount()) + " choices";
+        if (!radio->IsItemEnabled(mNumber) || !radio->IsItemShown(mNumber))
+            return "that choice cannot be picked";
+        radio->SetSelection(mNumber);
+        wxCommandEvent event(wxEVT_RADIOBOX, radio->GetId());
+        event.SetInt(mNumber);
+        event.SetString(radio->GetString(mNumber));
+        event.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(event);
+        return {};
+    }
+    case Kind::Spin: {
+        wxSpinCtrl* spin = findControl<wxSpinCtrl>(&dialog, true);
+        if (!spin || !usable(*spin))
+            return "there is no spin control to set";
+        if (mNumber < spin->GetMin() || mNumber > spin->GetMax())
+            return "the spin control takes " + std::to_string(spin->GetMin()) + " to " +
+                   std::to_string(spin->GetMax());
+        spin->SetValue(mNumber);
+        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+        event.SetPosition(mNumber);
+        event.SetEventObject(spin);
+        spin->GetEventHandler()->ProcessEvent(event);
+        return {};
+    }
+    case Kind::Select: {
+        wxListBox* list = findControl<wxListBox>(&dialog, true);
+        if (!list || !usable(*list))
+            return "there is no list box to select in";
+        const int index = list->FindString(wxString::FromUTF8(mText), true);
+        if (index == wxNOT_FOUND)
+            return "the list box has no such entry";
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+        event.SetInt(index);
+        event.SetString(list->GetString(index));
+        event.SetExtraLong(1); // a selection, not a deselection
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+        return {};
+    }
+    case Kind::Press: {
+        wxButton* button = nullptr;
+        std::vector<wxWindow*> pending(dialog.GetChildren().begin(), dialog.GetChildren().end());
+        while (!pending.empty() && !button) {
+            wxWindow* window = pending.front();
+            pending.erase(pending.begin());
+            auto* candidate = dynamic_cast<wxButton*>(window);
+            if (candidate && utf8(candidate->GetLabelText()) == mText)
+                button = candidate;
+            pending.insert(pending.end(), window->GetChildren().begin(), window->GetChildren().end());
+        }
+        if (!button)
+            return "there is no such button";
+        if (!usable(*button))
+            return "the button is hidden or disabled";
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        return {};
+    }
+    case Kind::Close:
+        dialog.Close();
+        return {};
+    case Kind::Check:
+        mLook(dialog);
+        return {};
+    }
+    return "an unknown step";
+}
 
 DialogAnswer DialogAnswer::ok()
 {
@@ -214,6 +407,13 @@ DialogAnswer DialogAnswer::run(std::function<void(wxDialog&)> drive)
     return answer;
 }
 
+DialogAnswer DialogAnswer::act(std::vector<DialogStep> steps)
+{
+    DialogAnswer answer(Kind::Act);
+    answer.mSteps = std::move(steps);
+    return answer;
+}
+
 DialogAnswer DialogAnswer::titled(std::string title) &&
 {
     mTitle = std::move(title);
@@ -228,11 +428,14 @@ DialogAnswer DialogAnswer::then(std::function<void()> after) &&
 
 std::string DialogAnswer::describe() const
 {
-    static const char* const names[] = {"ok", "yes", "no", "cancel", "text", "choice", "file", "folder", "code",
-                                        "run"};
+    static const char* const names[] = {"ok",   "yes",    "no",   "cancel", "text", "choice",
+                                        "file", "folder", "code", "run",    "act"};
     std::ostringstream text;
     text << names[static_cast<int>(mKind)];
-    if (mKind == Kind::Text || mKind == Kind::File || mKind == Kind::Folder || (mKind == Kind::Choice && mNumber < 0))
+    for (std::size_t i = 0; i < mSteps.size(); ++i)
+        text << (i ? ", " : ": ") << mSteps[i].describe();
+    if (mKind == Kind::Text || mKind == Kind::File || mKind == Kind::Folder ||
+        (mKind == Kind::Choice && mNumber < 0))
         text << " \"" << mText << "\"";
     else if (mKind == Kind::Choice || mKind == Kind::Code)
         text << " " << mNumber;
@@ -241,7 +444,9 @@ std::string DialogAnswer::describe() const
     return text.str();
 }
 
-ScriptedDialogs::ScriptedDialogs() : ScriptedDialogs({}) {}
+ScriptedDialogs::ScriptedDialogs() : ScriptedDialogs({})
+{
+}
 
 ScriptedDialogs::ScriptedDialogs(std::initializer_list<DialogAnswer> script)
     : mScript(script), mWatchdog(new CallbackTimer([this] { onWatchdog(); }))
@@ -319,6 +524,16 @@ int ScriptedDialogs::answerDialog(wxDialog* dialog, const ShownDialog& shown, Di
     case Kind::Run:
         dialog->CallAfter([dialog, drive = std::move(answer.mDrive)] { drive(*dialog); });
         return wxID_NONE;
+    case Kind::Act: {
+        if (answer.mSteps.empty()) {
+            ADD_FAILURE() << "The dialog \"" << shown.title
+                          << "\" was given no steps; it was ended with cancel";
+            return wxID_CANCEL;
+        }
+        auto steps = std::make_shared<const std::vector<DialogStep>>(std::move(answer.mSteps));
+        dialog->CallAfter([dialog, steps] { performSteps(dialog, steps, 0); });
+        return wxID_NONE;
+    }
     case Kind::Ok:
         if (choice)
             return pressOk(dialog, -1);
@@ -375,7 +590,8 @@ int ScriptedDialogs::answerDialog(wxDialog* dialog, const ShownDialog& shown, Di
         if (folder) {
             const fs::path wanted(answer.mText);
             if (!fs::is_directory(wanted)) {
-                ADD_FAILURE() << "The folder dialog \"" << shown.title << "\" can only choose a folder that exists, "
+                ADD_FAILURE() << "The folder dialog \"" << shown.title
+                              << "\" can only choose a folder that exists, "
                               << "not " << answer.mText;
                 return wxID_CANCEL;
             }

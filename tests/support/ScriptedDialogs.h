@@ -7,11 +7,15 @@
 //         DialogAnswer::text("Hall"),                  // a text-entry dialog: typed, then OK
 //         DialogAnswer::file(fixture / "room.dae"),    // a file dialog: chosen, then OK
 //         DialogAnswer::run([](wxDialog& d) { ... }),  // any dialog, shown for real and driven by the test
+//         DialogAnswer::act({DialogStep::choose(3),      // one of the program's own dialogs, shown for real:
+//                            DialogStep::select("Vase"), // the steps act on its controls as a person would,
+//                            DialogStep::press("Ok")}),  // one posted event at a time
 //     };
 //     ... code that shows the dialogs ...
 //     EXPECT_EQ(dialogs.shown()[0].text, "Do you want to close the application?");
 //
-// Answered dialogs are never shown: ShowModal returns the answer at once. A dialog with no answer left, or of
+// Answered dialogs are never shown: ShowModal returns the answer at once. Dialogs that act or run are shown,
+// and those they open in turn take the next answers, at any depth. A dialog with no answer left, or of
 // a kind its answer does not fit, fails the test and is ended with cancel. A dialog let run for real is ended
 // with cancel, and the test fails, when it is still open after the watchdog's time. Answers never used fail
 // the test when the script goes.
@@ -31,6 +35,48 @@ class wxDialog;
 class wxTimer;
 
 namespace qem::test {
+
+/// One act of a person on a dialog that is up: on its radio box, spin control, list box (the first of each
+/// kind among the dialog's windows) or a button. A step that cannot be done, since its control is missing,
+/// hidden or disabled or has no such entry, fails the test and ends the dialog with cancel.
+class DialogStep
+{
+public:
+    /// Picks the radio box's choice at `index`; the dialog hears of it as of a click.
+    static DialogStep choose(int index);
+    /// Types `value` into the spin control (within its range) and commits it.
+    static DialogStep spin(int value);
+    /// Selects the list box's entry `entry` (the whole text, letter case counts); the dialog hears of it as
+    /// of a click.
+    static DialogStep select(std::string entry);
+    /// Presses the button labelled `label` (as shown, translated, without mnemonics).
+    static DialogStep press(std::string label);
+    /// Closes the dialog with its close box.
+    static DialogStep close();
+    /// Runs the test's checks of what the dialog shows at this point.
+    static DialogStep check(std::function<void(wxDialog&)> look);
+
+    std::string describe() const;
+    /// Acts on the dialog; what stood in the way, or empty.
+    std::string perform(wxDialog& dialog) const;
+
+private:
+    enum class Kind
+    {
+        Choose,
+        Spin,
+        Select,
+        Press,
+        Close,
+        Check
+    };
+    explicit DialogStep(Kind kind) : mKind(kind) {}
+
+    Kind mKind;
+    int mNumber = 0;
+    std::string mText;
+    std::function<void(wxDialog&)> mLook;
+};
 
 /// One answer of a script.
 class DialogAnswer
@@ -57,6 +103,11 @@ public:
     /// Any dialog is shown for real; `drive` runs inside its modal run once it is up and must end it (posted
     /// or processed events, EndModal). Dialogs it opens in turn take the next answers.
     static DialogAnswer run(std::function<void(wxDialog&)> drive);
+    /// One of the program's own dialogs is shown for real and the steps act on it in order, each from an
+    /// event posted into its modal run; the last must end it (a press of a closing button, the close box).
+    /// Dialogs a step opens in turn take the next answers. The dialog ending before its last step, or staying
+    /// open after it, fails the test.
+    static DialogAnswer act(std::vector<DialogStep> steps);
 
     /// The dialog must have this title (a file or folder dialog: this message).
     DialogAnswer titled(std::string title) &&;
@@ -67,13 +118,27 @@ public:
 
 private:
     friend class ScriptedDialogs;
-    enum class Kind { Ok, Yes, No, Cancel, Text, Choice, File, Folder, Code, Run };
+    enum class Kind
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel,
+        Text,
+        Choice,
+        File,
+        Folder,
+        Code,
+        Run,
+        Act
+    };
     explicit DialogAnswer(Kind kind) : mKind(kind) {}
 
     Kind mKind;
     std::string mText;
     int mNumber = 0;
     std::function<void(wxDialog&)> mDrive;
+    std::vector<DialogStep> mSteps;
     std::function<void()> mAfter;
     std::optional<std::string> mTitle;
 };
@@ -83,8 +148,12 @@ struct ShownDialog
 {
     std::string kind;  ///< "message", "text", "choice", "file", "folder", or the class name of any other
     std::string title; ///< a file or folder dialog's message
-    std::string text;  ///< a message box's message; the labels of any other dialog, one a line
-    std::vector<std::string> choices; ///< a single-choice dialog's items
+    /// A message box's message; the labels and read-only texts any other dialog shows, one a line.
+    std::string text;
+    /// A single-choice dialog's items; the choices of the radio box any other dialog shows.
+    std::vector<std::string> choices;
+    /// The dialog's style (a file dialog's wxFD_ flags among them).
+    long style = 0;
 };
 
 class ScriptedDialogs : public wxModalDialogHook

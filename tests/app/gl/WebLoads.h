@@ -56,6 +56,19 @@ public:
         return loads;
     }
 
+    /// The view's title once it reads `expected`, or what it reads after `seconds`: WebKit may report a load
+    /// before the page's title reaches the view.
+    std::string titleOnceItIs(const std::string& expected, int seconds = 10)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            const std::string title = mView ? mView->GetCurrentTitle().utf8_string() : std::string();
+            if (title == expected || std::chrono::steady_clock::now() >= deadline)
+                return title;
+            pumpEvents(20);
+        }
+    }
+
     /// Every load reported so far.
     const std::vector<std::string>& all() const { return mLoaded; }
 

@@ -56,12 +56,12 @@ TEST_F(BrowserPanelTest, LoadsATypedAddressFollowsItsLinkAndStepsBackAndForward)
 {
     panel->loadURL(server->address("a.html"));
     ASSERT_TRUE(loads->waitFor(server->url("a.html")));
-    EXPECT_EQ(panel->getWebView()->GetCurrentTitle(), "Page A");
+    EXPECT_EQ(loads->titleOnceItIs("Page A"), "Page A");
     qem::test::screenshot("page a", frame);
 
     follow("next");
     ASSERT_TRUE(loads->waitFor(server->url("b.html")));
-    EXPECT_EQ(panel->getWebView()->GetCurrentTitle(), "Page B");
+    EXPECT_EQ(loads->titleOnceItIs("Page B"), "Page B");
 
     panel->goToHistoryOffset(-1);
     ASSERT_TRUE(loads->waitFor(server->url("a.html")));

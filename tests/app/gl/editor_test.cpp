@@ -1,9 +1,10 @@
-// The editor frame with its 3-D view, under the virtual X server. Each test starts the renderer of its own
-// process (CTest runs every test alone), from the renderer configuration the tests put in the user's data
-// folder beforehand.
+// The editor frame with its 3-D view, under the virtual X server: start, creating and loading, the pages, the
+// listener's calls and closing.
 
 #include "Cameras.h"
+#include "EditorTest.h"
 #include "CaseNames.h"
+#include "EditorSupport.h"
 #include "Cursors.h"
 #include "Configuration.h"
 #include "Exhibition.h"
@@ -51,10 +52,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::EditorTest;
+using qem::test::entries;
+using qem::test::kEntryStop;
 using qem::test::ScriptedDialogs;
 using qem::test::WizardDriver;
-
-const std::string kEntryStop = "--- Entry ---";
 
 /// A camera of a fixture environment: its name, where it stands and which way it looks.
 struct FixtureCamera
@@ -141,127 +143,6 @@ std::string roomModel(const std::vector<FixtureCamera>& cameras)
          << "</COLLADA>\n";
     return text.str();
 }
-
-/// The application object as the player's close listener; the editor never calls it.
-struct NoClose : ListenerClose
-{
-    void closeApplication() override { ADD_FAILURE() << "the editor asked the process to end"; }
-};
-
-/// A renderer configuration dialog that must not be needed: the tests' saved configuration is restored.
-struct UnneededDialog : qem::RendererConfigProvider
-{
-    bool configure(Ogre::Root& root) override
-    {
-        ADD_FAILURE() << "the saved renderer configuration was not restored";
-        return qem::AutoAcceptConfig().configure(root);
-    }
-};
-
-class EditorTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        qem::test::startGuiTests();
-        userFolder = fs::path(qem::userDataDir());
-        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", userFolder / "ogre.cfg",
-                      fs::copy_options::overwrite_existing);
-        qem::setRendererConfigProvider(std::make_unique<UnneededDialog>());
-        qem::openConfiguration();
-    }
-
-    void TearDown() override
-    {
-        dialogs.reset();
-        if (alive)
-            frame->Destroy();
-        qem::test::pumpEvents(100);
-    }
-
-    /// The editor as the program makes it, given the answers to the dialogs its start shows.
-    QEMCMS* startEditor(bool sample, std::initializer_list<DialogAnswer> answers = {})
-    {
-        dialogs = std::make_unique<ScriptedDialogs>();
-        for (const DialogAnswer& answer : answers)
-            dialogs->answer(DialogAnswer(answer));
-        wxWindow* made = qem::programFrontEnds(noClose).editor(qem::applicationDir(), sample);
-        frame = dynamic_cast<QEMCMS*>(made);
-        alive = frame;
-        if (frame)
-            qem::test::pumpEvents(300);
-        return frame;
-    }
-
-    /// The editor with no exhibition: the wizard cancelled, the close question answered no.
-    QEMCMS* startEmpty()
-    {
-        return startEditor(false,
-                           {DialogAnswer::run([](wxDialog& wizard) { WizardDriver(wizard).cancel(); }),
-                            DialogAnswer::yes().titled("Question"), DialogAnswer::no().titled("Quit")});
-    }
-
-    /// A copy of the sample exhibition, safe to change; its document.
-    fs::path copyOfSample()
-    {
-        const fs::path sample = fs::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
-        fs::copy(sample, temp / "Sample", fs::copy_options::recursive);
-        return temp / "Sample" / "Sample Exhibition.qem";
-    }
-
-    /// Which of the document commands (Save to Take a screenshot, Exit aside) are enabled.
-    std::vector<int> enabledDocumentCommands() const
-    {
-        std::vector<int> enabled;
-        for (int id = WxQEMCMS::IdSaveExhibition; id <= WxQEMCMS::IdScreenshot; ++id)
-            if (id != WxQEMCMS::IdExit && frame->m_menubar->IsEnabled(id))
-                enabled.push_back(id);
-        return enabled;
-    }
-
-    static std::vector<int> allDocumentCommands()
-    {
-        std::vector<int> all;
-        for (int id = WxQEMCMS::IdSaveExhibition; id <= WxQEMCMS::IdScreenshot; ++id)
-            if (id != WxQEMCMS::IdExit)
-                all.push_back(id);
-        return all;
-    }
-
-    static std::vector<std::string> entries(const wxListBox* list)
-    {
-        std::vector<std::string> names;
-        for (const wxString& name : list->GetStrings())
-            names.push_back(name.utf8_string());
-        return names;
-    }
-
-    /// The frame's picture on the screen, saved as a test artefact; fails when it is all one colour.
-    void takeScreenshot(const std::string& name, const wxWindow* window)
-    {
-        const fs::path shot = qem::test::screenshot(name, window);
-        wxImage picture;
-        ASSERT_TRUE(picture.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
-        EXPECT_FALSE(qem::test::isOneColour(picture)) << shot;
-    }
-
-    /// "key=value" of the user's qem.ini on disk; empty when absent.
-    std::string storedSetting(const std::string& key) const
-    {
-        std::istringstream ini(qem::test::readFile(userFolder / "qem.ini"));
-        for (std::string line; std::getline(ini, line);)
-            if (line.rfind(key + "=", 0) == 0)
-                return line.substr(key.size() + 1);
-        return "";
-    }
-
-    qem::test::TempDir temp;
-    fs::path userFolder;
-    NoClose noClose;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    QEMCMS* frame = nullptr;
-    wxWeakRef<QEMCMS> alive;
-};
 
 // "Yes" in the start dialog: the program's editor opens the sample with the pages split in on the left and
 // the document commands enabled; the Advanced menu is not there; the lists hold the sample's items, stops and

@@ -13,9 +13,13 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
 #include <chrono>
@@ -24,6 +28,7 @@
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::DialogStep;
 using qem::test::ScriptedDialogs;
 using qem::test::TempDir;
 
@@ -47,6 +52,60 @@ public:
         SetSizerAndFit(column);
     }
     wxButton* yes;
+};
+
+/// A dialog of the program's own kind with one control of each kind the steps act on: a prompt, a radio box,
+/// a spin control, a list box whose selection enables "Done", and "Deeper", which opens another one nested in
+/// it and ends with what that ended with. "Done" ends it with 1000 + 100 x the radio box's choice + 10 x the
+/// spin's value + the list's selection.
+class OwnForm : public wxDialog
+{
+public:
+    explicit OwnForm(int depth) : wxDialog(nullptr, wxID_ANY, "Form " + std::to_string(depth))
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        auto* prompt =
+            new wxTextCtrl(this, wxID_ANY, "Pick one", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+        column->Add(prompt);
+        const wxString choices[] = {"North", "South"};
+        radio = new wxRadioBox(this, wxID_ANY, "Side", wxDefaultPosition, wxDefaultSize, 2, choices, 1);
+        column->Add(radio);
+        spin =
+            new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 60, 4);
+        column->Add(spin);
+        const wxString entries[] = {"Vase", "Statue"};
+        list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, entries);
+        column->Add(list);
+        auto* hidden = new wxStaticText(this, wxID_ANY, "Not shown");
+        hidden->Hide();
+        column->Add(hidden);
+        done = new wxButton(this, wxID_ANY, "Done");
+        done->Disable();
+        column->Add(done);
+        auto* deeper = new wxButton(this, wxID_ANY, "Deeper");
+        column->Add(deeper);
+        SetSizerAndFit(column);
+
+        radio->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& event) {
+            heard.push_back("radio " + std::to_string(event.GetInt()));
+        });
+        list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+            heard.push_back("list " + event.GetString().utf8_string());
+            done->Enable(list->GetSelection() != wxNOT_FOUND);
+        });
+        done->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            EndModal(1000 + 100 * radio->GetSelection() + 10 * spin->GetValue() + list->GetSelection());
+        });
+        deeper->Bind(wxEVT_BUTTON, [this, depth](wxCommandEvent&) {
+            OwnForm inner(depth + 1);
+            EndModal(inner.ShowModal());
+        });
+    }
+    wxRadioBox* radio;
+    wxSpinCtrl* spin;
+    wxListBox* list;
+    wxButton* done;
+    std::vector<std::string> heard;
 };
 
 struct AnsweredCase
@@ -78,7 +137,9 @@ const AnsweredCase answeredCases[] = {
      [](const TempDir&) { return number(wxMessageBox("Saved.", "Export")); },
      [](const TempDir&) { return number(wxOK); }, "message", "Export", "Saved."},
     {"text entry", [](const TempDir&) { return DialogAnswer::text("Hall è"); },
-     [](const TempDir&) { return wxGetTextFromUser("Insert the name of the Stop", "Stop", "old").utf8_string(); },
+     [](const TempDir&) {
+         return wxGetTextFromUser("Insert the name of the Stop", "Stop", "old").utf8_string();
+     },
      [](const TempDir&) { return std::string("Hall è"); }, "text", "Stop", "Insert the name of the Stop"},
     {"choice by index", [](const TempDir&) { return DialogAnswer::choice(1); },
      [](const TempDir&) {
@@ -114,8 +175,8 @@ const AnsweredCase answeredCases[] = {
          const int code = dialog.ShowModal();
          return number(code) + " " + dialog.GetPath().utf8_string();
      },
-     [](const TempDir& dir) { return number(wxID_OK) + " " + dir.path().string(); }, "folder", "Select the folder",
-     ""},
+     [](const TempDir& dir) { return number(wxID_OK) + " " + dir.path().string(); }, "folder",
+     "Select the folder", ""},
     {"own dialog yes", [](const TempDir&) { return DialogAnswer::yes(); },
      [](const TempDir&) {
          OwnQuestion question;
@@ -123,7 +184,8 @@ const AnsweredCase answeredCases[] = {
      },
      [](const TempDir&) { return number(wxYES); }, "(anonymous namespace)::OwnQuestion", "Own question",
      "Keep going?"},
-    {"own dialog run", [](const TempDir&) {
+    {"own dialog run",
+     [](const TempDir&) {
          return DialogAnswer::run([](wxDialog& dialog) {
              auto& question = static_cast<OwnQuestion&>(dialog);
              wxCommandEvent click(wxEVT_BUTTON, question.yes->GetId());
@@ -166,6 +228,77 @@ TEST_F(Harness, AChoiceDialogRecordsItsItems)
     const wxString cameras[] = {"Front", "Back", "Map"};
     wxGetSingleChoiceIndex("Select the Camera:", "Camera", 3, cameras);
     EXPECT_EQ(dialogs.shown()[0].choices, (std::vector<std::string>{"Front", "Back", "Map"}));
+}
+
+// Steps act on the controls of the program's own dialogs as a person would, each dialog telling its handlers,
+// at any depth of nesting; the dialog is recorded with what it shows.
+TEST_F(Harness, StepsActOnOwnDialogsAtAnyDepth)
+{
+    {
+        ScriptedDialogs dialogs{
+            DialogAnswer::act({DialogStep::press("Deeper")}),
+            DialogAnswer::act({DialogStep::press("Deeper")}),
+            DialogAnswer::act({DialogStep::choose(1), DialogStep::spin(3), DialogStep::select("Statue"),
+                               DialogStep::check([](wxDialog& d) {
+                                   EXPECT_EQ(static_cast<OwnForm&>(d).heard,
+                                             (std::vector<std::string>{"radio 1", "list Statue"}));
+                               }),
+                               DialogStep::press("Done")}),
+        };
+        OwnForm form(1);
+        EXPECT_EQ(form.ShowModal(), 1131);
+        ASSERT_EQ(dialogs.shown().size(), 3u);
+        EXPECT_EQ(dialogs.shown()[2].title, "Form 3");
+        EXPECT_EQ(dialogs.shown()[2].text, "Pick one");
+        EXPECT_EQ(dialogs.shown()[2].choices, (std::vector<std::string>{"North", "South"}));
+    }
+    ScriptedDialogs closing{DialogAnswer::act({DialogStep::choose(1), DialogStep::close()})};
+    OwnForm closed(1);
+    EXPECT_EQ(closed.ShowModal(), wxID_CANCEL);
+}
+
+// A step a person could not take fails the test and ends the dialog, and so do a dialog that ends before its
+// last step and one left open after it.
+TEST_F(Harness, StepsThatCannotBeTakenFail)
+{
+    int code = 0;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::press("Done")})};
+            OwnForm form(1);
+            code = form.ShowModal();
+        },
+        "press \"Done\": the button is hidden or disabled");
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::select("Lamp")})};
+            OwnForm form(1);
+            code = form.ShowModal();
+        },
+        "the list box has no such entry");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::spin(61)})};
+            OwnForm form(1);
+            code = form.ShowModal();
+        },
+        "the spin control takes 0 to 60");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::choose(0)})};
+            OwnForm form(1);
+            code = form.ShowModal();
+        },
+        "was still open after its last step");
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::close(), DialogStep::choose(0)})};
+            OwnForm form(1);
+            code = form.ShowModal();
+        },
+        "before its other steps");
 }
 
 // A test never waits for a person: a dialog nobody scripted, an answer of the wrong kind and a dialog let

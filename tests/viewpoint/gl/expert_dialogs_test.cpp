@@ -39,7 +39,6 @@ using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 using qem::test::ViewpointSceneTest;
 
-
 using ExpertDialogs = ViewpointSceneTest;
 
 TEST_F(ExpertDialogs, CandidatesAreTheItemsEntitiesInListOrder)
@@ -86,43 +85,6 @@ TEST_F(ExpertDialogs, ProblemSettingsLeaveNoHighlight)
     qem::runProblemSettingsDialog(host, exhibition.get(), problem, &computed);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(qem::highlightedTargets().empty());
-}
-
-TEST_F(ExpertDialogs, EngineSettingsReachTheSavedDocument)
-{
-    ZovCore& engine = *qem::runtime().engine;
-    ZOVSolver* solverBefore = engine.solver;
-    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& dialog) {
-        EXPECT_EQ(dialog.GetTitle(), "ZOV Settings");
-        auto* panel = qem::test::findDescendant<PanelSolverEvaluator>(dialog);
-        if (!panel) {
-            ADD_FAILURE() << "the panel is in the dialog";
-            dialog.EndModal(wxID_CANCEL);
-            return;
-        }
-        panel->m_textCtrlParticles->SetValue("42");
-        qem::test::pumpEvents(200);
-        qem::test::screenshot("dialog", &dialog);
-        dialog.Close();
-    })};
-    auto* swarm = dynamic_cast<PSOSolver*>(engine.solver);
-    ASSERT_NE(swarm, nullptr);
-    const int particles = swarm->numParticles;
-    qem::runEngineSettingsDialog(host);
-    EXPECT_EQ(engine.solver, solverBefore);
-    EXPECT_EQ(swarm->numParticles, 42);
-
-    ASSERT_TRUE(exhibition->save());
-    TiXmlDocument document;
-    ASSERT_TRUE(scopelet::readXmlFile(document, exhibition->getFilePath()));
-    const TiXmlElement* solver =
-        document.RootElement()->FirstChildElement("zov")->FirstChildElement("solver");
-    ASSERT_NE(solver, nullptr);
-    double written = 0.0;
-    EXPECT_EQ(solver->QueryDoubleAttribute("numParticles", &written), TIXML_SUCCESS);
-    EXPECT_EQ(written, 42.0);
-    swarm->setPSOParameters(particles, swarm->c1, swarm->c2, swarm->maxInertiaWeight, swarm->minInertiaWeight,
-                            swarm->maxIterations, swarm->getStrategy());
 }
 
 } // namespace

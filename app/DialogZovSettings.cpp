@@ -1,0 +1,42 @@
+#include "DialogZovSettings.h"
+
+#include "PanelSolverEvaluator.h"
+
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace {
+
+/// The panel that edits the engine record's solver and evaluator, made for the dialog: the one place where
+/// the solver and evaluator panel joins it. None without an engine record, and the dialog then stands empty.
+wxWindow* makeSolverEvaluatorPanel(wxWindow* parent, ZovCore* engine, Ogre::SceneManager* sceneManager)
+{
+    if (!engine)
+        return nullptr;
+    return new PanelSolverEvaluator(parent, engine, sceneManager);
+}
+
+} // namespace
+
+DialogZovSettings::DialogZovSettings(wxWindow* parent, ZovCore* engine, Ogre::SceneManager* sceneManager)
+    : wxDialog(parent, wxID_ANY, _("ZOV Settings"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "dialog")
+{
+    box = new wxStaticBoxSizer(wxHORIZONTAL, this, wxEmptyString);
+    panel = makeSolverEvaluatorPanel(box->GetStaticBox(), engine, sceneManager);
+    if (panel)
+        box->Add(panel, 1, wxEXPAND | wxALL, 5);
+    SetSizer(box);
+    Fit();
+}
+
+namespace qem {
+
+void showZovSettings(wxWindow* parent, ZovCore* engine, Ogre::SceneManager* sceneManager)
+{
+    DialogZovSettings dialog(parent, engine, sceneManager);
+    dialog.ShowModal();
+}
+
+} // namespace qem

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the editor's display tests share: the editor started as the program makes it, from the renderer
+// configuration the tests put in the user's data folder beforehand, with no question of the renderer's
+// configuration and no request to end the process; and a copy of the sample exhibition that a test may
+// change.
+
+#include "Configuration.h"
+#include "FrontEnds.h"
+#include "GuiHarness.h"
+#include "Listener.h"
+#include "Process.h"
+#include "RendererConfig.h"
+#include "RuntimeState.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qem::test {
+
+/// The application object as the player's close listener; the editor never calls it.
+struct NoClose : ListenerClose
+{
+    void closeApplication() override { ADD_FAILURE() << "the editor asked the process to end"; }
+};
+
+/// A renderer configuration dialog that must not be needed: the tests' saved configuration is restored.
+struct UnneededDialog : qem::RendererConfigProvider
+{
+    bool configure(Ogre::Root& root) override
+    {
+        ADD_FAILURE() << "the saved renderer configuration was not restored";
+        return qem::AutoAcceptConfig().configure(root);
+    }
+};
+
+/// Starts the GUI tests, puts the tests' renderer configuration in the user's data folder, refuses to ask
+/// for another and opens the program's configuration: what every editor test does before its editor starts.
+inline void prepareEditorTests()
+{
+    startGuiTests();
+    std::filesystem::copy_file(fixturesDir() / "editor" / "ogre.cfg",
+                               std::filesystem::path(qem::userDataDir()) / "ogre.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
+    qem::setRendererConfigProvider(std::make_unique<UnneededDialog>());
+    qem::openConfiguration();
+}
+
+/// A copy of the sample exhibition in `folder`, safe to change; its document.
+inline std::filesystem::path copyOfSample(const std::filesystem::path& folder)
+{
+    const std::filesystem::path sample =
+        std::filesystem::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
+    std::filesystem::copy(sample, folder / "Sample", std::filesystem::copy_options::recursive);
+    return folder / "Sample" / "Sample Exhibition.qem";
+}
+
+/// A list's entries, first to last.
+inline std::vector<std::string> entries(const wxListBox* list)
+{
+    std::vector<std::string> names;
+    for (const wxString& name : list->GetStrings())
+        names.push_back(name.utf8_string());
+    return names;
+}
+
+} // namespace qem::test

@@ -1,0 +1,418 @@
+// The editor's menu commands on a copy of the sample exhibition, under the virtual X server: the document
+// commands with their questions as one table of dialog sequences, the environment change, navigation, views,
+// the screenshot, the documents opened with their program, the structure's display and the engine settings.
+
+#include "Cameras.h"
+#include "CaseNames.h"
+#include "EditorTest.h"
+#include "Exhibition.h"
+#include "ExhibitionFiles.h"
+#include "Opener.h"
+#include "RenderWx.h"
+#include "RuntimeState.h"
+
+#include <OgreLight.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneNode.h>
+
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qem::test::DialogAnswer;
+using qem::test::EditorTest;
+using qem::test::ScriptedDialogs;
+
+class MenuCommands : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        document = openCopyOfSample();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->exhibition, nullptr);
+        destination = temp / "out";
+        fs::create_directories(destination);
+        previousOpener = qem::setFileOpener([this](const wxString& path) {
+            opened.push_back(path.utf8_string());
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        qem::setFileOpener(previousOpener);
+        EditorTest::TearDown();
+    }
+
+    void command(int id, bool checked = false)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(checked);
+        frame->ProcessWindowEvent(event);
+    }
+
+    fs::path document;
+    fs::path destination;
+    std::vector<std::string> opened;
+    qem::FileOpener previousOpener;
+};
+
+/// A document command, the answers to its dialogs, the dialogs it must show and what it must leave behind.
+struct DocumentCase
+{
+    std::string name;
+    int command;
+    std::function<std::vector<DialogAnswer>(const fs::path& destination)> answers;
+    std::vector<std::string> shown;
+    bool saved;                      ///< the document is written again
+    std::vector<std::string> output; ///< files the destination holds afterwards; none: it stays empty
+};
+
+std::ostream& operator<<(std::ostream& out, const DocumentCase& c)
+{
+    return out << c.name;
+}
+
+class DocumentCommands : public MenuCommands, public ::testing::WithParamInterface<DocumentCase>
+{
+};
+
+const std::string kSaveQuestion = "Virtual Exhibition: Do you want to save the virtual exhibition?";
+const std::string kLoadQuestion = "Virtual Exhibition: Do you really want to load a new virtual exhibition?";
+
+// Each command runs through its questions and choosers as answered: it writes what it must (and says so)
+// only when everything was chosen and written; otherwise it writes nothing and shows no success.
+TEST_P(DocumentCommands, AnswerTheirDialogs)
+{
+    const DocumentCase& c = GetParam();
+    fs::remove(document);
+    Exhibition* before = frame->exhibition.get();
+    dialogs = std::make_unique<ScriptedDialogs>();
+    for (DialogAnswer& answer : c.answers(destination))
+        dialogs->answer(std::move(answer));
+    command(c.command);
+    EXPECT_EQ(shownDialogs(), c.shown);
+    EXPECT_EQ(fs::exists(document), c.saved);
+    EXPECT_EQ(frame->exhibition.get(), before);
+    if (c.output.empty()) {
+        EXPECT_TRUE(fs::is_empty(destination));
+    }
+    for (const std::string& file : c.output)
+        EXPECT_TRUE(fs::is_regular_file(destination / file)) << file;
+}
+
+std::vector<DialogAnswer> answers(std::initializer_list<DialogAnswer> list)
+{
+    return std::vector<DialogAnswer>(list);
+}
+
+const DocumentCase documentCases[] = {
+    {"new answered no",
+     WxQEMCMS::IdNewExhibition,
+     [](const fs::path&) { return answers({DialogAnswer::no()}); },
+     {"Virtual Exhibition: Do you really want to create a new virtual exhibition?"},
+     false,
+     {}},
+    {"load answered no",
+     WxQEMCMS::IdLoadExhibition,
+     [](const fs::path&) { return answers({DialogAnswer::no()}); },
+     {kLoadQuestion},
+     false,
+     {}},
+    {"load saved first then cancelled",
+     WxQEMCMS::IdLoadExhibition,
+     [](const fs::path&) {
+         return answers({DialogAnswer::yes(), DialogAnswer::yes(),
+                         DialogAnswer::cancel().titled("Select the virtual exhibition file")});
+     },
+     {kLoadQuestion, kSaveQuestion, "file"},
+     true,
+     {}},
+    {"save", WxQEMCMS::IdSaveExhibition, [](const fs::path&) { return answers({}); }, {}, true, {}},
+    {"static scene with the folder cancelled",
+     WxQEMCMS::IdExportStaticScene,
+     [](const fs::path&) {
+         return answers({DialogAnswer::cancel().titled("Select the folder for exporting the static scene")});
+     },
+     {"folder"},
+     false,
+     {}},
+    {"static scene of a format that cannot be exported",
+     WxQEMCMS::IdExportStaticScene,
+     [](const fs::path& out) {
+         return answers({DialogAnswer::folder(out), DialogAnswer::ok()});
+     },
+     {"folder", "Export: The exhibition cannot be exported as \"DAE\": nothing was written."},
+     false,
+     {}},
+    {"publish VRML 97",
+     WxQEMCMS::IdExportVrmlX3d,
+     [](const fs::path& out) {
+         return answers({DialogAnswer::folder(out).titled(
+                             "Select the folder for exporting the exhibition in VRML/X3D format"),
+                         DialogAnswer::choice("VRML 97").titled("Publish Exhibition"),
+                         DialogAnswer::ok().titled("X3D/VRML export")});
+     },
+     {"folder", "choice", "X3D/VRML export: The exhibition has been published."},
+     false,
+     {}},
+    {"publish X3D",
+     WxQEMCMS::IdExportVrmlX3d,
+     [](const fs::path& out) {
+         return answers({DialogAnswer::folder(out), DialogAnswer::choice("X3D"), DialogAnswer::ok()});
+     },
+     {"folder", "choice", "X3D/VRML export: The exhibition has been published."},
+     false,
+     {}},
+    {"publish with the format cancelled",
+     WxQEMCMS::IdExportVrmlX3d,
+     [](const fs::path& out) {
+         return answers({DialogAnswer::folder(out), DialogAnswer::cancel()});
+     },
+     {"folder", "choice"},
+     false,
+     {}},
+};
+
+// The published files are those of the publishing: the fixed ones checked by name here, the rest by content
+// in the publishing's own tests.
+std::vector<DocumentCase> withPublishedFiles()
+{
+    std::vector<DocumentCase> cases(std::begin(documentCases), std::end(documentCases));
+    for (DocumentCase& c : cases) {
+        if (c.name == "publish VRML 97" || c.name == "publish X3D") {
+            const std::string ext = c.name == "publish X3D" ? "x3d" : "wrl";
+            c.output = {"Environment." + ext, "Exhibition." + ext, "credits.html",   "empty.html",
+                        "index.html",         "logo.jpg",          "protoQEM." + ext};
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentCommands, ::testing::ValuesIn(withPublishedFiles()),
+                         qem::test::CaseName());
+
+// A destination in which the index page cannot be written: the failure is shown, never the success.
+TEST_F(MenuCommands, FailedPublicationShowsTheModelsText)
+{
+    fs::create_directories(destination / "index.html");
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
+        DialogAnswer::folder(destination), DialogAnswer::choice("X3D"), DialogAnswer::ok()});
+    command(WxQEMCMS::IdExportVrmlX3d);
+    ASSERT_EQ(dialogs->shown().size(), 3u);
+    const qem::test::ShownDialog& box = dialogs->shown()[2];
+    EXPECT_EQ(box.title, "X3D/VRML export");
+    EXPECT_NE(box.text.find("index.html"), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("has been published"), std::string::npos) << box.text;
+}
+
+// A save that fails before a Load shows the model's reason and ends the command: no file is asked for, the
+// open exhibition stays.
+TEST_F(MenuCommands, FailedSaveBeforeLoadEndsTheCommand)
+{
+    // A folder where the document is to be written cannot be replaced by it.
+    fs::remove(document);
+    fs::create_directories(document / "in the way");
+    Exhibition* before = frame->exhibition.get();
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::yes(), DialogAnswer::yes(), DialogAnswer::ok()});
+    command(WxQEMCMS::IdLoadExhibition);
+    const std::vector<std::string> texts = shownDialogs();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], kSaveQuestion);
+    EXPECT_EQ(dialogs->shown()[2].kind, "message");
+    EXPECT_EQ(frame->exhibition.get(), before);
+}
+
+// The environment changed for a dotScene model: the Static Scene export then writes the scene document in
+// the environment's own format, "SCENE", and says so. Answered no, the change changes nothing.
+TEST_F(MenuCommands, ChangedEnvironmentExportsInItsOwnFormat)
+{
+    const std::string model = qem::test::writeBoxScene(temp / "models" / "hall", "Hall",
+                                                       Ogre::ColourValue(0.5f, 0.5f, 0.5f), 20.0f);
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::no().titled("Environment")});
+    command(WxQEMCMS::IdChangeEnvironment);
+    EXPECT_EQ(frame->exhibition->getEnvironment()->getFile().find(".dae") != std::string::npos, true);
+
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::yes().titled("Environment"),
+                                            DialogAnswer::file(model).titled("Select the Environment file")});
+    command(WxQEMCMS::IdChangeEnvironment);
+    ASSERT_NE(frame->exhibition->getEnvironment(), nullptr);
+    EXPECT_NE(frame->exhibition->getEnvironment()->getFile().find("Hall.scene"), std::string::npos);
+
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
+        DialogAnswer::folder(destination), DialogAnswer::ok().titled("Export")});
+    command(WxQEMCMS::IdExportStaticScene);
+    EXPECT_EQ(shownDialogs(),
+              (std::vector<std::string>{"folder", "Export: The exhibition has been exported."}));
+    EXPECT_TRUE(fs::exists(destination / "Sample Exhibition.scene"));
+}
+
+// Walk and fly restart the fall clock only on a real change; the speeds follow the base speed; the headlight
+// chosen twice is as before; the views and the map's orientation follow their commands.
+TEST_F(MenuCommands, NavigationAndViewCommandsSetTheRuntime)
+{
+    qem::RuntimeState& runtime = qem::runtime();
+    runtime.navigation.mode = 0;
+    runtime.navigation.fallClock = 2.0;
+    command(WxQEMCMS::IdWalk);
+    EXPECT_EQ(runtime.navigation.fallClock, 2.0);
+    command(WxQEMCMS::IdFly);
+    EXPECT_EQ(runtime.navigation.mode, 1);
+    EXPECT_EQ(runtime.navigation.fallClock, 0.00001);
+    runtime.navigation.fallClock = 2.0;
+    command(WxQEMCMS::IdFly);
+    EXPECT_EQ(runtime.navigation.fallClock, 2.0);
+    command(WxQEMCMS::IdWalk);
+    EXPECT_EQ(runtime.navigation.mode, 0);
+
+    const qem::NavigationSettings& settings = runtime.navigation.settings;
+    const float base = settings.speed;
+    const struct
+    {
+        int id;
+        int level;
+        float factor;
+    } speeds[] = {{WxQEMCMS::IdSlow, 0, 0.33f}, {WxQEMCMS::IdFast, 2, 6.0f}, {WxQEMCMS::IdNormal, 1, 1.0f}};
+    for (const auto& speed : speeds) {
+        command(speed.id);
+        EXPECT_EQ(settings.speedLevel, speed.level);
+        EXPECT_FLOAT_EQ(settings.currentSpeed, speed.factor * base);
+        EXPECT_FLOAT_EQ(settings.derivedSpeed, 0.45f * settings.currentSpeed);
+    }
+
+    const bool lit = runtime.view.headlightOn;
+    command(WxQEMCMS::IdHeadlight);
+    EXPECT_NE(runtime.view.headlightOn, lit);
+    EXPECT_EQ(runtime.view.headlight->getVisible(), !lit);
+    command(WxQEMCMS::IdHeadlight);
+    EXPECT_EQ(runtime.view.headlightOn, lit);
+    EXPECT_EQ(runtime.view.headlight->getVisible(), lit);
+
+    const int views[] = {WxQEMCMS::IdMap, WxQEMCMS::IdFirstPersonMap, WxQEMCMS::IdMapFirstPerson,
+                         WxQEMCMS::IdFirstPerson};
+    for (int mode = 0; mode < 4; ++mode) {
+        command(views[mode]);
+        EXPECT_EQ(runtime.view.viewMode, (mode + 1) % 4);
+    }
+
+    command(WxQEMCMS::IdMap);
+    runtime.view.avatarNode->yaw(Ogre::Degree(40), Ogre::Node::TS_WORLD);
+    command(WxQEMCMS::IdNorthUpMap);
+    EXPECT_TRUE(runtime.view.northUp);
+    const Ogre::Quaternion north = runtime.view.mapCameraNode->getOrientation();
+    EXPECT_LT((north * Ogre::Vector3::NEGATIVE_UNIT_Z).distance(Ogre::Vector3::NEGATIVE_UNIT_Y), 1e-4f);
+    EXPECT_LT((north * Ogre::Vector3::UNIT_Y).distance(Ogre::Vector3::NEGATIVE_UNIT_Z), 1e-4f);
+    command(WxQEMCMS::IdForwardUpMap);
+    EXPECT_FALSE(runtime.view.northUp);
+    EXPECT_GT((runtime.view.mapCameraNode->getOrientation() * Ogre::Vector3::UNIT_Y)
+                  .distance(Ogre::Vector3::NEGATIVE_UNIT_Z),
+              0.1f);
+}
+
+// The screenshot asks where to save (a save dialog that asks before overwriting, starting at home) and
+// writes a JPEG of the view's size there.
+TEST_F(MenuCommands, ScreenshotIsAJpegOfTheView)
+{
+    const fs::path shot = temp / "view.jpg";
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::file(shot).titled("Select the image file")});
+    command(WxQEMCMS::IdScreenshot);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const long style = dialogs->shown()[0].style;
+    EXPECT_TRUE(style & wxFD_SAVE);
+    EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_FALSE(style & wxFD_OPEN);
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(shot.string(), wxBITMAP_TYPE_JPEG)) << shot;
+    Ogre::RenderWindow* window = frame->renderView->getRenderWindow();
+    EXPECT_EQ(unsigned(picture.GetWidth()), window->getWidth());
+    EXPECT_EQ(unsigned(picture.GetHeight()), window->getHeight());
+    EXPECT_FALSE(qem::test::isOneColour(picture));
+}
+
+// The license and the renderer's log open with the desktop's program.
+TEST_F(MenuCommands, LicenseAndLogOpenWithTheirProgram)
+{
+    const int license = frame->m_menubar->FindMenuItem("?", "License");
+    ASSERT_NE(license, wxNOT_FOUND);
+    command(license);
+    command(WxQEMCMS::IdShowLog);
+    EXPECT_EQ(opened, (std::vector<std::string>{qem::applicationDir() + "en/license.pdf",
+                                                qem::userDataDir() + "Ogre.log"}));
+    EXPECT_TRUE(fs::exists(qem::applicationDir() + "en/license.pdf"));
+}
+
+// Show Structure ticked for an environment without a structure says so at once and at every later load;
+// an environment with one shows its volumes.
+TEST_F(MenuCommands, ShowStructureFollowsItsTickAtEveryLoad)
+{
+    // The same exhibition without its structure.
+    std::string text = qem::test::readFile(document);
+    const std::size_t from = text.find("<connectivity");
+    const std::size_t to = text.find("</connectivity>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    text.erase(from, to + std::string("</connectivity>").size() - from);
+    const fs::path bare = document.parent_path() / "Bare.qem";
+    qem::test::writeFile(bare, text);
+
+    dialogs = std::make_unique<ScriptedDialogs>();
+    frame->m_menuAdvanced->Check(WxQEMCMS::IdShowStructure, true);
+    command(WxQEMCMS::IdShowStructure, true);
+    EXPECT_TRUE(frame->exhibition->getEnvironment()->structureShown);
+
+    const std::string message =
+        "VE structure: Structure not defined: it is not possible to show the structure "
+        "of the VE.";
+    dialogs->answer(DialogAnswer::ok());
+    frame->loadExhibition(bare.string());
+    ASSERT_NE(frame->exhibition, nullptr);
+    dialogs->answer(DialogAnswer::ok());
+    frame->loadExhibition(bare.string());
+    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{message, message}));
+
+    frame->m_menuAdvanced->Check(WxQEMCMS::IdShowStructure, false);
+    frame->loadExhibition(bare.string());
+    EXPECT_EQ(dialogs->shown().size(), 2u);
+}
+
+// "ZOV Parameters" shows the engine settings dialog modally: titled, the default dialog style, an
+// unlabelled horizontal box for the solver and evaluator panel.
+TEST_F(MenuCommands, EngineSettingsDialogIsShownModal)
+{
+    bool checked = false;
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::run([&](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "ZOV Settings");
+            EXPECT_EQ(dialog.GetName(), "dialog");
+            EXPECT_EQ(dialog.GetWindowStyleFlag() & wxDEFAULT_DIALOG_STYLE, wxDEFAULT_DIALOG_STYLE);
+            auto* box = dynamic_cast<wxStaticBoxSizer*>(dialog.GetSizer());
+            EXPECT_NE(box, nullptr);
+            if (box) {
+                EXPECT_EQ(box->GetOrientation(), wxHORIZONTAL);
+                EXPECT_EQ(box->GetStaticBox()->GetLabel(), "");
+            }
+            checked = true;
+            dialog.EndModal(wxID_CANCEL);
+        })});
+    command(WxQEMCMS::IdZovParameters);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
+} // namespace
