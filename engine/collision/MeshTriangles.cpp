@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -24,26 +25,42 @@ bool isTriangleKind(Ogre::RenderOperation::OperationType type)
            type == Ogre::RenderOperation::OT_TRIANGLE_STRIP || type == Ogre::RenderOperation::OT_TRIANGLE_FAN;
 }
 
-/// Appends the transformed positions of `data` to `out` and returns how many; 0 when the data has no readable
-/// positions. Vertices past the end of the bound buffer (a damaged mesh) are not read.
-size_t readPositions(const Ogre::VertexData& data, const Ogre::Affine3& transform, btTriangleMesh& out)
+/// The position element of `data` when it holds readable 3- or 4-float positions in a bound buffer.
+const Ogre::VertexElement* positionsOf(const Ogre::VertexData& data)
 {
     const Ogre::VertexElement* position =
         data.vertexDeclaration ? data.vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION) : nullptr;
     if (!position || !data.vertexBufferBinding ||
         !data.vertexBufferBinding->isBufferBound(position->getSource()))
-        return 0;
+        return nullptr;
     if (position->getType() != Ogre::VET_FLOAT3 && position->getType() != Ogre::VET_FLOAT4)
-        return 0;
+        return nullptr;
+    return position;
+}
 
+/// How many positions of `data` can be read: none when it has no readable positions, and never past the end
+/// of the bound buffer (a damaged mesh).
+size_t readableVertexCount(const Ogre::VertexData& data)
+{
+    const Ogre::VertexElement* position = positionsOf(data);
+    if (!position)
+        return 0;
     const Ogre::HardwareVertexBufferSharedPtr& buffer =
         data.vertexBufferBinding->getBuffer(position->getSource());
     const size_t available =
         buffer->getNumVertices() > data.vertexStart ? buffer->getNumVertices() - data.vertexStart : 0;
-    const size_t count = std::min(data.vertexCount, available);
+    return std::min(data.vertexCount, available);
+}
+
+/// Appends the transformed positions of `data` to `out` and returns how many (readableVertexCount).
+size_t readPositions(const Ogre::VertexData& data, const Ogre::Affine3& transform, btTriangleMesh& out)
+{
+    const size_t count = readableVertexCount(data);
     if (count == 0)
         return 0;
-
+    const Ogre::VertexElement* position = positionsOf(data);
+    const Ogre::HardwareVertexBufferSharedPtr& buffer =
+        data.vertexBufferBinding->getBuffer(position->getSource());
     const size_t stride = buffer->getVertexSize();
     Ogre::HardwareBufferLockGuard lock(buffer, data.vertexStart * stride, count * stride,
                                        Ogre::HardwareBuffer::HBL_READ_ONLY);
@@ -54,6 +71,26 @@ size_t readPositions(const Ogre::VertexData& data, const Ogre::Affine3& transfor
         out.findOrAddVertex(toBullet(transform * Ogre::Vector3(xyz[0], xyz[1], xyz[2])), false);
     }
     return count;
+}
+
+/// How many indices of `data` can be read: a sub-mesh without indices draws its `vertexCount` vertices in
+/// order, and indices past the end of the bound buffer are not read.
+size_t readableIndexCount(const Ogre::IndexData* data, size_t vertexCount)
+{
+    if (!data || data->indexCount == 0 || !data->indexBuffer)
+        return vertexCount;
+    const size_t available = data->indexBuffer->getNumIndexes() > data->indexStart
+                                 ? data->indexBuffer->getNumIndexes() - data->indexStart
+                                 : 0;
+    return std::min(data->indexCount, available);
+}
+
+/// The most triangles `indices` indices of a sub-mesh of kind `type` can draw.
+size_t triangleCount(Ogre::RenderOperation::OperationType type, size_t indices)
+{
+    if (type == Ogre::RenderOperation::OT_TRIANGLE_LIST)
+        return indices / 3;
+    return indices > 2 ? indices - 2 : 0;
 }
 
 /// The vertex indices a sub-mesh draws, relative to its vertex data's start; a sub-mesh without indices draws
@@ -68,9 +105,7 @@ std::vector<uint32_t> readIndices(const Ogre::IndexData* data, size_t vertexCoun
         return indices;
     }
     const Ogre::HardwareIndexBufferSharedPtr& buffer = data->indexBuffer;
-    const size_t available =
-        buffer->getNumIndexes() > data->indexStart ? buffer->getNumIndexes() - data->indexStart : 0;
-    const size_t count = std::min(data->indexCount, available);
+    const size_t count = readableIndexCount(data, vertexCount);
     if (count == 0)
         return indices;
 
@@ -109,10 +144,38 @@ std::unique_ptr<btTriangleMesh> meshTriangles(const Ogre::Mesh& mesh, const Ogre
     std::vector<ReadVertices> read;
     int vertexTotal = 0;
 
-    for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
+    const auto vertexDataOf = [&mesh](const Ogre::SubMesh* sub) -> const Ogre::VertexData* {
         if (!isTriangleKind(sub->operationType))
-            continue;
-        const Ogre::VertexData* data = sub->useSharedVertices ? mesh.sharedVertexData : sub->vertexData;
+            return nullptr;
+        return sub->useSharedVertices ? mesh.sharedVertexData : sub->vertexData;
+    };
+
+    // Room for every position and triangle is made at once: grown one at a time, the arrays would be copied
+    // again and again into fresh memory.
+    {
+        std::vector<const Ogre::VertexData*> counted;
+        size_t positions = 0, corners = 0;
+        for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
+            const Ogre::VertexData* data = vertexDataOf(sub);
+            if (!data)
+                continue;
+            const size_t readable = readableVertexCount(*data);
+            if (std::find(counted.begin(), counted.end(), data) == counted.end()) {
+                counted.push_back(data);
+                positions += readable;
+            }
+            // Unindexed corners past the readable positions make no triangle.
+            corners += 3 * triangleCount(sub->operationType, readableIndexCount(sub->indexData, readable));
+        }
+        constexpr size_t most = size_t(std::numeric_limits<int>::max());
+        if (3 * positions <= most && corners <= most) {
+            triangles->preallocateVertices(static_cast<int>(3 * positions)); // counted in floats
+            triangles->preallocateIndices(static_cast<int>(corners));
+        }
+    }
+
+    for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
+        const Ogre::VertexData* data = vertexDataOf(sub);
         if (!data)
             continue;
 

@@ -1,5 +1,6 @@
 #include "MgrIntersectionTest.h"
 
+#include "MeshTree.h"
 #include "MeshTriangles.h"
 #include "OgreBulletConvert.h"
 
@@ -21,6 +22,7 @@ struct CollisionBody
 {
     std::string entityName;
     std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btOptimizedBvh> tree;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     btCollisionObject object;
 };
@@ -33,10 +35,21 @@ std::unordered_map<const btCollisionObject*, std::unique_ptr<CollisionBody>>& bo
     return *added;
 }
 
+/// Pools for the contacts of colliding pairs, which this service never asks for (rays and sweeps take nothing
+/// from them). Bullet's default of 4096 entries each fills megabytes before the first query; should a pool
+/// run short, Bullet takes the rest from the heap.
+btDefaultCollisionConstructionInfo smallPairPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 /// The parts of a world made by `Init()`; they live until the process ends.
 struct OwnedWorld
 {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{smallPairPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -112,8 +125,15 @@ void MgrIntersectionTest::Add(Ogre::Entity* entity)
 
     auto body = std::make_unique<CollisionBody>();
     body->entityName = entity->getName();
+    // The shape would find its bounds by six searches over every triangle; one pass gives the same box. Its
+    // tree is Bullet's own, built sooner (MeshTree.h).
+    btVector3 lowest, highest;
+    triangles->calculateAabbBruteForce(lowest, highest);
+    triangles->setPremadeAabb(lowest, highest);
+    body->tree = scopelet::buildMeshTree(*triangles, lowest, highest);
     body->triangles = std::move(triangles);
-    body->shape = std::make_unique<btBvhTriangleMeshShape>(body->triangles.get(), true);
+    body->shape = std::make_unique<btBvhTriangleMeshShape>(body->triangles.get(), true, false);
+    body->shape->setOptimizedBvh(body->tree.get());
     body->object.setCollisionShape(body->shape.get());
     body->object.setUserPointer(entity);
     CollisionWorld->addCollisionObject(&body->object, btBroadphaseProxy::DefaultFilter,
