@@ -1,8 +1,8 @@
 #pragma once
 
 #include <OgreAxisAlignedBox.h>
-#include <OgreQuaternion.h>
 #include <OgreVector.h>
+#include <OgreQuaternion.h>
 
 #include <stdexcept>
 #include <string>

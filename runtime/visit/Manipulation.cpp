@@ -311,10 +311,8 @@ std::string replayTop(std::vector<std::unique_ptr<qem::TransformRecord>>& from,
     return name;
 }
 
-/// The falling animation from the item's pose to its rest: the view's gaze goes from just ahead of the eye
-/// to the item and then with it to its rest; the item turns in place during the first half and moves during
-/// the second.
-/// The item turns in place to `orientation`, then drops to `target`; the view stays where the author has it.
+/// The falling animation from the item's pose to its rest: the item turns in place to `orientation` during
+/// the first half and moves to `target` during the second; the view stays where the author has it.
 void startFalling(Item& item, const Ogre::Vector3& target, const Ogre::Quaternion& orientation)
 {
     qem::EditingState& state = editing();
