@@ -53,6 +53,27 @@ std::string chooseFolder(wxWindow* parent, const wxString& message)
     return qem::fromWx(dialog.GetPath());
 }
 
+/// The form of the static scene: the environment's own where the export writes it, otherwise the one the
+/// author picks of the open forms it writes; empty when the author cancels.
+std::string staticSceneFormat(wxWindow* parent, const Exhibition& exhibition)
+{
+    const std::string own = exhibition.ownSceneFormat();
+    if (!own.empty())
+        return own;
+    const wxString environment =
+        wxFileName(qem::toWx(exhibition.getEnvironment()->getFile())).GetExt().Upper();
+    const wxString forms[] = {"VRML 97", "X3D"};
+    const char* const formats[] = {"VRML", "X3D"};
+    wxSingleChoiceDialog choice(parent,
+                                wxString::Format(_("A static scene cannot be written in the environment's "
+                                                   "format (%s). Select the output file format:"),
+                                                 environment),
+                                _("Export"), 2, forms);
+    if (choice.ShowModal() != wxID_OK)
+        return {};
+    return formats[choice.GetSelection()];
+}
+
 } // namespace
 
 bool QEMCMS::saveFirst(bool renderFirst)
@@ -120,10 +141,9 @@ void QEMCMS::OnExportStaticSceneSelected(wxCommandEvent&)
         renderView->renderFrame();
         if (folder.empty() || !exhibition->getEnvironment())
             return;
-        const std::string format = qem::fromWx(
-            wxFileName(qem::toWx(exhibition->getEnvironment()->getFilePath(exhibition->getFolder())))
-                .GetExt()
-                .Upper());
+        const std::string format = staticSceneFormat(this, *exhibition);
+        if (format.empty())
+            return;
         qem::ExportStatus status;
         {
             wxBusyCursor busy;

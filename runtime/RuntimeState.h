@@ -197,10 +197,13 @@ struct EditingState
     Stop* lastReportedStop = nullptr;
     Item* dragItem = nullptr;
     StartTransform startTransform;
-    /// Where a falling item comes to rest: the side, the surface point and the surface's normal.
+    /// Where a falling item comes to rest: the side, the surface point and the surface's normal, and the
+    /// pose it ends in.
     int newRestSide = 0;
     Ogre::Vector3 newContactPoint = Ogre::Vector3::ZERO;
     Ogre::Vector3 newNormal = Ogre::Vector3::ZERO;
+    Ogre::Vector3 newPosition = Ogre::Vector3::ZERO;
+    Ogre::Quaternion newOrientation = Ogre::Quaternion::IDENTITY;
     double lastPointerX = 0.0;
     double lastPointerY = 0.0;
     Ogre::Vector3 lineOrigin = Ogre::Vector3::ZERO;

@@ -11,6 +11,7 @@
 #include "MgrIntersectionTest.h"
 
 #include <OgreEntity.h>
+#include <OgreLight.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -58,6 +59,34 @@ void addToCollisionWorld(Ogre::SceneNode* node)
     MgrIntersectionTest::Add(node);
 }
 
+/// The transform from the frame of `node` to that of its ancestor `top` (none when `node` is `top`): the
+/// local transforms of the nodes from `node` up to, not including, `top`.
+Ogre::Affine3 transformToNode(const Ogre::Node* node, const Ogre::Node* top)
+{
+    Ogre::Affine3 transform = Ogre::Affine3::IDENTITY;
+    for (; node && node != top; node = node->getParent())
+        transform = Ogre::Affine3(node->getPosition(), node->getOrientation(), node->getScale()) * transform;
+    return transform;
+}
+
+/// Destroys every light attached to `node` and to the nodes below it; how many there were.
+int destroyLightsBelow(Ogre::SceneNode* node)
+{
+    int count = 0;
+    std::vector<Ogre::Light*> lights;
+    for (Ogre::MovableObject* object : node->getAttachedObjects())
+        if (object->getMovableType() == Ogre::LightFactory::FACTORY_TYPE_NAME)
+            lights.push_back(static_cast<Ogre::Light*>(object));
+    for (Ogre::Light* light : lights) {
+        node->detachObject(light);
+        node->getCreator()->destroyLight(light);
+        ++count;
+    }
+    for (Ogre::Node* child : node->getChildren())
+        count += destroyLightsBelow(static_cast<Ogre::SceneNode*>(child));
+    return count;
+}
+
 /// The name of a folder directly below `category` that nothing takes yet: `name`, else `name`_0, `name`_1,
 /// ...
 std::string freeFolderName(const std::string& category, const std::string& name)
@@ -72,7 +101,8 @@ std::string freeFolderName(const std::string& category, const std::string& name)
 } // namespace
 
 Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
-                 Ogre::RenderWindow* window, const std::string& baseFolder)
+                 Ogre::RenderWindow* window, const std::string& baseFolder, qem::ModelLights lights)
+    : mLights(lights)
 {
     if (!element)
         return;
@@ -89,8 +119,9 @@ Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode*
 }
 
 Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window,
-                 const std::string& name, const std::string& categoryFolder, const std::string& modelFile)
-    : mName(name)
+                 const std::string& name, const std::string& categoryFolder, const std::string& modelFile,
+                 qem::ModelLights lights)
+    : mName(name), mLights(lights)
 {
     if (!qem::isValidName(name))
         throw qem::ImportRefused(qem::invalidNameMessage(name));
@@ -147,6 +178,8 @@ void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderW
         qem::logMessage("The model could not be loaded: " + why);
         qem::reportError(_("Error").utf8_string(), _("Error in loading the 3D model.").utf8_string());
     };
+    Ogre::SceneManager* sceneManager = mNode->getCreator();
+    const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
     try {
         switch (modelTypeOf(path)) {
         case qem::ModelOsm:
@@ -168,6 +201,12 @@ void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderW
         failed(e.what());
     } catch (...) {
         failed("an unknown error in \"" + path + "\"");
+    }
+    if (mLights == qem::ModelLights::LeftOut) {
+        sceneManager->setAmbientLight(ambient);
+        if (const int left = destroyLightsBelow(mNode))
+            qem::logMessage("The " + std::to_string(left) + " light(s) of \"" + path +
+                            "\" are left out: the environment lights the scene.");
     }
 
     mNode->setPosition(position);
@@ -248,13 +287,28 @@ void Element::updateCollision()
 
 void Element::computeHalfSize()
 {
+    mBounds.setNull();
+    mHalfSize = Ogre::Vector3::ZERO;
+    if (!mNode)
+        return;
     Ogre::AxisAlignedBox box;
     for (const Ogre::Entity* entity : mEntities) {
-        const Ogre::AxisAlignedBox& own = entity->getBoundingBox();
-        if (own.isFinite())
-            box.merge(own);
+        Ogre::AxisAlignedBox own = entity->getBoundingBox();
+        if (!own.isFinite())
+            continue;
+        own.transform(transformToNode(entity->getParentSceneNode(), mNode));
+        box.merge(own);
     }
-    mHalfSize = mNode && box.isFinite() ? box.getSize() * mNode->getScale() / 2 : Ogre::Vector3::ZERO;
+    if (!box.isFinite())
+        return;
+    const Ogre::Vector3& scale = mNode->getScale();
+    mHalfSize = box.getSize() * scale / 2;
+    // A negative scale turns the box over.
+    Ogre::Vector3 low = box.getMinimum() * scale, high = box.getMaximum() * scale;
+    const Ogre::Vector3 a = low;
+    low.makeFloor(high);
+    high.makeCeil(a);
+    mBounds.setExtents(low, high);
 }
 
 void Element::collectEntities(Ogre::SceneNode* node)

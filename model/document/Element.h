@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OgreAxisAlignedBox.h>
 #include <OgreVector.h>
 #include <OgreQuaternion.h>
 
@@ -26,6 +27,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Whether the lights a model brings light the scene. The environment's do; an item's lights and ambient
+/// light are left out, so that the scene looks the same however many items it holds (the model's file keeps
+/// them).
+enum class ModelLights
+{
+    LightTheScene,
+    LeftOut,
+};
+
 } // namespace qem
 
 /// A part of the exhibition loaded from a model file below a scene node of its own: the environment (Env) or
@@ -50,14 +60,16 @@ public:
     /// as its transform (without a name, the node is named after "Element"). With no element there is no
     /// name, no file, no node and no model.
     Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
-            Ogre::RenderWindow* window, const std::string& baseFolder);
+            Ogre::RenderWindow* window, const std::string& baseFolder,
+            qem::ModelLights lights = qem::ModelLights::LightTheScene);
     /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
     /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
     /// named uniqueNodeName(name), at the origin, unscaled and unturned. A picture is copied alone, any other
     /// model with its folder's whole tree. Throws qem::ImportRefused, having made nothing, when the name is
     /// not a valid one (qem::isValidName) or the model's folder is the category folder or holds it.
     Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
-            const std::string& categoryFolder, const std::string& modelFile);
+            const std::string& categoryFolder, const std::string& modelFile,
+            qem::ModelLights lights = qem::ModelLights::LightTheScene);
     /// Unloads the element; its files stay.
     virtual ~Element();
     Element(const Element&) = delete;
@@ -67,10 +79,10 @@ public:
     /// "scale" and "orientation". The caller owns it (it links it into a document).
     virtual TiXmlElement* toXml() const;
 
-    /// Loads the model at `path` into the node by its type, then gives the node the transform (local to its
-    /// parent), collects the entities, adds them to the collision world, computes the half size, and in
-    /// viewer mode shows the node and what is below it unless the element is hidden (outside viewer mode
-    /// visibility stays as loaded).
+    /// Loads the model at `path` into the node by its type (without its lights and ambient light when they
+    /// are left out), then gives the node the transform (local to its parent), collects the entities, adds
+    /// them to the collision world, computes the half size, and in viewer mode shows the node and what is
+    /// below it unless the element is hidden (outside viewer mode visibility stays as loaded).
     void loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
                    const Ogre::Vector3& position, const Ogre::Vector3& scale,
                    const Ogre::Quaternion& orientation);
@@ -109,9 +121,14 @@ public:
     /// again with the pose the node has now. Whatever moves or scales an element's node calls it afterwards.
     void updateCollision();
 
-    /// Half the size of the merged local boxes of the entities, times the node's scale.
+    /// Computes the bounds: the entities' boxes as they stand in the node's own frame (the transforms of the
+    /// nodes between an entity and the element's node applied, as a model's units and axes often are),
+    /// merged, times the node's scale; and the half size, half the bounds' size.
     void computeHalfSize();
     const Ogre::Vector3& getHalfSize() const { return mHalfSize; }
+    /// Where the model reaches from its node, along the node's own axes and at its scale; null without
+    /// entities. A model need not be centred on its node: many stand on it.
+    const Ogre::AxisAlignedBox& getBounds() const { return mBounds; }
 
     /// Appends every entity attached to `node` and to the nodes below it, depth first.
     void collectEntities(Ogre::SceneNode* node);
@@ -140,5 +157,7 @@ private:
     bool mHidden = false;
     Ogre::SceneNode* mNode = nullptr;
     Ogre::Vector3 mHalfSize = Ogre::Vector3::ZERO;
+    Ogre::AxisAlignedBox mBounds;
     std::vector<Ogre::Entity*> mEntities;
+    qem::ModelLights mLights = qem::ModelLights::LightTheScene;
 };

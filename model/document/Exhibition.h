@@ -127,6 +127,10 @@ public:
     /// other format (or "OSM" and "SCENE" for an environment of another kind) nothing is written. The status
     /// says what went wrong.
     qem::ExportStatus exportScene(const std::string& destination, const std::string& format) const;
+    /// The environment's own form of exportScene: "OSM" for an ".osm" environment, "SCENE" for a ".scene"
+    /// one; empty without an environment or when its form has no writer (a COLLADA document, a picture), so
+    /// that the scene can only be written as "VRML" or "X3D".
+    std::string ownSceneFormat() const;
     /// Publishes the exhibition into `destination` (made when missing; nothing in it is removed) for a web
     /// browser with a plug-in, in `format` "VRML 97" or "X3D": the pages "index.html" (the format's index
     /// page), "credits.html" and "empty.html", the picture "logo.jpg" and the prototype file, all copied from

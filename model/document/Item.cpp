@@ -92,28 +92,20 @@ Ogre::Vector3 restAxis(int side)
     }
 }
 
-float restExtent(int side, const Ogre::Vector3& halfSize)
+float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
 {
-    switch (side) {
-    case RestTop:
-    case RestBottom:
-        return halfSize.y;
-    case RestLeft:
-    case RestRight:
-        return halfSize.x;
-    case RestFront:
-    case RestBack:
-        return halfSize.z;
-    default:
+    if (!hasRestSide(side) || !bounds.isFinite())
         return 0.0f;
-    }
+    // The axis points away from the surface: the face on it is the box's lowest along the axis.
+    const Ogre::Vector3 axis = restAxis(side);
+    return -std::min(axis.dotProduct(bounds.getMinimum()), axis.dotProduct(bounds.getMaximum()));
 }
 
 } // namespace qem
 
 Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
            Ogre::RenderWindow* window, const std::string& exhibitionFolder)
-    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder)
+    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder, qem::ModelLights::LeftOut)
 {
     if (const TiXmlElement* constraint = element ? element->FirstChildElement("constraint") : nullptr) {
         restSide = qem::sideFromName(qem::attributeText(constraint, "type"));
@@ -125,7 +117,8 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
 
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
            const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile)
-    : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile)
+    : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
+              qem::ModelLights::LeftOut)
 {
     renderThumbnail(exhibitionFolder);
     placeInFrontOfViewer();
@@ -180,9 +173,13 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
     light->setVisible(true);
     try {
-        mThumbnail =
-            snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
-                        kThumbnailStage, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
+        // The model need not be centred on its node: the picture is centred on the model.
+        const Ogre::AxisAlignedBox& bounds = getBounds();
+        const Ogre::Vector3 centre =
+            kThumbnailStage +
+            (bounds.isFinite() ? getNode()->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO);
+        mThumbnail = snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
+                                 centre, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
     } catch (const std::exception& e) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": " + e.what());
     }
@@ -224,7 +221,7 @@ void Item::placeOnSurface(const Ogre::Vector3& contact, const Ogre::Vector3& nor
     float gap = 0;
     if (qem::hasRestSide(restSide)) {
         turn = previous.getRotationTo(normal, Ogre::Vector3::ZERO);
-        gap = qem::restExtent(restSide, getHalfSize());
+        gap = qem::restExtent(restSide, getBounds());
     }
     if (Ogre::SceneNode* node = getNode()) {
         node->setPosition(contact + normal * (gap + kSurfaceGap));
@@ -253,7 +250,7 @@ void Item::setUniformScale(float s)
     node->setScale(s, s, s);
     computeHalfSize();
     if (qem::hasRestSide(restSide))
-        node->setPosition(contactPoint + surfaceNormal * qem::restExtent(restSide, getHalfSize()));
+        node->setPosition(contactPoint + surfaceNormal * qem::restExtent(restSide, getBounds()));
 }
 
 void Item::setTransform(Item& item, const qem::StartTransform& transform)

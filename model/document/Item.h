@@ -36,9 +36,10 @@ std::string sideName(int side);
 bool hasRestSide(int side);
 /// The item's own axis that points away from the surface it rests on by `side`; zero for none.
 Ogre::Vector3 restAxis(int side);
-/// How far an item of half size `halfSize` reaches from its node to the surface on `side`: the half size along
-/// that side's axis; 0 for none.
-float restExtent(int side, const Ogre::Vector3& halfSize);
+/// How far an item reaches from its node to the surface it rests on by `side`, given where it reaches from
+/// its node (Element::getBounds): the distance along the side's axis to the box's face on that side (the half
+/// size for an item centred on its node); 0 for none and for no bounds.
+float restExtent(int side, const Ogre::AxisAlignedBox& bounds);
 
 } // namespace qem
 

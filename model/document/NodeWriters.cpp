@@ -74,10 +74,13 @@ void appendVrmlViewpoint(std::string& text, const Ogre::Camera& camera)
 
 void appendVrmlLight(std::string& text, const Ogre::Light& light)
 {
+    // A light switched off in the scene (the view's headlight, say) is written switched off.
     const auto colour = [&] {
         text += "color ";
         qem::appendColour(text, light.getDiffuseColour());
         text += '\n';
+        if (!light.getVisible())
+            text += "on FALSE\n";
     };
     switch (light.getType()) {
     case Ogre::Light::LT_POINT:
@@ -242,6 +245,8 @@ std::unique_ptr<TiXmlElement> x3dLight(const Ogre::Light& light)
     }
     auto result = std::make_unique<TiXmlElement>(kind);
     result->SetAttribute("color", qem::textOf(qem::appendColour, light.getDiffuseColour()));
+    if (!light.getVisible())
+        result->SetAttribute("on", "false");
     if (light.getType() != Ogre::Light::LT_DIRECTIONAL)
         result->SetAttribute("location", vectorText(positionOf(light)));
     if (light.getType() != Ogre::Light::LT_POINT)

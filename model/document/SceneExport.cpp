@@ -415,10 +415,8 @@ qem::ExportStatus Exhibition::exportScene(const std::string& destination, const 
         status.add(_("The exhibition has no environment: nothing was exported.").utf8_string());
         return status;
     }
-    // The format is the environment's own, by its file's extension in capitals; VRML is asked by name.
-    const int type = modelTypeOf(mEnvironment->getFile());
-    const bool sceneDocument =
-        (format == "OSM" && type == qem::ModelOsm) || (format == "SCENE" && type == qem::ModelDotScene);
+    // The environment's own form, or VRML or X3D asked by name.
+    const bool sceneDocument = !format.empty() && format == ownSceneFormat();
     if (format != "VRML" && format != "X3D" && !sceneDocument) {
         status.add(
             translated(_("The exhibition cannot be exported as \"%s\": nothing was written."), format));
@@ -433,6 +431,20 @@ qem::ExportStatus Exhibition::exportScene(const std::string& destination, const 
     else if (format == "X3D")
         exportX3d(*this, *mSceneManager, run);
     else
-        exportSceneDocument(*this, type, run);
+        exportSceneDocument(*this, modelTypeOf(mEnvironment->getFile()), run);
     return run.finish();
+}
+
+std::string Exhibition::ownSceneFormat() const
+{
+    if (!mEnvironment)
+        return {};
+    switch (modelTypeOf(mEnvironment->getFile())) {
+    case qem::ModelOsm:
+        return "OSM";
+    case qem::ModelDotScene:
+        return "SCENE";
+    default:
+        return {};
+    }
 }

@@ -117,7 +117,7 @@ void releaseDragItem()
     state.dragItem = nullptr;
 }
 
-/// The falling animation stops where it is, and the view is free again.
+/// The falling animation stops where it is.
 void stopFalling()
 {
     qem::EditingState& state = editing();
@@ -127,12 +127,6 @@ void stopFalling()
     if (sm && sm->hasAnimation(qem::kFallingAnimation))
         sm->destroyAnimation(qem::kFallingAnimation);
     state.fallingAnimation = nullptr;
-    if (runtime().view.avatarNode) {
-        setAvatarTracking(false, nullptr);
-        updateMapOrientation();
-    }
-    if (sm && sm->hasSceneNode(qem::kGazeNode))
-        sm->destroySceneNode(qem::kGazeNode);
 }
 
 bool beginManipulation(double x, double y)
@@ -317,15 +311,13 @@ std::string replayTop(std::vector<std::unique_ptr<qem::TransformRecord>>& from,
     return name;
 }
 
-/// The falling animation from the item's pose to its rest: the view's gaze goes from just ahead of the eye
-/// to the item and then with it to its rest; the item turns in place during the first half and moves during
-/// the second.
+/// The falling animation from the item's pose to its rest: the item turns in place to `orientation` during
+/// the first half and moves to `target` during the second; the view stays where the author has it.
 void startFalling(Item& item, const Ogre::Vector3& target, const Ogre::Quaternion& orientation)
 {
     qem::EditingState& state = editing();
     Ogre::SceneManager* sm = state.sceneManager;
     Ogre::SceneNode* node = item.getNode();
-    Ogre::SceneNode* gaze = qem::gazeNode(sm);
     Ogre::Animation* animation = nullptr;
     if (sm->hasAnimation(qem::kFallingAnimation)) {
         animation = sm->getAnimation(qem::kFallingAnimation);
@@ -333,28 +325,20 @@ void startFalling(Item& item, const Ogre::Vector3& target, const Ogre::Quaternio
     } else {
         animation = sm->createAnimation(qem::kFallingAnimation, kFallLength);
     }
-    // The gaze's keys are world positions, the item's relative to its pose now: both play from the initial
-    // state set here.
-    gaze->setPosition(Ogre::Vector3::ZERO);
-    gaze->setInitialState();
+    // The keys are relative to the item's pose now, which the animation plays from.
     node->setInitialState();
     const Ogre::Vector3 start = node->getPosition();
     const Ogre::Quaternion turn = node->getOrientation().Inverse() * orientation;
 
-    Ogre::NodeAnimationTrack* gazeTrack = animation->createNodeTrack(0, gaze);
-    gazeTrack->createNodeKeyFrame(0.0f)->setTranslate(getAvatarPosition() +
-                                                      getViewOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z);
-    gazeTrack->createNodeKeyFrame(kFallTurnTime)->setTranslate(item.getPosition());
-    gazeTrack->createNodeKeyFrame(kFallLength)->setTranslate(target);
-
-    Ogre::NodeAnimationTrack* itemTrack = animation->createNodeTrack(1, node);
+    Ogre::NodeAnimationTrack* itemTrack = animation->createNodeTrack(0, node);
     itemTrack->createNodeKeyFrame(0.0f);
     itemTrack->createNodeKeyFrame(kFallTurnTime)->setRotation(turn);
     Ogre::TransformKeyFrame* rest = itemTrack->createNodeKeyFrame(kFallLength);
     rest->setTranslate(target - start);
     rest->setRotation(turn);
 
-    setAvatarTracking(true, gaze);
+    state.newPosition = target;
+    state.newOrientation = orientation;
     state.fallingAnimation = animation;
     state.fallingClock = 0.0f;
 }
@@ -573,10 +557,15 @@ void setItemRestSide(Item* item, int side)
         state.newContactPoint = item->contactPoint;
         state.newNormal = item->surfaceNormal;
     } else {
-        // The surface straight below the item, the item itself left out of the way.
+        // The surface straight below the item's middle (its node may lie at its base, or in the floor), the
+        // item itself left out of the way.
+        const Ogre::AxisAlignedBox& bounds = item->getBounds();
+        const Ogre::Vector3 middle =
+            node->_getDerivedPosition() +
+            (bounds.isFinite() ? node->_getDerivedOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO);
         MgrIntersectionTest::Remove(node);
-        const ClosestRayCastHit hit = MgrIntersectionTest::RayCheck(
-            Ogre::Ray(node->_getDerivedPosition(), Ogre::Vector3::NEGATIVE_UNIT_Y), kDropRayLength);
+        const ClosestRayCastHit hit =
+            MgrIntersectionTest::RayCheck(Ogre::Ray(middle, Ogre::Vector3::NEGATIVE_UNIT_Y), kDropRayLength);
         item->updateCollision();
         if (!hit.hit)
             return;
@@ -585,7 +574,7 @@ void setItemRestSide(Item* item, int side)
     }
     const Ogre::Quaternion orientation = node->getOrientation();
     const Ogre::Vector3 target =
-        state.newContactPoint + state.newNormal * qem::restExtent(side, item->getHalfSize());
+        state.newContactPoint + state.newNormal * qem::restExtent(side, item->getBounds());
     const Ogre::Quaternion targetOrientation =
         (orientation * qem::restAxis(side)).getRotationTo(state.newNormal) * orientation;
 
@@ -611,15 +600,12 @@ void updateFallingAnimation(int milliseconds)
         animation->apply(state.fallingClock, 1.0f);
         return;
     }
-    const Ogre::NodeAnimationTrack* gazeTrack = animation->getNodeTrack(0);
-    const Ogre::Vector3 target = gazeTrack->getNodeKeyFrame(gazeTrack->getNumKeyFrames() - 1)->getTranslate();
     stopFalling();
     Item* item = state.manipulatedItem;
     if (!item || !item->getNode())
         return;
-    Ogre::SceneNode* node = item->getNode();
-    node->setPosition(target);
-    Item::setTransform(*item, newRest(node->getPosition(), node->getOrientation(), node->getScale()));
+    // The end pose whole, however long the last frame was.
+    Item::setTransform(*item, newRest(state.newPosition, state.newOrientation, item->getNode()->getScale()));
     item->updateCollision();
     qem::pushUndo(qem::makeTransformRecord(*item, state.startTransform));
 }

@@ -84,8 +84,8 @@ void selectItem(Item* item);
 void forgetItem(Item* item);
 /// Gives an item a rest side (0 none, 1 top, 2 bottom, 3 left, 4 right, 5 front, 6 back; other values do
 /// nothing). An item resting already turns over at once onto the new side; one without falls onto the surface
-/// within 15 m below it in a 3 s animation, the view watching (nothing happens when there is none). Each
-/// change is one record on the undo stack.
+/// within 15 m below its middle in a 3 s animation, that side down, while the view stays where it is (nothing
+/// happens when there is no surface). Each change is one record on the undo stack.
 void setItemRestSide(Item* item, int side);
 /// Every frame: advances a falling item; at the animation's end the item rests and its record is pushed.
 void updateFallingAnimation(int milliseconds);

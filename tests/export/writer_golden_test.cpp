@@ -229,6 +229,15 @@ const std::vector<GoldenCase> kCases = {
          add("Spot", Ogre::Light::LT_SPOTLIGHT);
          return n;
      }},
+    {"light-switched-off",
+     [](WriterGoldenTest& t) {
+         Ogre::SceneNode* n = t.node("Headlight");
+         Ogre::Light* light = t.scene()->createLight("Off");
+         light->setType(Ogre::Light::LT_DIRECTIONAL);
+         light->setVisible(false);
+         n->attachObject(light);
+         return n;
+     }},
     {"manual-object-skipped",
      [](WriterGoldenTest& t) {
          t.makeMaterial("Plain");

@@ -282,7 +282,9 @@ TEST_F(ManipulationTest, AnItemWithoutSideFallsOntoTheFloorInThreeSeconds)
     EXPECT_FALSE(rightPress(point.x, point.y));
     leftRelease(point.x, point.y);
     rightRelease(point.x, point.y);
-    EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), sm->getSceneNode(qem::kGazeNode));
+    const Ogre::Vector3 eye = getAvatarPosition();
+    const Ogre::Quaternion view = getViewOrientation();
+    EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr) << "the view does not follow the fall";
 
     // The first half turns it in place, upright; the second drops it.
     const Ogre::Quaternion upright = Ogre::Quaternion::IDENTITY;
@@ -295,7 +297,7 @@ TEST_F(ManipulationTest, AnItemWithoutSideFallsOntoTheFloorInThreeSeconds)
     EXPECT_THAT(stackReports(), IsEmpty()) << "nothing recorded while it falls";
     frames(3, 250);
 
-    // At rest: its bottom on the floor, its +Y along the floor's normal, one record, the view free.
+    // At rest: its bottom on the floor, its +Y along the floor's normal, one record, the view where it was.
     EXPECT_EQ(runtime().editing.fallingAnimation, nullptr);
     expectVectorNear(position(vase()), {1.5f, 0.5f, 0.5f}, 1e-4f);
     expectVectorNear(vase().getNode()->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y,
@@ -305,7 +307,8 @@ TEST_F(ManipulationTest, AnItemWithoutSideFallsOntoTheFloorInThreeSeconds)
     expectVectorNear(vase().surfaceNormal, Ogre::Vector3::UNIT_Y, 1e-4f);
     EXPECT_THAT(stackReports(), ElementsAre("undoRedoChanged(false, true)"));
     EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr);
-    EXPECT_FALSE(sm->hasSceneNode(qem::kGazeNode));
+    expectVectorNear(getAvatarPosition(), eye, 1e-5f);
+    EXPECT_TRUE(getViewOrientation().equals(view, Ogre::Radian(1e-5f)));
 
     // One undo brings the floating pose and no side back.
     EXPECT_EQ(undoTransform(), "Vase");

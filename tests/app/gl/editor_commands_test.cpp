@@ -149,12 +149,19 @@ const DocumentCase documentCases[] = {
      {"folder"},
      false,
      {}},
-    {"static scene of a format that cannot be exported",
+    {"static scene of a COLLADA environment as X3D",
      WxQEMCMS::IdExportStaticScene,
      [](const fs::path& out) {
-         return answers({DialogAnswer::folder(out), DialogAnswer::ok()});
+         return answers({DialogAnswer::folder(out), DialogAnswer::choice("X3D").titled("Export"),
+                         DialogAnswer::ok().titled("Export")});
      },
-     {"folder", "Export: The exhibition cannot be exported as \"DAE\": nothing was written."},
+     {"folder", "choice", "Export: The exhibition has been exported."},
+     false,
+     {"Sample Exhibition.x3d"}},
+    {"static scene of a COLLADA environment with the format cancelled",
+     WxQEMCMS::IdExportStaticScene,
+     [](const fs::path& out) { return answers({DialogAnswer::folder(out), DialogAnswer::cancel()}); },
+     {"folder", "choice"},
      false,
      {}},
     {"publish VRML 97",
