@@ -320,8 +320,8 @@ void QEMCMS::OnRenameStopClick(wxCommandEvent&)
 
 void QEMCMS::showRenamed()
 {
-    // The Stops page: the panel's title is the selected stop's name, the behaviours name items, stops and
-    // tours. Shown again only where the panel is on show, the Stops page.
+    // The Stops page: the panel's title is the selected stop's name, and the behaviours name items and stops.
+    // The panel is shown again only where it is on show, on the Stops page.
     if (m_notebook->GetSelection() == PageStops)
         refreshStops();
     else if (Stop* stop = selectedStop())

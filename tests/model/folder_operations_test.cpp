@@ -48,6 +48,17 @@ void makeModel(const fs::path& root)
     fs::create_directories(root / "empty");
 }
 
+// An exhibition with a folder of pages of its own and the folder of the stop Hall.
+fs::path exhibitionWithPages(const TempDir& dir)
+{
+    const fs::path exhibition = dir / "exhibition";
+    writeFile(exhibition / "show.qem", "document");
+    writeFile(exhibition / "pages" / "page.html", "new page");
+    writeFile(exhibition / "pages" / "img" / "a.png", "picture");
+    writeFile(exhibition / "Stops" / "Hall" / "screen.bmp", "thumbnail");
+    return exhibition;
+}
+
 ino_t inodeOf(const fs::path& path)
 {
     struct stat info
@@ -311,11 +322,7 @@ TEST(FolderOperationsTest, ReplacesAFolderByACopyOfWhereverThePageLies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const fs::path exhibition = dir / "exhibition";
-        writeFile(exhibition / "show.qem", "document");
-        writeFile(exhibition / "pages" / "page.html", "new page");
-        writeFile(exhibition / "pages" / "img" / "a.png", "picture");
-        writeFile(exhibition / "Stops" / "Hall" / "screen.bmp", "thumbnail");
+        const fs::path exhibition = exhibitionWithPages(dir);
         writeFile(exhibition / "Stops" / "Hall" / "hall.html", "stop page");
         writeFile(exhibition / target / "page.html", "old page");
         writeFile(exhibition / target / "sub" / "inner.html", "inner");
@@ -431,12 +438,8 @@ TEST(FolderOperationsTest, ReplacesAFolderByTheListedFilesOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const fs::path exhibition = dir / "exhibition";
-        writeFile(exhibition / "show.qem", "document");
-        writeFile(exhibition / "pages" / "page.html", "new page");
-        writeFile(exhibition / "pages" / "img" / "a.png", "picture");
+        const fs::path exhibition = exhibitionWithPages(dir);
         writeFile(exhibition / "pages" / "big.bin", "not named");
-        writeFile(exhibition / "Stops" / "Hall" / "screen.bmp", "thumbnail");
         for (const auto& [path, content] : old)
             writeFile(exhibition / target / path, content);
 
