@@ -94,8 +94,16 @@ std::vector<std::string> commandLinkNames(std::string_view page)
             const std::size_t end = text.find(kCommandEnd, nameStart);
             if (end == std::string::npos)
                 break;
-            names.push_back(linkName(std::string_view(text).substr(nameStart, end - nameStart)));
-            from = end + 1;
+            const std::string_view name = std::string_view(text).substr(nameStart, end - nameStart);
+            if (name.find('"') == std::string_view::npos) {
+                names.push_back(linkName(name));
+                from = end + 1;
+            } else {
+                // The link's attribute ends before that end: a link of another kind (one that runs an
+                // action, as the tours page's do), which names nothing. The escaped name of a command link
+                // never holds a double quote.
+                from = link + 1;
+            }
         } else {
             from = link + 1;
         }

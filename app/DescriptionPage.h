@@ -32,7 +32,8 @@ std::string frameFirstParagraph(std::string_view page);
 /// The names of the page's command links in page order, duplicates kept. The lines are joined without
 /// separator and read from the start: each "javascript:Client.linkSelected('" that does not begin an address
 /// link runs to the next "','0')", and the escaped text between them is decoded back into the link's name
-/// (the name the panel reports when the link is clicked). A link without its end ends the reading.
+/// (the name the panel reports when the link is clicked). A link whose attribute ends before that (a link
+/// that runs an action) names nothing; a link without its end ends the reading.
 std::vector<std::string> commandLinkNames(std::string_view page);
 
 } // namespace qem

@@ -1,29 +1,26 @@
 #include "FrameHTML.h"
 
-#include "AtomicFile.h"
+#include "DescriptionFiles.h"
 #include "DescriptionPage.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
 #include "ExhibitionPath.h"
 #include "NaviLink.h"
-#include "NaviText.h"
 #include "Stops.h"
 
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtextformatdlg.h>
-#include <wx/richtext/richtexthtml.h>
 #include <wx/richtext/richtextstyles.h>
-#include <wx/richtext/richtextxml.h>
-#include <wx/mstream.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <filesystem>
-#include <stdexcept>
 
 using qem::fromWx;
 using qem::toWx;
@@ -33,15 +30,6 @@ namespace {
 // Left indents of paragraphs, in tenths of a millimetre.
 constexpr int kIndentStep = 100;
 constexpr int kIndentMost = 300;
-
-/// The rich-text control reads and writes its own XML document and writes HTML pages through these.
-void addRichTextHandlers()
-{
-    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_XML))
-        wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
-    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_HTML))
-        wxRichTextBuffer::AddHandler(new wxRichTextHTMLHandler);
-}
 
 /// The list style of bullet lists: ten levels, each 6 mm further in, circles and squares in turn.
 wxRichTextListStyleDefinition* bulletListStyle()
@@ -53,48 +41,11 @@ wxRichTextListStyleDefinition* bulletListStyle()
     return style;
 }
 
-/// The document in the format of `type`, as its handler writes it.
-std::string written(wxRichTextBuffer& buffer, wxRichTextFileType type)
+/// A message over the editor: its own window, so that closing the message leaves the editor in front (the
+/// other windows, disabled meanwhile, would otherwise come up above it).
+void tell(wxWindow* editor, const wxString& message, const wxString& caption)
 {
-    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandler(type);
-    wxMemoryOutputStream bytes;
-    if (!handler || !handler->SaveFile(&buffer, bytes))
-        throw std::runtime_error("the document could not be written in this format");
-    std::string out(bytes.GetLength(), '\0');
-    if (!out.empty())
-        bytes.CopyTo(out.data(), out.size());
-    return out;
-}
-
-/// Escapes, in place, what the toolkit's HTML writer would write into a page as it stands: the texts and
-/// the link addresses, all of which are text to the page, never markup.
-void escapeForPage(wxRichTextObject& object)
-{
-    if (auto* text = wxDynamicCast(&object, wxRichTextPlainText))
-        text->SetText(toWx(qem::escapeHtml(fromWx(text->GetText()), false)));
-    wxRichTextAttr& attributes = object.GetAttributes();
-    if (attributes.HasURL())
-        attributes.SetURL(toWx(qem::escapeHtml(fromWx(attributes.GetURL()), false)));
-    if (auto* composite = wxDynamicCast(&object, wxRichTextCompositeObject))
-        for (wxRichTextObjectList::compatibility_iterator node = composite->GetChildren().GetFirst(); node;
-             node = node->GetNext())
-            escapeForPage(*node->GetData());
-}
-
-/// The page of the document: the toolkit's HTML writer (pictures held in the page as "data:" addresses) on
-/// a copy whose texts and addresses are escaped first.
-std::string pageOf(const wxRichTextBuffer& document)
-{
-    wxRichTextBuffer copy(document);
-    escapeForPage(copy);
-    copy.UpdateRanges();
-    copy.Invalidate(wxRICHTEXT_ALL);
-    return qem::frameFirstParagraph(written(copy, wxRICHTEXT_TYPE_HTML));
-}
-
-void tell(const wxString& message, const wxString& caption)
-{
-    wxMessageBox(message, caption, wxOK);
+    wxMessageBox(message, caption, wxOK, editor);
 }
 
 } // namespace
@@ -103,7 +54,7 @@ FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop
     : dHTMLEditor(parent), mStop(stop), mExhibitionFolder(exhibitionFolder),
       mStyleSheet(std::make_unique<wxRichTextStyleSheet>())
 {
-    addRichTextHandlers();
+    qem::addDescriptionFormats();
 
     // The stop's files, only where the document places them inside the exhibition folder: a document
     // from elsewhere never makes the editor read or write any other file.
@@ -117,8 +68,13 @@ FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop
 
     mStyleSheet->AddListStyle(bulletListStyle());
     m_richText->SetStyleSheet(mStyleSheet.get());
-    m_richText->SetFont(wxFont(18, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
-    if (!mEditorDocumentPath.empty())
+    m_richText->SetFont(qem::descriptionFont());
+    // A page with no editor document beside it (a page written elsewhere) cannot be shown here: the editor
+    // opens empty, and says so, rather than look as if the stop had no text.
+    const bool pageWithoutDocument = !mEditorDocumentPath.empty() &&
+                                     !wxFileExists(toWx(mEditorDocumentPath)) &&
+                                     wxFileExists(toWx(mPagePath));
+    if (!mEditorDocumentPath.empty() && !pageWithoutDocument)
         m_richText->LoadFile(toWx(mEditorDocumentPath), wxRICHTEXT_TYPE_ANY);
 
     // This toolkit's tool buttons take more room than the design's 545 pixels: the editor opens wide enough
@@ -131,6 +87,16 @@ FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop
     mDisabler = std::make_unique<wxWindowDisabler>(this);
     Centre();
     Show();
+    if (pageWithoutDocument)
+        CallAfter([this] {
+            tell(this,
+                 wxString::Format(
+                     _("The page \"%s\" of this stop has no editor document beside it (it was not "
+                       "written with this editor), so its text cannot be shown here.\nThe editor "
+                       "opens empty: saving replaces the page with what you write."),
+                     wxFileName(toWx(mPagePath)).GetFullName()),
+                 _("Description editor"));
+        });
 }
 
 FrameHTML::~FrameHTML()
@@ -141,38 +107,22 @@ FrameHTML::~FrameHTML()
 
 bool FrameHTML::save()
 {
-    wxArrayString problems;
-    bool pageWritten = false;
-    std::string page;
-    if (mPagePath.empty()) {
-        problems.Add(wxString::Format(_("The page \"%s\" does not lie inside the exhibition folder."),
-                                      toWx(mStop->getDescription().url)));
-    } else {
-        wxRichTextBuffer& document = m_richText->GetBuffer();
-        try {
-            qem::writeFileAtomically(mEditorDocumentPath, written(document, wxRICHTEXT_TYPE_XML));
-        } catch (const std::exception& e) {
-            problems.Add(toWx(e.what()));
-        }
-        try {
-            page = pageOf(document);
-            qem::writeFileAtomically(mPagePath, page);
-            pageWritten = true;
-        } catch (const std::exception& e) {
-            problems.Add(toWx(e.what()));
-        }
-    }
-    // The link behaviours follow the page on disk: without a new page, the old one's stay.
-    if (pageWritten)
-        mStop->getBehaviors().setLinks(qem::commandLinkNames(page));
+    qem::SavedDescription saved;
+    if (mPagePath.empty())
+        saved.problems.push_back(
+            fromWx(wxString::Format(_("The page \"%s\" does not lie inside the exhibition folder."),
+                                    toWx(mStop->getDescription().url))));
+    else
+        saved = qem::saveDescription(m_richText->GetBuffer(), mEditorDocumentPath, mPagePath,
+                                     mStop->getBehaviors());
     showDescription(mStop->getName(), mExhibitionFolder, &mStop->getDescription());
 
-    if (problems.empty())
+    if (saved.problems.empty())
         return true;
     wxString message = _("The description could not be saved:");
-    for (const wxString& problem : problems)
-        message << "\n" << problem;
-    if (!pageWritten)
+    for (const std::string& problem : saved.problems)
+        message << "\n" << toWx(problem);
+    if (!saved.pageWritten)
         message << "\n\n" << _("The stop's links are kept as they were.");
     wxMessageBox(message, _("Description editor"), wxOK | wxICON_ERROR, this);
     return false;
@@ -295,13 +245,16 @@ void FrameHTML::OnImageClick(wxCommandEvent&)
 void FrameHTML::OnActionClick(wxCommandEvent&)
 {
     if (!m_richText->HasSelection()) {
-        tell(_("It is not possible to insert the command."), _("No selection found"));
+        tell(this,
+             _("It is not possible to insert the command.") + "\n" +
+                 _("Select the text that the command link should show, then insert the command."),
+             _("No selection found"));
         return;
     }
     const wxString text = m_richText->GetStringSelection();
     // The behaviours' text form separates its fields with "#": a link of such a name could not be stored.
     if (text.Contains(wxT("#"))) {
-        tell(_("It is not possible to insert the command: the text of a command cannot contain \"#\"."),
+        tell(this, _("It is not possible to insert the command: the text of a command cannot contain \"#\"."),
              _("Invalid selection"));
         return;
     }
@@ -311,13 +264,18 @@ void FrameHTML::OnActionClick(wxCommandEvent&)
 void FrameHTML::OnLinkClick(wxCommandEvent&)
 {
     if (!m_richText->HasSelection()) {
-        tell(_("It is not possible to insert the URL."), _("No selection found"));
+        tell(this,
+             _("It is not possible to insert the URL.") + "\n" +
+                 _("Select the text that the link should show, then insert the URL."),
+             _("No selection found"));
         return;
     }
-    const wxString url = wxGetTextFromUser(_("URL:"), _("Insert URL"), wxEmptyString, nullptr, wxDefaultCoord,
-                                           wxDefaultCoord, true);
+    wxTextEntryDialog question(this, _("URL:"), _("Insert URL"), wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
+    if (question.ShowModal() != wxID_OK)
+        return; // the author changed their mind: nothing to tell
+    const wxString url = question.GetValue();
     if (url.empty()) {
-        tell(_("It is not possible to insert the URL."), _("Empty url"));
+        tell(this, _("It is not possible to insert the URL."), _("Empty url"));
         return;
     }
     replaceSelectionWithLink(m_richText->GetStringSelection(),
@@ -327,13 +285,7 @@ void FrameHTML::OnLinkClick(wxCommandEvent&)
 void FrameHTML::replaceSelectionWithLink(const wxString& text, const std::string& address)
 {
     m_richText->DeleteSelection();
-    m_richText->BeginTextColour(*wxBLUE);
-    m_richText->BeginUnderline();
-    m_richText->BeginURL(toWx(address));
-    m_richText->WriteText(text);
-    m_richText->EndURL();
-    m_richText->EndUnderline();
-    m_richText->EndTextColour();
+    qem::writeLink(*m_richText, text, address);
 }
 
 int FrameHTML::currentIndent() const

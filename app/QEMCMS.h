@@ -232,6 +232,9 @@ private:
     void refreshTourStops();
     void refreshShowCameras();
     void refreshShowStructure();
+    /// After a rename of an item, a stop or a tour: every list and text of the pages that shows a name, and
+    /// the description panel's title, reads the names again, keeping what is selected.
+    void showRenamed();
 
     // Stops page (QEMCMSStops.cpp).
     /// Asks for a stop name until the author gives one that a new stop can take, or cancels (none).
@@ -243,8 +246,9 @@ private:
     void runExpertComputation(Stop& stop);
     /// Opens the description editor on the stop's own page; returns at once.
     void openDescriptionEditor(Stop& stop);
-    /// Asks for a file and makes its folder the stop's "description" folder, the file its page; false when
-    /// cancelled or refused (the author is told why).
+    /// Asks for a page and makes copies of it and of the files it names the stop's "description" folder, the
+    /// page's copy its page; false when cancelled or refused (the author is told why, and of the files named
+    /// that could not come along).
     bool chooseDescriptionFile(Stop& stop);
     /// Shows the stop's thumbnail in the page's picture.
     void showThumbnail(const Stop& stop);

@@ -353,8 +353,11 @@ void QEMCMS::OnRenameItemClick(wxCommandEvent&)
         // stops' behaviours alike, so that nothing goes on naming an item that no longer has that name.
         const int index = m_listItems->GetSelection();
         const std::string oldName = item->getName();
-        if (qem::guardedCall(this, [&] { exhibition->renameItem(oldName, name); }) && item->getName() == name)
+        if (qem::guardedCall(this, [&] { exhibition->renameItem(oldName, name); }) &&
+            item->getName() == name) {
             m_listItems->SetString(unsigned(index), qem::toWx(name));
+            showRenamed();
+        }
     }
     restorePointer();
 }

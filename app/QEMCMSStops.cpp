@@ -18,6 +18,8 @@
 #include "GuardedCall.h"
 #include "MgrIntersectionTest.h"
 #include "NameCheck.h"
+#include "PageFiles.h"
+#include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
 #include "StopsPage.h"
@@ -126,6 +128,29 @@ wxString refusalText(qem::StopUse use, const std::string& stop)
         break;
     }
     return wxString();
+}
+
+/// Tells the author which files a chosen page names did not come with it, and why; nothing when all did.
+void reportMissedFiles(wxWindow* parent, const qem::PageFiles& page,
+                       const std::vector<std::string>& notCopied)
+{
+    if (page.missed.empty() && notCopied.empty())
+        return;
+    wxString lines;
+    for (const qem::MissedFile& missed : page.missed) {
+        const wxString why = missed.why == qem::MissedFile::Outside ? _("the address leads out of its folder")
+                                                                    : _("there is no such file");
+        lines << "\n";
+        if (missed.from == page.files.front())
+            lines << qem::toWx(missed.address) << ": " << why;
+        else
+            lines << wxString::Format(_("%s (in %s): %s"), qem::toWx(missed.address), qem::toWx(missed.from),
+                                      why);
+    }
+    for (const std::string& file : notCopied)
+        lines << "\n" << qem::toWx(file) << ": " << _("the file could not be copied");
+    wxMessageBox(_("The page has been copied without these files it names:") + lines, _("Description"),
+                 wxOK | wxICON_WARNING, parent);
 }
 
 } // namespace
@@ -287,8 +312,29 @@ void QEMCMS::OnRenameStopClick(wxCommandEvent&)
     // The document renames the stop with the conditions and actions that name it; the folder keeps its name.
     const int index = m_listStops->GetSelection();
     if (qem::guardedCall(this, [&] { exhibition->renameStop(stop->getName(), *name); }) &&
-        stop->getName() == *name)
+        stop->getName() == *name) {
         m_listStops->SetString(static_cast<unsigned>(index), qem::toWx(*name));
+        showRenamed();
+    }
+}
+
+void QEMCMS::showRenamed()
+{
+    // The Stops page: the panel's title is the selected stop's name, and the behaviours name items and stops.
+    // The panel is shown again only where it is on show, on the Stops page.
+    if (m_notebook->GetSelection() == PageStops)
+        refreshStops();
+    else if (Stop* stop = selectedStop())
+        fillBehaviors(m_listBehaviors, stop->getBehaviors());
+    // The Tours page: the selected tour's stops, the selected one's conditions and the graph's names and
+    // labels, which it reads as it draws.
+    if (Tour* tour = selectedTour()) {
+        const std::vector<std::string> names = tour->getStopNames();
+        for (unsigned i = 0; i < names.size() && i < m_listTourStops->GetCount(); ++i)
+            m_listTourStops->SetString(i, qem::toWx(names[i]));
+    }
+    refreshTourStops();
+    tourGraph->Refresh();
 }
 
 void QEMCMS::OnSetClick(wxCommandEvent&)
@@ -436,18 +482,23 @@ bool QEMCMS::chooseDescriptionFile(Stop& stop)
     const wxFileName chosen(dialog.GetPath());
     const std::string folder = exhibition->getFolder();
     // The copy replaces the stop's "description" folder whole: only a stop folder inside the exhibition's
-    // has one the program may replace.
+    // has one the program may replace. It takes the page and the files the page names, not the rest of the
+    // page's folder (a page picked in a home folder must not bring the home folder along).
     const std::optional<std::string> stopFolder = qem::relativeInsideFolder(stop.getFolder());
     const std::string relative = stopFolder ? *stopFolder + "/description" : std::string();
     const std::optional<std::string> target = qem::pathInsideFolder(folder, relative);
-    if (!target || !replaceFolderByCopy(qem::fromWx(chosen.GetPath()), *target)) {
-        wxMessageBox(wxString::Format(_("The folder \"%s\" cannot be copied as the description of the stop "
+    const qem::PageFiles page = qem::filesOfPage(qem::fromWx(chosen.GetFullPath()));
+    const std::optional<std::vector<std::string>> notCopied =
+        target ? replaceFolderByFiles(qem::fromWx(chosen.GetPath()), page.files, *target) : std::nullopt;
+    if (!notCopied) {
+        wxMessageBox(wxString::Format(_("The page \"%s\" cannot be copied as the description of the stop "
                                         "\"%s\"."),
-                                      chosen.GetPath(), qem::toWx(stop.getName())),
+                                      chosen.GetFullPath(), qem::toWx(stop.getName())),
                      _("Description"), wxOK | wxICON_ERROR, this);
         return false;
     }
     stop.getDescription().setFile(folder, relative + "/" + qem::fromWx(chosen.GetFullName()));
+    reportMissedFiles(this, page, *notCopied);
     return true;
 }
 

@@ -134,8 +134,10 @@ void QEMCMS::OnRenameTourClick(wxCommandEvent&)
     // tours, which name it.
     bool renamed = false;
     qem::guardedCall(this, [&] { renamed = exhibition->renameTour(tour->getName(), *name); });
-    if (renamed)
+    if (renamed) {
         m_listTours->SetString(static_cast<unsigned>(m_listTours->GetSelection()), qem::toWx(*name));
+        showRenamed();
+    }
 }
 
 void QEMCMS::OnAddTourStopClick(wxCommandEvent&)

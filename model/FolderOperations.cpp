@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -184,6 +185,42 @@ fs::path freshSibling(const fs::path& path, const std::string& suffix)
     return fresh;
 }
 
+/// Puts the folder `copy` in the place of `target` (made when missing), whose old content goes. The old
+/// content steps aside first, so that it can come back when the copy cannot take its place; then `copy` is
+/// removed and false returned.
+bool swapIn(const fs::path& copy, const fs::path& to)
+{
+    std::error_code error;
+    const bool hadTarget = fs::exists(fs::symlink_status(to, error));
+    const fs::path old = freshSibling(to, ".old");
+    if (hadTarget) {
+        fs::rename(to, old, error);
+        if (error) {
+            removeFolder(copy.string());
+            return false;
+        }
+    }
+    fs::rename(copy, to, error);
+    if (error) {
+        std::error_code ignored;
+        if (hadTarget)
+            fs::rename(old, to, ignored);
+        removeFolder(copy.string());
+        return false;
+    }
+    if (hadTarget)
+        removeFolder(old.string());
+    return true;
+}
+
+/// Whether a relative path stays below the folder it is relative to: not empty, not absolute, no "..".
+bool staysBelow(const fs::path& relative)
+{
+    if (relative.empty() || relative.has_root_path())
+        return false;
+    return std::none_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+}
+
 } // namespace
 
 bool replaceFolderByCopy(const std::string& source, const std::string& target)
@@ -210,27 +247,42 @@ bool replaceFolderByCopy(const std::string& source, const std::string& target)
         removeFolder(copy.string());
         return false;
     }
-    // The old content steps aside first, so that it can come back when the copy cannot take its place.
-    const bool hadTarget = fs::exists(fs::symlink_status(to, error));
-    const fs::path old = freshSibling(to, ".old");
-    if (hadTarget) {
-        fs::rename(to, old, error);
-        if (error) {
-            removeFolder(copy.string());
-            return false;
+    return swapIn(copy, to);
+}
+
+std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& source,
+                                                             const std::vector<std::string>& files,
+                                                             const std::string& target)
+{
+    wxLogNull quiet;
+    const fs::path from = fs::u8path(source);
+    const fs::path to(withoutTrailingSeparator(toWx(target)).utf8_string());
+    if (files.empty())
+        return std::nullopt;
+    const fs::path copy = freshSibling(to, ".copy");
+    std::error_code error;
+    if (!fs::create_directory(copy, error))
+        return std::nullopt;
+    std::vector<std::string> failed;
+    for (const std::string& file : files) {
+        const fs::path relative = fs::u8path(file).lexically_normal();
+        bool copied = staysBelow(relative);
+        if (copied) {
+            fs::create_directories((copy / relative).parent_path(), error);
+            copied = !error && fs::copy_file(from / relative, copy / relative,
+                                             fs::copy_options::overwrite_existing, error);
+        }
+        if (!copied) {
+            if (&file == &files.front()) {
+                removeFolder(copy.string());
+                return std::nullopt;
+            }
+            failed.push_back(file);
         }
     }
-    fs::rename(copy, to, error);
-    if (error) {
-        std::error_code ignored;
-        if (hadTarget)
-            fs::rename(old, to, ignored);
-        removeFolder(copy.string());
-        return false;
-    }
-    if (hadTarget)
-        removeFolder(old.string());
-    return true;
+    if (!swapIn(copy, to))
+        return std::nullopt;
+    return failed;
 }
 
 void deleteFolder(wxDir& folder)

@@ -3,11 +3,12 @@
 // The folder operations that importing, removing, exporting and publishing share: copy a folder tree, empty
 // or remove one, and find a file by name in a tree and copy it. They walk trees with the toolkit's traversal:
 // in each folder first its sub-folders (each reported, then walked), then its own files; hidden files and
-// folders included. Paths are UTF-8. None of them reports a file that could not be copied or removed: the
-// walk goes on with the next one.
+// folders included. Paths are UTF-8. A file that cannot be copied or removed does not stop them: the walk
+// goes on with the next one (only replaceFolderByFiles names the files it could not copy).
 
 #include <wx/dir.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,17 @@ bool copyFolder(const std::string& source, const std::string& target, bool clear
 /// when `source` is not a folder that can be read, any of its files cannot be copied, or the copy cannot take
 /// the place of `target`.
 bool replaceFolderByCopy(const std::string& source, const std::string& target);
+
+/// Makes the folder `target` hold copies of `files` (paths relative to the folder `source`, "/" between their
+/// parts) at the same relative places, and nothing else. As replaceFolderByCopy, the copies are made in a new
+/// temporary folder beside `target`, which then takes its place: a file that lies in `target` is copied
+/// before the old content goes. A path that would lead out of either folder (absolute, or with "..") is not
+/// copied. Returns the files that could not be copied; nothing, with `target` as it was and no temporary
+/// folder left, when the first file (the one the others serve) cannot be copied or the copy cannot take the
+/// place of `target`.
+std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& source,
+                                                             const std::vector<std::string>& files,
+                                                             const std::string& target);
 
 /// Empties an opened folder: removes every file below it, then every folder below it, deepest first; the
 /// folder itself stays. A symbolic link below it is removed as a link: what it points to is never touched.

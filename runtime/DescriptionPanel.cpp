@@ -123,6 +123,7 @@ void createDescriptionOverlay(Ogre::RenderWindow* window)
         if (Ogre::Overlay* overlay = overlays->getByName(kOverlay)) {
             state.frame = findElement(*overlays, "Navi/NaviPanel");
             state.title = findElement(*overlays, "Navi/NaviText");
+            state.veil = findElement(*overlays, "Navi/NaviVeil");
             state.buttonBack = findElement(*overlays, "Navi/ButtonBack");
             state.buttonForward = findElement(*overlays, "Navi/ButtonForward");
             state.buttonMinimize = findElement(*overlays, "Navi/ButtonMinimize");
@@ -130,6 +131,7 @@ void createDescriptionOverlay(Ogre::RenderWindow* window)
             state.border = state.buttonBack ? pixels(state.buttonBack->getLeft()) : 0;
             state.titleHeight = state.title ? pixels(state.title->getHeight()) : 0;
             setVisible(state.frame, false);
+            setVisible(state.veil, false);
             overlay->show();
         } else {
             logMessage(std::string("The overlay \"") + kOverlay +
@@ -250,6 +252,17 @@ void updateDescriptionDisplay()
         const int frameHeight = state.open ? title + at.height + b : title;
         if (pixels(frame.getHeight()) != frameHeight)
             frame.setHeight(static_cast<Ogre::Real>(frameHeight));
+        // A page with a transparent background lies on a light veil: its text, dark as pages have it, would
+        // be lost on the frame's dark fill.
+        if (Ogre::OverlayElement* veil = state.veil) {
+            const bool veiled = state.open && state.current->transparent;
+            setVisible(veil, veiled);
+            if (veiled && (pixels(veil->getLeft()) != b || pixels(veil->getTop()) != title ||
+                           pixels(veil->getWidth()) != at.width || pixels(veil->getHeight()) != at.height)) {
+                veil->setPosition(static_cast<Ogre::Real>(b), static_cast<Ogre::Real>(title));
+                veil->setDimensions(static_cast<Ogre::Real>(at.width), static_cast<Ogre::Real>(at.height));
+            }
+        }
     }
     if (state.manager)
         state.manager->Update();

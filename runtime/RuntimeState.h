@@ -129,6 +129,7 @@ struct DescriptionPanelState
     // The frame's elements in "Core/NaviOverlay".
     Ogre::OverlayElement* frame = nullptr;
     Ogre::OverlayElement* title = nullptr;
+    Ogre::OverlayElement* veil = nullptr; ///< under a page whose background is transparent
     Ogre::OverlayElement* buttonBack = nullptr;
     Ogre::OverlayElement* buttonForward = nullptr;
     Ogre::OverlayElement* buttonMinimize = nullptr;

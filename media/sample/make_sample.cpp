@@ -1,8 +1,9 @@
 // Makes the sample exhibition "Sample Exhibition" through the document's own operations, as an author would
 // in the editor: three rooms joined by two doors with their walkable structure, six items (four models and
-// two pictures, all made here), five stops with their pages, the entry stop's list of tours, and two tours
-// whose conditions and actions, with the links of the pages, use every type there is. The Sculpture Gallery
-// holds four items, three of which the stop "Sculptures" looks at.
+// two pictures, all made here), five stops with their pages (each with its rich-text twin, as the description
+// editor saves them), the entry stop's list of tours, and two tours whose conditions and actions, with the
+// links of the pages, use every type there is. The Sculpture Gallery holds four items, three of which the
+// stop "Sculptures" looks at.
 //
 //     make_sample <application folder> <samples folder> <work folder>
 //
@@ -25,6 +26,8 @@
 #include "Action.h"
 #include "AtomicFile.h"
 #include "Condition.h"
+#include "DescriptionFiles.h"
+#include "NaviLink.h"
 #include "Process.h"
 
 #include <OgreRenderWindow.h>
@@ -32,7 +35,9 @@
 #include <OgreSceneNode.h>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -309,8 +314,51 @@ Item& hangPicture(Exhibition& exhibition, const std::string& name, const std::st
     return *item;
 }
 
+/// A page of a stop: a title, a text and links, each given as (text, name, action).
+struct Page
+{
+    std::string title;
+    std::string text;
+    std::vector<std::tuple<std::string, std::string, std::string>> links;
+};
+
+Page page(const std::string& title, const std::string& text,
+          const std::vector<std::tuple<std::string, std::string, std::string>>& links)
+{
+    return {title, text, links};
+}
+
+/// Writes the page as the description editor saves what an author wrote in it: from the rich-text document,
+/// which is kept beside the page (so that the stop's text opens in the editor), with the stop's link
+/// behaviours taken from the page.
+void writePage(Exhibition& exhibition, Stop& stop, const Page& page)
+{
+    wxFrame host(nullptr, wxID_ANY, "sample page");
+    auto* text = new wxRichTextCtrl(&host);
+    text->SetFont(qem::descriptionFont());
+    text->BeginFontSize(22);
+    text->BeginBold();
+    text->WriteText(wxString::FromUTF8(page.title));
+    text->EndBold();
+    text->EndFontSize();
+    text->Newline();
+    text->WriteText(wxString::FromUTF8(page.text));
+    for (const auto& [label, name, action] : page.links) {
+        text->Newline();
+        qem::writeLink(*text, wxString::FromUTF8(label),
+                       qem::scriptCallAddress(qem::ScriptCall{"Client", "linkSelected", {name, action}}));
+    }
+    const StopDescription& description = stop.getDescription();
+    const std::string folder = exhibition.getFolder();
+    const qem::SavedDescription saved =
+        qem::saveDescription(text->GetBuffer(), description.getFilePath(folder, false, true),
+                             description.getFilePath(folder, false, false), stop.getBehaviors());
+    if (!saved.problems.empty())
+        fail("the page of the stop " + stop.getName() + " was not written: " + saved.problems.front());
+}
+
 /// A stop where the view stands, with its own page.
-Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look, const std::string& page,
+Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look, const Page& page,
               int alignment)
 {
     standAt(look);
@@ -321,20 +369,8 @@ Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look,
     if (!description.setOwnFile(exhibition.getFolder(), stop->getFolder()))
         fail("the stop " + name + " has no page");
     description.setLayout(true, true, 40, 36, alignment, 0.92f, false);
-    qem::writeFileAtomically(description.getFilePath(exhibition.getFolder(), false, false), page);
+    writePage(exhibition, *stop, page);
     return *stop;
-}
-
-/// A page of a stop: a title, a text and links, each given as (text, name, action).
-std::string page(const std::string& title, const std::string& text,
-                 const std::vector<std::tuple<std::string, std::string, std::string>>& links)
-{
-    std::string html = "<html><head><title>" + title + "</title></head><body bgcolor=\"#f4efe4\">\n<h3>" + title +
-                       "</h3>\n<p>" + text + "</p>\n";
-    for (const auto& [label, name, action] : links)
-        html += "<p><a href=\"javascript:Client.linkSelected('" + name + "','" + action + "')\">" + label +
-                "</a></p>\n";
-    return html + "</body></html>\n";
 }
 
 void setEntry(Tour& tour, const std::string& stop, const std::string& condition)

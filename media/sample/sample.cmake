@@ -3,7 +3,7 @@
 # structure's images), so it runs under a virtual X server when xvfb-run is there (scripts/setup.sh installs
 # it; the build machine needs no display of its own), else on the display the build has.
 add_executable(qem_make_sample ${CMAKE_CURRENT_LIST_DIR}/make_sample.cpp ${CMAKE_CURRENT_LIST_DIR}/SampleModels.cpp)
-target_link_libraries(qem_make_sample PRIVATE qem_document qem_wxgui qem_warnings)
+target_link_libraries(qem_make_sample PRIVATE qem_app qem_warnings)
 set_target_properties(qem_make_sample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 find_program(QEM_XVFB_RUN xvfb-run)

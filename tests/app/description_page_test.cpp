@@ -101,16 +101,26 @@ TEST(DescriptionLinks, CommandLinksAreReadInPageOrderWithTheirDuplicates)
     EXPECT_EQ(qem::commandLinkNames(page), (Names{"Second", "First", "Second"}));
 }
 
+// Links that run an action (a page may hold them, as the entry stop's menu of tours does) name no link, and
+// the command link after them keeps its name.
+TEST(DescriptionLinks, ActionLinksNameNothing)
+{
+    const auto action = [](const std::string& text, const std::string& actionText) {
+        return anchor("javascript:Client.linkSelected('" + text + "','" + actionText + "')", text);
+    };
+    const std::string page = kHead + "<p>" + action("Vase", "1#Vase") + "</p>\n<p>" +
+                             action("Main", "8#Main") + "</p>\n<p>" + command("next") + "</p>\n" + kTail;
+    EXPECT_EQ(qem::commandLinkNames(page), Names{"next"});
+}
+
 TEST(DescriptionLinks, ReadingStopsAtALinkWithoutItsEnd)
 {
     const std::string page = "<p>" + command("a") +
                              "<a href=\"javascript:Client.linkSelected('broken\">b</a>" + command("c") +
                              "</p>";
-    // The broken link runs to the end of the next link, which is read as part of its name, and no further
-    // link follows.
-    const Names names = qem::commandLinkNames(page);
-    ASSERT_EQ(names.size(), 2U);
-    EXPECT_EQ(names[0], "a");
+    // The broken link's attribute ends before any command link's end: it names nothing, and the next link
+    // is read as it stands.
+    EXPECT_EQ(qem::commandLinkNames(page), (Names{"a", "c"}));
     EXPECT_EQ(qem::commandLinkNames("<p>" + command("a") + "<a href=\"javascript:Client.linkSelected('cut"),
               Names{"a"});
 }

@@ -48,6 +48,17 @@ void makeModel(const fs::path& root)
     fs::create_directories(root / "empty");
 }
 
+// An exhibition with a folder of pages of its own and the folder of the stop Hall.
+fs::path exhibitionWithPages(const TempDir& dir)
+{
+    const fs::path exhibition = dir / "exhibition";
+    writeFile(exhibition / "show.qem", "document");
+    writeFile(exhibition / "pages" / "page.html", "new page");
+    writeFile(exhibition / "pages" / "img" / "a.png", "picture");
+    writeFile(exhibition / "Stops" / "Hall" / "screen.bmp", "thumbnail");
+    return exhibition;
+}
+
 ino_t inodeOf(const fs::path& path)
 {
     struct stat info
@@ -311,11 +322,7 @@ TEST(FolderOperationsTest, ReplacesAFolderByACopyOfWhereverThePageLies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const fs::path exhibition = dir / "exhibition";
-        writeFile(exhibition / "show.qem", "document");
-        writeFile(exhibition / "pages" / "page.html", "new page");
-        writeFile(exhibition / "pages" / "img" / "a.png", "picture");
-        writeFile(exhibition / "Stops" / "Hall" / "screen.bmp", "thumbnail");
+        const fs::path exhibition = exhibitionWithPages(dir);
         writeFile(exhibition / "Stops" / "Hall" / "hall.html", "stop page");
         writeFile(exhibition / target / "page.html", "old page");
         writeFile(exhibition / target / "sub" / "inner.html", "inner");
@@ -364,4 +371,89 @@ TEST(FolderOperationsTest, ASecondCopyReplacesTheFirstAndAFailedOneLeavesItWhole
     for (const auto& entry : fs::directory_iterator(dir / "stop"))
         besides.push_back(entry.path().filename().string());
     EXPECT_EQ(besides, std::vector<std::string>{"description"});
+}
+
+namespace {
+
+/// The files below `root` with their contents, folders left out.
+std::map<std::string, std::string> filesOf(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [path, content] : treeOf(root))
+        if (path.back() != '/')
+            files[path] = content;
+    return files;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A page picked as a stop's description comes with the files it names and nothing else of its folder; what
+// cannot be copied is named, what would lead out of the folders is never copied, and the page itself missing
+// leaves the target as it was.
+TEST(FolderOperationsTest, ReplacesAFolderByTheListedFilesOnly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source; // relative to the exhibition
+        std::vector<std::string> files;
+        bool replaced;
+        std::vector<std::string> failed;
+        std::map<std::string, std::string> expectedFiles; // below the target
+    };
+    const std::string target = "Stops/Hall/description";
+    const std::map<std::string, std::string> old = {{"page.html", "old page"}, {"sub/inner.html", "inner"}};
+    const std::vector<Case> cases = {
+        {"ThePageAndWhatItNames",
+         "pages",
+         {"page.html", "img/a.png"},
+         true,
+         {},
+         {{"page.html", "new page"}, {"img/a.png", "picture"}}},
+        {"MissingAndUnsafeNamesAreNotCopied",
+         "pages",
+         {"page.html", "img/gone.png", "../show.qem", "/etc/passwd", "img/../../show.qem"},
+         true,
+         {"img/gone.png", "../show.qem", "/etc/passwd", "img/../../show.qem"},
+         {{"page.html", "new page"}}},
+        {"ThePageInUseChosenAgain", target.c_str(), {"page.html", "sub/inner.html"}, true, {}, old},
+        {"APageNamingAFileOfTheTarget",
+         "",
+         {"show.qem", "Stops/Hall/description/sub/inner.html"},
+         true,
+         {},
+         {{"show.qem", "document"}, {"Stops/Hall/description/sub/inner.html", "inner"}}},
+        {"ThePageMissing", "pages", {"gone.html", "img/a.png"}, false, {}, old},
+        {"NoFiles", "pages", {}, false, {}, old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path exhibition = exhibitionWithPages(dir);
+        writeFile(exhibition / "pages" / "big.bin", "not named");
+        for (const auto& [path, content] : old)
+            writeFile(exhibition / target / path, content);
+
+        const std::optional<std::vector<std::string>> failed =
+            replaceFolderByFiles((exhibition / c.source).string(), c.files, (exhibition / target).string());
+
+        ASSERT_EQ(failed.has_value(), c.replaced);
+        if (failed) {
+            EXPECT_EQ(*failed, c.failed);
+        }
+        EXPECT_EQ(filesOf(exhibition / target), c.expectedFiles);
+        EXPECT_EQ(namesIn(exhibition / "Stops" / "Hall"),
+                  (std::vector<std::string>{"description", "screen.bmp"}))
+            << "nothing is left beside the target";
+        EXPECT_EQ(readFile(exhibition / "show.qem"), "document");
+    }
 }

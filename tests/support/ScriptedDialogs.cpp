@@ -80,6 +80,7 @@ ShownDialog describeDialog(wxDialog* dialog)
 {
     ShownDialog shown;
     shown.style = dialog->GetWindowStyleFlag();
+    shown.parent = dialog->GetParent();
     if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
         shown.kind = "message";
         shown.title = utf8(dialog->GetTitle());

@@ -33,6 +33,7 @@
 
 class wxDialog;
 class wxTimer;
+class wxWindow;
 
 namespace qem::test {
 
@@ -154,6 +155,10 @@ struct ShownDialog
     std::vector<std::string> choices;
     /// The dialog's style (a file dialog's wxFD_ flags among them).
     long style = 0;
+    /// The window it was given as its parent (none: the toolkit puts it over whichever window it likes, and
+    /// brings that one up when the dialog goes). Only to compare with: it may be gone by the time a test
+    /// looks.
+    const wxWindow* parent = nullptr;
 };
 
 class ScriptedDialogs : public wxModalDialogHook

@@ -4,7 +4,9 @@
 #include "Cameras.h"
 #include "Cell.h"
 #include "Connectivity.h"
+#include "DescriptionPage.h"
 #include "DescriptionPanel.h"
+#include "DialogCondition.h"
 #include "EditorTest.h"
 #include "Env.h"
 #include "Exhibition.h"
@@ -21,6 +23,7 @@
 #include <OgreMovableObject.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
+#include <Overlay/OgreOverlayElement.h>
 
 #include <gtk/gtk.h>
 
@@ -28,7 +31,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
@@ -37,6 +42,7 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -386,7 +392,8 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     EXPECT_EQ(description.url, address);
 
     // A page among others in a folder of its own; then the same page, now the one in use, chosen again.
-    qem::test::writeFile(temp / "pages" / "cafe.html", "<p>Cafe</p>");
+    const std::string cafe = "<p>Cafe <img src=\"img/cup.png\"></p>";
+    qem::test::writeFile(temp / "pages" / "cafe.html", cafe);
     qem::test::writeFile(temp / "pages" / "img" / "cup.png", "cup");
     qem::test::writeFile(folder / "Stops" / "Cafe" / "description" / "stale.html", "stale");
     script({DialogAnswer::file(temp / "pages" / "cafe.html").titled("Select the HTML file")});
@@ -394,14 +401,15 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     EXPECT_EQ(description.source, StopDescription::SourceChosenFile);
     EXPECT_EQ(description.url, "Stops/Cafe/description/cafe.html");
     const fs::path target = folder / "Stops" / "Cafe" / "description";
-    EXPECT_EQ(qem::test::readFile(target / "cafe.html"), "<p>Cafe</p>");
+    EXPECT_EQ(qem::test::readFile(target / "cafe.html"), cafe);
     EXPECT_EQ(qem::test::readFile(target / "img" / "cup.png"), "cup");
     EXPECT_FALSE(fs::exists(target / "stale.html"));
     EXPECT_EQ(frame->m_buttonEditDescription->GetLabel(), "Browse");
 
     script({DialogAnswer::file(target / "cafe.html").titled("Select the HTML file")});
     click(frame->m_buttonEditDescription);
-    EXPECT_EQ(qem::test::readFile(target / "cafe.html"), "<p>Cafe</p>");
+    EXPECT_EQ(qem::test::readFile(target / "cafe.html"), cafe);
+    EXPECT_EQ(qem::test::readFile(target / "img" / "cup.png"), "cup");
     EXPECT_EQ(description.url, "Stops/Cafe/description/cafe.html");
 
     script({});
@@ -411,6 +419,68 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     // The source in force chosen again only refreshes.
     choose(frame->m_choiceSource, StopDescription::SourceNone);
     EXPECT_EQ(frame->m_choiceSource->GetSelection(), StopDescription::SourceNone);
+}
+
+/// The files below a folder, "/" between the parts of their paths, in name order.
+std::vector<std::string> filesBelow(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A page picked in a folder of its own (a home folder, say) comes with what it names and nothing else of the
+// folder: its pictures, its style sheet with that sheet's picture, the page it links to with that page's
+// picture. The author is told of the names that did not come along, and why.
+TEST_F(StopsPageTest, AChosenPageComesWithTheFilesItNamesOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    ASSERT_NO_FATAL_FAILURE(select("Cafe"));
+    const fs::path home = temp / "home";
+    const std::string menu = "<html><head><link rel=\"stylesheet\" href=\"menu.css\"></head><body>"
+                             "<img src=\"img/cup.png\"><a href=\"prices.html\">prices</a>"
+                             "<img src=\"../secret.png\"><img src=\"tea.png\"></body></html>";
+    qem::test::writeFile(home / "menu.html", menu);
+    qem::test::writeFile(home / "menu.css", "body { background: url(img/paper.png) }");
+    qem::test::writeFile(home / "img" / "cup.png", "cup");
+    qem::test::writeFile(home / "img" / "paper.png", "paper");
+    qem::test::writeFile(home / "prices.html", "<img src=\"img/coin.png\">");
+    qem::test::writeFile(home / "img" / "coin.png", "coin");
+    qem::test::writeFile(home / "notes.html", "not named");
+    qem::test::writeFile(home / "Documents" / "letter.txt", "not named");
+    qem::test::writeFile(temp / "secret.png", "outside");
+
+    script({DialogAnswer::file(home / "menu.html").titled("Select the HTML file"),
+            DialogAnswer::ok().titled("Description")});
+    choose(frame->m_choiceSource, StopDescription::SourceChosenFile);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[1].text, "The page has been copied without these files it names:\n"
+                                        "../secret.png: the address leads out of its folder\n"
+                                        "tea.png: there is no such file");
+    EXPECT_EQ(dialogs->shown()[1].parent, frame);
+
+    const fs::path target = folder / "Stops" / "Cafe" / "description";
+    EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"img/coin.png", "img/cup.png", "img/paper.png",
+                                                            "menu.css", "menu.html", "prices.html"}));
+    EXPECT_EQ(qem::test::readFile(target / "menu.html"), menu);
+    EXPECT_EQ(qem::test::readFile(target / "img" / "coin.png"), "coin");
+    StopDescription& description = stop("Cafe").getDescription();
+    EXPECT_EQ(description.source, StopDescription::SourceChosenFile);
+    EXPECT_EQ(description.url, "Stops/Cafe/description/menu.html");
+    std::vector<std::string> besides;
+    for (const auto& entry : fs::directory_iterator(folder / "Stops" / "Cafe"))
+        besides.push_back(entry.path().filename().string());
+    EXPECT_EQ(besides, std::vector<std::string>{"description"}) << "nothing is left beside it";
+
+    // A page that names nothing it lacks: no word.
+    qem::test::writeFile(home / "plain.html", "<p>Plain <img src=\"img/cup.png\"></p>");
+    script({DialogAnswer::file(home / "plain.html").titled("Select the HTML file")});
+    click(frame->m_buttonEditDescription);
+    EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"img/cup.png", "plain.html"}));
+    EXPECT_EQ(description.url, "Stops/Cafe/description/plain.html");
 }
 
 /// The description editors open, none when there is none.
@@ -451,6 +521,117 @@ TEST_F(StopsPageTest, TheOwnPageOpensTheDescriptionEditorOnTheStopsPage)
         EXPECT_TRUE(descriptionEditors().empty());
         EXPECT_TRUE(frame->IsEnabled());
     }
+}
+
+// The sample's stops keep the rich-text twins of their pages, as the author's own saves leave them: each
+// stop's text opens in the description editor with nothing to say, and saving it untouched writes the very
+// page the stop has, its links and the stop's link behaviours with it.
+TEST_F(StopsPageTest, TheSamplesPagesOpenWithTheirTextInTheEditor)
+{
+    openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
+    qem::test::pumpEvents(100);
+    script({});
+    for (const char* name : {"Hall", "Sculptures", "Lamp Corner", "Pictures", "Doorway"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(select(name));
+        const fs::path page =
+            fs::u8path(stop(name).getDescription().getFilePath(frame->exhibition->getFolder(), false, false));
+        const std::string before = qem::test::readFile(page);
+        const std::vector<std::string> behaviours = stop(name).getBehaviors().describe();
+        click(frame->m_buttonEditDescription);
+        const std::vector<FrameHTML*> editors = descriptionEditors();
+        ASSERT_EQ(editors.size(), 1u);
+        qem::test::pumpEvents(50);
+        EXPECT_TRUE(dialogs->shown().empty());
+        const wxString text = editors[0]->m_richText->GetValue();
+        EXPECT_GT(text.length(), 20u) << text;
+        EXPECT_NE(before.find(text.BeforeFirst('\n').utf8_string()), std::string::npos) << text;
+
+        EXPECT_TRUE(editors[0]->save());
+        EXPECT_EQ(qem::test::readFile(page), before);
+        EXPECT_EQ(stop(name).getBehaviors().describe(), behaviours);
+        editors[0]->Close();
+        qem::test::pumpEvents(100);
+        EXPECT_TRUE(descriptionEditors().empty());
+    }
+    // The link to the lamp reports the link named "next", which the tour's condition waits for.
+    EXPECT_EQ(qem::collectStopLinks(stop("Sculptures")), std::vector<std::string>{"next"});
+    ASSERT_NO_FATAL_FAILURE(select("Sculptures"));
+    click(frame->m_buttonEditDescription);
+    const std::vector<FrameHTML*> editors = descriptionEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    wxRichTextCtrl& text = *editors[0]->m_richText;
+    const long at = text.GetValue().Find("On to the lamp");
+    ASSERT_NE(at, wxNOT_FOUND);
+    wxRichTextAttr style;
+    ASSERT_TRUE(text.GetStyle(at + 1, style));
+    EXPECT_EQ(style.GetURL().utf8_string(), qem::commandLinkAddress("next"));
+    editors[0]->Close();
+    qem::test::pumpEvents(100);
+}
+
+// A rename shows at once wherever the name is shown, with nothing selected again: the Tours page's stops and
+// the selected one's condition, the description panel's title, and the selected stop's behaviours, which
+// name items and stops; a tour's rename keeps the Tours page's selections.
+TEST_F(StopsPageTest, EveryViewOfANameFollowsARenameAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    const auto selectIn = [](wxListBox* list, const std::string& entry) {
+        const int index = list->FindString(wxString::FromUTF8(entry), true);
+        ASSERT_NE(index, wxNOT_FOUND) << entry;
+        list->SetSelection(index);
+        send(list, wxEVT_LISTBOX, index);
+    };
+    const auto title = [] { return qem::runtime().description.title->getCaption().asUTF8(); };
+    // On the Tours page: the tour Main and its stop Shop, whose entry condition is to come near Hall.
+    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTours, "Main"));
+    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTourStops, "Shop"));
+    ASSERT_NE(frame->m_textEntryCondition->GetLabel().Find("Hall"), wxNOT_FOUND);
+    // Hall's behaviours name the stop Cafe and the item Vase.
+
+    ASSERT_NO_FATAL_FAILURE(select("Gate"));
+    script({DialogAnswer::text("Exit Gate").titled("Stop")});
+    click(frame->m_buttonRenameStop);
+    EXPECT_EQ(qem::test::entries(frame->m_listTourStops), (std::vector<std::string>{"Shop", "Exit Gate"}));
+    EXPECT_EQ(frame->m_listTourStops->GetStringSelection(), "Shop");
+    EXPECT_EQ(title(), "Exit Gate");
+
+    ASSERT_NO_FATAL_FAILURE(select("Hall"));
+    script({DialogAnswer::text("Lobby").titled("Stop")});
+    click(frame->m_buttonRenameStop);
+    EXPECT_EQ(title(), "Lobby");
+    const std::string entry = frame->m_textEntryCondition->GetLabel().utf8_string();
+    EXPECT_NE(entry.find("Lobby"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("Hall"), std::string::npos) << entry;
+
+    ASSERT_NO_FATAL_FAILURE(select("Cafe"));
+    script({DialogAnswer::text("Bar").titled("Stop")});
+    click(frame->m_buttonRenameStop);
+    ASSERT_NO_FATAL_FAILURE(select("Lobby"));
+    const auto behaviour = [this](unsigned line) {
+        return frame->m_listBehaviors->GetString(line).utf8_string();
+    };
+    ASSERT_EQ(frame->m_listBehaviors->GetCount(), 3u);
+    EXPECT_NE(behaviour(0).find("Bar"), std::string::npos) << behaviour(0);
+
+    frame->m_notebook->SetSelection(WxQEMCMS::PageItems);
+    qem::test::pumpEvents(100);
+    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listItems, "Vase"));
+    script({DialogAnswer::text("Urn").titled("Item")});
+    click(frame->m_buttonRenameItem);
+    EXPECT_NE(behaviour(2).find("Urn"), std::string::npos) << behaviour(2);
+
+    frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
+    qem::test::pumpEvents(100);
+    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTours, "Main"));
+    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTourStops, "Shop"));
+    script({DialogAnswer::text("Grand").titled("Tour")});
+    click(frame->m_buttonRenameTour);
+    EXPECT_EQ(frame->m_listTours->GetStringSelection(), "Grand");
+    EXPECT_EQ(frame->m_listTourStops->GetStringSelection(), "Shop");
+    EXPECT_NE(frame->m_textEntryCondition->GetLabel().Find("Lobby"), wxNOT_FOUND);
 }
 
 // Compute in normal mode opens the stop-viewpoint dialog; closed without a computed camera, it asks nothing.

@@ -12,7 +12,9 @@
 #include <Overlay/OgreOverlayElement.h>
 #include <wx/event.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -117,6 +119,58 @@ TEST_F(DescriptionPanelGlTest, ShowsThePageInItsFrameOverTheView)
     const Ogre::Image hidden = afterFade();
     EXPECT_TRUE(alike(at(hidden, 160, 124), kGreen));
     EXPECT_TRUE(alike(at(hidden, 160, 45), kGreen));
+}
+
+/// The relative luminance of a colour of the window (sRGB), as contrast ratios are reckoned.
+double luminance(const Ogre::ColourValue& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+// A page whose background is transparent keeps its dark text readable over the frame's dark fill, whatever
+// the view shows behind it: the text stands against the page's background with the contrast of text that
+// reads (4.5 to 1), while the view still shows through the page. An opaque page needs no veil.
+TEST_F(DescriptionPanelGlTest, TheTextOfATransparentPageStaysReadable)
+{
+    ASSERT_TRUE(qem::test::writeFile(folder / "page.html",
+                                     "<html><body><font size=\"7\">WWW MMM<br>HHH NNN</font></body></html>"));
+    const Ogre::ColourValue kBlack(0.02f, 0.02f, 0.02f), kWhite(1, 1, 1);
+    std::vector<double> backgrounds;
+    float nearer = -15.0f;
+    for (const Ogre::ColourValue& wall : {kGreen, kBlack, kWhite}) {
+        SCOPED_TRACE(Ogre::StringConverter::toString(wall));
+        addBox({2000, 0, nearer += 2.0f}, {100, 100, 1}, wall); // in front of the walls before it
+        description = std::make_unique<StopDescription>(8, 200, false, 150, false, 1.0f, true);
+        description->setFile(folder.path().string(), "page.html");
+        showDescription("Hall", folder.path().string(), description.get());
+        showDescriptionDisplay(false);
+        const Ogre::Image shown = afterFade();
+        EXPECT_TRUE(alike(at(shown, 20, 20), wall)) << "the wall fills the view";
+
+        std::vector<double> page;
+        for (int y = kPageTop + 2; y < kPageTop + kPageHeight - 2; ++y)
+            for (int x = kPageLeft + 2; x < kPageLeft + kPageWidth - 2; ++x)
+                page.push_back(luminance(at(shown, x, y)));
+        std::sort(page.begin(), page.end());
+        const double text = page.front();
+        const double background = page[page.size() / 2]; // most of the page is its background
+        EXPECT_GE((background + 0.05) / (text + 0.05), 4.5)
+            << "text " << text << ", background " << background;
+        backgrounds.push_back(background);
+        hideDescriptionDisplay(false);
+    }
+    EXPECT_GT(backgrounds[2], backgrounds[1] + 0.02) << "the white wall shows through more than the black";
+
+    description = std::make_unique<StopDescription>(8, 200, false, 150, false, 1.0f, false);
+    description->setFile(folder.path().string(), "page.html");
+    showDescription("Hall", folder.path().string(), description.get());
+    showDescriptionDisplay(false);
+    frame();
+    ASSERT_NE(qem::runtime().description.veil, nullptr);
+    EXPECT_FALSE(qem::runtime().description.veil->isVisible());
 }
 
 TEST_F(DescriptionPanelGlTest, AClickOnALinkReachesTheListener)

@@ -6,6 +6,7 @@
 #include "CaseNames.h"
 #include "DescriptionPage.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 
@@ -63,6 +64,32 @@ TEST_F(DescriptionEditor, ANewStopsBlankPageOpensWithoutError)
     EXPECT_EQ(text().GetBuffer().GetParagraphCount(), 1);
 }
 
+// A page with no editor document beside it (written elsewhere) cannot be shown as rich text: the editor opens
+// empty and says so over itself, rather than look as if the stop had no text; the page stays until a save.
+TEST_F(DescriptionEditor, APageWithoutItsEditorDocumentSaysSo)
+{
+    std::filesystem::remove(folder / "Stops" / "A" / "description.xml");
+    const std::string page = pageText();
+    dialogs.answer(DialogAnswer::ok().titled("Description editor"));
+    open(stopA);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(
+        dialogs.shown()[0].text,
+        "The page \"description.html\" of this stop has no editor document beside it (it was not written "
+        "with this editor), so its text cannot be shown here.\nThe editor opens empty: saving replaces the "
+        "page with what you write.");
+    EXPECT_EQ(dialogs.shown()[0].parent, editor);
+    EXPECT_EQ(text().GetValue(), "");
+    EXPECT_TRUE(closeEditor());
+    EXPECT_EQ(pageText(), page);
+
+    // With neither file there is nothing to lose and nothing to say.
+    std::filesystem::remove(folder / "Stops" / "A" / "description.html");
+    open(stopA);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(text().GetValue(), "");
+}
+
 TEST_F(DescriptionEditor, IndentStaysBetweenNoneAndThreeSteps)
 {
     open(stopA);
@@ -106,11 +133,16 @@ class DescriptionEditorRefusals : public DescriptionEditorTest, public ::testing
 {
 };
 
-// Commands that need a selection, or an address, say why they cannot run and change nothing.
+// Commands that need a selection, or an address, say why they cannot run (and what to select) and change
+// nothing; a cancelled address says nothing at all. Every question and message stands over the editor, so
+// that the editor, not the editor frame it keeps disabled, is in front when they go.
 TEST_P(DescriptionEditorRefusals, ExplainAndChangeNothing)
 {
     const Refusal& c = GetParam();
-    open(stopA);
+    auto* editorFrame = new wxFrame(nullptr, wxID_ANY, "QEM");
+    editorFrame->Show();
+    wxTheApp->SetTopWindow(editorFrame);
+    open(stopA, editorFrame);
     write("a selected # text", c.selected);
     for (const DialogAnswer& answer : c.answers)
         dialogs.answer(answer);
@@ -119,6 +151,7 @@ TEST_P(DescriptionEditorRefusals, ExplainAndChangeNothing)
     ASSERT_EQ(dialogs.shown().size(), c.shown.size());
     for (std::size_t i = 0; i < c.shown.size(); ++i) {
         EXPECT_EQ(dialogs.shown()[i].title, c.shown[i].first);
+        EXPECT_EQ(dialogs.shown()[i].parent, editor) << dialogs.shown()[i].title;
         if (!c.shown[i].second.empty()) {
             EXPECT_EQ(dialogs.shown()[i].text, c.shown[i].second);
         }
@@ -126,6 +159,13 @@ TEST_P(DescriptionEditorRefusals, ExplainAndChangeNothing)
     EXPECT_EQ(text().GetValue(), "a selected # text");
     for (long at = 0; at < text().GetLastPosition(); ++at)
         EXPECT_EQ(linkAt(at), "") << at;
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_TRUE(editor->IsEnabled());
+    EXPECT_FALSE(editorFrame->IsEnabled());
+    dialogs.answer(DialogAnswer::no().titled("Description editor")); // the text written above is not kept
+    EXPECT_TRUE(closeEditor());
+    wxTheApp->SetTopWindow(nullptr);
+    editorFrame->Destroy();
 }
 
 const Refusal kRefusals[] = {
@@ -133,22 +173,20 @@ const Refusal kRefusals[] = {
      "",
      dHTMLEditor::ID_ACTION,
      {DialogAnswer::ok()},
-     {{"No selection found", "It is not possible to insert the command."}}},
+     {{"No selection found", "It is not possible to insert the command.\nSelect the text that the command "
+                             "link should show, then insert the command."}}},
     {"LinkWithoutSelection",
      "",
      dHTMLEditor::ID_LINK,
      {DialogAnswer::ok()},
-     {{"No selection found", "It is not possible to insert the URL."}}},
+     {{"No selection found", "It is not possible to insert the URL.\nSelect the text that the link should "
+                             "show, then insert the URL."}}},
     {"LinkWithEmptyUrl",
      "selected",
      dHTMLEditor::ID_LINK,
      {DialogAnswer::text(""), DialogAnswer::ok()},
      {{"Insert URL", ""}, {"Empty url", "It is not possible to insert the URL."}}},
-    {"LinkCancelled",
-     "selected",
-     dHTMLEditor::ID_LINK,
-     {DialogAnswer::cancel(), DialogAnswer::ok()},
-     {{"Insert URL", ""}, {"Empty url", "It is not possible to insert the URL."}}},
+    {"LinkCancelled", "selected", dHTMLEditor::ID_LINK, {DialogAnswer::cancel()}, {{"Insert URL", ""}}},
     {"ActionOnAHash",
      "selected #",
      dHTMLEditor::ID_ACTION,

@@ -1,0 +1,120 @@
+#include "DescriptionFiles.h"
+
+#include "AtomicFile.h"
+#include "Behavior.h"
+#include "DescriptionPage.h"
+#include "NaviText.h"
+
+#include <wx/font.h>
+#include <wx/mstream.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/richtext/richtexthtml.h>
+#include <wx/richtext/richtextxml.h>
+
+#include <stdexcept>
+
+namespace qem {
+
+namespace {
+
+wxString toWx(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+std::string fromWx(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+/// The document in the format of `type`, as its handler writes it.
+std::string written(wxRichTextBuffer& buffer, wxRichTextFileType type)
+{
+    wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandler(type);
+    wxMemoryOutputStream bytes;
+    if (!handler || !handler->SaveFile(&buffer, bytes))
+        throw std::runtime_error("the document could not be written in this format");
+    std::string out(bytes.GetLength(), '\0');
+    if (!out.empty())
+        bytes.CopyTo(out.data(), out.size());
+    return out;
+}
+
+/// Escapes, in place, what the toolkit's HTML writer would write into a page as it stands: the texts and
+/// the link addresses, all of which are text to the page, never markup.
+void escapeForPage(wxRichTextObject& object)
+{
+    if (auto* text = wxDynamicCast(&object, wxRichTextPlainText))
+        text->SetText(toWx(escapeHtml(fromWx(text->GetText()), false)));
+    wxRichTextAttr& attributes = object.GetAttributes();
+    if (attributes.HasURL())
+        attributes.SetURL(toWx(escapeHtml(fromWx(attributes.GetURL()), false)));
+    if (auto* composite = wxDynamicCast(&object, wxRichTextCompositeObject))
+        for (wxRichTextObjectList::compatibility_iterator node = composite->GetChildren().GetFirst(); node;
+             node = node->GetNext())
+            escapeForPage(*node->GetData());
+}
+
+/// The page of the document: the toolkit's HTML writer (pictures held in the page as "data:" addresses) on
+/// a copy whose texts and addresses are escaped first.
+std::string pageOf(const wxRichTextBuffer& document)
+{
+    wxRichTextBuffer copy(document);
+    escapeForPage(copy);
+    copy.UpdateRanges();
+    copy.Invalidate(wxRICHTEXT_ALL);
+    return frameFirstParagraph(written(copy, wxRICHTEXT_TYPE_HTML));
+}
+
+} // namespace
+
+void addDescriptionFormats()
+{
+    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_XML))
+        wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
+    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_HTML))
+        wxRichTextBuffer::AddHandler(new wxRichTextHTMLHandler);
+}
+
+wxFont descriptionFont()
+{
+    return wxFont(18, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+}
+
+void writeLink(wxRichTextCtrl& control, const wxString& text, const std::string& address)
+{
+    control.BeginTextColour(*wxBLUE);
+    control.BeginUnderline();
+    control.BeginURL(toWx(address));
+    control.WriteText(text);
+    control.EndURL();
+    control.EndUnderline();
+    control.EndTextColour();
+}
+
+SavedDescription saveDescription(wxRichTextBuffer& document, const std::string& editorDocumentPath,
+                                 const std::string& pagePath, BehaviorList& behaviors)
+{
+    addDescriptionFormats();
+    SavedDescription saved;
+    std::string page;
+    try {
+        writeFileAtomically(editorDocumentPath, written(document, wxRICHTEXT_TYPE_XML));
+    } catch (const std::exception& e) {
+        saved.problems.push_back(e.what());
+    }
+    try {
+        page = pageOf(document);
+        writeFileAtomically(pagePath, page);
+        saved.pageWritten = true;
+    } catch (const std::exception& e) {
+        saved.problems.push_back(e.what());
+    }
+    // The link behaviours follow the page on disk: without a new page, the old one's stay.
+    if (saved.pageWritten)
+        behaviors.setLinks(commandLinkNames(page));
+    return saved;
+}
+
+} // namespace qem
