@@ -202,7 +202,7 @@ std::vector<std::string> pageAddresses(std::string_view html)
     return addresses;
 }
 
-NamedFile namedFile(std::string_view address)
+NamedFile namedFile(std::string_view address, std::string_view base)
 {
     std::string text(trimmed(address));
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -222,8 +222,10 @@ NamedFile namedFile(std::string_view address)
         named.kind = NamedFile::Outside;
         return named;
     }
-    const std::string path = percentDecode(text);
-    std::string normal;
+    // Read from the folder of the file that names it; a step up is taken back inside the folder, and only
+    // one that would leave it (what decoding made a step up too) is refused.
+    std::vector<std::string> parts;
+    const std::string path = std::string(base) + "/" + percentDecode(text);
     std::size_t begin = 0;
     while (begin <= path.size()) {
         const std::size_t slash = std::min(path.find('/', begin), path.size());
@@ -231,18 +233,25 @@ NamedFile namedFile(std::string_view address)
         begin = slash + 1;
         if (part.empty() || part == ".")
             continue;
-        if (part == ".." || part.find('\\') != std::string::npos || part.find('\0') != std::string::npos) {
-            named.kind = NamedFile::Outside; // also what decoding turned into a step up or a separator
+        if (part == "..") {
+            if (parts.empty()) {
+                named.kind = NamedFile::Outside;
+                return named;
+            }
+            parts.pop_back();
+            continue;
+        }
+        if (part.find('\\') != std::string::npos || part.find('\0') != std::string::npos) {
+            named.kind = NamedFile::Outside; // what decoding turned into a separator
             return named;
         }
-        if (!normal.empty())
-            normal += '/';
-        normal += part;
+        parts.push_back(part);
     }
-    if (normal.empty())
+    if (parts.empty())
         return named; // "./" names the folder, not a file
     named.kind = NamedFile::Local;
-    named.path = normal;
+    for (const std::string& part : parts)
+        named.path += (named.path.empty() ? "" : "/") + part;
     return named;
 }
 
@@ -301,14 +310,14 @@ PageFiles filesOfPage(const std::string& pagePath)
             isStyleSheet(reading.path) ? styleAddresses(decodePage(text)) : pageAddresses(decodePage(text));
         const std::string base = fs::u8path(reading.path).parent_path().generic_u8string();
         for (const std::string& address : addresses) {
-            const NamedFile named = namedFile(address);
+            const NamedFile named = namedFile(address, base);
             if (named.kind == NamedFile::Elsewhere)
                 continue;
             if (named.kind == NamedFile::Outside) {
                 result.missed.push_back({address, reading.path, MissedFile::Outside});
                 continue;
             }
-            const std::string path = base.empty() ? named.path : base + "/" + named.path;
+            const std::string& path = named.path;
             if (isPage(path) && !reading.followPages)
                 continue;
             if (!listed.insert(path).second)

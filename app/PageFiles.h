@@ -4,8 +4,8 @@
 // relative address. A page the author picks as a stop's description is copied with them, and with nothing
 // else of its folder.
 //
-// Only plain relative addresses name files to copy: one with "..", an absolute path or a "file:" address
-// would reach outside the page's folder, so it is never followed (and is reported), and one with any other
+// Only relative addresses that stay inside the page's folder name files to copy: one whose ".." steps would
+// leave it, an absolute path or a "file:" address is never followed (and is reported), and one with any other
 // scheme (a web address, a script, a "data:" picture) or a bare "#place" names no file of the folder.
 
 #include <string>
@@ -27,8 +27,8 @@ struct NamedFile
 {
     enum Kind
     {
-        Local,     ///< a file in the folder or below it: `path`
-        Outside,   ///< a file that the address would reach outside the folder: "..", absolute, "file:"
+        Local,   ///< a file in the folder or below it: `path`
+        Outside, ///< a file that the address would reach outside the folder: ".." past it, absolute, "file:"
         Elsewhere, ///< no file: a network or script address, "data:", a place on the same page, nothing
     };
     Kind kind = Elsewhere;
@@ -37,7 +37,9 @@ struct NamedFile
     std::string path;
 };
 
-NamedFile namedFile(std::string_view address);
+/// `base` is the folder, relative to the page's folder ("/" between its parts), of the file that holds the
+/// address: "../img/a.png" in "css/site.css" names "img/a.png".
+NamedFile namedFile(std::string_view address, std::string_view base = {});
 
 /// An address of a page that no file was copied for.
 struct MissedFile

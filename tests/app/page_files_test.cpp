@@ -70,11 +70,12 @@ struct NamedCase
     const char* address;
     qem::NamedFile::Kind kind;
     const char* path;
+    const char* base = ""; // the folder of the file that holds the address
 };
 
-// Only plain relative addresses name files of the folder; whatever would reach outside it is told apart from
-// what names no file at all.
-TEST(NamedFiles, OnlyPlainRelativeAddressesNameFilesOfTheFolder)
+// Only relative addresses that stay inside the folder name files of it; whatever would reach outside it is
+// told apart from what names no file at all.
+TEST(NamedFiles, OnlyRelativeAddressesInsideTheFolderNameItsFiles)
 {
     using Kind = qem::NamedFile::Kind;
     const NamedCase cases[] = {
@@ -83,6 +84,9 @@ TEST(NamedFiles, OnlyPlainRelativeAddressesNameFilesOfTheFolder)
         {"img\\a.png", Kind::Local, "img/a.png"},
         {"my%20picture.png?v=2#top", Kind::Local, "my picture.png"},
         {" page two.html ", Kind::Local, "page two.html"},
+        {"img/../a.png", Kind::Local, "a.png"},
+        {"../img/a.png", Kind::Local, "img/a.png", "css"},
+        {"../../a.png", Kind::Outside, "", "css"},
         {"../a.png", Kind::Outside, ""},
         {"img/../../a.png", Kind::Outside, ""},
         {"img/..%2F..%2Fa.png", Kind::Outside, ""},
@@ -101,8 +105,8 @@ TEST(NamedFiles, OnlyPlainRelativeAddressesNameFilesOfTheFolder)
         {"", Kind::Elsewhere, ""},
     };
     for (const NamedCase& c : cases) {
-        SCOPED_TRACE(c.address);
-        const qem::NamedFile named = qem::namedFile(c.address);
+        SCOPED_TRACE(std::string(c.base) + " " + c.address);
+        const qem::NamedFile named = qem::namedFile(c.address, c.base);
         EXPECT_EQ(named.kind, c.kind);
         EXPECT_EQ(named.path, c.path);
     }
@@ -121,7 +125,7 @@ TEST(FilesOfPage, AreThePageAndWhatItNames)
                     "<a href=\"page.html#top\">top</a><a href=\"http://example.org\">web</a>"
                     "<img src=\"../secret.png\"><img src=\"gone.png\"></body></html>");
     writeFile(dir / "home" / "css" / "site.css",
-              "body { background: url(paper.jpg) } h1 { x: url(../up.png) }");
+              "body { background: url(paper.jpg) } h1 { x: url(../img/a.png) } h2 { x: url(../../up.png) }");
     writeFile(dir / "home" / "css" / "paper.jpg", "paper");
     writeFile(dir / "home" / "img" / "a.png", "a");
     writeFile(dir / "home" / "more" / "two.html", "<img src=\"b.png\"><a href=\"three.html\">3</a>"
@@ -140,7 +144,7 @@ TEST(FilesOfPage, AreThePageAndWhatItNames)
         missed.push_back(m.from + ": " + m.address +
                          (m.why == qem::MissedFile::Outside ? " outside" : " missing"));
     EXPECT_EQ(missed, (Texts{"page.html: ../secret.png outside", "page.html: gone.png missing",
-                             "css/site.css: ../up.png outside"}));
+                             "css/site.css: ../../up.png outside"}));
 }
 
 } // namespace
