@@ -67,10 +67,11 @@ FrameApplication::FrameApplication(const std::string& appFolder, bool firstRun)
     m_radioLanguage->SetSelection(italianStored ? 1 : 0);
     applyLanguage();
     // A window manager's frame becomes known only once the dialog is shown, and takes its room from the size
-    // given before; the dialog then grows again so that its controls keep the room they need.
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    // given before: whenever the shown dialog's client area turns out smaller than its controls need, the
+    // dialog grows again.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        if (event.IsShown())
+        if (IsShown())
             CallAfter([this] { growToContents(); });
     });
 }

@@ -82,7 +82,7 @@ for language in en it; do
   for picture in "$work/$language"/*.png; do
     [ -e "$picture" ] || continue
     convert "$picture" -strip +dither -colors 256 -units PixelsPerInch -density 130 \
-      -define png:compression-level=9 \
+      -define png:include-chunk=none,pHYs -define png:compression-level=9 \
       "$PICTURES/$language/$(basename "$picture")"
   done
 done

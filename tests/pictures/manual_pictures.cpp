@@ -15,10 +15,8 @@
 #include "TempDir.h"
 #include "WizardDriver.h"
 
-#include "Action.h"
 #include "Behavior.h"
 #include "Cameras.h"
-#include "Condition.h"
 #include "Configuration.h"
 #include "DialogAction.h"
 #include "DialogCondition.h"
