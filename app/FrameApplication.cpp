@@ -66,6 +66,14 @@ FrameApplication::FrameApplication(const std::string& appFolder, bool firstRun)
                                qem::languageOfSetting(stored) == wxLANGUAGE_ITALIAN;
     m_radioLanguage->SetSelection(italianStored ? 1 : 0);
     applyLanguage();
+    // A window manager's frame becomes known only once the dialog is shown, and takes its room from the size
+    // given before: whenever the shown dialog's client area turns out smaller than its controls need, the
+    // dialog grows again.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (IsShown())
+            CallAfter([this] { growToContents(); });
+    });
 }
 
 void FrameApplication::saveLanguage()
@@ -94,8 +102,21 @@ void FrameApplication::applyLanguage()
     // and the dialog then grow (never shrink) so that every line shows.
     m_textMessage->InvalidateBestSize();
     m_textMessage->SetMinSize(wxSize(175, std::max(95, m_textMessage->GetBestSize().y)));
+    if (IsShown()) {
+        growToContents();
+        return;
+    }
     const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
     SetSize(wxSize(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y)));
+    Layout();
+}
+
+void FrameApplication::growToContents()
+{
+    const wxSize needed = GetSizer()->ComputeFittingClientSize(this);
+    const wxSize client = GetClientSize();
+    if (needed.x > client.x || needed.y > client.y)
+        SetClientSize(wxSize(std::max(client.x, needed.x), std::max(client.y, needed.y)));
     Layout();
 }
 

@@ -36,6 +36,8 @@ protected:
 private:
     /// The texts of the current choice and state.
     void applyLanguage();
+    /// Grows the shown dialog, never shrinks it, until its client area holds what its controls need.
+    void growToContents();
     void end(int code);
 
     wxLanguage mLanguageId = wxLANGUAGE_ENGLISH;

@@ -11,10 +11,13 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   # the sanitizer configuration and its fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
   clang-14 libclang-rt-14-dev
-  # the message catalogue (xgettext, msgfmt) and the manuals (groff's PDF output)
-  gettext groff
-  # run and test; ImageMagick's import takes the GUI tests' screenshots
-  xvfb xauth fonts-dejavu-core locales imagemagick
+  # the message catalogue (xgettext, msgfmt) and the manuals: groff's PDF output places the pictures, each
+  # turned into a PDF by img2pdf, reading their sizes with pdfinfo (poppler-utils, whose pdftoppm and
+  # pdfimages also show what a built manual holds)
+  gettext groff img2pdf poppler-utils
+  # run and test; ImageMagick's import takes the GUI tests' screenshots and the manual's pictures, and
+  # scripts/manual-pictures.sh runs a window manager to frame them
+  xvfb xauth fonts-dejavu-core locales imagemagick openbox
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
 )

@@ -1,12 +1,12 @@
-# Runs the command given after "-P <this file>" and writes its standard output to OUTPUT; fails when the
-# command fails, leaving no partial file.
+# Runs the command given after "-P <this file> --" and writes its standard output to OUTPUT; fails when the
+# command fails, leaving no partial file. The "--" keeps CMake from reading the command's options as its own.
 set(_command)
 set(_take FALSE)
 math(EXPR _last "${CMAKE_ARGC} - 1")
 foreach(_i RANGE ${_last})
   if(_take)
     list(APPEND _command "${CMAKE_ARGV${_i}}")
-  elseif(CMAKE_ARGV${_i} MATCHES "typeset\\.cmake$")
+  elseif(CMAKE_ARGV${_i} STREQUAL "--")
     set(_take TRUE)
   endif()
 endforeach()

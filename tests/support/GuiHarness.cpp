@@ -136,6 +136,12 @@ std::filesystem::path screenshot(const std::string& name, const wxWindow* window
     return file;
 }
 
+bool framedPicture(unsigned long windowId, const std::filesystem::path& file)
+{
+    pumpEvents(200);
+    return runProgram({"import", "-window", std::to_string(windowId), "-frame", file.string()}) == 0;
+}
+
 bool isOneColour(const wxImage& picture)
 {
     const unsigned char* pixels = picture.GetData();

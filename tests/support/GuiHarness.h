@@ -33,6 +33,10 @@ std::filesystem::path artefactsDir();
 /// and returns an empty path.
 std::filesystem::path screenshot(const std::string& name, const wxWindow* window = nullptr);
 
+/// Takes a picture of the X window `windowId` (a top-level window) with the window manager's frame around it,
+/// when a window manager draws one, into `file` (ImageMagick's import). False when it could not be taken.
+bool framedPicture(unsigned long windowId, const std::filesystem::path& file);
+
 /// True when every pixel of the picture has the same colour (a window that drew nothing).
 bool isOneColour(const wxImage& picture);
 

@@ -9,6 +9,7 @@
 #include <wx/config.h>
 #include <wx/image.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -148,6 +149,23 @@ TEST_P(StartDialogOpening, ShowsTheStateAndTheTextsOfTheStoredLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartDialogOpening, ::testing::ValuesIn(openingCases), qem::test::CaseName());
+
+// A window manager's frame, which the toolkit learns of only once the dialog shows, takes its room from the
+// size the dialog asked for: the shown dialog grows again until its controls have their room. Here the test
+// takes the room itself.
+TEST_F(StartDialogTest, TheShownDialogGrowsBackToHoldItsControls)
+{
+    storeLanguage(nullptr);
+    FrameApplication dialog(qem::applicationDir(), true);
+    dialog.Show();
+    qem::test::pumpEvents(200);
+    const wxSize needed = dialog.GetSizer()->ComputeFittingClientSize(&dialog);
+    dialog.SetClientSize(needed - wxSize(0, 40));
+    qem::test::pumpEvents(300);
+    EXPECT_GE(dialog.GetClientSize().y, needed.y) << "the manual's button shows whole";
+    EXPECT_GE(dialog.GetClientSize().x, needed.x);
+    dialog.Hide();
+}
 
 TEST_F(StartDialogTest, NoMovesToTheChoiceInTheChosenLanguageAndStoresNothing)
 {
