@@ -111,7 +111,8 @@ private:
     void declareOwnNames(Ogre::AbstractNodeList& nodes)
     {
         auto& materials = Ogre::MaterialManager::getSingleton();
-        auto& programs = Ogre::GpuProgramManager::getSingleton();
+        // GPU programs need a render system, which a renderer may lack.
+        Ogre::GpuProgramManager* programs = Ogre::GpuProgramManager::getSingletonPtr();
         for (auto node = nodes.begin(); node != nodes.end();) {
             auto* object = (*node)->type == Ogre::ANT_OBJECT
                                ? static_cast<Ogre::ObjectAbstractNode*>(node->get())
@@ -124,15 +125,15 @@ private:
                 const Ogre::MaterialPtr taken = materials.getByName(object->name, mGroup);
                 if (taken && taken->getGroup() != mGroup)
                     object->name = nameInGroup(materials, object->name, mGroup);
-            } else if (endsWith(object->cls, "_program")) { // vertex_program, fragment_program, ...
-                const Ogre::GpuProgramPtr taken = programs.getByName(object->name, mGroup);
+            } else if (programs && endsWith(object->cls, "_program")) { // vertex_program, fragment_program, ...
+                const Ogre::GpuProgramPtr taken = programs->getByName(object->name, mGroup);
                 if (taken && taken->getGroup() != mGroup) {
-                    const std::string own = nameInGroup(programs, object->name, mGroup);
+                    const std::string own = nameInGroup(*programs, object->name, mGroup);
                     mPrograms[object->name] = own;
                     object->name = own;
                 }
-            } else if (object->cls == "shared_params" &&
-                       programs.getAvailableSharedParameters().count(object->name)) {
+            } else if (programs && object->cls == "shared_params" &&
+                       programs->getAvailableSharedParameters().count(object->name)) {
                 node = nodes.erase(node);
                 continue;
             }
