@@ -9,8 +9,8 @@
 
 namespace qem::bench {
 
-/// The blocked squares of a `side` x `side` hall, row by row: rooms of 32 squares with one-square walls, a door
-/// of 6 squares in every wall segment, and 2 x 2 pillars.
+/// The blocked squares of a `side` x `side` hall, row by row: rooms of 32 squares with one-square walls, a
+/// door of 6 squares in every wall segment, and 2 x 2 pillars.
 inline std::vector<char> makeHall(int side, std::mt19937& random)
 {
     std::vector<char> blocked(std::size_t(side) * side, 0);

@@ -1,7 +1,7 @@
-// Times the occupancy grid's clearance on a hall of 4096 x 4096 squares (rooms, doors and pillars, fixed seed)
-// beside one plain pass over the same grid that reads every square's cost, the two alternated in one run.
-// Target: the clearance takes at most 20 times the plain pass. The clearance is timed as the grid computes it
-// (costs and image), without writing the image file.
+// Times the occupancy grid's clearance on a hall of 4096 x 4096 squares (rooms, doors and pillars, fixed
+// seed) beside one plain pass over the same grid that reads every square's cost, the two alternated in one
+// run. Target: the clearance takes at most 20 times the plain pass. The clearance is timed as the grid
+// computes it (costs and image), without writing the image file.
 //
 // clearance [side]   (side in squares, 4096 by default)
 
@@ -35,22 +35,21 @@ int main(int argc, char** argv)
 
     volatile std::int64_t sink = 0; // keeps the plain pass from being left out
     const std::size_t squares = std::size_t(grid.getWidth()) * grid.getHeight();
-    const std::vector<double> best = qem::bench::alternatingBest(
-        1, 7,
-        {[&](int) {
-             const qem::bench::Clock::time_point start = qem::bench::Clock::now();
-             const std::int32_t* cost = grid.getCosts().data();
-             std::int64_t sum = 0;
-             for (std::size_t i = 0; i < squares; ++i)
-                 sum += cost[i];
-             sink = sum;
-             return qem::bench::secondsSince(start);
-         },
-         [&](int) {
-             const qem::bench::Clock::time_point start = qem::bench::Clock::now();
-             grid.computeClearance(radius);
-             return qem::bench::secondsSince(start);
-         }});
+    const auto plainPass = [&](int) {
+        const qem::bench::Clock::time_point start = qem::bench::Clock::now();
+        const std::int32_t* cost = grid.getCosts().data();
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < squares; ++i)
+            sum += cost[i];
+        sink = sum;
+        return qem::bench::secondsSince(start);
+    };
+    const auto clearancePass = [&](int) {
+        const qem::bench::Clock::time_point start = qem::bench::Clock::now();
+        grid.computeClearance(radius);
+        return qem::bench::secondsSince(start);
+    };
+    const std::vector<double> best = qem::bench::alternatingBest(1, 7, {plainPass, clearancePass});
     const double plain = best[0] * 1000, clearance = best[1] * 1000;
     std::printf("grid %u x %u squares, clearance radius %d\n", grid.getWidth(), grid.getHeight(), radius);
     std::printf("plain pass reading every square: %8.2f ms\n", plain);

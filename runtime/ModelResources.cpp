@@ -125,7 +125,8 @@ private:
                 const Ogre::MaterialPtr taken = materials.getByName(object->name, mGroup);
                 if (taken && taken->getGroup() != mGroup)
                     object->name = nameInGroup(materials, object->name, mGroup);
-            } else if (programs && endsWith(object->cls, "_program")) { // vertex_program, fragment_program, ...
+            } else if (programs && endsWith(object->cls, "_program")) {
+                // vertex_program, fragment_program, geometry_program, ...
                 const Ogre::GpuProgramPtr taken = programs->getByName(object->name, mGroup);
                 if (taken && taken->getGroup() != mGroup) {
                     const std::string own = nameInGroup(*programs, object->name, mGroup);
@@ -141,8 +142,9 @@ private:
         }
     }
 
-    /// Gives the group's uses of its renamed programs the new names: references from passes (vertex_program_ref,
-    /// shadow_caster_fragment_program_ref, ...) and programs named inside a program ("delegate", "attach").
+    /// Gives the group's uses of its renamed programs the new names: references from passes
+    /// (vertex_program_ref, shadow_caster_fragment_program_ref, ...) and programs named inside a program
+    /// ("delegate", "attach").
     void followProgramNames(Ogre::AbstractNode& node)
     {
         const auto follow = [this](std::string& name) {

@@ -208,8 +208,8 @@ TiXmlElement* Connectivity::toXml() const
     };
     auto* element = new TiXmlElement("connectivity");
     element->LinkEndChild(vectorToXml("avatar", mAvatar));
-    element->LinkEndChild(list("cells", mCells.size(), mKeptCells,
-                               [this](std::size_t i) { return mCells[i]->toXml(); }));
+    element->LinkEndChild(
+        list("cells", mCells.size(), mKeptCells, [this](std::size_t i) { return mCells[i]->toXml(); }));
     element->LinkEndChild(list("connections", mConnections.size(), mKeptConnections,
                                [this](std::size_t i) { return mConnections[i].toXml(); }));
     return element;
@@ -387,9 +387,9 @@ std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
         return nullptr;
     }
     auto structure = std::make_unique<Connectivity>(root, folder, environmentNode);
-    reportLeftOut(*structure,
-                  wxString::Format(_("Parts of the structure file \"%s\" were left out:"), wxString::FromUTF8(path))
-                      .utf8_string());
+    reportLeftOut(*structure, wxString::Format(_("Parts of the structure file \"%s\" were left out:"),
+                                               wxString::FromUTF8(path))
+                                  .utf8_string());
     return structure;
 }
 

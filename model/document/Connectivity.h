@@ -63,8 +63,8 @@ private:
 /// deleteImageFiles removes them when an automatic structure is replaced.
 ///
 /// Cells that cannot carry a grid, and connections with an end in no cell, are left out with a line in the
-/// renderer's log; getLeftOut says which. What was left out is kept as it was written, and toXml writes it back
-/// in its place, so that saving the structure loses nothing its author wrote.
+/// renderer's log; getLeftOut says which. What was left out is kept as it was written, and toXml writes it
+/// back in its place, so that saving the structure loses nothing its author wrote.
 class Connectivity
 {
 public:

@@ -26,10 +26,11 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
     if (!connectivity)
         return;
     mStructure = std::make_unique<Connectivity>(connectivity, mEnvironmentFolder, getNode());
-    qem::reportLeftOut(*mStructure, wxString::Format(_("Parts of the walkable structure of the exhibition "
-                                                       "\"%s\" were left out (saving keeps them as they are):"),
-                                                     wxString::FromUTF8(baseFolder))
-                                        .utf8_string());
+    qem::reportLeftOut(*mStructure,
+                       wxString::Format(_("Parts of the walkable structure of the exhibition "
+                                          "\"%s\" were left out (saving keeps them as they are):"),
+                                        wxString::FromUTF8(baseFolder))
+                           .utf8_string());
     const char* defined = connectivity->Attribute("structureDefined");
     structureDefined = Ogre::StringConverter::parseBool(defined ? defined : "");
 }

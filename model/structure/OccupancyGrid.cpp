@@ -136,10 +136,10 @@ bool OccupancyGrid::computeClearance(std::int32_t radius)
 namespace {
 
 /// Squared distances along the rows of the grid (see OccupancyGrid::spreadClearance). Given a row whose free
-/// squares hold their vertical distance g to the nearest blocked square of their column (at most `reach`), each
-/// square x gets the smallest (x - u)^2 + g(u)^2 over the row's squares u (g = 0 for a blocked one), or reach^2
-/// when that is less. Up to a reach of kWindowReach the few offsets within reach are tried one after the
-/// other, each a pass over the row; beyond it, the row takes the lower envelope of its parabolas.
+/// squares hold their vertical distance g to the nearest blocked square of their column (at most `reach`),
+/// each square x gets the smallest (x - u)^2 + g(u)^2 over the row's squares u (g = 0 for a blocked one), or
+/// reach^2 when that is less. Up to a reach of kWindowReach the few offsets within reach are tried one after
+/// the other, each a pass over the row; beyond it, the row takes the lower envelope of its parabolas.
 class RowDistances
 {
 public:
@@ -173,8 +173,8 @@ public:
         return best;
     }
 
-    // Meijster, Roerdink and Hesselink's exact integer form: the parabolas of the envelope are mOwner[0..k] in
-    // order, parabola k ruling from column mFrom[k]. A capped square's parabola lies at or above the cap
+    // Meijster, Roerdink and Hesselink's exact integer form: the parabolas of the envelope are mOwner[0..k]
+    // in order, parabola k ruling from column mFrom[k]. A capped square's parabola lies at or above the cap
     // everywhere; it is left out, and a column no parabola rules gets the cap.
     const std::int64_t* far(const std::int32_t* row)
     {
@@ -233,12 +233,13 @@ private:
 // however wide the kernel. Distances of radius + 1 squares or more give 0, so the transform need not look
 // further: every distance is capped at `reach` squares (no further than the grid spans either, so that a grid
 // without a blocked square, or one that the kernel covers whole, reads as capped). The columns go first
-// (vertical distance to the nearest blocked square of the column: one sweep down and one up, row by row), then
-// the rows (RowDistances).
+// (vertical distance to the nearest blocked square of the column: one sweep down and one up, row by row),
+// then the rows (RowDistances).
 void OccupancyGrid::spreadClearance()
 {
     const std::int64_t width = mWidth, height = mHeight;
-    const std::int32_t reach = std::int32_t(std::min<std::int64_t>(std::int64_t(mRadius) + 1, width + height));
+    const std::int32_t reach =
+        std::int32_t(std::min<std::int64_t>(std::int64_t(mRadius) + 1, width + height));
     const std::int64_t capped = std::int64_t(reach) * reach;
     std::int32_t* cost = mCosts.data();
     const auto vertical = [](std::int32_t value) { return value == blockedCost ? 0 : value; };
@@ -273,10 +274,11 @@ void OccupancyGrid::spreadClearance()
         const double value = std::trunc(max - 10.0 * double(distance));
         return value > 0 ? std::int32_t(value) : 0;
     };
-    // The table holds the cap too, whose value is 0.
+    // The table holds the cap too, as 0: a capped distance may also mean that the grid has no blocked square
+    // at all, when the cap is the grid's span rather than the radius.
     std::vector<std::int32_t> kernel(std::size_t(std::min<std::int64_t>(capped, 1 << 16)) + 1);
     for (std::size_t squared = 0; squared < kernel.size(); ++squared)
-        kernel[squared] = kernelAt(std::int64_t(squared));
+        kernel[squared] = std::int64_t(squared) < capped ? kernelAt(std::int64_t(squared)) : 0;
 
     // Rows: each free square takes the kernel at its squared distance.
     RowDistances distances(static_cast<std::size_t>(width), reach);
@@ -293,7 +295,9 @@ void OccupancyGrid::spreadClearance()
             for (std::int64_t x = 0; x < width; ++x) {
                 const std::int64_t d = squared[x];
                 if (row[x] != blockedCost)
-                    row[x] = std::size_t(d) < kernel.size() ? kernel[std::size_t(d)] : d >= capped ? 0 : kernelAt(d);
+                    row[x] = std::size_t(d) < kernel.size() ? kernel[std::size_t(d)]
+                             : d >= capped                  ? 0
+                                                            : kernelAt(d);
             }
         }
     }
@@ -315,12 +319,14 @@ void OccupancyGrid::drawImage(bool plain)
         greens[value] = green(std::int32_t(value));
     for (std::size_t i = 0, n = std::size_t(mWidth) * mHeight; i < n; ++i, pixel += 3) {
         const std::int32_t value = cost[i];
-        const bool free = value != blockedCost;
-        pixel[0] = pixel[2] = free ? 255 : 0;
-        pixel[1] = !free ? 0
-                   : plain ? 255
-                   : std::size_t(value) < greens.size() ? greens[std::size_t(value)]
-                                                        : green(value);
+        if (value == blockedCost) {
+            pixel[0] = pixel[1] = pixel[2] = 0;
+        } else {
+            pixel[0] = pixel[2] = 255;
+            pixel[1] = plain                                ? 255
+                       : std::size_t(value) < greens.size() ? greens[std::size_t(value)]
+                                                            : green(value);
+        }
     }
 }
 

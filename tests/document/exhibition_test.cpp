@@ -122,13 +122,15 @@ TEST_F(ExhibitionTest, ACellAskingForTooManySquaresIsReportedByNameAndSavedAsItW
 {
     const std::string hall =
         R"(<cell name="Hall" accuracy="0.05"><min x="0" y="0" z="0" /><max x="100" y="3" z="100" /></cell>)";
-    const std::string door = R"(<connection><from x="99" y="1" z="2" /><to x="101" y="1" z="2" /></connection>)";
-    ASSERT_TRUE(writeFile(
-        document(), R"(<scene><environment name="Environment" hidden="false" file="">
-            <connectivity structureDefined="true"><avatar x="0.3" y="1.7" z="0.4" /><cells>)" +
-                        hall + R"(<cell name="Porch" accuracy="0.25"><min x="100" y="0" z="0" />
-            <max x="104" y="3" z="4" /></cell></cells><connections>)" +
-                        door + "</connections></connectivity></environment></scene>"));
+    const std::string door =
+        R"(<connection><from x="99" y="1" z="2" /><to x="101" y="1" z="2" /></connection>)";
+    const std::string porch =
+        R"(<cell name="Porch" accuracy="0.25"><min x="100" y="0" z="0" /><max x="104" y="3" z="4" /></cell>)";
+    ASSERT_TRUE(writeFile(document(), "<scene><environment name=\"Environment\" hidden=\"false\" file=\"\">"
+                                      "<connectivity structureDefined=\"true\"><avatar x=\"0.3\" y=\"1.7\" "
+                                      "z=\"0.4\" /><cells>" +
+                                          hall + porch + "</cells><connections>" + door +
+                                          "</connections></connectivity></environment></scene>"));
     doc = load(document());
     ASSERT_TRUE(doc);
     ASSERT_EQ(errors().size(), 1u);

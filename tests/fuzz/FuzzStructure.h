@@ -16,8 +16,8 @@ namespace qem::fuzz {
 /// is little enough work for one fuzz input to stay well under a second in the sanitizer build. Each grid is
 /// computed square by square from collision queries, and each connection searches the grids of its cells:
 /// every cell may have at most 4096 squares, all of them together 8192, and the connections times the largest
-/// cell's squares may come to 8192 (the slowest such inputs take a third of a second there). The reader allows
-/// far larger structures, up to a million squares a cell, which its own tests and benchmark cover.
+/// cell's squares may come to 8192 (the slowest such inputs take a third of a second there). The reader
+/// allows far larger structures, up to a million squares a cell, which its own tests and benchmark cover.
 inline bool smallStructure(const TiXmlElement* structure)
 {
     double total = 0, largest = 0;

@@ -145,7 +145,8 @@ std::vector<std::int32_t> kernelClearance(const std::vector<bool>& blocked, std:
         for (std::int32_t dx = -reach; dx <= reach; ++dx) {
             const float distance = std::sqrt(float(dx * dx + dz * dz));
             const double value = std::trunc(max - 10.0 * double(distance));
-            kernel[std::size_t(dx + reach) + std::size_t(dz + reach) * side] = value > 0 ? std::int32_t(value) : 0;
+            kernel[std::size_t(dx + reach) + std::size_t(dz + reach) * side] =
+                value > 0 ? std::int32_t(value) : 0;
         }
     for (std::int32_t z = 0; z < height; ++z)
         for (std::int32_t x = 0; x < width; ++x) {
@@ -154,7 +155,8 @@ std::vector<std::int32_t> kernelClearance(const std::vector<bool>& blocked, std:
             for (std::int32_t nz = std::max(z - reach, 0); nz <= std::min(z + reach, height - 1); ++nz)
                 for (std::int32_t nx = std::max(x - reach, 0); nx <= std::min(x + reach, width - 1); ++nx) {
                     std::int32_t& at = cost[std::size_t(nx) + std::size_t(nz) * width];
-                    at = std::max(at, kernel[std::size_t(nx - x + reach) + std::size_t(nz - z + reach) * side]);
+                    at = std::max(at,
+                                  kernel[std::size_t(nx - x + reach) + std::size_t(nz - z + reach) * side]);
                 }
         }
     return cost;
@@ -182,16 +184,18 @@ TEST(OccupancyGrid, ClearanceAgreesWithTheKernelOnEverySquare)
     };
     const Case cases[] = {
         {"obstacles in the corners", {"#.....#", ".......", ".......", ".......", "#.....#"}, {1, 2, 3}},
-        {"obstacles on the borders", {"...#......", "..........", "#........#", "..........", "....#....."},
+        {"obstacles on the borders",
+         {"...#......", "..........", "#........#", "..........", "....#....."},
          {1, 2, 4}},
-        {"walls along two borders", {"##########", "#.........", "#.........", "#.....#...", "#........."},
+        {"walls along two borders",
+         {"##########", "#.........", "#.........", "#.....#...", "#........."},
          {1, 2, 3}},
         {"walls with a door", {"....#....", "....#....", ".........", "....#....", "....#...."}, {1, 2, 3}},
         {"one row", {"..#......#.#........"}, {1, 3, 6}},
         {"one column", {".", "#", ".", ".", ".", ".", "#", ".", "."}, {1, 2, 5}},
-        {"one square free", {"."}, {1}},
+        {"one square free", {"."}, {1, 5}},
         {"one square blocked", {"#"}, {2}},
-        {"no obstacle", {"........", "........", "........"}, {1, 3}},
+        {"no obstacle", {"........", "........", "........"}, {1, 3, 12, 40}},
         {"all blocked", {"###", "###"}, {1, 2}},
         {"a kernel wider than the grid", {"#....", ".....", "....#", "....."}, {4, 12, 40}},
         {"scattered", scatteredMap(41, 29, 0.2, 7), {1, 2, 3, 5, 9}},

@@ -99,9 +99,10 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
         for (const char* folder : {"media", "other"})
             std::filesystem::create_directories(app / folder);
         qem::test::writeFile(app / "broken.zip", "PK\x03\x04 not a zip archive");
-        qem::test::writeFile(app / "resources.cfg", std::string("FileSystem=media\n[Early]\nFileSystem=media\n"
-                                                                "[Later]\nFileSystem=media\n") +
-                                                        c.entry + "\n");
+        qem::test::writeFile(app / "resources.cfg",
+                             std::string("FileSystem=media\n[Early]\nFileSystem=media\n"
+                                         "[Later]\nFileSystem=media\n") +
+                                 c.entry + "\n");
         const std::string folder = app.path().string() + "/";
         const std::size_t generalLocations = groups.getResourceLocationList(Ogre::RGN_DEFAULT).size();
         try {
