@@ -11,6 +11,8 @@
 // 2. Routes: a hall of 3 x 3 rooms of 42 m joined by 12 doors, read as a structure of 9 cells at 0.25 m: its
 //    first read (every grid computed), a read from the images, a rebuild, and 200 routes between random
 //    points.
+// 3. The largest cell a document may have, 1026 x 1026 squares over a hall of 256 m with pillars: its first
+//    read, a read from its image and a route across it. Target: a document naming it loads in a few seconds.
 
 #include "BenchScene.h"
 #include "Connectivity.h"
@@ -292,6 +294,53 @@ void benchRoutes(Ogre::SceneManager* scene)
     scene->destroySceneNode(hall);
 }
 
+/// The largest cell a document may have (Cell::maxSquares): a hall of 256.25 m at 0.25 m with pillars, the
+/// cell over all of it.
+void benchLargestCell(Ogre::SceneManager* scene)
+{
+    const float side = 256.25f;
+    std::mt19937 random(11);
+    Ogre::SceneNode* hall = scene->getRootSceneNode()->createChildSceneNode("Large hall");
+    addShell(scene, hall, side);
+    addPillars(scene, hall, int(side * side / 30), 1, side - 1, random);
+    finish(scene, hall);
+
+    TiXmlElement structure("structure");
+    structure.LinkEndChild(vectorToXml("avatar", kAvatar));
+    auto* cells = new TiXmlElement("cells");
+    auto* cell = new TiXmlElement("cell");
+    cell->SetAttribute("name", "Hall");
+    cell->SetAttribute("accuracy", "0.25");
+    cell->LinkEndChild(vectorToXml("min", {0, 0, 0}));
+    cell->LinkEndChild(vectorToXml("max", {side, 3, side}));
+    cells->LinkEndChild(cell);
+    structure.LinkEndChild(cells);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qem-bench-largest";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder.string() + "/";
+
+    Clock::time_point start = Clock::now();
+    auto read = std::make_unique<Connectivity>(&structure, path, hall);
+    const double first = msSince(start);
+    const Cell* largest = read->getCell(0);
+    std::printf("\nthe largest cell: %u x %u squares\n", largest ? largest->getGrid().getWidth() : 0,
+                largest ? largest->getGrid().getHeight() : 0);
+    std::printf("first read, its grid computed:      %8.1f ms\n", first);
+    read.reset();
+    start = Clock::now();
+    read = std::make_unique<Connectivity>(&structure, path, hall);
+    std::printf("read with its image on disk:        %8.1f ms\n", msSince(start));
+    start = Clock::now();
+    read->setGoal({side / 2, 1, side / 2});
+    read->findRoute({1, 1, 1});
+    std::printf("one route across it:                %8.1f ms\n", msSince(start));
+    read->deleteImageFiles();
+    read.reset();
+    std::filesystem::remove_all(folder);
+    scene->destroySceneNode(hall);
+}
+
 } // namespace
 
 int main()
@@ -302,6 +351,7 @@ int main()
 
     benchOccupancy(scene);
     benchRoutes(scene);
+    benchLargestCell(scene);
 
     MgrIntersectionTest::ShutDown();
     Ogre::Root::getSingleton().destroySceneManager(scene);

@@ -4,6 +4,7 @@
 
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreGpuProgramManager.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
@@ -15,6 +16,7 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
+#include <map>
 #include <set>
 
 namespace qem {
@@ -44,37 +46,35 @@ auto copyInGroup(Manager& manager, const std::string& name, const std::string& g
     return existing ? existing : copy(own);
 }
 
-/// While it lives, the materials that the scripts of `group` define under a name another group has taken
-/// already are defined under the group's own name for them instead (nameInGroup). Every other script event
-/// goes on to the listener that was installed before.
-class OwnMaterialNames : public Ogre::ScriptCompilerListener
+/// While it lives, the scripts of `group` declare nothing under a name another group holds already. The
+/// renderer keeps one name for one material or GPU program across all groups, and would refuse the second
+/// model that declares one: a material or a program declared under a taken name is declared under the group's
+/// own name for it instead (nameInGroup), and the group's own uses of the program follow it. Shared parameter
+/// sets outlive every group; one declared before is shared rather than declared again. Every other script
+/// event goes on to the listener that was installed before.
+class OwnScriptNames : public Ogre::ScriptCompilerListener
 {
 public:
-    explicit OwnMaterialNames(std::string group)
+    explicit OwnScriptNames(std::string group)
         : mGroup(std::move(group)), mPrevious(Ogre::ScriptCompilerManager::getSingleton().getListener())
     {
         Ogre::ScriptCompilerManager::getSingleton().setListener(this);
     }
-    ~OwnMaterialNames() override { Ogre::ScriptCompilerManager::getSingleton().setListener(mPrevious); }
-    OwnMaterialNames(const OwnMaterialNames&) = delete;
-    OwnMaterialNames& operator=(const OwnMaterialNames&) = delete;
+    ~OwnScriptNames() override { Ogre::ScriptCompilerManager::getSingleton().setListener(mPrevious); }
+    OwnScriptNames(const OwnScriptNames&) = delete;
+    OwnScriptNames& operator=(const OwnScriptNames&) = delete;
 
-    // The whole file is read by now, inheritance included, and nothing is defined yet: renaming the
-    // material objects here renames exactly what the file defines.
+    // The whole file is read by now, inheritance included, and nothing is declared yet: renaming the objects
+    // here renames exactly what the file declares.
     bool postConversion(Ogre::ScriptCompiler* compiler, const Ogre::AbstractNodeListPtr& nodes) override
     {
         if (compiler->getResourceGroup() == mGroup) {
-            auto& materials = Ogre::MaterialManager::getSingleton();
-            for (const Ogre::AbstractNodePtr& node : *nodes) {
-                if (node->type != Ogre::ANT_OBJECT)
-                    continue;
-                auto* object = static_cast<Ogre::ObjectAbstractNode*>(node.get());
-                if (object->cls != "material" || object->name.empty())
-                    continue;
-                const Ogre::MaterialPtr taken = materials.getByName(object->name, mGroup);
-                if (taken && taken->getGroup() != mGroup)
-                    object->name = nameInGroup(materials, object->name, mGroup);
-            }
+            declareOwnNames(*nodes);
+            // Programs come before the materials that use them (".program" files are read first), and
+            // within one file in any order: every use is renamed once the whole file is.
+            if (!mPrograms.empty())
+                for (const Ogre::AbstractNodePtr& node : *nodes)
+                    followProgramNames(*node);
         }
         return mPrevious ? mPrevious->postConversion(compiler, nodes) : true;
     }
@@ -103,8 +103,73 @@ public:
     }
 
 private:
+    static bool endsWith(const std::string& text, const char* end)
+    {
+        return Ogre::StringUtil::endsWith(text, end, false);
+    }
+
+    void declareOwnNames(Ogre::AbstractNodeList& nodes)
+    {
+        auto& materials = Ogre::MaterialManager::getSingleton();
+        // GPU programs need a render system, which a renderer may lack.
+        Ogre::GpuProgramManager* programs = Ogre::GpuProgramManager::getSingletonPtr();
+        for (auto node = nodes.begin(); node != nodes.end();) {
+            auto* object = (*node)->type == Ogre::ANT_OBJECT
+                               ? static_cast<Ogre::ObjectAbstractNode*>(node->get())
+                               : nullptr;
+            if (!object || object->name.empty()) {
+                ++node;
+                continue;
+            }
+            if (object->cls == "material") {
+                const Ogre::MaterialPtr taken = materials.getByName(object->name, mGroup);
+                if (taken && taken->getGroup() != mGroup)
+                    object->name = nameInGroup(materials, object->name, mGroup);
+            } else if (programs && endsWith(object->cls, "_program")) {
+                // vertex_program, fragment_program, geometry_program, ...
+                const Ogre::GpuProgramPtr taken = programs->getByName(object->name, mGroup);
+                if (taken && taken->getGroup() != mGroup) {
+                    const std::string own = nameInGroup(*programs, object->name, mGroup);
+                    mPrograms[object->name] = own;
+                    object->name = own;
+                }
+            } else if (programs && object->cls == "shared_params" &&
+                       programs->getAvailableSharedParameters().count(object->name)) {
+                node = nodes.erase(node);
+                continue;
+            }
+            ++node;
+        }
+    }
+
+    /// Gives the group's uses of its renamed programs the new names: references from passes
+    /// (vertex_program_ref, shadow_caster_fragment_program_ref, ...) and programs named inside a program
+    /// ("delegate", "attach").
+    void followProgramNames(Ogre::AbstractNode& node)
+    {
+        const auto follow = [this](std::string& name) {
+            const auto renamed = mPrograms.find(name);
+            if (renamed != mPrograms.end())
+                name = renamed->second;
+        };
+        if (node.type == Ogre::ANT_PROPERTY) {
+            auto& property = static_cast<Ogre::PropertyAbstractNode&>(node);
+            if (property.name == "delegate" || property.name == "attach")
+                for (const Ogre::AbstractNodePtr& value : property.values)
+                    if (value->type == Ogre::ANT_ATOM)
+                        follow(static_cast<Ogre::AtomAbstractNode&>(*value).value);
+        } else if (node.type == Ogre::ANT_OBJECT) {
+            auto& object = static_cast<Ogre::ObjectAbstractNode&>(node);
+            if (endsWith(object.cls, "_program_ref"))
+                follow(object.name);
+            for (const Ogre::AbstractNodePtr& child : object.children)
+                followProgramNames(*child);
+        }
+    }
+
     std::string mGroup;
     Ogre::ScriptCompilerListener* mPrevious;
+    std::map<std::string, std::string> mPrograms; ///< the group's programs declared under other names
 };
 
 /// A texture of `group` named `name` that loads what `texture` loads, as it loads it.
@@ -225,7 +290,7 @@ void initialiseModelGroup(const std::string& group)
         groups.createResourceGroup(group, true);
     if (groups.isResourceGroupInitialised(group))
         return;
-    OwnMaterialNames names(group);
+    OwnScriptNames names(group);
     groups.initialiseResourceGroup(group);
 }
 

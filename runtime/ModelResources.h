@@ -36,7 +36,9 @@ Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& grou
 /// scripts under names of its own: a material that a script of the group defines under a name another group
 /// has defined already (two models exported with a "Wood" each, or one model loaded twice) is defined under
 /// group + "/" + name instead (numbered as copies are), and claimModelResources (materialOfGroup) gives the
-/// model's entities that definition, not the other group's. Raises what initialising raises.
+/// model's entities that definition, not the other group's. GPU programs are declared likewise, the group's
+/// materials using the group's own; a shared parameter set declared before by any group is shared, since
+/// such sets outlive their groups. Raises what initialising raises.
 void initialiseModelGroup(const std::string& group);
 
 /// The definition of `material`'s name that `group` has of its own (see initialiseModelGroup), or `material`

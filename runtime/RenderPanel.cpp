@@ -19,8 +19,12 @@
 #include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
+#include <wx/intl.h>
+#include <wx/string.h>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace qem {
 
@@ -89,12 +93,39 @@ std::vector<ResourceLocation> readResourceLocations(const std::string& file)
 
 std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
 {
-    std::vector<ResourceLocation> locations = readResourceLocations(appFolder + "resources.cfg");
+    const std::string file = appFolder + "resources.cfg";
+    std::vector<ResourceLocation> locations = readResourceLocations(file);
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (ResourceLocation& location : locations) {
-        location.path = appFolder + location.path;
-        groups.addResourceLocation(location.path, location.type, location.group, false);
+    std::set<std::string> madeGroups; // by adding their first location
+    std::size_t added = 0;
+    try {
+        for (; added < locations.size(); ++added) {
+            const ResourceLocation& location = locations[added];
+            if (!groups.resourceGroupExists(location.group))
+                madeGroups.insert(location.group);
+            // The renderer opens the location here: an archive type it has no factory for, or an archive it
+            // cannot open, raises its exception.
+            groups.addResourceLocation(appFolder + location.path, location.type, location.group, false);
+        }
+    } catch (const Ogre::Exception& e) {
+        // All or nothing: what the entries before the failing one added goes again.
+        for (std::size_t i = 0; i < added; ++i)
+            if (!madeGroups.count(locations[i].group))
+                groups.removeResourceLocation(appFolder + locations[i].path, locations[i].group);
+        for (const std::string& group : madeGroups)
+            if (groups.resourceGroupExists(group))
+                groups.destroyResourceGroup(group);
+        const ResourceLocation& failed = locations[added];
+        throw RendererStartError(
+            wxString::Format(_("The renderer's resource list \"%s\" names a location that cannot be used, "
+                               "\"%s=%s\" in [%s]: %s"),
+                             wxString::FromUTF8(file), wxString::FromUTF8(failed.type),
+                             wxString::FromUTF8(failed.path), wxString::FromUTF8(failed.group),
+                             wxString::FromUTF8(e.getDescription()))
+                .utf8_string());
     }
+    for (ResourceLocation& location : locations)
+        location.path = appFolder + location.path;
     return locations;
 }
 

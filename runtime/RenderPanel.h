@@ -42,7 +42,9 @@ struct ResourceLocation
 std::vector<ResourceLocation> readResourceLocations(const std::string& file);
 
 /// Adds every entry of appFolder + "resources.cfg" as a resource location (path = appFolder + the entry's
-/// path, not recursive) and returns the entries with those full paths. Needs the renderer root.
+/// path, not recursive) and returns the entries with those full paths. Needs the renderer root. Throws
+/// RendererStartError when the file cannot be read, or when the renderer refuses an entry (a location type it
+/// has no factory for, an archive it cannot open), naming the entry; nothing of the list is added then.
 std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder);
 
 } // namespace qem
@@ -68,7 +70,7 @@ public:
     virtual bool createRenderWindow() = 0;
 
     /// Adds every entry of appFolder + "resources.cfg" as a resource location. Throws
-    /// qem::RendererStartError when the file cannot be read.
+    /// qem::RendererStartError as qem::addResourceLocations does.
     void loadResources(const std::string& appFolder);
     /// Initialises all resource groups and creates the generic scene manager "QEM Scene Manager".
     void createSceneManager();

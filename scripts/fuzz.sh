@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the sanitizer build (scripts/sanitize.sh builds it) for the given number of
-# seconds each (default 15), seeded from tests/fixtures/. Inputs found to crash a target, or to take more than
-# 25 seconds, are saved under <build>/fuzz/crashes/<target>/ and printed (base64) to the log; the script then
-# fails. What each run learns stays in <build>/fuzz/corpus/<target>/ for the next run.
+# seconds each (default 15), seeded from tests/fixtures/. Inputs found to crash a target, or to take longer
+# than the target allows (bin/fuzz/<target>.timeout, else 25 seconds), are saved under
+# <build>/fuzz/crashes/<target>/ and printed (base64) to the log; the script then fails. What each run learns
+# stays in <build>/fuzz/corpus/<target>/ for the next run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=$(realpath "${QEM_SANITIZE_DIR:-build-sanitize}")
@@ -25,9 +26,13 @@ for seeds in "${seeds_files[@]}"; do
   crashes="$BUILD_DIR/fuzz/crashes/$name"
   mkdir -p "$corpus" "$crashes"
   mapfile -t seed_dirs < "$seeds"
-  echo "fuzz: $name for ${SECONDS_EACH}s"
+  timeout=25
+  if [ -f "$BUILD_DIR/bin/fuzz/$name.timeout" ]; then
+    timeout=$(cat "$BUILD_DIR/bin/fuzz/$name.timeout")
+  fi
+  echo "fuzz: $name for ${SECONDS_EACH}s, at most ${timeout}s an input"
   if ! env -u DISPLAY -u WAYLAND_DISPLAY "$BUILD_DIR/bin/fuzz_$name" -max_total_time="$SECONDS_EACH" \
-       -timeout=25 -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$crashes/" \
+       -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$crashes/" \
        "$corpus" "${seed_dirs[@]}" > "$crashes/log.txt" 2>&1; then
     status=1
     tail -n 60 "$crashes/log.txt"

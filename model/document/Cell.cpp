@@ -147,7 +147,9 @@ std::string Cell::checkGrid(const Ogre::Vector3& minimum, const Ogre::Vector3& m
     const double columns = std::floor((double(maximum.x) - minimum.x) / accuracy) + 1;
     const double rows = std::floor((double(maximum.z) - minimum.z) / accuracy) + 1;
     if (!(columns * rows <= maxSquares))
-        return "its grid would have more than " + qem::formatGeneral(maxSquares, 9) + " squares";
+        return "its grid would have " + qem::formatGeneral(columns, 9) + " x " + qem::formatGeneral(rows, 9) +
+               " squares, more than the " + qem::formatGeneral(maxSquares, 9) +
+               " a cell may have (a larger accuracy, or smaller cells, give fewer)";
     return {};
 }
 

@@ -59,8 +59,12 @@ public:
     /// lies above the maximum, the box has no extent along x or z, the accuracy is not positive, or the grid
     /// would have more than maxSquares squares); empty when it can.
     static std::string checkGrid(const Ogre::Vector3& minimum, const Ogre::Vector3& maximum, double accuracy);
-    /// The most squares a cell's grid may have: 64 times those of the largest automatic cell.
-    static constexpr double maxSquares = 16777216.0;
+    /// The most squares a cell's grid may have: four times those of the largest automatic cell (513 x 513, a
+    /// 128 m ground plan at 0.25 m). That is a hall of 256 m x 256 m at 0.25 m, or of 128 m x 128 m at
+    /// 0.125 m, less than half the avatar's radius: larger than the halls exhibitions are held in, at a finer
+    /// square than walking around exhibits needs. A grid is computed, searched and drawn square by square, so
+    /// its squares bound the time its cell takes to load and a route takes to cross it.
+    static constexpr double maxSquares = 4.0 * 513 * 513;
 
     /// A new "cell" element: "name", "accuracy" (six significant digits), then "min" and "max".
     TiXmlElement* toXml() const;

@@ -71,12 +71,13 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
     setUpMap(folder, environmentNode);
 
     const TiXmlElement* cells = element ? element->FirstChildElement("cells") : nullptr;
+    std::size_t place = 0;
     for (const TiXmlElement* cell = cells ? cells->FirstChildElement("cell") : nullptr; cell;
-         cell = cell->NextSiblingElement("cell")) {
+         cell = cell->NextSiblingElement("cell"), ++place) {
         try {
             mCells.push_back(std::make_unique<Cell>(cell, folder, environmentNode, mAvatar));
         } catch (const std::invalid_argument& e) {
-            leaveOut(e.what());
+            leaveOut(e.what(), mKeptCells, place, *cell);
         }
     }
 
@@ -89,9 +90,10 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
     };
     std::vector<Ends> usable;
     const TiXmlElement* connections = element ? element->FirstChildElement("connections") : nullptr;
+    place = 0;
     for (const TiXmlElement* connection = connections ? connections->FirstChildElement("connection")
                                                       : nullptr;
-         connection; connection = connection->NextSiblingElement("connection")) {
+         connection; connection = connection->NextSiblingElement("connection"), ++place) {
         Ends ends;
         ends.from = vectorFromXml(connection->FirstChildElement("from"));
         ends.to = vectorFromXml(connection->FirstChildElement("to"));
@@ -99,7 +101,8 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
         ends.toCell = cellContaining(ends.to);
         if (ends.fromCell == -1 || ends.toCell == -1) {
             leaveOut("the connection from " + describe(ends.from) + " to " + describe(ends.to) + ": " +
-                     (ends.fromCell == -1 ? "the first" : "the second") + " end lies in no cell.");
+                         (ends.fromCell == -1 ? "the first" : "the second") + " end lies in no cell.",
+                     mKeptConnections, place, *connection);
             continue;
         }
         usable.push_back(ends);
@@ -143,10 +146,12 @@ void Connectivity::setUpMap(const std::string& folder, Ogre::SceneNode* environm
                                   *mEnvironmentBox);
 }
 
-void Connectivity::leaveOut(const std::string& what)
+void Connectivity::leaveOut(const std::string& what, std::vector<Kept>& kept, std::size_t place,
+                            const TiXmlElement& element)
 {
     qem::logStructure("Left out " + what);
     mLeftOut.push_back(what);
+    kept.push_back({place, std::unique_ptr<TiXmlNode>(element.Clone())});
 }
 
 void Connectivity::setUpRoutes(std::uint32_t connections)
@@ -188,16 +193,25 @@ void Connectivity::addConnection(std::int32_t fromCell, const Ogre::Vector3& fro
 
 TiXmlElement* Connectivity::toXml() const
 {
+    // `count` elements that `write`(i) makes, with the kept ones in their places among them.
+    const auto list = [](const char* name, std::size_t count, const std::vector<Kept>& kept,
+                         const auto& write) {
+        auto* parent = new TiXmlElement(name);
+        auto next = kept.begin();
+        for (std::size_t written = 0, place = 0; written < count || next != kept.end(); ++place) {
+            if (next != kept.end() && (next->place == place || written == count))
+                parent->LinkEndChild((next++)->element->Clone());
+            else
+                parent->LinkEndChild(write(written++));
+        }
+        return parent;
+    };
     auto* element = new TiXmlElement("connectivity");
     element->LinkEndChild(vectorToXml("avatar", mAvatar));
-    auto* cells = new TiXmlElement("cells");
-    for (const auto& cell : mCells)
-        cells->LinkEndChild(cell->toXml());
-    element->LinkEndChild(cells);
-    auto* connections = new TiXmlElement("connections");
-    for (const Connection& connection : mConnections)
-        connections->LinkEndChild(connection.toXml());
-    element->LinkEndChild(connections);
+    element->LinkEndChild(
+        list("cells", mCells.size(), mKeptCells, [this](std::size_t i) { return mCells[i]->toXml(); }));
+    element->LinkEndChild(list("connections", mConnections.size(), mKeptConnections,
+                               [this](std::size_t i) { return mConnections[i].toXml(); }));
     return element;
 }
 
@@ -373,13 +387,18 @@ std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
         return nullptr;
     }
     auto structure = std::make_unique<Connectivity>(root, folder, environmentNode);
-    if (!structure->getLeftOut().empty()) {
-        std::string text =
-            wxString::Format(_("Parts of the structure file \"%s\" were left out:"), wxString::FromUTF8(path))
-                .utf8_string();
-        for (const std::string& what : structure->getLeftOut())
-            text += "\n- " + what;
-        qem::reportError(_("Walkable structure").utf8_string(), text);
-    }
+    reportLeftOut(*structure, wxString::Format(_("Parts of the structure file \"%s\" were left out:"),
+                                               wxString::FromUTF8(path))
+                                  .utf8_string());
     return structure;
+}
+
+void qem::reportLeftOut(const Connectivity& structure, const std::string& heading)
+{
+    if (structure.getLeftOut().empty())
+        return;
+    std::string text = heading;
+    for (const std::string& what : structure.getLeftOut())
+        text += "\n- " + what;
+    qem::reportError(_("Walkable structure").utf8_string(), text);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TiXmlElement;
+class TiXmlNode;
 
 namespace Ogre {
 class SceneNode;
@@ -62,7 +63,8 @@ private:
 /// deleteImageFiles removes them when an automatic structure is replaced.
 ///
 /// Cells that cannot carry a grid, and connections with an end in no cell, are left out with a line in the
-/// renderer's log; getLeftOut says which.
+/// renderer's log; getLeftOut says which. What was left out is kept as it was written, and toXml writes it
+/// back in its place, so that saving the structure loses nothing its author wrote.
 class Connectivity
 {
 public:
@@ -81,7 +83,7 @@ public:
     Connectivity& operator=(const Connectivity&) = delete;
 
     /// A new "connectivity" element: "avatar", "cells", "connections" (without "structureDefined", which the
-    /// environment adds).
+    /// environment adds). The cells and connections reading left out stand in the places they were read from.
     TiXmlElement* toXml() const;
 
     /// The cell, or none when the index is not below the cell count.
@@ -131,9 +133,17 @@ public:
     std::int32_t getWeight(std::int32_t a, std::int32_t b) const;
 
 private:
+    /// An element reading left out, with its place among the elements of its kind.
+    struct Kept
+    {
+        std::size_t place;
+        std::unique_ptr<TiXmlNode> element;
+    };
+
     void setUpMap(const std::string& folder, Ogre::SceneNode* environmentNode);
-    /// Logs and keeps a line about what reading left out.
-    void leaveOut(const std::string& what);
+    /// Logs and keeps a line about what reading left out, and keeps a copy of `element` at `place` of `kept`.
+    void leaveOut(const std::string& what, std::vector<Kept>& kept, std::size_t place,
+                  const TiXmlElement& element);
     void setUpRoutes(std::uint32_t connections);
     void addConnection(std::int32_t firstCell, const Ogre::Vector3& firstEnd, std::int32_t secondCell,
                        const Ogre::Vector3& secondEnd);
@@ -158,6 +168,7 @@ private:
     std::int32_t mGoalCell = -1;
     std::string mMapImagePath;
     std::vector<std::string> mLeftOut;
+    std::vector<Kept> mKeptCells, mKeptConnections;
 };
 
 /// The structure of "structure.xml" in the environment folder, which counts as defined by the author. None
@@ -167,4 +178,8 @@ private:
 namespace qem {
 std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
                                                 std::string& error);
+
+/// When reading `structure` left something out, one error report (qem::reportError): `heading` (translated)
+/// and a line for each part left out.
+void reportLeftOut(const Connectivity& structure, const std::string& heading);
 } // namespace qem

@@ -8,6 +8,8 @@
 #include <OgreStringConverter.h>
 
 #include <tinyxml.h>
+#include <wx/intl.h>
+#include <wx/string.h>
 
 namespace {
 
@@ -24,6 +26,11 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
     if (!connectivity)
         return;
     mStructure = std::make_unique<Connectivity>(connectivity, mEnvironmentFolder, getNode());
+    qem::reportLeftOut(*mStructure,
+                       wxString::Format(_("Parts of the walkable structure of the exhibition "
+                                          "\"%s\" were left out (saving keeps them as they are):"),
+                                        wxString::FromUTF8(baseFolder))
+                           .utf8_string());
     const char* defined = connectivity->Attribute("structureDefined");
     structureDefined = Ogre::StringConverter::parseBool(defined ? defined : "");
 }

@@ -121,65 +121,211 @@ bool OccupancyGrid::computeClearance(std::int32_t radius)
 {
     mRadius = radius;
     mMax = 10 * radius + 10;
-    std::int32_t* cost = mCosts.data();
-    const std::size_t squares = std::size_t(mWidth) * mHeight;
-    for (std::size_t i = 0; i < squares; ++i) {
-        if (cost[i] != blockedCost)
-            cost[i] = 0;
-    }
-
     if (radius >= 1) {
-        // Offsets reaching past the whole grid never land on a square, so the kernel need not be wider than
-        // it.
-        const std::int32_t reach = std::min<std::int64_t>(radius, std::max(mWidth, mHeight) - 1);
-        const std::int32_t side = 2 * reach + 1;
-        std::vector<std::int32_t> kernel(std::size_t(side) * side);
-        for (std::int32_t dz = -reach; dz <= reach; ++dz) {
-            for (std::int32_t dx = -reach; dx <= reach; ++dx) {
-                const float distance = std::sqrt(float(dx * dx + dz * dz));
-                const double value = std::trunc(mMax - 10.0 * double(distance));
-                kernel[std::size_t(dx + reach) + std::size_t(dz + reach) * side] =
-                    value > 0 ? std::int32_t(value) : 0;
-            }
-        }
-
-        const std::int32_t width = std::int32_t(mWidth);
-        const std::int32_t height = std::int32_t(mHeight);
-        for (std::int32_t z = 0; z < height; ++z) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                if (cost[x + std::size_t(z) * width] != blockedCost)
-                    continue;
-                const std::int32_t z0 = std::max(z - reach, 0), z1 = std::min(z + reach, height - 1);
-                const std::int32_t x0 = std::max(x - reach, 0), x1 = std::min(x + reach, width - 1);
-                for (std::int32_t nz = z0; nz <= z1; ++nz) {
-                    std::int32_t* row = cost + std::size_t(nz) * width;
-                    const std::int32_t* k = kernel.data() + std::size_t(nz - z + reach) * side;
-                    for (std::int32_t nx = x0; nx <= x1; ++nx) {
-                        // The blocked square itself keeps its cost: nothing is above blockedCost.
-                        const std::int32_t value = k[nx - x + reach];
-                        if (row[nx] < value)
-                            row[nx] = value;
-                    }
-                }
-            }
-        }
+        spreadClearance();
+    } else {
+        std::int32_t* cost = mCosts.data();
+        for (std::size_t i = 0, n = std::size_t(mWidth) * mHeight; i < n; ++i)
+            if (cost[i] != blockedCost)
+                cost[i] = 0;
     }
-
     drawImage(radius < 1);
     return writeImage();
 }
 
+namespace {
+
+/// Squared distances along the rows of the grid (see OccupancyGrid::spreadClearance). Given a row whose free
+/// squares hold their vertical distance g to the nearest blocked square of their column (at most `reach`),
+/// each square x gets the smallest (x - u)^2 + g(u)^2 over the row's squares u (g = 0 for a blocked one), or
+/// reach^2 when that is less. Up to a reach of kWindowReach the few offsets within reach are tried one after
+/// the other, each a pass over the row; beyond it, the row takes the lower envelope of its parabolas.
+class RowDistances
+{
+public:
+    static constexpr std::int32_t kWindowReach = 32;
+
+    RowDistances(std::size_t width, std::int32_t reach)
+        : mWidth(std::int64_t(width)), mReach(reach), mCapped(std::int64_t(reach) * reach)
+    {
+        if (reach <= kWindowReach) {
+            // Squares within reach of the row's ends see capped squares beyond them.
+            mPadded.assign(width + 2 * std::size_t(reach - 1), std::int32_t(mCapped));
+            mNear.resize(width);
+        } else {
+            mF.resize(width), mOwner.resize(width), mFrom.resize(width), mFar.resize(width);
+        }
+    }
+
+    /// The row's squared distances, capped: int32 ones up to kWindowReach, int64 ones beyond.
+    const std::int32_t* near(const std::int32_t* row)
+    {
+        std::int32_t* f = mPadded.data() + (mReach - 1);
+        std::int32_t* best = mNear.data();
+        for (std::int64_t x = 0; x < mWidth; ++x) {
+            const std::int32_t own = row[x];
+            const std::int32_t g = own == OccupancyGrid::blockedCost ? 0 : own;
+            best[x] = f[x] = g * g;
+        }
+        for (std::int32_t d = 1; d < mReach; ++d)
+            for (std::int64_t x = 0; x < mWidth; ++x)
+                best[x] = std::min(best[x], std::min(f[x - d], f[x + d]) + d * d);
+        return best;
+    }
+
+    // Meijster, Roerdink and Hesselink's exact integer form: the parabolas of the envelope are mOwner[0..k]
+    // in order, parabola k ruling from column mFrom[k]. A capped square's parabola lies at or above the cap
+    // everywhere; it is left out, and a column no parabola rules gets the cap.
+    const std::int64_t* far(const std::int32_t* row)
+    {
+        std::int64_t* f = mF.data();
+        for (std::int64_t x = 0; x < mWidth; ++x) {
+            const std::int64_t g = row[x] == OccupancyGrid::blockedCost ? 0 : row[x];
+            f[x] = g * g;
+        }
+        const auto at = [f](std::int64_t x, std::int64_t u) { return (x - u) * (x - u) + f[u]; };
+        std::int64_t* owner = mOwner.data();
+        std::int64_t* from = mFrom.data();
+        std::int64_t k = -1;
+        for (std::int64_t u = 0; u < mWidth; ++u) {
+            if (f[u] == mCapped)
+                continue;
+            while (k >= 0 && at(from[k], owner[k]) > at(from[k], u))
+                --k;
+            if (k < 0) {
+                k = 0;
+                owner[0] = u;
+                from[0] = 0;
+                continue;
+            }
+            // The first column where u lies below parabola k (never left of from[k] by now).
+            const std::int64_t v = owner[k];
+            const std::int64_t start = 1 + (u * u - v * v + f[u] - f[v]) / (2 * (u - v));
+            if (start < mWidth) {
+                ++k;
+                owner[k] = u;
+                from[k] = start;
+            }
+        }
+        std::int64_t* squared = mFar.data();
+        for (std::int64_t x = mWidth - 1; x >= 0; --x) {
+            squared[x] = k < 0 ? mCapped : std::min(at(x, owner[k]), mCapped);
+            if (k >= 0 && x == from[k])
+                --k;
+        }
+        return squared;
+    }
+
+private:
+    std::int64_t mWidth;
+    std::int32_t mReach;
+    std::int64_t mCapped;
+    std::vector<std::int32_t> mPadded, mNear;
+    std::vector<std::int64_t> mF, mOwner, mFrom, mFar;
+};
+
+} // namespace
+
+// Each free square takes the largest value, over the blocked squares around it, of the kernel
+// trunc(max - 10 * distance) (the distance in squares, its root in single precision; 0 where not positive).
+// The kernel only falls with the distance, so that is its value at the nearest blocked square: a squared
+// Euclidean distance transform gives it in a few passes over the grid, however many squares are blocked and
+// however wide the kernel. Distances of radius + 1 squares or more give 0, so the transform need not look
+// further: every distance is capped at `reach` squares (no further than the grid spans either, so that a grid
+// without a blocked square, or one that the kernel covers whole, reads as capped). The columns go first
+// (vertical distance to the nearest blocked square of the column: one sweep down and one up, row by row),
+// then the rows (RowDistances).
+void OccupancyGrid::spreadClearance()
+{
+    const std::int64_t width = mWidth, height = mHeight;
+    const std::int32_t reach =
+        std::int32_t(std::min<std::int64_t>(std::int64_t(mRadius) + 1, width + height));
+    const std::int64_t capped = std::int64_t(reach) * reach;
+    std::int32_t* cost = mCosts.data();
+    const auto vertical = [](std::int32_t value) { return value == blockedCost ? 0 : value; };
+
+    // Columns: free squares hold their capped vertical distance until their row is done. (The passes are
+    // written as selections, without branches, so that the compiler vectorises them.)
+    for (std::int64_t x = 0; x < width; ++x)
+        cost[x] = cost[x] == blockedCost ? blockedCost : reach;
+    for (std::int64_t z = 1; z < height; ++z) {
+        std::int32_t* row = cost + z * width;
+        const std::int32_t* above = row - width;
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::int32_t own = row[x];
+            const std::int32_t down = std::min(vertical(above[x]) + 1, reach);
+            row[x] = own == blockedCost ? own : down;
+        }
+    }
+    for (std::int64_t z = height - 2; z >= 0; --z) {
+        std::int32_t* row = cost + z * width;
+        const std::int32_t* below = row + width;
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::int32_t own = row[x];
+            const std::int32_t up = vertical(below[x]) + 1;
+            row[x] = own == blockedCost ? own : std::min(own, up);
+        }
+    }
+
+    // The kernel by squared distance below the cap (0 from the cap on).
+    const std::int32_t max = mMax;
+    const auto kernelAt = [max](std::int64_t squared) {
+        const float distance = std::sqrt(float(squared));
+        const double value = std::trunc(max - 10.0 * double(distance));
+        return value > 0 ? std::int32_t(value) : 0;
+    };
+    // The table holds the cap too, as 0: a capped distance may also mean that the grid has no blocked square
+    // at all, when the cap is the grid's span rather than the radius.
+    std::vector<std::int32_t> kernel(std::size_t(std::min<std::int64_t>(capped, 1 << 16)) + 1);
+    for (std::size_t squared = 0; squared < kernel.size(); ++squared)
+        kernel[squared] = std::int64_t(squared) < capped ? kernelAt(std::int64_t(squared)) : 0;
+
+    // Rows: each free square takes the kernel at its squared distance.
+    RowDistances distances(static_cast<std::size_t>(width), reach);
+    for (std::int64_t z = 0; z < height; ++z) {
+        std::int32_t* row = cost + z * width;
+        if (reach <= RowDistances::kWindowReach) {
+            const std::int32_t* squared = distances.near(row);
+            for (std::int64_t x = 0; x < width; ++x) {
+                const std::int32_t own = row[x];
+                row[x] = own == blockedCost ? own : kernel[std::size_t(squared[x])];
+            }
+        } else {
+            const std::int64_t* squared = distances.far(row);
+            for (std::int64_t x = 0; x < width; ++x) {
+                const std::int64_t d = squared[x];
+                if (row[x] != blockedCost)
+                    row[x] = std::size_t(d) < kernel.size() ? kernel[std::size_t(d)]
+                             : d >= capped                  ? 0
+                                                            : kernelAt(d);
+            }
+        }
+    }
+}
+
 void OccupancyGrid::drawImage(bool plain)
 {
-    mImage.create(Ogre::PF_BYTE_RGB, mWidth, mHeight);
+    // Every pixel is drawn: an image of the grid's size is drawn over rather than made (and cleared) again.
+    if (mImage.getFormat() != Ogre::PF_BYTE_RGB || mImage.getWidth() != mWidth ||
+        mImage.getHeight() != mHeight || mImage.getDepth() != 1 || mImage.getNumFaces() != 1 ||
+        mImage.getNumMipmaps() != 0)
+        mImage.create(Ogre::PF_BYTE_RGB, mWidth, mHeight);
     std::uint8_t* pixel = mImage.getData();
     const std::int32_t* cost = mCosts.data();
+    const auto green = [this](std::int32_t value) { return std::uint8_t(std::int64_t(value) * 255 / mMax); };
+    // Costs lie between 0 and max: their greens are looked up rather than divided out square by square.
+    std::vector<std::uint8_t> greens(plain ? 0 : std::size_t(std::min(mMax, 1 << 16)) + 1);
+    for (std::size_t value = 0; value < greens.size(); ++value)
+        greens[value] = green(std::int32_t(value));
     for (std::size_t i = 0, n = std::size_t(mWidth) * mHeight; i < n; ++i, pixel += 3) {
-        if (cost[i] == blockedCost) {
+        const std::int32_t value = cost[i];
+        if (value == blockedCost) {
             pixel[0] = pixel[1] = pixel[2] = 0;
         } else {
             pixel[0] = pixel[2] = 255;
-            pixel[1] = plain ? 255 : std::uint8_t(std::int64_t(cost[i]) * 255 / mMax);
+            pixel[1] = plain                                ? 255
+                       : std::size_t(value) < greens.size() ? greens[std::size_t(value)]
+                                                            : green(value);
         }
     }
 }

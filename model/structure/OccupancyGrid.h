@@ -78,6 +78,8 @@ public:
     /// True when every square on the integer line from (x0, z0) to (x1, z1), both ends included, is free.
     bool lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const;
 
+    /// Every square's cost, row by row (square (x, z) at x + z * W).
+    const IntGrid& getCosts() const { return mCosts; }
     const Ogre::Image& getImage() const { return mImage; }
     ImageStatus imageStatus() const { return mImageStatus; }
 
@@ -105,6 +107,8 @@ private:
     OccupancyGrid(const Layout& layout, double accuracy, const Ogre::Vector3& avatar, std::string imagePath);
 
     ImageStatus readImage();
+    /// The clearance costs of the free squares for the stored radius (at least 1) and max.
+    void spreadClearance();
     void drawImage(bool plain);
     bool writeImage();
 

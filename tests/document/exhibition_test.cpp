@@ -116,6 +116,52 @@ TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
     EXPECT_TRUE(logged("**           Exhibition loaded       **"));
 }
 
+// A cell whose grid would be too large to load in reasonable time is left out, the author told which one and
+// why; the document keeps it, and the connection standing in it, as they were written.
+TEST_F(ExhibitionTest, ACellAskingForTooManySquaresIsReportedByNameAndSavedAsItWasWritten)
+{
+    const std::string hall =
+        R"(<cell name="Hall" accuracy="0.05"><min x="0" y="0" z="0" /><max x="100" y="3" z="100" /></cell>)";
+    const std::string door =
+        R"(<connection><from x="99" y="1" z="2" /><to x="101" y="1" z="2" /></connection>)";
+    const std::string porch =
+        R"(<cell name="Porch" accuracy="0.25"><min x="100" y="0" z="0" /><max x="104" y="3" z="4" /></cell>)";
+    ASSERT_TRUE(writeFile(document(), "<scene><environment name=\"Environment\" hidden=\"false\" file=\"\">"
+                                      "<connectivity structureDefined=\"true\"><avatar x=\"0.3\" y=\"1.7\" "
+                                      "z=\"0.4\" /><cells>" +
+                                          hall + porch + "</cells><connections>" + door +
+                                          "</connections></connectivity></environment></scene>"));
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("the cell \"Hall\" cannot be used: its grid would have 2000 x 2000 squares, "
+                               "more than the 1052676 a cell may have"),
+              std::string::npos)
+        << errors()[0];
+    const Connectivity* structure = doc->getEnvironment()->getStructure();
+    ASSERT_TRUE(structure);
+    ASSERT_EQ(structure->getCellCount(), 1u);
+    EXPECT_EQ(structure->getCell(0)->getName(), "Porch");
+    EXPECT_EQ(structure->getConnectionCount(), 0u);
+
+    ASSERT_TRUE(doc->save());
+    TiXmlDocument saved;
+    saved.Parse(readFile(document()).c_str());
+    const TiXmlElement* connectivity =
+        saved.RootElement()->FirstChildElement("environment")->FirstChildElement("connectivity");
+    ASSERT_TRUE(connectivity);
+    const TiXmlElement* first = connectivity->FirstChildElement("cells")->FirstChildElement("cell");
+    TiXmlPrinter asWritten;
+    asWritten.SetStreamPrinting();
+    first->Accept(&asWritten);
+    EXPECT_EQ(asWritten.Str(), hall) << "the cell left out, in its place";
+    EXPECT_STREQ(first->NextSiblingElement("cell")->Attribute("name"), "Porch");
+    TiXmlPrinter connection;
+    connection.SetStreamPrinting();
+    connectivity->FirstChildElement("connections")->FirstChildElement("connection")->Accept(&connection);
+    EXPECT_EQ(connection.Str(), door);
+}
+
 // Documents that cannot be read: an error naming the file, no document, and the scene as it was.
 struct BrokenCase
 {

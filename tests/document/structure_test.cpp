@@ -397,7 +397,8 @@ TEST_F(TwoRoomsStructure, UnusableCellsAndConnectionsAreLeftOutWithALogLine)
          "no ground plan"},
         {"unreadable accuracy", badCell("fine", origin, far), 1, 0, "accuracy is not a positive number"},
         {"negative accuracy", badCell("-1", origin, far), 1, 0, "accuracy is not a positive number"},
-        {"too fine a grid", badCell("1e-4", origin, far), 1, 0, "more than 16777216 squares"},
+        {"too fine a grid", badCell("1e-4", origin, far), 1, 0,
+         "its grid would have 60001 x 40001 squares, more than the 1052676 a cell may have"},
         {"not a number", badCell("0.25", "x=\"nan\" y=\"0\" z=\"0\"", far), 1, 0,
          "not made of finite numbers"},
         {"infinite", badCell("0.25", "x=\"-inf\" y=\"0\" z=\"0\"", far), 1, 0, "not made of finite numbers"},
@@ -499,6 +500,42 @@ TEST_F(TwoRoomsStructure, MissingPartsReadAsNone)
         if (c.cells != 1) {
             EXPECT_EQ(route->getPointCount(), 2u); // no way from room to room
         }
+    }
+}
+
+// A cell may have four times the squares of the largest automatic cell (513 x 513): 1026 x 1026, a hall of
+// 256.25 m at 0.25 m.
+TEST(CellGrid, AGridMayHaveFourTimesTheSquaresOfTheLargestAutomaticCell)
+{
+    struct Case
+    {
+        const char* name;
+        Ogre::Vector3 maximum; ///< the minimum is the origin
+        double accuracy;
+        const char* refusal; ///< part of the reason, or empty when the grid may lie there
+    };
+    const Case cases[] = {
+        {"256 m at 0.25 m", {256, 3, 256}, 0.25, ""},
+        {"1026 x 1026 squares", {256.25f, 3, 256.25f}, 0.25, ""},
+        {"1027 x 1026 squares", {256.5f, 3, 256.25f}, 0.25, "1027 x 1026 squares, more than the 1052676"},
+        {"128 m at 0.125 m", {128, 3, 128}, 0.125, ""},
+        {"128 m at 0.1 m", {128, 3, 128}, 0.1, "1281 x 1281 squares"},
+        {"a long gallery", {0.25f, 3, 10000}, 0.25, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string reason = Cell::checkGrid(Ogre::Vector3::ZERO, c.maximum, c.accuracy);
+        if (*c.refusal) {
+            EXPECT_NE(reason.find(c.refusal), std::string::npos) << reason;
+        } else {
+            EXPECT_EQ(reason, "");
+        }
+    }
+    // Every automatic cell fits, the largest ground plan included.
+    for (const float side : {128.0f, 128.1f, 1000.0f, 1e6f}) {
+        const Ogre::AxisAlignedBox box(0, 0, 0, side, 3, side / 3);
+        EXPECT_EQ(Cell::checkGrid(box.getMinimum(), box.getMaximum(), Cell::automaticAccuracy(box)), "")
+            << side;
     }
 }
 

@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TiXmlDocument parsed;
     if (scopelet::parseXmlText(parsed, qem::sanitizeUtf8(qem::fuzz::text(data, size)), TIXML_ENCODING_UTF8) &&
         parsed.RootElement() &&
-        (namesParentFolder(&parsed) || !qem::fuzz::smallGrids(structureOf(parsed.RootElement()))))
+        (namesParentFolder(&parsed) || !qem::fuzz::smallStructure(structureOf(parsed.RootElement()))))
         return 0;
 
     // A document that cannot be loaded leaves the engine and the scene as they were.

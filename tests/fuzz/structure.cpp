@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     TiXmlDocument document;
     const TiXmlElement* root = qem::fuzz::parse(document, qem::fuzz::text(data, size));
-    if (!root || !qem::fuzz::smallGrids(root))
+    if (!root || !qem::fuzz::smallStructure(root))
         return 0;
     const std::string path = qem::fuzz::writeInput(qem::fuzz::text(data, size), "structure.xml");
     std::string error;

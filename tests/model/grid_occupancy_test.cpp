@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <set>
 
 namespace {
@@ -124,6 +125,106 @@ TEST(OccupancyGrid, ClearanceWithAnotherRadius)
     const Ogre::Image& image = grid.getImage();
     EXPECT_EQ(image.getColourAt(1, 0, 0), Ogre::ColourValue(1, 1, 1, 1));
     EXPECT_EQ(image.getColourAt(0, 0, 0), Ogre::ColourValue(0, 0, 0, 1));
+}
+
+/// The clearance as the grid once computed it, square by blocked square: each blocked square raises every
+/// square of the (2r + 1)^2 kernel around it to the kernel's value there. Kept as the reference the grid's
+/// distance transform must agree with on every square. `blocked` holds the squares row by row.
+std::vector<std::int32_t> kernelClearance(const std::vector<bool>& blocked, std::int32_t width,
+                                          std::int32_t height, std::int32_t radius)
+{
+    std::vector<std::int32_t> cost(blocked.size(), 0);
+    for (std::size_t i = 0; i < blocked.size(); ++i)
+        if (blocked[i])
+            cost[i] = OccupancyGrid::blockedCost;
+    const std::int32_t max = 10 * radius + 10;
+    const std::int32_t reach = std::min(radius, std::max(width, height) - 1);
+    const std::int32_t side = 2 * reach + 1;
+    std::vector<std::int32_t> kernel(std::size_t(side) * side);
+    for (std::int32_t dz = -reach; dz <= reach; ++dz)
+        for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+            const float distance = std::sqrt(float(dx * dx + dz * dz));
+            const double value = std::trunc(max - 10.0 * double(distance));
+            kernel[std::size_t(dx + reach) + std::size_t(dz + reach) * side] =
+                value > 0 ? std::int32_t(value) : 0;
+        }
+    for (std::int32_t z = 0; z < height; ++z)
+        for (std::int32_t x = 0; x < width; ++x) {
+            if (!blocked[std::size_t(x) + std::size_t(z) * width])
+                continue;
+            for (std::int32_t nz = std::max(z - reach, 0); nz <= std::min(z + reach, height - 1); ++nz)
+                for (std::int32_t nx = std::max(x - reach, 0); nx <= std::min(x + reach, width - 1); ++nx) {
+                    std::int32_t& at = cost[std::size_t(nx) + std::size_t(nz) * width];
+                    at = std::max(at,
+                                  kernel[std::size_t(nx - x + reach) + std::size_t(nz - z + reach) * side]);
+                }
+        }
+    return cost;
+}
+
+/// A map of `columns` x `rows` with obstacles scattered at the given share (fixed seed).
+Map scatteredMap(int columns, int rows, double share, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::bernoulli_distribution obstacle(share);
+    Map map(std::size_t(rows), std::string(std::size_t(columns), '.'));
+    for (std::string& line : map)
+        for (char& square : line)
+            square = obstacle(random) ? '#' : '.';
+    return map;
+}
+
+TEST(OccupancyGrid, ClearanceAgreesWithTheKernelOnEverySquare)
+{
+    struct Case
+    {
+        const char* name;
+        Map map;
+        std::vector<std::int32_t> radii;
+    };
+    const Case cases[] = {
+        {"obstacles in the corners", {"#.....#", ".......", ".......", ".......", "#.....#"}, {1, 2, 3}},
+        {"obstacles on the borders",
+         {"...#......", "..........", "#........#", "..........", "....#....."},
+         {1, 2, 4}},
+        {"walls along two borders",
+         {"##########", "#.........", "#.........", "#.....#...", "#........."},
+         {1, 2, 3}},
+        {"walls with a door", {"....#....", "....#....", ".........", "....#....", "....#...."}, {1, 2, 3}},
+        {"one row", {"..#......#.#........"}, {1, 3, 6}},
+        {"one column", {".", "#", ".", ".", ".", ".", "#", ".", "."}, {1, 2, 5}},
+        {"one square free", {"."}, {1, 5}},
+        {"one square blocked", {"#"}, {2}},
+        {"no obstacle", {"........", "........", "........"}, {1, 3, 12, 40}},
+        {"all blocked", {"###", "###"}, {1, 2}},
+        {"a kernel wider than the grid", {"#....", ".....", "....#", "....."}, {4, 12, 40}},
+        {"scattered", scatteredMap(41, 29, 0.2, 7), {1, 2, 3, 5, 9}},
+        {"sparse", scatteredMap(60, 45, 0.01, 11), {1, 2, 7, 20}},
+        {"dense", scatteredMap(33, 40, 0.6, 13), {1, 2, 3}},
+        {"a kernel past its table", scatteredMap(300, 20, 0.002, 17), {300}},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t width = std::int32_t(c.map[0].size()), height = std::int32_t(c.map.size());
+        std::vector<bool> blocked;
+        for (const std::string& line : c.map)
+            for (char square : line)
+                blocked.push_back(square == '#');
+        const std::unique_ptr<OccupancyGrid> grid = gridOf(c.map);
+        for (const std::int32_t radius : c.radii) {
+            SCOPED_TRACE(testing::Message() << c.name << ", radius " << radius);
+            grid->computeClearance(radius);
+            const std::vector<std::int32_t> expected = kernelClearance(blocked, width, height, radius);
+            int wrong = 0;
+            for (std::int32_t z = 0; z < height; ++z)
+                for (std::int32_t x = 0; x < width; ++x) {
+                    const std::int32_t want = expected[std::size_t(x) + std::size_t(z) * width];
+                    if (grid->getCost(x, z) != want && ++wrong <= 5)
+                        ADD_FAILURE() << "square (" << x << ", " << z << "): " << grid->getCost(x, z)
+                                      << ", the kernel gives " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 TEST(OccupancyGrid, DrawsBlockedBlackAndFreeByItsCost)

@@ -5,6 +5,8 @@
 #include <OgreArchive.h>
 #include <OgreResourceGroupManager.h>
 
+#include <filesystem>
+
 namespace {
 
 using qem::ResourceLocation;
@@ -73,6 +75,52 @@ TEST_F(ResourceLocationsTest, PathsAreRelativeToTheApplicationFolder)
     for (const ResourceLocation& location : added)
         if (location.group == "General")
             groups.removeResourceLocation(location.path, location.group);
+}
+
+// An entry the renderer cannot use is the start-up error, naming the list, the entry and the renderer's
+// reason; nothing the list's earlier entries added is left behind.
+TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* entry; ///< the last entry of the list, in the group "Later"
+        const char* says;  ///< part of the renderer's reason
+    };
+    const Case cases[] = {
+        {"unknown location type", "Folder=other", "Folder"},
+        {"zip that is no zip", "Zip=broken.zip", "broken.zip"},
+        {"missing zip", "Zip=missing.zip", "missing.zip"},
+    };
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qem::test::TempDir app;
+        for (const char* folder : {"media", "other"})
+            std::filesystem::create_directories(app / folder);
+        qem::test::writeFile(app / "broken.zip", "PK\x03\x04 not a zip archive");
+        qem::test::writeFile(app / "resources.cfg",
+                             std::string("FileSystem=media\n[Early]\nFileSystem=media\n"
+                                         "[Later]\nFileSystem=media\n") +
+                                 c.entry + "\n");
+        const std::string folder = app.path().string() + "/";
+        const std::size_t generalLocations = groups.getResourceLocationList(Ogre::RGN_DEFAULT).size();
+        try {
+            qem::addResourceLocations(folder);
+            ADD_FAILURE() << "added";
+        } catch (const qem::RendererStartError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(folder + "resources.cfg"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::string("\"") + c.entry + "\" in [Later]"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        }
+        EXPECT_EQ(groups.getResourceLocationList(Ogre::RGN_DEFAULT).size(), generalLocations);
+        for (const char* group : {"Early", "Later"})
+            if (groups.resourceGroupExists(group)) {
+                ADD_FAILURE() << "the group " << group << " was left";
+                groups.destroyResourceGroup(group);
+            }
+    }
 }
 
 } // namespace

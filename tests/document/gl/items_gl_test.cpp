@@ -23,6 +23,8 @@
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 
+#include <tinyxml.h>
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -292,6 +294,40 @@ TEST_F(ItemsGlTest, TwoModelsDefiningOneMaterialNameEachShowTheirOwnColour)
     clone->getNode()->setPosition(-1, 0, -5);
     EXPECT_TRUE(alike(colourSeen(eye, {-1, 0, -5}), blue)) << "the clone";
     EXPECT_TRUE(alike(colourSeen(eye, {1, 0, -5}), blue));
+    EXPECT_TRUE(errors->list.empty());
+}
+
+// A folder may hold, beside a picture or a model, a material script that declares a GPU program and shared
+// parameters, which the renderer knows by their names alone. A picture item of such a folder loads again
+// after it went (another exhibition, the same one reopened), and a model of such a folder imports twice (its
+// whole folder is copied), each time without declaring them twice.
+TEST_F(ItemsGlTest, AFolderDeclaringGpuProgramsLoadsAgainAndImportsTwice)
+{
+    const fs::path poster = dir / "Show" / "Poster";
+    fs::create_directories(poster);
+    fs::copy(qem::test::fixturesDir() / "loaders" / "tinted-poster", poster);
+    writeQuarters(poster / "poster.png", 16, 16);
+    TiXmlDocument document;
+    document.Parse(R"(<items><item name="Poster" hidden="false" file="Poster/poster.png" /></items>)");
+    for (const char* round : {"first", "after it went"}) {
+        SCOPED_TRACE(round);
+        items.reset();
+        items = std::make_unique<Items>(document.RootElement(), &qem::test::GlOgre::instance().root(), sm,
+                                        nullptr, exhibition(), nullptr);
+        ASSERT_EQ(items->getItems().size(), 1u);
+        EXPECT_FALSE(items->getItems()[0]->getEntities().empty());
+    }
+
+    const fs::path models = dir / "models";
+    const std::string model = qem::test::writeBoxScene(models, "box", Ogre::ColourValue(0.9f, 0.5f, 0.1f));
+    fs::copy(qem::test::fixturesDir() / "loaders" / "tinted-poster", models);
+    for (const char* name : {"Box", "Box copy"}) {
+        SCOPED_TRACE(name);
+        const Item* item = add(name, model);
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(fs::exists(dir / "Show" / name / "tint.material"));
+        EXPECT_FALSE(item->getEntities().empty());
+    }
     EXPECT_TRUE(errors->list.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <ModelLoaders.h>
 
 #include <OgreEntity.h>
+#include <OgreGpuProgramManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgrePass.h>
@@ -15,6 +16,8 @@
 #include <OgreTextureManager.h>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using qem::test::childNames;
 using qem::test::recordScene;
@@ -184,6 +187,56 @@ TEST_F(PicturePanelTest, APictureBesideAMaterialScriptLoadsAgainAndAfterAModelOf
                         ->_getTexturePtr()
                         ->isLoaded());
     }
+}
+
+// The renderer knows a GPU program by its name alone, and keeps shared parameters after their group goes. A
+// folder declaring both loads again after it went, and below two nodes at once, each load using programs of
+// its own group.
+TEST_F(PicturePanelTest, APictureBesideAGpuProgramScriptLoadsAgainAndTwiceAtOnce)
+{
+    std::filesystem::copy(qem::test::fixturesDir() / "loaders" / "tinted-poster", dir.path());
+    const std::string path = picture("poster.png", 32, 16);
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    auto& programs = Ogre::GpuProgramManager::getSingleton();
+    // The program the material of `node`'s group named `material` runs, once that material has loaded.
+    const auto programOf = [&](const std::string& material, Ogre::SceneNode* node) {
+        const Ogre::MaterialPtr tint = materials.getByName(material, node->getName());
+        EXPECT_TRUE(tint) << material;
+        if (!tint)
+            return Ogre::GpuProgramPtr();
+        EXPECT_EQ(tint->getGroup(), node->getName());
+        tint->load();
+        const Ogre::Pass* pass = tint->getTechnique(0)->getPass(0);
+        EXPECT_TRUE(pass->hasVertexProgram());
+        return pass->hasVertexProgram() ? pass->getVertexProgram() : Ogre::GpuProgramPtr();
+    };
+
+    for (const char* round : {"first load", "after unloading"}) {
+        SCOPED_TRACE(round);
+        Ogre::SceneNode* poster = addNode("Poster");
+        ASSERT_NO_THROW(loadPicture(path, poster));
+        const Ogre::GpuProgramPtr program = programOf("Tint", poster);
+        ASSERT_TRUE(program);
+        EXPECT_EQ(program->getName(), "TintVS");
+        EXPECT_EQ(program->getGroup(), "Poster");
+        qem::unloadModel(poster);
+        EXPECT_FALSE(programs.getByName("TintVS")) << "the program goes with its group";
+    }
+
+    Ogre::SceneNode* first = addNode("Poster");
+    Ogre::SceneNode* second = addNode("Poster (0)");
+    ASSERT_NO_THROW(loadPicture(path, first));
+    ASSERT_NO_THROW(loadPicture(path, second));
+    const Ogre::GpuProgramPtr own = programOf("Poster (0)/Tint", second);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->getName(), "Poster (0)/TintVS");
+    EXPECT_EQ(own->getGroup(), "Poster (0)");
+    EXPECT_EQ(programOf("Tint", first)->getGroup(), "Poster");
+
+    qem::unloadModel(first);
+    EXPECT_EQ(programs.getByName("Poster (0)/TintVS", "Poster (0)"), own) << "the second keeps its program";
+    EXPECT_TRUE(programs.getAvailableSharedParameters().count("TintShared"));
+    EXPECT_TRUE(sm->getEntity("Poster (0) Front")->getSubEntity(0)->getMaterial()->isLoaded());
 }
 
 TEST_F(PicturePanelTest, BrokenPicturesRaiseAnErrorAndLeaveTheSceneAsItWas)
