@@ -4,19 +4,21 @@
 
 #include <OgreArchive.h>
 #include <OgreException.h>
-#include <OgreStringConverter.h>
 #include <OgreZip.h>
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace qem::collada {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -110,27 +112,9 @@ ArchivedDocument archivedDocument(const std::string& path)
 
 std::string pathInArchive(const std::string& document, const std::string& reference)
 {
-    std::vector<std::string> parts;
-    const std::size_t slash = document.find_last_of('/');
-    std::string joined =
-        (slash == std::string::npos ? std::string() : document.substr(0, slash + 1)) + reference;
-    std::replace(joined.begin(), joined.end(), '\\', '/');
-    std::size_t from = 0;
-    while (from <= joined.size()) {
-        const std::size_t to = std::min(joined.find('/', from), joined.size());
-        const std::string part = joined.substr(from, to - from);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        from = to + 1;
-    }
-    std::string result;
-    for (const std::string& part : parts)
-        result += (result.empty() ? "" : "/") + part;
-    return result;
+    std::string relative = reference;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return (fs::path(document).parent_path() / relative).lexically_normal().generic_string();
 }
 
 } // namespace qem::collada

@@ -335,6 +335,7 @@ TEST_F(SavedExhibitionTest, IsModifiedWhileItDiffersFromItsFile)
         {"item hidden", [&] { doc->findItem("Vase")->hide(); }, [&] { doc->findItem("Vase")->show(); }},
         {"description address", [&] { porch.setUrl("https://example.org/garden"); },
          [&] { porch.setUrl("https://example.org/porch"); }},
+        {"display settings", [&] { porch.opacity -= 0.25f; }, [&] { porch.opacity += 0.25f; }},
         {"stop added", [&] { ASSERT_TRUE(doc->addStop("Cellar")); }, [&] { doc->removeStop("Cellar"); }},
         {"tour added", [&] { ASSERT_TRUE(doc->addTour("Long")); }, [&] { doc->removeTour("Long"); }},
         {"entry condition", [&] { hall->setEntry(Condition::fromString("1#5.0").release()); },

@@ -158,10 +158,6 @@ TEST_F(AuthorJourney, FromANewExhibitionToAVisitorTakingItsTour)
             clickButton(stops.m_sdbSizerOK);
         }),
         DialogAnswer::act({DialogStep::choose(0), DialogStep::press("Ok")})});
-    clickButton(frame->m_buttonCreateTour);
-    clickButton(frame->m_buttonAddTourStop);
-    EXPECT_EQ(entries(frame->m_listTourStops), std::vector<std::string>{"Hall"});
-    EXPECT_TRUE(frame->m_listTourStops->GetParent()->IsShown());
     const auto hintShown = [this] {
         for (const wxWindow* child : frame->m_listTourStops->GetParent()->GetChildren())
             if (auto* label = dynamic_cast<const wxStaticText*>(child); label && label->IsShown()) {
@@ -172,7 +168,11 @@ TEST_F(AuthorJourney, FromANewExhibitionToAVisitorTakingItsTour)
             }
         return false;
     };
-    EXPECT_TRUE(hintShown());
+    clickButton(frame->m_buttonCreateTour);
+    EXPECT_TRUE(hintShown()) << "a tour without stops";
+    clickButton(frame->m_buttonAddTourStop);
+    EXPECT_EQ(entries(frame->m_listTourStops), std::vector<std::string>{"Hall"});
+    EXPECT_TRUE(hintShown()) << "a tour whose stop has no entry condition";
     shoot("4 tour without entry");
     selectEntry(frame->m_listTourStops, "Hall");
     clickButton(frame->m_buttonEditEntry);
