@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
@@ -83,6 +85,23 @@ inline void selectEntry(wxListBox* list, const std::string& entry)
     event.SetEventObject(list);
     event.SetInt(index);
     list->GetEventHandler()->ProcessEvent(event);
+}
+
+/// Chooses a choice control's entry as the author does: the control's choice event follows.
+inline void chooseEntry(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+}
+
+/// The frame's menu command `id`, as a pick from its menu bar sends it.
+inline void menuCommand(wxFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(event);
 }
 
 /// Whether `window` or a window inside it shows a label holding `text`.

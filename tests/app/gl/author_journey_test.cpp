@@ -29,9 +29,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using qem::test::chooseEntry;
 using qem::test::clickButton;
 using qem::test::DialogAnswer;
 using qem::test::DialogStep;
+using qem::test::menuCommand;
 using qem::test::ScriptedDialogs;
 using qem::test::selectEntry;
 using qem::test::WizardDriver;
@@ -45,21 +47,6 @@ FrameHTML* openDescriptionEditor()
         if (auto* editor = dynamic_cast<FrameHTML*>(window))
             return editor;
     return nullptr;
-}
-
-void choose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
-}
-
-void menuCommand(wxFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    frame->ProcessWindowEvent(event);
 }
 
 class AuthorJourney : public qem::test::EditorTest
@@ -130,7 +117,7 @@ TEST_F(AuthorJourney, FromANewExhibitionToAVisitorTakingItsTour)
     clickButton(frame->m_buttonCreateStop);
     ASSERT_NE(frame->exhibition->findStop("Hall"), nullptr);
     selectEntry(frame->m_listStops, "Hall");
-    choose(frame->m_choiceSource, StopDescription::SourceOwn);
+    chooseEntry(frame->m_choiceSource, StopDescription::SourceOwn);
     FrameHTML* editor = openDescriptionEditor();
     ASSERT_NE(editor, nullptr);
     editor->m_richText->WriteText(kDescription);

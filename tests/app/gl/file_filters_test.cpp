@@ -7,13 +7,13 @@
 #include "EditorTest.h"
 #include "StopDescription.h"
 
-#include <wx/choice.h>
 #include <wx/notebook.h>
 
 namespace {
 
 using qem::test::AppGuiTest;
 using qem::test::DialogAnswer;
+using qem::test::menuCommand;
 using qem::test::ScriptedDialogs;
 using qem::test::WizardDriver;
 using Names = std::vector<std::string>;
@@ -22,12 +22,6 @@ const Names kNames = {"a.dae", "a.DAE", "a.zae",  "a.scene", "a.osm", "a.png", "
                       "a.qem", "a.QEM", "a.html", "a.HTM",   "a.jpg", "a.txt"};
 const Names kModels = {"a.dae", "a.DAE", "a.zae", "a.scene", "a.osm"};
 const Names kDocuments = {"a.qem", "a.QEM"};
-
-void menuCommand(wxFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    frame->ProcessWindowEvent(event);
-}
 
 struct FilterCase
 {
@@ -119,10 +113,7 @@ const FilterCase filterCases[] = {
          frame.m_notebook->SetSelection(WxQEMCMS::PageStops);
          qem::test::selectEntry(frame.m_listStops, "Hall");
          dialogs.answer(std::move(listing));
-         frame.m_choiceSource->SetSelection(StopDescription::SourceChosenFile);
-         wxCommandEvent event(wxEVT_CHOICE, frame.m_choiceSource->GetId());
-         event.SetInt(StopDescription::SourceChosenFile);
-         frame.m_choiceSource->ProcessWindowEvent(event);
+         qem::test::chooseEntry(frame.m_choiceSource, StopDescription::SourceChosenFile);
      },
      {"a.html", "a.HTM"}},
 };
