@@ -4,6 +4,7 @@
 #include "DescriptionPage.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
+#include "FileFilters.h"
 #include "ExhibitionPath.h"
 #include "NaviLink.h"
 #include "Stops.h"
@@ -177,8 +178,9 @@ void FrameHTML::OnLoadClick(wxCommandEvent&)
     wxArrayInt types;
     const wxString filter =
         wxRichTextBuffer::GetExtWildcard(false, false, &types) + wxT("|") + _("All files (*.*)|*.*");
-    wxFileDialog dialog(this, _("Choose a filename"), wxEmptyString, wxEmptyString, filter, wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
+    wxFileDialog dialog(this, _("Choose a filename"), wxEmptyString, wxEmptyString,
+                        qem::forms::caselessWildcard(filter), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                        wxT("filedlg"));
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
     const int index = dialog.GetFilterIndex();
@@ -232,8 +234,8 @@ void FrameHTML::OnImageClick(wxCommandEvent&)
     }();
     (void)pictureReaders;
     wxFileDialog dialog(this, _("Choose the Image"), wxEmptyString, wxEmptyString,
-                        wxImage::GetImageExtWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
-                        wxT("filedlg"));
+                        qem::forms::caselessWildcard(wxImage::GetImageExtWildcard()), wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
     dialog.Centre();
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;

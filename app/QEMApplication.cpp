@@ -1,6 +1,7 @@
 #include "QEMApplication.h"
 
 #include "Configuration.h"
+#include "FileFilters.h"
 #include "FrameApplication.h"
 #include "Language.h"
 #include "Process.h"
@@ -48,9 +49,10 @@ bool QEMApplication::startDialogBranch()
     switch (code) {
     case 0: {
         wxFileDialog open(nullptr, _("Load Exhibition"), wxEmptyString, wxEmptyString,
-                          _("All supported file formats |*.qem;*.osm;*.scene;*.dae|Virtual Exhibition "
-                            "(*.qem)|*.qem|oFusion (*.osm)|*.osm|dotScene (*.scene)|*.scene|Collada "
-                            "(*.dae)|*.dae"),
+                          qem::forms::caselessWildcard(
+                              _("All supported file formats |*.qem;*.osm;*.scene;*.dae;*.zae|Virtual "
+                                "Exhibition (*.qem)|*.qem|oFusion (*.osm)|*.osm|dotScene (*.scene)|*.scene|"
+                                "Collada (*.dae;*.zae)|*.dae;*.zae")),
                           wxFD_OPEN);
         open.CentreOnScreen();
         if (open.ShowModal() != wxID_OK || !wxFileExists(open.GetPath()))

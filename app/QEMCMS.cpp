@@ -23,9 +23,11 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -39,7 +41,10 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
+
+#include <utility>
 
 namespace {
 
@@ -102,6 +107,36 @@ bool removeNamed(wxListBox* list, const std::string& name)
     return true;
 }
 
+/// The panel a frame without an exhibition shows: that there is none, and the commands that bring one, which
+/// run the File menu's own.
+wxPanel* makeEmptyState(wxWindow* parent, wxWindow* frame)
+{
+    auto* panel = new wxPanel(parent, wxID_ANY);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* title = new wxStaticText(panel, wxID_ANY, _("No exhibition is open."));
+    title->SetFont(title->GetFont().Bold().Larger());
+    auto* hint = new wxStaticText(
+        panel, wxID_ANY, _("Create a new exhibition or load one; the File menu holds the same commands."));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (const auto& [label, command] : {std::pair{_("New Exhibition"), int(WxQEMCMS::IdNewExhibition)},
+                                         std::pair{_("Load Exhibition"), int(WxQEMCMS::IdLoadExhibition)}}) {
+        auto* button = new wxButton(panel, wxID_ANY, label);
+        button->Bind(wxEVT_BUTTON, [frame, id = command](wxCommandEvent&) {
+            wxCommandEvent menu(wxEVT_MENU, id);
+            frame->ProcessWindowEvent(menu);
+        });
+        buttons->Add(button, 0, wxALL, 5);
+    }
+    column->AddStretchSpacer();
+    column->Add(title, 0, wxALIGN_CENTER | wxALL, 5);
+    column->Add(hint, 0, wxALIGN_CENTER | wxALL, 5);
+    column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    column->AddStretchSpacer();
+    panel->SetSizer(column);
+    panel->Hide();
+    return panel;
+}
+
 } // namespace
 
 QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
@@ -119,6 +154,17 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     setBehaviourDialogs(qem::programBehaviourDialogs());
 
     buildItemMenu();
+
+    mEmptyState = makeEmptyState(m_panelRight, this);
+    // Saving and the other document commands say here how they went.
+    CreateStatusBar(1);
+
+    // Below the Tours page's stops of a tour: why a visitor would enter none of them.
+    wxWindow* tourStopsBox = m_listTourStops->GetParent();
+    mTourHint = new wxStaticText(tourStopsBox, wxID_ANY, wxEmptyString);
+    mTourHint->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    m_listTourStops->GetContainingSizer()->Add(mTourHint, 0, wxEXPAND | wxALL, 5);
+    mTourHint->Hide();
 
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
@@ -148,15 +194,18 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
                       });
     m_pageStops->Layout();
 
-    // Until an exhibition is open the 3-D view has the frame to itself.
-    m_splitter->Unsplit(m_panelLeft);
-    m_panelRight->Layout();
-
     Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     SetIcon(qem::forms::editorIcon());
     Show();
     menuX = -1;
     menuY = -1;
+    // Until an exhibition is open the frame shows its empty state alone, without the pages.
+    showEmptyStateSoon();
+
+    mChangeWatch.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { updateTitle(); }, mChangeWatch.GetId());
+    mChangeWatch.Start(500);
 
     if (loadSample) {
         loadExhibition(qem::sampleExhibitionPath(appFolder));
@@ -167,6 +216,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
 QEMCMS::~QEMCMS()
 {
+    mChangeWatch.Stop();
     // The document goes while the scene it lives in still stands; the runtime forgets this frame before the
     // 3-D view, a child window, tears the renderer down.
     if (exhibition) {
@@ -238,6 +288,7 @@ void QEMCMS::exhibitionOpened()
     refreshTours();
     refreshShowStructure();
     refreshShowCameras();
+    showEmptyState(false);
     if (!m_splitter->IsSplit()) {
         // The pages come in at the width the frame was designed with: an unsplit splitter keeps no sash
         // position of its own worth returning to.
@@ -249,6 +300,60 @@ void QEMCMS::exhibitionOpened()
     updateExpertCommands();
     Thaw();
     renderView->renderFrame();
+    updateTitle();
+}
+
+void QEMCMS::showEmptyState(bool empty)
+{
+    if (empty == (mHiddenByEmptyState != nullptr))
+        return;
+    Freeze();
+    if (empty) {
+        // The pages have nothing to show; the 3-D view, nothing but black.
+        if (m_splitter->IsSplit())
+            m_splitter->Unsplit(m_panelLeft);
+        mHiddenByEmptyState =
+            m_sizerRight->GetItem(tourGraph) ? static_cast<wxWindow*>(tourGraph) : renderView;
+        if (mHiddenByEmptyState == renderView && renderView->isRunning())
+            renderView->setRunning(false);
+        showInRightPane(mEmptyState, mHiddenByEmptyState);
+    } else {
+        showInRightPane(mHiddenByEmptyState, mEmptyState);
+        if (mHiddenByEmptyState == renderView)
+            renderView->setRunning(true);
+        mHiddenByEmptyState = nullptr;
+    }
+    m_panelRight->Layout();
+    Thaw();
+}
+
+bool QEMCMS::saveExhibition(bool renderFirst)
+{
+    if (!exhibition)
+        return false;
+    bool saved = false;
+    qem::guardedCall(this, [&] {
+        if (renderFirst)
+            renderView->renderFrame();
+        wxBusyCursor busy;
+        saved = exhibition->save();
+    });
+    SetStatusText(saved ? wxString::Format(_("The exhibition has been saved in \"%s\"."),
+                                           qem::toWx(exhibition->getFilePath()))
+                        : _("The exhibition has not been saved."));
+    updateTitle();
+    return saved;
+}
+
+void QEMCMS::updateTitle()
+{
+    wxString title = _("QEM");
+    if (exhibition) {
+        const wxString name = wxFileName(qem::toWx(exhibition->getFilePath())).GetName();
+        title = (exhibition->isModified() ? "*" : "") + name + " - " + title;
+    }
+    if (GetTitle() != title)
+        SetTitle(title);
 }
 
 void QEMCMS::clearExpertMode()
@@ -281,6 +386,18 @@ void QEMCMS::noExhibition()
     enableDocumentCommands(false);
     updateExpertCommands();
     renderView->renderFrame();
+    showEmptyStateSoon();
+    updateTitle();
+}
+
+void QEMCMS::showEmptyStateSoon()
+{
+    // Once the toolkit has laid out what stands on the screen now: a 3-D view hidden before it was ever laid
+    // out would come back at a size of its own, its picture cut off.
+    CallAfter([this] {
+        if (!exhibition)
+            showEmptyState(true);
+    });
 }
 
 void QEMCMS::enableDocumentCommands(bool enable)
@@ -294,6 +411,9 @@ void QEMCMS::loadExhibition(std::string file)
 {
     wxBusyCursor busy;
     if (!wxFileExists(qem::toWx(file)))
+        return;
+    // A file that is no exhibition leaves the one open as it is; the author has been told what is wrong.
+    if (!Exhibition::isReadable(file))
         return;
     const bool loaded = qem::guardedCall(this, [&] {
         closeExhibition();
@@ -328,6 +448,8 @@ void QEMCMS::createExhibition(std::string name, std::string folder, std::string 
         if (Stop* entry = exhibition->getEntryStop())
             entry->getViewpoint().setFromCamera(exhibition->getFolder());
         exhibitionOpened();
+        // The new exhibition's file holds the entry stop's view, as the editor shows it.
+        saveExhibition();
     });
     if (!created)
         qem::guardedCall(this, [&] { noExhibition(); });
@@ -520,6 +642,11 @@ void QEMCMS::OnNotebookPageChanging(wxBookCtrlEvent& event)
 
 void QEMCMS::showInRightPane(wxWindow* shown, wxWindow* hidden)
 {
+    // The empty state stays until an exhibition opens; what it then gives way to is what was asked for last.
+    if (mHiddenByEmptyState && shown != mEmptyState && hidden != mEmptyState) {
+        mHiddenByEmptyState = shown;
+        return;
+    }
     if (m_sizerRight->GetItem(shown))
         return;
     m_sizerRight->Replace(hidden, shown);
@@ -540,7 +667,8 @@ void QEMCMS::OnNotebookPageChanged(wxBookCtrlEvent& event)
             if (previous != PageTours)
                 return;
             Freeze();
-            renderView->setRunning(true);
+            if (!mHiddenByEmptyState)
+                renderView->setRunning(true);
             showInRightPane(renderView, tourGraph);
             Thaw();
         };
@@ -600,14 +728,15 @@ void QEMCMS::OnClose(wxCloseEvent& event)
             return;
         }
     }
-    if (exhibition) {
+    // A document its file holds as it stands has nothing to save.
+    if (exhibition && exhibition->isModified()) {
         DialogYesNo save(this, _("Virtual Exhibition"), _("Do you want to save the virtual exhibition?"));
-        if (save.ShowModal() == wxYES)
-            qem::guardedCall(this, [&] {
-                renderView->renderFrame();
-                wxBusyCursor busy;
-                exhibition->save();
-            });
+        // A save that fails keeps the editor open with the exhibition as it is: the author has been told
+        // why, and decides again.
+        if (save.ShowModal() == wxYES && !saveExhibition(true) && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
     }
     wxConfigBase* config = wxConfigBase::Get();
     const wxSize size = GetSize();

@@ -13,6 +13,8 @@
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
+#include <wx/timer.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,8 @@
 
 class Exhibition;
 class Item;
+class wxPanel;
+class wxStaticText;
 namespace qem {
 class BehaviourDialogs;
 }
@@ -55,6 +59,14 @@ public:
     void exhibitionOpened();
     /// Leaves expert mode: the flag is cleared and the "Advanced" and "Expert Mode" menus leave the menu bar.
     void clearExpertMode();
+    /// Saves the open exhibition under the hourglass cursor (after the 3-D view has rendered one frame when
+    /// `renderFirst`) and says in the status line where it went; false, the reason shown, when it was not
+    /// saved: the document then stays as it was, unsaved.
+    bool saveExhibition(bool renderFirst = false);
+    /// The title: the open exhibition's name, after a "*" while it has changes its file does not hold
+    /// (Exhibition::isModified), then the program's name; the program's name alone without an exhibition.
+    /// Kept up to date by a watch on the document twice a second, and at once by whatever loads or saves.
+    void updateTitle();
     /// The application folder, ending with the path separator.
     const std::string& appFolder() const { return mAppFolder; }
 
@@ -256,8 +268,18 @@ private:
     /// one's shows.
     void highlightStop(Stop* stop);
 
-    /// Ends a load or create that gave no usable exhibition: none is open, the document commands are off.
+    /// Ends a load or create that gave no usable exhibition: none is open, the document commands are off and
+    /// the frame shows its empty state.
     void noExhibition();
+    /// Shows (true) or leaves (false) the empty state of a frame without an exhibition: the pages go and a
+    /// panel that says so, with the commands that still work, takes the right-hand panel's view.
+    void showEmptyState(bool empty);
+    /// Shows the empty state as soon as the toolkit has laid the frame out, unless an exhibition is open by
+    /// then.
+    void showEmptyStateSoon();
+    /// The Tours page's hint for the shown tour when a visitor can enter none of its stops (no stop has an
+    /// entry condition): what to do about it, or nothing.
+    void refreshTourHint();
     void enableDocumentCommands(bool enable);
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
@@ -275,6 +297,14 @@ private:
 
     std::string mAppFolder;
     int mExpertToggleId = wxWindow::NewControlId();
+    /// Looks at the document twice a second for the title's change mark.
+    wxTimer mChangeWatch;
+    /// What the frame shows without an exhibition, in the right-hand panel.
+    wxPanel* mEmptyState = nullptr;
+    /// The window the empty state stands in for in the right-hand panel (the 3-D view or the tour graph).
+    wxWindow* mHiddenByEmptyState = nullptr;
+    /// On the Tours page, below the tour's stops: why a visitor would enter none of them.
+    wxStaticText* mTourHint = nullptr;
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
 };

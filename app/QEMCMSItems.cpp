@@ -6,6 +6,7 @@
 #include "Cursors.h"
 #include "DialogYesNo.h"
 #include "Exhibition.h"
+#include "FileFilters.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
 #include "NameCheck.h"
@@ -263,8 +264,7 @@ void QEMCMS::OnAddItemClick(wxCommandEvent&)
     if (!exhibition)
         return;
     wxFileDialog dialog(this, _("Select the Item file"), wxEmptyString, wxEmptyString,
-                        _("All supported formats |*.osm;*.scene;*.dae;*.jpg;*.png"), wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
+                        qem::forms::itemWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString file = dialog.GetPath();
@@ -312,7 +312,7 @@ void QEMCMS::OnRemoveItemClick(wxCommandEvent&)
             wxBusyCursor busy;
             forgetItem(item);
             exhibition->removeItem(name);
-            exhibition->save();
+            saveExhibition();
         });
     }
     restorePointer();

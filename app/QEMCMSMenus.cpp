@@ -8,6 +8,7 @@
 #include "DialogYesNo.h"
 #include "DialogZovSettings.h"
 #include "Exhibition.h"
+#include "FileFilters.h"
 #include "GuardedCall.h"
 #include "Opener.h"
 #include "Process.h"
@@ -36,6 +37,12 @@ namespace {
 void inform(wxWindow* parent, const wxString& message, const wxString& title)
 {
     wxMessageBox(message, title, wxOK | wxICON_INFORMATION, parent);
+}
+
+/// What an export or a publication tells when it is done: `done`, and the folder it wrote into.
+wxString writtenInto(const wxString& done, const std::string& folder)
+{
+    return done + "\n" + wxString::Format(_("The files are in the folder \"%s\"."), qem::toWx(folder));
 }
 
 /// A failure the model reported as text, in an error box.
@@ -78,17 +85,13 @@ std::string staticSceneFormat(wxWindow* parent, const Exhibition& exhibition)
 
 bool QEMCMS::saveFirst(bool renderFirst)
 {
+    // A document its file holds as it stands has nothing to save.
+    if (!exhibition->isModified())
+        return true;
     DialogYesNo question(this, _("Virtual Exhibition"), _("Do you want to save the virtual exhibition?"));
     if (question.ShowModal() != wxYES)
         return true;
-    bool saved = false;
-    qem::guardedCall(this, [&] {
-        if (renderFirst)
-            renderView->renderFrame();
-        wxBusyCursor busy;
-        saved = exhibition->save();
-    });
-    return saved;
+    return saveExhibition(renderFirst);
 }
 
 void QEMCMS::OnNewExhibitionSelected(wxCommandEvent&)
@@ -117,19 +120,14 @@ void QEMCMS::OnLoadExhibitionSelected(wxCommandEvent&)
     }
     const wxString file =
         wxFileSelector(_("Select the virtual exhibition file"), wxEmptyString, wxEmptyString, wxEmptyString,
-                       _("Virtual exhibition files (*.qem)|*.qem"), wxFD_OPEN, this);
+                       qem::forms::exhibitionWildcard(), wxFD_OPEN, this);
     if (!file.empty())
         loadExhibition(qem::fromWx(file));
 }
 
 void QEMCMS::OnSaveExhibitionSelected(wxCommandEvent&)
 {
-    if (!exhibition)
-        return;
-    qem::guardedCall(this, [&] {
-        wxBusyCursor busy;
-        exhibition->save();
-    });
+    saveExhibition();
 }
 
 void QEMCMS::OnExportStaticSceneSelected(wxCommandEvent&)
@@ -150,7 +148,7 @@ void QEMCMS::OnExportStaticSceneSelected(wxCommandEvent&)
             status = exhibition->exportScene(folder, format);
         }
         if (status.done())
-            inform(this, _("The exhibition has been exported."), _("Export"));
+            inform(this, writtenInto(_("The exhibition has been exported."), folder), _("Export"));
         else
             showFailure(this, status.text(), _("Export"));
     });
@@ -179,7 +177,7 @@ void QEMCMS::OnExportVrmlX3dSelected(wxCommandEvent&)
             status = exhibition->publish(folder, mAppFolder, format);
         }
         if (status.done())
-            inform(this, _("The exhibition has been published."), _("X3D/VRML export"));
+            inform(this, writtenInto(_("The exhibition has been published."), folder), _("X3D/VRML export"));
         else
             showFailure(this, status.text(), _("X3D/VRML export"));
     });
@@ -200,8 +198,8 @@ void QEMCMS::OnChangeEnvironmentSelected(wxCommandEvent&)
     if (question.ShowModal() != wxYES)
         return;
     wxFileDialog dialog(this, _("Select the Environment file"), wxEmptyString, wxEmptyString,
-                        _("3D Model (*.osm;*.scene;*.dae)|*.osm;*.scene;*.dae"), wxFD_OPEN, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
+                        qem::forms::environmentWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
     const std::string file = qem::fromWx(dialog.GetPath());
@@ -305,8 +303,8 @@ void QEMCMS::OnScreenshotSelected(wxCommandEvent&)
 {
     // A save dialog: an open one could not name the new file the picture goes to.
     wxFileDialog dialog(this, _("Select the image file"), wxGetHomeDir(), wxEmptyString,
-                        _("Image file (*.jpg)|*.jpg"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
+                        qem::forms::caselessWildcard(_("Image file (*.jpg)|*.jpg")),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     if (dialog.ShowModal() != wxID_OK)
         return;

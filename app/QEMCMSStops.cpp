@@ -11,6 +11,7 @@
 #include "DialogYesNo.h"
 #include "Env.h"
 #include "Exhibition.h"
+#include "FileFilters.h"
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
 #include "FrameHTML.h"
@@ -297,7 +298,7 @@ void QEMCMS::OnDeleteStopClick(wxCommandEvent&)
     qem::guardedCall(this, [&] {
         highlightStop(nullptr);
         exhibition->removeStop(name);
-        exhibition->save();
+        saveExhibition();
     });
 }
 
@@ -475,8 +476,8 @@ void QEMCMS::openDescriptionEditor(Stop& stop)
 bool QEMCMS::chooseDescriptionFile(Stop& stop)
 {
     wxFileDialog dialog(this, _("Select the HTML file"), wxEmptyString, wxEmptyString,
-                        _("HTML file (*.html;*.htm)|*.html;*.htm"), wxFD_OPEN, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
+                        qem::forms::caselessWildcard(_("HTML file (*.html;*.htm)|*.html;*.htm")), wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return false;
     const wxFileName chosen(dialog.GetPath());

@@ -28,6 +28,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -96,8 +97,34 @@ void QEMCMS::OnTourStopListSelected(wxCommandEvent&)
         m_textExitCondition->SetLabel(describe(stop->getExit()));
     }
     m_gridTourDetails->Show(m_sizerConditions, stop != nullptr, true);
+    refreshTourHint();
     m_gridTourDetails->Layout();
     m_pageTours->Layout();
+}
+
+void QEMCMS::refreshTourHint()
+{
+    // A visitor enters a tour's stops only through their entry conditions: a tour none of whose stops has
+    // one shows nothing to a visitor, and the author would not know why.
+    const Tour* tour = selectedTour();
+    const std::vector<StopInstance*> stops = tour ? tour->getInstances() : std::vector<StopInstance*>();
+    wxString hint;
+    if (tour && stops.empty()) {
+        hint =
+            _("A visitor enters only the stops of a tour that have an entry condition, and this tour has no "
+              "stops yet: add them with \"Add\", then give one an entry condition with \"Edit\" beside "
+              "\"Enter:\".");
+    } else if (tour && std::none_of(stops.begin(), stops.end(),
+                                    [](const StopInstance* stop) { return stop->getEntry(); })) {
+        hint =
+            _("No stop of this tour has an entry condition, so a visitor enters none of them: select a stop "
+              "above and set its condition with \"Edit\" beside \"Enter:\" (\"immediately\" enters it "
+              "as soon as the tour starts).");
+    }
+    mTourHint->SetLabel(hint);
+    // The pages are narrow: the hint wraps to the width of the list above it.
+    mTourHint->Wrap(std::max(m_listTourStops->GetSize().GetWidth(), 150));
+    mTourHint->Show(!hint.empty());
 }
 
 void QEMCMS::OnCreateTourClick(wxCommandEvent&)

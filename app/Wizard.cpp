@@ -1,6 +1,7 @@
 #include "Wizard.h"
 
 #include "DialogYesNo.h"
+#include "FileFilters.h"
 #include "FolderOperations.h"
 #include "FormKit.h"
 #include "NameCheck.h"
@@ -79,7 +80,7 @@ void PageMain::leaving(wxWizardEvent& event)
     // refused either way, and the wizard closes itself when a document was chosen.
     event.Veto();
     wxFileDialog open(panel, _("Select the exhibition file"), wxEmptyString, wxEmptyString,
-                      _("Virtual exhibition files (*.qem)|*.qem"), wxFD_OPEN);
+                      qem::forms::exhibitionWildcard(), wxFD_OPEN);
     if (open.ShowModal() != wxID_OK)
         return;
     mWizard.results().file = qem::fromWx(open.GetPath());

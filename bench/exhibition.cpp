@@ -7,7 +7,9 @@
 // load.
 //
 // Beside them, for a view of where the rest of a load goes, the same models' collision objects and the
-// environment's walkable structure read from its images, each on its own.
+// environment's walkable structure read from its images, each on its own. And the editor's look at the
+// document for unsaved changes (Exhibition::isModified), which it takes twice a second: target at most 10 ms,
+// a fiftieth of the time between two looks.
 //
 // It renders (item and stop thumbnails, textures): run it under xvfb-run with LP_NUM_THREADS=0, as the tests
 // run. Usage: exhibition [runs]   (default 5; each figure is the best of the runs)
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
     // The document's load and the direct loads, in alternation; each way times only its loading and takes
     // what it loaded away again untimed. The save, the collision objects and the structure are timed apart.
     double save = std::numeric_limits<double>::infinity();
+    double changeCheck = std::numeric_limits<double>::infinity();
     double adding = std::numeric_limits<double>::infinity();
     double reading = std::numeric_limits<double>::infinity();
     const std::vector<double> loads = qem::bench::alternatingBest(
@@ -77,6 +80,10 @@ int main(int argc, char** argv)
                     Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
                 const double seconds = secondsSince(start);
                 save = std::min(save, qem::bench::secondsOf([&] { exhibition->save(); }));
+                changeCheck = std::min(changeCheck, qem::bench::secondsOf([&] {
+                                           if (exhibition->isModified())
+                                               std::fprintf(stderr, "The saved document reads as changed.\n");
+                                       }));
                 return seconds;
             },
             [&](int) {
@@ -112,6 +119,7 @@ int main(int argc, char** argv)
     std::printf("  load the document          %8.1f ms\n", load * 1000);
     std::printf("  load its models directly   %8.1f ms\n", direct * 1000);
     std::printf("  save the document          %8.1f ms\n", save * 1000);
+    std::printf("  look for unsaved changes   %8.2f ms   (target at most 10)\n", changeCheck * 1000);
     std::printf("  of a load, on their own:\n");
     std::printf("    the models' collision objects        %8.1f ms\n", adding * 1000);
     std::printf("    the walkable structure from images   %8.1f ms\n", reading * 1000);

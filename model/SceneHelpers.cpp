@@ -24,7 +24,7 @@ int modelTypeOf(const std::string& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
-    static const std::array<std::pair<const char*, int>, 9> kTypes{{
+    static const std::array<std::pair<const char*, int>, 10> kTypes{{
         {"osm", qem::ModelOsm},
         {"wrl", qem::ModelVrml},
         {"wrz", qem::ModelVrml},
@@ -34,6 +34,7 @@ int modelTypeOf(const std::string& path)
         {"jpg", qem::ModelPicture},
         {"png", qem::ModelPicture},
         {"dae", qem::ModelCollada},
+        {"zae", qem::ModelCollada},
     }};
     for (const auto& [known, type] : kTypes)
         if (extension == known)

@@ -29,7 +29,7 @@ enum ModelType : int
     ModelDotScene = 3, ///< ".scene"
     ModelDocument = 5, ///< ".qem": an exhibition document
     ModelPicture = 6,  ///< ".jpg", ".png"
-    ModelCollada = 7,  ///< ".dae"
+    ModelCollada = 7,  ///< ".dae", or ".zae" (zipped)
     ModelOther = 8,    ///< anything else, or no extension
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// COLLADA documents (".dae") loaded below a scene node through the COLLADA import layer.
+// COLLADA documents (".dae", or zipped ".zae") loaded below a scene node through the COLLADA import layer.
 
 #include <ColladaImpExp.h>
 

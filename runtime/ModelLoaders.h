@@ -9,7 +9,7 @@
 //   ".osm"          OSMScene::createScene(path, node, window)              (OSMScene.h)
 //   ".scene"        qem::loadDotSceneModel(path, node, window)             (here)
 //   ".jpg", ".png"  loadPicture(path, node)                                (Picture.h)
-//   ".dae"          loadColladaScene(root, node's scene manager, node, path) (DAEScene.h)
+//   ".dae", ".zae"  loadColladaScene(root, node's scene manager, node, path) (DAEScene.h)
 //
 // qem::unloadModel takes any of them out again.
 

@@ -1,5 +1,7 @@
 #include "wPanelSelectEnvironment.h"
 
+#include "FileFilters.h"
+
 #include <wx/filepicker.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -14,7 +16,7 @@ wPanelSelectEnvironment::wPanelSelectEnvironment(wxWindow* parent, wxWindowID id
     // The text field lets a path be typed or pasted; the file's existence is checked when the page is left.
     m_pickerEnvironment =
         new wxFilePickerCtrl(box->GetStaticBox(), wxID_ANY, wxEmptyString, _("Select the environment file"),
-                             "*.osm; *.scene; *.dae", wxDefaultPosition, wxDefaultSize,
+                             qem::forms::environmentWildcard(), wxDefaultPosition, wxDefaultSize,
                              wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL);
     m_pickerEnvironment->SetMinSize(wxSize(250, 25));
     box->Add(m_pickerEnvironment, 0, wxEXPAND | wxALL, 5);

@@ -5,7 +5,7 @@
 class wxFilePickerCtrl;
 
 /// The wizard's environment page's base: in the box "Select the environment file", a file picker with a
-/// text field for the environment model (".osm", ".scene" or ".dae").
+/// text field for the environment model (qem::forms::environmentWildcard).
 class wPanelSelectEnvironment : public wxPanel
 {
 public:

@@ -17,6 +17,7 @@
 #include <tinyxml.h>
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,39 @@ void reportError(const std::string& text)
     qem::reportError(_("Error").utf8_string(), text);
 }
 
+/// The name of the first element of XML text (after its declaration, comments and blanks); empty when it has
+/// none.
+std::string firstElementName(const std::string& text)
+{
+    std::size_t at = text.find('<');
+    while (at != std::string::npos && at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!'))
+        at = text.find('<', at + 1);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t end = text.find_first_of(" \t\r\n/>", at + 1);
+    return text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+}
+
+/// Why text that does not parse is no document, in words an author reads: text that is no exhibition
+/// document at all, a document cut short (its root never closed), or else the parser's own words.
+std::string parseFailure(const std::string& text, const TiXmlDocument& document)
+{
+    if (firstElementName(text) != "scene")
+        return _("it is not an exhibition file").utf8_string();
+    const std::string close = "</scene>";
+    const std::size_t end = text.find_last_not_of(" \t\r\n") + 1; // 0 for blanks alone
+    if (end < close.size() || text.compare(end - close.size(), close.size(), close) != 0) {
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n') + 1;
+        return translated(_("the file ends early at line %s"), std::to_string(line));
+    }
+    std::string detail = document.ErrorDesc();
+    if (!detail.empty() && detail.back() == '.')
+        detail.pop_back();
+    if (document.ErrorRow() > 0)
+        detail += translated(_(", line %s"), std::to_string(document.ErrorRow()));
+    return translated(_("it is not a well-formed XML document (%s)"), detail);
+}
+
 /// Reads the document file into `document`; false, with the reason in `reason`, when there is no such file,
 /// it is empty or not well-formed, or its root is not "scene".
 bool readDocument(const std::string& path, TiXmlDocument& document, std::string& reason)
@@ -65,25 +99,27 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
     // quote or the NUL after it, and what was read would be saved as a document that no longer reads. The
     // document is UTF-8, so such bytes read as U+FFFD.
     std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const bool parsed = in && scopelet::parseXmlText(document, qem::sanitizeUtf8(text), TIXML_ENCODING_UTF8);
-    if (!in)
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-    if (!parsed) {
-        std::string detail = document.ErrorDesc();
-        if (!detail.empty() && detail.back() == '.')
-            detail.pop_back();
-        if (document.ErrorRow() > 0)
-            detail += translated(_(", line %s"), std::to_string(document.ErrorRow()));
-        reason = translated(_("it is not a well-formed XML document (%s)"), detail);
+    const std::string text =
+        qem::sanitizeUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (!in) {
+        reason = _("the file cannot be read").utf8_string();
+        return false;
+    }
+    if (!scopelet::parseXmlText(document, text, TIXML_ENCODING_UTF8)) {
+        reason = parseFailure(text, document);
         return false;
     }
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "scene") {
-        reason = translated(_("its root element is \"%s\", not \"scene\""), root ? root->Value() : "");
+        reason = _("it is not an exhibition file").utf8_string();
         return false;
     }
     return true;
+}
+
+void reportUnreadable(const std::string& path, const std::string& reason)
+{
+    reportError(translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason));
 }
 
 /// A new empty folder in the system's temporary folder, removed with what is in it when the object goes.
@@ -175,7 +211,7 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     banner("**       Load Exhibition      **");
     qem::logMessage(path);
     const auto refuse = [&path](const std::string& reason) {
-        reportError(translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason));
+        reportUnreadable(path, reason);
         return nullptr;
     };
 
@@ -214,39 +250,60 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         const qem::Pose pose = entry->getViewpoint().getPose();
         goToPose(pose.position, true, pose.orientation);
     }
+    e.mSavedText = e.toText();
     banner("**           Exhibition loaded       **", kLongFrame);
     return exhibition;
+}
+
+bool Exhibition::isReadable(const std::string& path)
+{
+    TiXmlDocument document;
+    std::string reason;
+    if (readDocument(path, document, reason))
+        return true;
+    reportUnreadable(path, reason);
+    return false;
 }
 
 bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");
+    updateStructure();
+    std::string text = toText();
+    try {
+        qem::writeFileAtomically(mFilePath, text);
+    } catch (const std::runtime_error& failure) {
+        reportError(failure.what());
+        return false;
+    }
+    mSavedText = std::move(text);
+    banner("**       Exhibition saved     **");
+    return true;
+}
+
+std::string Exhibition::toText() const
+{
     TiXmlDocument document;
     auto* scene = new TiXmlElement("scene");
     document.LinkEndChild(scene);
     scene->LinkEndChild(writeNavigation());
     scene->LinkEndChild(writeEngineXml());
-    if (mEnvironment) {
-        updateStructure();
+    if (mEnvironment)
         scene->LinkEndChild(mEnvironment->toXml());
-    }
     if (mItems)
         scene->LinkEndChild(mItems->toXml());
     if (mStops)
         scene->LinkEndChild(mStops->toXml());
     if (mTours)
         scene->LinkEndChild(mTours->toXml());
-
     TiXmlPrinter printer;
     document.Accept(&printer);
-    try {
-        qem::writeFileAtomically(mFilePath, std::string_view(printer.CStr(), printer.Size()));
-    } catch (const std::runtime_error& failure) {
-        reportError(failure.what());
-        return false;
-    }
-    banner("**       Exhibition saved     **");
-    return true;
+    return std::string(printer.CStr(), printer.Size());
+}
+
+bool Exhibition::isModified() const
+{
+    return toText() != mSavedText;
 }
 
 void Exhibition::updateStructure()

@@ -51,6 +51,10 @@ public:
     static std::unique_ptr<Exhibition> load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
                                             Ogre::RenderWindow* window, const std::string& path,
                                             Listener* listener);
+    /// Whether the file at `path` reads as an exhibition document, as load first checks (there is such a
+    /// file, it is not empty, it is whole, well-formed XML with the root "scene"); when not, the error load
+    /// would give is reported. Touches no scene: the editor asks before it closes the open exhibition.
+    static bool isReadable(const std::string& path);
     /// destroy().
     ~Exhibition();
     Exhibition(const Exhibition&) = delete;
@@ -60,6 +64,11 @@ public:
     /// height; without a stop the structure is left as it is) and writes the document, replacing the file
     /// atomically. False, with the reason reported and the old file whole, when the file cannot be written.
     bool save();
+    /// The document as save would write it now, the structure as it stands (not brought up to date).
+    std::string toText() const;
+    /// Whether the document differs from what its last load or save left in its file (toText then and now):
+    /// every change counts, whatever made it, and a change undone no longer does.
+    bool isModified() const;
     /// Brings the environment's structure up to date for the current avatar, its top at the first stop's
     /// height, as save does before writing; without an environment or a stop nothing changes.
     void updateStructure();
@@ -170,4 +179,6 @@ private:
     std::unique_ptr<Items> mItems;
     std::unique_ptr<Stops> mStops;
     std::unique_ptr<Tours> mTours;
+    /// toText() as of the last load or save.
+    std::string mSavedText;
 };

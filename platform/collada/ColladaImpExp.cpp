@@ -1,5 +1,6 @@
 #include "ColladaImpExp.h"
 
+#include "ColladaArchive.h"
 #include "ColladaCheck.h"
 
 #include <XmlRead.h>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <set>
 
 namespace qem::collada {
@@ -61,14 +63,33 @@ template <class Taken> std::string freeName(const std::string& name, Taken taken
     }
 }
 
+/// Where the pictures of a document are found: beside it in its folder, by their file names, or in its
+/// archive, by their paths there.
+struct PictureSource
+{
+    bool archive = false;
+    std::string document; ///< the document's path inside its archive
+};
+
 // Assimp reads broken XML as an empty document at times, replaces geometry a node cannot find with a
 // stand-in shape, and reads past its buffers where counts disagree; all must fail instead, before anything
-// is made.
-DocumentCheck checkFile(const std::string& path)
+// is made. An archive's document is checked as a plain one is, and where it stands in the archive noted.
+DocumentCheck checkFile(const std::string& path, PictureSource& pictures)
 {
     TiXmlDocument document;
-    if (!scopelet::readXmlFile(document, path))
+    if (pictures.archive) {
+        ArchivedDocument archived;
+        try {
+            archived = archivedDocument(path);
+        } catch (const std::runtime_error& failure) {
+            refuse(path, failure.what());
+        }
+        pictures.document = archived.name;
+        if (!scopelet::parseXmlText(document, archived.text))
+            refuse(path, scopelet::xmlReadError(document));
+    } else if (!scopelet::readXmlFile(document, path)) {
         refuse(path, scopelet::xmlReadError(document));
+    }
     DocumentCheck check = checkDocument(document);
     if (!check.problem.empty())
         refuse(path, check.problem);
@@ -109,7 +130,7 @@ bool invertedTransparency(const aiMaterial& source, float opacity, bool asksForT
 }
 
 Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name, const std::string& group,
-                               bool asksForTransparency)
+                               bool asksForTransparency, const PictureSource& pictures)
 {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, group);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
@@ -147,7 +168,9 @@ Ogre::MaterialPtr makeMaterial(const aiMaterial& source, const std::string& name
         pass->setCullingMode(Ogre::CULL_NONE);
     aiString texture;
     if (source.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS && texture.length > 0)
-        pass->createTextureUnitState(fileNameOf(texture.C_Str())); // found through the group's locations
+        // found through the group's locations
+        pass->createTextureUnitState(pictures.archive ? pathInArchive(pictures.document, texture.C_Str())
+                                                      : fileNameOf(texture.C_Str()));
     return material;
 }
 
@@ -312,7 +335,11 @@ bool ImpExp::importCollada(const std::string& path, const std::string& group, in
 
 void ImpExp::importScene(const std::string& path, const std::string& group, Made& made)
 {
-    const DocumentCheck check = checkFile(path);
+    PictureSource pictures;
+    pictures.archive = isArchive(path);
+    if (!pictures.archive && hasExtension(path, ".zae"))
+        refuse(path, "it is not a zip archive, as a zipped COLLADA document (\".zae\") is");
+    const DocumentCheck check = checkFile(path, pictures);
 
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
@@ -325,9 +352,10 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     if (!groups.resourceGroupExists(group))
         groups.createResourceGroup(group, true);
-    const std::string folder = folderOf(path);
-    if (!groups.resourceLocationExists(folder, group))
-        groups.addResourceLocation(folder, "FileSystem", group, true);
+    // The pictures stand beside the document: in its folder, or in its archive.
+    const std::string location = pictures.archive ? path : folderOf(path);
+    if (!groups.resourceLocationExists(location, group))
+        groups.addResourceLocation(location, pictures.archive ? "Zip" : "FileSystem", group, true);
 
     std::vector<std::string> materialNames;
     for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
@@ -338,7 +366,7 @@ void ImpExp::importScene(const std::string& path, const std::string& group, Made
                 return Ogre::MaterialManager::getSingleton().resourceExists(candidate, group);
             });
         const bool transparent = check.transparentMaterials.count(sourceName.C_Str()) > 0;
-        made.materials.push_back(makeMaterial(*scene->mMaterials[i], name, group, transparent));
+        made.materials.push_back(makeMaterial(*scene->mMaterials[i], name, group, transparent, pictures));
         materialNames.push_back(name);
         if (mListener)
             mListener->materialCreated(made.materials.back(), sourceName.C_Str());

@@ -1,7 +1,8 @@
 #pragma once
 
-// COLLADA import: reads a ".dae" document (through Assimp) and makes its meshes, materials, lights and
-// cameras in an Ogre scene manager, reporting each created object to a receiver as it appears.
+// COLLADA import: reads a ".dae" document, or the zipped form ".zae" that holds one with its pictures
+// (through Assimp), and makes its meshes, materials, lights and cameras in an Ogre scene manager, reporting
+// each created object to a receiver as it appears.
 
 #include <OgreMaterial.h>
 #include <OgreMesh.h>
@@ -56,14 +57,15 @@ public:
     void setResourceNotificationListener(IResourceNotification* listener) { mListener = listener; }
 
     /// Imports the document at `path` into `group` (created in the global pool when missing; the document's
-    /// folder becomes one of its "FileSystem" locations). Material and mesh names start with the group's
+    /// folder becomes one of its "FileSystem" locations, or a zip archive (ColladaArchive.h) one of its "Zip"
+    /// locations). Material and mesh names start with the group's
     /// name, entity, light and camera names are the document's node names made unique in the scene manager
     /// with " (n)". `options` selects nothing: every value, -1 included, imports everything. Meshes of
     /// polygons come in triangulated; a mesh of points and lines alone is left out. A material fully
     /// transparent while asking for it nowhere else (checkDocument) is drawn opaque, with a log line.
     /// Returns true; a document that cannot be read (missing, not XML, truncated, not COLLADA, refused by
-    /// checkDocument) or whose geometry yields no entity raises Ogre::Exception after destroying whatever
-    /// this import had made, and notifies nothing more.
+    /// checkDocument, an archive without one) or whose geometry yields no entity raises Ogre::Exception after
+    /// destroying whatever this import had made, and notifies nothing more.
     bool importCollada(const std::string& path, const std::string& group, int options);
 
 private:

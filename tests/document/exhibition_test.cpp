@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -206,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenDocumentTest,
                          ::testing::ValuesIn(std::vector<BrokenCase>{
                              {"missing", "", "there is no such file"},
                              {"empty", "empty.qem", "the file is empty"},
-                             {"not XML", "not-xml.qem", "not a well-formed XML document"},
-                             {"truncated", "truncated.qem", "not a well-formed XML document"},
-                             {"root qem", "root-qem.qem", "its root element is \"qem\", not \"scene\""},
+                             {"not XML", "not-xml.qem", ": it is not an exhibition file."},
+                             {"truncated", "truncated.qem", ": the file ends early at line 6."},
+                             {"malformed", "malformed.qem", ": it is not a well-formed XML document ("},
+                             {"root qem", "root-qem.qem", ": it is not an exhibition file."},
                              {"bad zov", "bad-zov.qem", "type not recognized"},
                          }),
                          qem::test::CaseName());
@@ -357,6 +359,59 @@ TEST_F(SavedExhibitionTest, ASaveFailingHalfWayLeavesTheOldFileWholeAndIsReporte
     qem::setFileWriter({});
     EXPECT_TRUE(doc->save());
     EXPECT_NE(readFile(document()).find("Cellar"), std::string::npos);
+}
+
+// A document is modified exactly while it differs from what its file holds: each kind of change marks it,
+// and undoing the change takes the mark away again; a save takes it away, a failed one leaves it.
+TEST_F(SavedExhibitionTest, IsModifiedWhileItDiffersFromItsFile)
+{
+    Ogre::SceneNode* vase = doc->findItem("Vase")->getNode();
+    StopDescription& porch = doc->findStop("Porch")->getDescription();
+    StopInstance* hall = doc->findTour("Main")->findInstance("Hall");
+    float& height = qem::runtime().navigation.settings.height;
+    const float heightBefore = height;
+    struct Change
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Change changes[] = {
+        {"item moved", [&] { vase->translate(0, 0, 1); }, [&] { vase->translate(0, 0, -1); }},
+        {"item hidden", [&] { doc->findItem("Vase")->hide(); }, [&] { doc->findItem("Vase")->show(); }},
+        {"description address", [&] { porch.setUrl("https://example.org/garden"); },
+         [&] { porch.setUrl("https://example.org/porch"); }},
+        {"display settings", [&] { porch.opacity -= 0.25f; }, [&] { porch.opacity += 0.25f; }},
+        {"stop added", [&] { ASSERT_TRUE(doc->addStop("Cellar")); }, [&] { doc->removeStop("Cellar"); }},
+        {"tour added", [&] { ASSERT_TRUE(doc->addTour("Long")); }, [&] { doc->removeTour("Long"); }},
+        {"entry condition", [&] { hall->setEntry(Condition::fromString("1#5.0").release()); },
+         [&] { hall->setEntry(Condition::fromString("2#Vase").release()); }},
+        {"walking settings", [&] { height = heightBefore + 0.5f; }, [&] { height = heightBefore; }},
+    };
+    EXPECT_FALSE(doc->isModified());
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        EXPECT_TRUE(doc->isModified());
+        change.undo();
+        EXPECT_FALSE(doc->isModified());
+    }
+
+    ASSERT_TRUE(doc->addStop("Cellar"));
+    qem::setFileWriter([](int, std::string_view) {
+        errno = ENOSPC;
+        return false;
+    });
+    EXPECT_FALSE(doc->save());
+    EXPECT_TRUE(doc->isModified());
+    qem::setFileWriter({});
+    EXPECT_TRUE(doc->save());
+    EXPECT_FALSE(doc->isModified());
+
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->isModified());
 }
 
 TEST_F(SavedExhibitionTest, RemovingAStopReportsItsToursFirst)

@@ -313,4 +313,77 @@ TEST_F(ColladaImportTest, BrokenDocumentsRaiseAnErrorAndLeaveTheSceneAsItWas)
     EXPECT_THROW(load(addNode("Nowhere"), (dir / "nowhere.dae").string()), Ogre::Exception);
 }
 
+// A zipped document loads as the plain one does, wherever the archive keeps it: the document its manifest
+// names (a url, escaped), or its one document when it has no manifest. (The pictures it shows: the loaders'
+// display tests.)
+TEST_F(ColladaImportTest, ZippedDocumentsLoadTheDocumentTheyHold)
+{
+    const std::string nested = readFile(kNested);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    const Case cases[] = {
+        {"a manifest",
+         {{"manifest.xml", "<?xml version=\"1.0\"?><dae_root>./models/nested%20model.dae</dae_root>"},
+          {"models/other.dae", "<COLLADA/>"},
+          {"models/nested model.dae", nested}}},
+        {"no manifest", {{"notes.txt", "not a document"}, {"models/nested.DAE", nested}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path archive = dir / c.name / "nested.ZAE";
+        qem::test::writeZip(archive, c.entries);
+        Ogre::SceneNode* exhibit = addNode(std::string("Zipped ") + c.name);
+        ASSERT_NO_THROW(load(exhibit, archive.string()));
+        EXPECT_EQ(childNames(exhibit).size(), 4u);
+        qem::unloadModel(exhibit);
+    }
+}
+
+// An archive that holds no document the import can take, or a broken one, is refused with the reason, as a
+// broken plain document is; so is a file named as an archive that is none.
+TEST_F(ColladaImportTest, ZippedDocumentsThatCannotBeTakenAreRefused)
+{
+    const std::string nested = readFile(kNested);
+    std::string miscounted = nested;
+    miscounted.replace(miscounted.find("count=\"12\""), 10, "count=\"13\"");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no document", {{"picture.png", "not a picture"}}, "holds no COLLADA document"},
+        {"two documents", {{"a.dae", nested}, {"b.dae", nested}}, "holds 2 COLLADA documents"},
+        {"a manifest naming nothing there",
+         {{"manifest.xml", "<dae_root>./gone.dae</dae_root>"}, {"a.dae", nested}},
+         "'gone.dae' that the archive's manifest names is missing"},
+        {"a broken document", {{"a.dae", miscounted}}, "holds 12 values but declares 13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path archive = dir / c.name / "model.zae";
+        qem::test::writeZip(archive, c.entries);
+        Ogre::SceneNode* exhibit = addNode(std::string("Zipped ") + c.name);
+        const auto before = recordScene(sm);
+        try {
+            load(exhibit, archive.string());
+            ADD_FAILURE() << "loaded";
+        } catch (const Ogre::Exception& e) {
+            EXPECT_THAT(e.getDescription(), AllOf(HasSubstr("model.zae"), HasSubstr(c.why)));
+        }
+        EXPECT_EQ(recordScene(sm), before);
+    }
+    Ogre::SceneNode* exhibit = addNode("Not zipped");
+    try {
+        load(exhibit, write("text.zae", "some text"));
+        ADD_FAILURE() << "loaded";
+    } catch (const Ogre::Exception& e) {
+        EXPECT_THAT(e.getDescription(), HasSubstr("not a zip archive"));
+    }
+}
+
 } // namespace

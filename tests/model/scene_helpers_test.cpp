@@ -54,6 +54,7 @@ TEST(SceneHelpersTest, ModelTypeComesFromTheExtensionInAnyCase)
         {"photo.JPG", 6},
         {"photo.png", 6},
         {"statue.Dae", 7},
+        {"statue.ZAE", 7},
         {"archive.tar.gz", 8},
         {"vase.osm.bak", 8},
         {"README", 8},

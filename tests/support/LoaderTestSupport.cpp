@@ -18,6 +18,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <cstdint>
+#include <fstream>
 #include <ostream>
 
 namespace qem::test {
@@ -69,6 +71,63 @@ void writePicture(const std::filesystem::path& file, unsigned width, unsigned he
     image.loadDynamicImage(pixels.data(), width, height, 1, Ogre::PF_BYTE_RGBA);
     std::filesystem::create_directories(file.parent_path());
     image.save(file.string());
+}
+
+namespace {
+
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+/// Little-endian fields of a zip header.
+struct ZipBytes
+{
+    std::string bytes;
+    ZipBytes& u16(unsigned value)
+    {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+        return *this;
+    }
+    ZipBytes& u32(std::uint32_t value) { return u16(value & 0xFFFF).u16(value >> 16); }
+};
+
+} // namespace
+
+void writeZip(const std::filesystem::path& file,
+              const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    // Version 2.0, no flags, stored, 1 January 1980.
+    const auto common = [](ZipBytes& out, const std::string& name, const std::string& content) {
+        out.u16(20).u16(0).u16(0).u16(0).u16(0x21).u32(crc32(content));
+        out.u32(static_cast<std::uint32_t>(content.size())).u32(static_cast<std::uint32_t>(content.size()));
+        out.u16(static_cast<unsigned>(name.size())).u16(0);
+    };
+    ZipBytes archive, directory;
+    for (const auto& [name, content] : entries) {
+        const auto offset = static_cast<std::uint32_t>(archive.bytes.size());
+        archive.u32(0x04034b50);
+        common(archive, name, content);
+        archive.bytes += name + content;
+        directory.u32(0x02014b50).u16(20);
+        common(directory, name, content);
+        directory.u16(0).u16(0).u16(0).u32(0).u32(offset);
+        directory.bytes += name;
+    }
+    const auto directoryAt = static_cast<std::uint32_t>(archive.bytes.size());
+    archive.bytes += directory.bytes;
+    archive.u32(0x06054b50).u16(0).u16(0);
+    archive.u16(static_cast<unsigned>(entries.size())).u16(static_cast<unsigned>(entries.size()));
+    archive.u32(static_cast<std::uint32_t>(directory.bytes.size())).u32(directoryAt).u16(0);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << archive.bytes;
 }
 
 std::vector<unsigned char> renderPixels(Ogre::Camera* camera, unsigned width, unsigned height,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ogre {
@@ -30,6 +31,11 @@ void writeBoxMesh(const std::filesystem::path& file, const std::string& material
 /// codec).
 void writePicture(const std::filesystem::path& file, unsigned width, unsigned height,
                   const std::function<Ogre::ColourValue(unsigned, unsigned)>& colour);
+
+/// Writes a zip archive holding `entries` (each a path inside the archive and the file's bytes), stored
+/// without compression, as a zipped model is.
+void writeZip(const std::filesystem::path& file,
+              const std::vector<std::pair<std::string, std::string>>& entries);
 
 /// Renders the scene of `camera` off screen on `background` (needs a render system): the pixels as bytes R,
 /// G, B, A, top row first.

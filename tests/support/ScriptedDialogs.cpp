@@ -408,6 +408,21 @@ DialogAnswer DialogAnswer::run(std::function<void(wxDialog&)> drive)
     return answer;
 }
 
+DialogAnswer DialogAnswer::listing(std::vector<std::string> names, std::vector<std::string>& listed)
+{
+    return run([names = std::move(names), &listed](wxDialog& dialog) {
+        auto* file = dynamic_cast<wxFileDialog*>(&dialog);
+        if (!file) {
+            ADD_FAILURE() << "not a file dialog: \"" << utf8(dialog.GetTitle()) << "\"";
+        } else {
+            for (const std::string& name : names)
+                if (listsFile(*file, name))
+                    listed.push_back(name);
+        }
+        dialog.EndModal(wxID_CANCEL);
+    });
+}
+
 DialogAnswer DialogAnswer::act(std::vector<DialogStep> steps)
 {
     DialogAnswer answer(Kind::Act);
@@ -471,6 +486,10 @@ ScriptedDialogs& ScriptedDialogs::answer(DialogAnswer answer)
 
 int ScriptedDialogs::Enter(wxDialog* dialog)
 {
+    // Some dialogs (this toolkit's file dialog) come here once more from the modal run of their base: one let
+    // run goes on running.
+    if (!mRunning.empty() && mRunning.back().dialog == dialog)
+        return wxID_NONE;
     mShown.push_back(describeDialog(dialog));
     const ShownDialog& shown = mShown.back();
     if (mScript.empty()) {
@@ -584,6 +603,12 @@ int ScriptedDialogs::answerDialog(wxDialog* dialog, const ShownDialog& shown, Di
                               << " (an open dialog chooses only files that exist)";
                 return wxID_CANCEL;
             }
+            // A person picks a file to open from those the dialog lists.
+            if (!fileDialog->HasFlag(wxFD_SAVE) && !listsFile(*fileDialog, wanted.filename().string())) {
+                ADD_FAILURE() << "The file dialog \"" << shown.title << "\" does not list "
+                              << wanted.filename() << ": none of its filters shows it";
+                return wxID_CANCEL;
+            }
             return wxID_OK;
         }
         break;
@@ -633,6 +658,26 @@ void ScriptedDialogs::onWatchdog()
     ADD_FAILURE() << "The dialog \"" << utf8(dialog->GetTitle()) << "\" was still open after "
                   << mWatchdogTime.count() << " ms; it was ended with cancel";
     dialog->EndModal(wxID_CANCEL);
+}
+
+bool listsFile(const wxFileDialog& dialog, const std::string& fileName)
+{
+    auto* widget = static_cast<GtkWidget*>(dialog.GetHandle());
+    if (!widget || !GTK_IS_FILE_CHOOSER(widget)) {
+        ADD_FAILURE() << "the file dialog has no file chooser of the toolkit";
+        return false;
+    }
+    GtkFileChooser* native = GTK_FILE_CHOOSER(widget);
+    GtkFileFilterInfo info{};
+    info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME);
+    info.filename = fileName.c_str();
+    info.display_name = fileName.c_str();
+    GSList* filters = gtk_file_chooser_list_filters(native);
+    bool listed = !filters; // without a filter every file is listed
+    for (GSList* filter = filters; filter; filter = filter->next)
+        listed = listed || gtk_file_filter_filter(GTK_FILE_FILTER(filter->data), &info);
+    g_slist_free(filters);
+    return listed;
 }
 
 } // namespace qem::test

@@ -32,6 +32,7 @@
 #include <vector>
 
 class wxDialog;
+class wxFileDialog;
 class wxTimer;
 class wxWindow;
 
@@ -104,6 +105,9 @@ public:
     /// Any dialog is shown for real; `drive` runs inside its modal run once it is up and must end it (posted
     /// or processed events, EndModal). Dialogs it opens in turn take the next answers.
     static DialogAnswer run(std::function<void(wxDialog&)> drive);
+    /// A file dialog is shown for real, then cancelled; meanwhile `listed` receives those of the file names
+    /// `names` that its filters list (listsFile), in the order given.
+    static DialogAnswer listing(std::vector<std::string> names, std::vector<std::string>& listed);
     /// One of the program's own dialogs is shown for real and the steps act on it in order, each from an
     /// event posted into its modal run; the last must end it (a press of a closing button, the close box).
     /// Dialogs a step opens in turn take the next answers. The dialog ending before its last step, or staying
@@ -143,6 +147,10 @@ private:
     std::function<void()> mAfter;
     std::optional<std::string> mTitle;
 };
+
+/// Whether the file dialog lists a file named `fileName` under one of its filters (asked of the toolkit's
+/// own file chooser), as a person browsing a folder that holds it would see it.
+bool listsFile(const wxFileDialog& dialog, const std::string& fileName);
 
 /// What a test learns of a dialog that was shown.
 struct ShownDialog

@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 
 #include <filesystem>
 #include <memory>
@@ -60,6 +64,59 @@ inline std::filesystem::path copyOfSample(const std::filesystem::path& folder)
         std::filesystem::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
     std::filesystem::copy(sample, folder / "Sample", std::filesystem::copy_options::recursive);
     return folder / "Sample" / "Sample Exhibition.qem";
+}
+
+/// A click on an enabled button, as the toolkit sends it.
+inline void clickButton(wxButton* button)
+{
+    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+/// Selects a list's entry as the author does: the list's selection event follows.
+inline void selectEntry(wxListBox* list, const std::string& entry)
+{
+    const int index = list->FindString(wxString::FromUTF8(entry), true);
+    ASSERT_NE(index, wxNOT_FOUND) << entry;
+    list->SetSelection(index);
+    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    event.SetEventObject(list);
+    event.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(event);
+}
+
+/// Chooses a choice control's entry as the author does: the control's choice event follows.
+inline void chooseEntry(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+}
+
+/// The frame's menu command `id`, as a pick from its menu bar sends it.
+inline void menuCommand(wxFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(event);
+}
+
+/// Whether `window` or a window inside it shows a label holding `text`.
+inline bool showsLabel(const wxWindow* window, const std::string& text)
+{
+    for (const wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        if (auto* label = dynamic_cast<const wxStaticText*>(child);
+            label && label->GetLabel().utf8_string().find(text) != std::string::npos)
+            return true;
+        if (showsLabel(child, text))
+            return true;
+    }
+    return false;
 }
 
 /// A list's entries, first to last.

@@ -51,6 +51,16 @@ public:
         next();
     }
 
+    /// Picks the environment with the picker's button: its file dialog takes the script's next answer.
+    void pickEnvironment()
+    {
+        wxWindow* button = wizard.pageSelectEnvironment->panel->m_pickerEnvironment->GetPickerCtrl();
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        qem::test::pumpEvents(20);
+    }
+
     /// On to the environment page, through the folder page given `folder` and the name page given `name`.
     void toEnvironmentPage(const std::filesystem::path& folder, const std::string& name)
     {

@@ -78,6 +78,7 @@ struct DocumentCase
     std::vector<std::string> shown;
     bool saved;                      ///< the document is written again
     std::vector<std::string> output; ///< files the destination holds afterwards; none: it stays empty
+    bool changedFirst = false;       ///< the exhibition is changed before the command (an item moved)
 };
 
 std::ostream& operator<<(std::ostream& out, const DocumentCase& c)
@@ -91,6 +92,8 @@ class DocumentCommands : public MenuCommands, public ::testing::WithParamInterfa
 
 const std::string kSaveQuestion = "Virtual Exhibition: Do you want to save the virtual exhibition?";
 const std::string kLoadQuestion = "Virtual Exhibition: Do you really want to load a new virtual exhibition?";
+const std::string kPublished =
+    "X3D/VRML export: The exhibition has been published.\nThe files are in the folder \"<out>\".";
 
 // Each command runs through its questions and choosers as answered: it writes what it must (and says so)
 // only when everything was chosen and written; otherwise it writes nothing and shows no success.
@@ -98,12 +101,19 @@ TEST_P(DocumentCommands, AnswerTheirDialogs)
 {
     const DocumentCase& c = GetParam();
     fs::remove(document);
+    if (c.changedFirst)
+        frame->exhibition->getItems().getItems().front()->getNode()->translate(0.5f, 0, 0);
     Exhibition* before = frame->exhibition.get();
     dialogs = std::make_unique<ScriptedDialogs>();
     for (DialogAnswer& answer : c.answers(destination))
         dialogs->answer(std::move(answer));
     command(c.command);
-    EXPECT_EQ(shownDialogs(), c.shown);
+    // The messages name the destination as "<out>".
+    std::vector<std::string> shown = c.shown;
+    for (std::string& text : shown)
+        if (const std::size_t at = text.find("<out>"); at != std::string::npos)
+            text.replace(at, 5, destination.string());
+    EXPECT_EQ(shownDialogs(), shown);
     EXPECT_EQ(fs::exists(document), c.saved);
     EXPECT_EQ(frame->exhibition.get(), before);
     if (c.output.empty()) {
@@ -139,7 +149,8 @@ const DocumentCase documentCases[] = {
      },
      {kLoadQuestion, kSaveQuestion, "file"},
      true,
-     {}},
+     {},
+     true},
     {"save", WxQEMCMS::IdSaveExhibition, [](const fs::path&) { return answers({}); }, {}, true, {}},
     {"static scene with the folder cancelled",
      WxQEMCMS::IdExportStaticScene,
@@ -172,7 +183,7 @@ const DocumentCase documentCases[] = {
                          DialogAnswer::choice("VRML 97").titled("Publish Exhibition"),
                          DialogAnswer::ok().titled("X3D/VRML export")});
      },
-     {"folder", "choice", "X3D/VRML export: The exhibition has been published."},
+     {"folder", "choice", kPublished},
      false,
      {}},
     {"publish X3D",
@@ -180,7 +191,7 @@ const DocumentCase documentCases[] = {
      [](const fs::path& out) {
          return answers({DialogAnswer::folder(out), DialogAnswer::choice("X3D"), DialogAnswer::ok()});
      },
-     {"folder", "choice", "X3D/VRML export: The exhibition has been published."},
+     {"folder", "choice", kPublished},
      false,
      {}},
     {"publish with the format cancelled",
@@ -229,7 +240,8 @@ TEST_F(MenuCommands, FailedPublicationShowsTheModelsText)
 // open exhibition stays.
 TEST_F(MenuCommands, FailedSaveBeforeLoadEndsTheCommand)
 {
-    // A folder where the document is to be written cannot be replaced by it.
+    // A change to save; a folder where the document is to be written cannot be replaced by it.
+    frame->exhibition->getItems().getItems().front()->getNode()->translate(0.5f, 0, 0);
     fs::remove(document);
     fs::create_directories(document / "in the way");
     Exhibition* before = frame->exhibition.get();
@@ -264,8 +276,9 @@ TEST_F(MenuCommands, ChangedEnvironmentExportsInItsOwnFormat)
     dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
         DialogAnswer::folder(destination), DialogAnswer::ok().titled("Export")});
     command(WxQEMCMS::IdExportStaticScene);
-    EXPECT_EQ(shownDialogs(),
-              (std::vector<std::string>{"folder", "Export: The exhibition has been exported."}));
+    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"folder", "Export: The exhibition has been exported.\n"
+                                                                  "The files are in the folder \"" +
+                                                                      destination.string() + "\"."}));
     EXPECT_TRUE(fs::exists(destination / "Sample Exhibition.scene"));
 }
 

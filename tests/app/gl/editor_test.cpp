@@ -24,6 +24,7 @@
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -146,7 +147,7 @@ std::string roomModel(const std::vector<FixtureCamera>& cameras)
 
 // "Yes" in the start dialog: the program's editor opens the sample with the pages split in on the left and
 // the document commands enabled; the Advanced menu is not there; the lists hold the sample's items, stops and
-// tours; the window takes the stored width and the default height.
+// tours; the title names the exhibition; the window takes the stored width and the default height.
 TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
 {
     wxConfigBase::Get()->Write("width", 1100);
@@ -154,7 +155,7 @@ TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
     ASSERT_NE(frame->exhibition, nullptr);
     EXPECT_EQ(frame->exhibition->getFilePath(), qem::sampleExhibitionPath(qem::applicationDir()));
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "QEM");
+    EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM");
     EXPECT_EQ(frame->GetSize(), wxSize(1100, 768));
 
     EXPECT_TRUE(frame->m_splitter->IsSplit());
@@ -182,8 +183,9 @@ TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
     takeScreenshot("sample", frame);
 }
 
-// The wizard cancelled and the close question answered no: the frame stays with its 3-D view alone, no
-// exhibition and the document commands disabled.
+// The wizard cancelled and the close question answered no: the frame stays with its empty state alone (no
+// pages, no black 3-D view, but the commands that bring an exhibition), no exhibition and the document
+// commands disabled.
 TEST_F(EditorTest, CancelledWizardAndRefusedCloseLeaveAnEmptyFrame)
 {
     ASSERT_NE(startEmpty(), nullptr);
@@ -193,8 +195,10 @@ TEST_F(EditorTest, CancelledWizardAndRefusedCloseLeaveAnEmptyFrame)
     EXPECT_EQ(frame->exhibition, nullptr);
     EXPECT_FALSE(frame->m_splitter->IsSplit());
     EXPECT_FALSE(frame->m_panelLeft->IsShown());
-    EXPECT_TRUE(frame->renderView->IsShown());
-    EXPECT_GT(frame->renderView->GetSize().x, frame->GetClientSize().x - 20);
+    EXPECT_FALSE(frame->renderView->IsShown());
+    EXPECT_TRUE(qem::test::showsLabel(frame->m_panelRight, "No exhibition is open."));
+    EXPECT_GT(frame->m_panelRight->GetSize().x, frame->GetClientSize().x - 20);
+    EXPECT_EQ(frame->GetTitle(), "QEM");
     EXPECT_TRUE(enabledDocumentCommands().empty());
     for (int id : {WxQEMCMS::IdNewExhibition, WxQEMCMS::IdLoadExhibition, WxQEMCMS::IdExit})
         EXPECT_TRUE(frame->m_menubar->IsEnabled(id)) << id;
@@ -457,7 +461,7 @@ TEST_F(EditorTest, ListenerListCallsFindEntriesByName)
     }
 }
 
-// Closing with an open exhibition: yes to both questions saves the document and writes the window's size
+// Closing with a changed exhibition: yes to both questions saves the document and writes the window's size
 // and the expert flag to the configuration; the frame goes.
 TEST_F(EditorTest, CloseWithYesAndYesSavesAndStoresTheSettings)
 {
@@ -468,6 +472,8 @@ TEST_F(EditorTest, CloseWithYesAndYesSavesAndStoresTheSettings)
     frame->SetSize(wxSize(900, 650));
     qem::test::pumpEvents(100);
     fs::remove(document);
+    // A change to save.
+    frame->exhibition->getItems().getItems().front()->getNode()->translate(0.5f, 0, 0);
 
     dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
         DialogAnswer::yes().titled("Quit"), DialogAnswer::yes().titled("Virtual Exhibition")});
@@ -483,20 +489,28 @@ TEST_F(EditorTest, CloseWithYesAndYesSavesAndStoresTheSettings)
     EXPECT_FALSE(alive);
 }
 
-// A document the model refuses: its error is shown, no exhibition stays open (not even the one open before)
-// and the document commands are off; the frame goes on working and opens the next document.
+// A document the model refuses: its error is shown. A file that is no whole exhibition document leaves the
+// exhibition open before as it is; one refused half way (its engine settings cannot be read) leaves none open
+// and the document commands off. The frame goes on working and opens the next document.
 TEST_F(EditorTest, RefusedDocumentLeavesAUsableFrameWithNoExhibition)
 {
     const fs::path document = copyOfSample();
     ASSERT_NE(startEmpty(), nullptr);
     frame->loadExhibition(document.string());
     ASSERT_NE(frame->exhibition, nullptr);
+    const Exhibition* opened = frame->exhibition.get();
 
     dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{DialogAnswer::ok()});
     frame->loadExhibition((qem::test::fixturesDir() / "editor" / "broken.qem").string());
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->shown()[0].kind, "message");
     EXPECT_NE(dialogs->shown()[0].text.find("broken.qem"), std::string::npos) << dialogs->shown()[0].text;
+    EXPECT_EQ(frame->exhibition.get(), opened);
+
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{DialogAnswer::ok()});
+    frame->loadExhibition((qem::test::fixturesDir() / "document" / "broken" / "bad-zov.qem").string());
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_NE(dialogs->shown()[0].text.find("bad-zov.qem"), std::string::npos) << dialogs->shown()[0].text;
     EXPECT_EQ(frame->exhibition, nullptr);
     EXPECT_TRUE(entries(frame->m_listItems).empty());
     EXPECT_TRUE(entries(frame->m_listStops).empty());

@@ -480,15 +480,15 @@ TEST_F(ToursPageTest, PreviewWithoutToursLeavesTheVisitInactive)
     EXPECT_TRUE(frame->tourGraph->IsShown());
 }
 
-// A document that fails to load leaves no exhibition open: the graph, shown on the Tours page, has let go
-// of the old one's tour before it was destroyed.
+// A document that fails to load half way (its engine settings cannot be read) leaves no exhibition open: the
+// graph, shown on the Tours page, has let go of the old one's tour before it was destroyed.
 TEST_F(ToursPageTest, TheGraphLetsGoOfAClosedExhibition)
 {
     selectTour("Sculptures");
     selectStop("Hall");
     ASSERT_NE(frame->tourGraph->getTour(), nullptr);
     ScriptedDialogs dialogs{DialogAnswer::ok()};
-    frame->loadExhibition((qem::test::fixturesDir() / "editor" / "broken.qem").string());
+    frame->loadExhibition((qem::test::fixturesDir() / "document" / "broken" / "bad-zov.qem").string());
     ASSERT_EQ(frame->exhibition, nullptr);
     EXPECT_EQ(frame->tourGraph->getTour(), nullptr);
     EXPECT_EQ(frame->tourGraph->getSelected(), nullptr);

@@ -82,6 +82,20 @@ const ModelKind kKinds[] = {
      [](const std::string& path, Ogre::SceneNode* node) {
          loadColladaScene(&qem::test::GlOgre::instance().root(), node->getCreator(), node, path);
      }},
+    // The archive holds the document and its picture, away from the picture beside the archive's folder.
+    {"zipped COLLADA",
+     [](const TempDir& dir) {
+         std::string document = qem::test::readFile(qem::test::fixturesDir() / "loaders" / "textured.dae");
+         document.replace(document.find("<init_from>wood.png"), 19, "<init_from>pictures/wood.png");
+         const std::filesystem::path archive = dir / "zipped" / "model.zae";
+         qem::test::writeZip(archive, {{"manifest.xml", "<dae_root>./models/the%20model.dae</dae_root>"},
+                                       {"models/the model.dae", document},
+                                       {"models/pictures/wood.png", qem::test::readFile(dir / "wood.png")}});
+         return archive.string();
+     },
+     [](const std::string& path, Ogre::SceneNode* node) {
+         loadColladaScene(&qem::test::GlOgre::instance().root(), node->getCreator(), node, path);
+     }},
     {"picture", [](const TempDir& dir) { return (dir / "wood.png").string(); },
      [](const std::string& path, Ogre::SceneNode* node) { loadPicture(path, node); }},
 };
