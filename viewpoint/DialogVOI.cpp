@@ -137,8 +137,9 @@ void DialogVOI::setUpZones()
     // scroll bar that a row of more zones than the view is wide needs.
     wxRect zone;
     if (m_listCtrlZones->GetItemRect(0, zone))
-        m_listCtrlZones->SetMinSize(wxSize(-1, zone.GetBottom() + 1 + std::max(zone.y, 2) +
-                                                   wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_listCtrlZones)));
+        m_listCtrlZones->SetMinSize(
+            wxSize(-1, zone.GetBottom() + 1 + std::max(zone.y, 2) +
+                           wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_listCtrlZones)));
 }
 
 void DialogVOI::setUpItemImages()

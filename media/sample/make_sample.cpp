@@ -438,10 +438,10 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     // unhighlight (2), show (3) and hide (4) items and change the tour (8).
     // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
     // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
-    // of its stop's picture): the three stops of "Sculptures" in a triangle, the two of "Pictures" aslant,
-    // so that the labels of their transitions both ways stand side by side.
-    Tour& sculptures =
-        addTour(*exhibition, "Sculptures", {{"Hall", 30, 60}, {"Sculptures", 420, 60}, {"Lamp Corner", 220, 330}});
+    // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph, the two of
+    // "Pictures" aslant, so that the labels of their transitions both ways stand side by side.
+    Tour& sculptures = addTour(*exhibition, "Sculptures",
+                               {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}});
     setEntry(sculptures, "Hall", "0");
     addTransition(sculptures, "Hall", "1#4.0", "6#Sculptures");
     setEntry(sculptures, "Sculptures", "2#Bust");
@@ -450,7 +450,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     setEntry(sculptures, "Lamp Corner", "3#Lamp#2.0");
     addTransition(sculptures, "Lamp Corner", "5#Hall#3.0", "7#Hall");
 
-    Tour& pictures = addTour(*exhibition, "Pictures", {{"Pictures", 200, 60}, {"Doorway", 440, 310}});
+    Tour& pictures = addTour(*exhibition, "Pictures", {{"Pictures", 220, 40}, {"Doorway", 60, 300}});
     setEntry(pictures, "Pictures", "6#Hall#5.0");
     setExit(pictures, "Pictures", "7#leave");
     addTransition(pictures, "Pictures", "3#Waves#1.5", "6#Doorway");

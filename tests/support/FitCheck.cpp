@@ -38,7 +38,8 @@ bool showsFixedContent(const wxWindow& window)
 std::string describe(const wxWindow& window)
 {
     std::ostringstream text;
-    text << wxString(window.GetClassInfo()->GetClassName()).utf8_string() << " \"" << window.GetLabel().utf8_string() << "\"";
+    text << wxString(window.GetClassInfo()->GetClassName()).utf8_string() << " \""
+         << window.GetLabel().utf8_string() << "\"";
     if (!window.GetName().empty())
         text << " (" << window.GetName().utf8_string() << ")";
     const wxRect rect = window.GetRect();
@@ -96,8 +97,8 @@ void walk(const wxWindow& window, std::vector<std::string>& found)
         if (!placesFreely) {
             const wxRect rect = child->GetRect();
             if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= area.x || rect.GetBottom() >= area.y)
-                found.push_back(describe(*child) + ": reaches outside " + describe(window) + ", whose area is " +
-                                std::to_string(area.x) + "x" + std::to_string(area.y));
+                found.push_back(describe(*child) + ": reaches outside " + describe(window) +
+                                ", whose area is " + std::to_string(area.x) + "x" + std::to_string(area.y));
         }
         walk(*child, found);
     }

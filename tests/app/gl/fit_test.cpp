@@ -252,7 +252,8 @@ public:
         press(frame->m_buttonEditDescription);
         FrameHTML* editor = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<FrameHTML*>(window); found && !wxTheApp->IsScheduledForDestruction(found))
+            if (auto* found = dynamic_cast<FrameHTML*>(window);
+                found && !wxTheApp->IsScheduledForDestruction(found))
                 editor = found;
         ASSERT_NE(editor, nullptr);
         lookAtDialog("description editor", *editor);
@@ -319,7 +320,8 @@ public:
             lookAtDialog("edit transition", dialog);
             dialog.EndModal(wxID_CANCEL);
         })});
-        ask->editTransition(frame, stop("Sculptures"), "Lamp Corner", sculptures.getTransitions().at(0), items);
+        ask->editTransition(frame, stop("Sculptures"), "Lamp Corner", sculptures.getTransitions().at(0),
+                            items);
 
         // A new tour, to which every stop but the entry can be added.
         ASSERT_TRUE(frame->exhibition->addTour("Fit"));
@@ -362,9 +364,9 @@ TEST_P(FitTest, EveryControlShowsWhole)
 }
 
 const WindowGroup groups[] = {
-    {"StartDialog", &FitTest::startDialog},        {"WizardAndSmallDialogs", &FitTest::wizardAndSmallDialogs},
-    {"EditorPages", &FitTest::editorPages},        {"StopDialogs", &FitTest::stopDialogs},
-    {"TourDialogs", &FitTest::tourDialogs},        {"Viewer", &FitTest::viewer},
+    {"StartDialog", &FitTest::startDialog}, {"WizardAndSmallDialogs", &FitTest::wizardAndSmallDialogs},
+    {"EditorPages", &FitTest::editorPages}, {"StopDialogs", &FitTest::stopDialogs},
+    {"TourDialogs", &FitTest::tourDialogs}, {"Viewer", &FitTest::viewer},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FitTest,

@@ -123,8 +123,9 @@ protected:
             for (std::size_t i = 0; i < instance->getSuccessors().size(); ++i) {
                 const StopInstance& successor = *instance->getSuccessors()[i];
                 const Behavior& transition = instance->getTransitions().at(i);
-                const Transition shape = transitionShape(center(node), center(nodeOf(successor)),
-                                                         instance->getRadius(), successor.hasSuccessor(instance));
+                const Transition shape =
+                    transitionShape(center(node), center(nodeOf(successor)), instance->getRadius(),
+                                    successor.hasSuccessor(instance));
                 all.push_back({"the transition from " + name + " to " + successor.getStopName(),
                                label(shape.labelTopLeft, transition.condition->describe(),
                                      transition.action->describe())});

@@ -60,14 +60,16 @@ protected:
             ScriptedDialogs start{
                 DialogAnswer::run([](wxDialog& wizard) { qem::test::WizardDriver(wizard).cancel(); }),
                 DialogAnswer::yes(), DialogAnswer::no()};
-            auto* editor = dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), false));
+            auto* editor =
+                dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), false));
             ASSERT_NE(editor, nullptr);
             frame = editor;
             editor->loadExhibition(sample.string());
             view = editor->renderView;
         } else {
             viewerMode = true;
-            auto* viewer = dynamic_cast<DORODI*>(qem::programFrontEnds(noClose).viewer(qem::applicationDir(), sample.string()));
+            auto* viewer = dynamic_cast<DORODI*>(
+                qem::programFrontEnds(noClose).viewer(qem::applicationDir(), sample.string()));
             ASSERT_NE(viewer, nullptr);
             frame = viewer;
             view = viewer->renderView;
