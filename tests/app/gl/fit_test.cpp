@@ -4,17 +4,15 @@
 // for, and the start dialog stands in the middle of the screen. The windows come in groups, one process
 // each, so that no process opens more than one 3-D front end; the screenshots stay as artefacts.
 
-#include "EditorSupport.h"
+#include "EditorTest.h"
 #include "FindWindow.h"
 #include "FitCheck.h"
 #include "GuiHarness.h"
 #include "ScriptedDialogs.h"
-#include "TempDir.h"
 #include "WindowManager.h"
 #include "WizardDriver.h"
 
 #include "BehaviourDialogs.h"
-#include "DORODI.h"
 #include "DialogHelp.h"
 #include "DialogVOI.h"
 #include "Exhibition.h"
@@ -25,14 +23,12 @@
 #include "PanelProblem.h"
 #include "Process.h"
 #include "QEMCMS.h"
-#include "RuntimeState.h"
 #include "wxAbout.h"
 #include "wxDialogEdit.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -41,8 +37,8 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 
-#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,6 +63,16 @@ struct WindowGroup
     const char* name;
     void (FitTest::*open)();
 };
+
+void PrintTo(Language language, std::ostream* out)
+{
+    *out << (language == Language::Italian ? "Italian" : "English");
+}
+
+void PrintTo(const WindowGroup& group, std::ostream* out)
+{
+    *out << group.name;
+}
 
 std::string joined(const std::vector<std::string>& lines)
 {
@@ -96,13 +102,14 @@ void select(wxListBox* list, const std::string& entry)
     list->GetEventHandler()->ProcessEvent(event);
 }
 
-class FitTest : public ::testing::TestWithParam<std::tuple<Language, WindowGroup>>
+class FitTest : public qem::test::EditorTest,
+                public ::testing::WithParamInterface<std::tuple<Language, WindowGroup>>
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(manager.running());
-        qem::test::prepareEditorTests();
+        EditorTest::SetUp();
         if (italian()) {
             wxConfigBase::Get()->Write("language", "italiano");
             locale.reset(qem::makeLocale(wxLANGUAGE_ITALIAN, qem::applicationDir()));
@@ -111,10 +118,9 @@ protected:
 
     void TearDown() override
     {
-        dialogs.reset();
-        if (alive)
-            alive->Destroy();
-        qem::test::pumpEvents(100);
+        if (viewerFrame)
+            viewerFrame->Destroy();
+        EditorTest::TearDown();
         viewerMode = false;
     }
 
@@ -140,7 +146,6 @@ protected:
     /// The answers to the dialogs that follow.
     void script(std::initializer_list<DialogAnswer> answers)
     {
-        dialogs = std::make_unique<ScriptedDialogs>();
         for (const DialogAnswer& answer : answers)
             dialogs->answer(DialogAnswer(answer));
     }
@@ -154,28 +159,13 @@ protected:
         });
     }
 
-    /// The editor as the program makes it, with its wizard cancelled and no exhibition; `wizard` (when given)
-    /// drives the wizard before it is cancelled.
-    QEMCMS* startEditor(std::function<void(qem::test::WizardDriver&)> wizard = {})
-    {
-        script({DialogAnswer::run([wizard](wxDialog& dialog) {
-                    qem::test::WizardDriver driver(dialog);
-                    if (wizard)
-                        wizard(driver);
-                    driver.cancel();
-                }),
-                DialogAnswer::yes(), DialogAnswer::no()});
-        frame = dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), false));
-        alive = frame;
-        qem::test::pumpEvents(300);
-        return frame;
-    }
-
-    /// The editor with a copy of the sample exhibition open.
+    /// The editor with a copy of the sample open; its start's questions answered whatever their language.
     void openSample()
     {
-        ASSERT_NE(startEditor(), nullptr);
-        frame->loadExhibition(qem::test::copyOfSample(temp.path()).string());
+        const auto cancel = [](wxDialog& wizard) { qem::test::WizardDriver(wizard).cancel(); };
+        ASSERT_NE(startEditor(false, {DialogAnswer::run(cancel), DialogAnswer::yes(), DialogAnswer::no()}),
+                  nullptr);
+        frame->loadExhibition(copyOfSample().string());
         ASSERT_NE(frame->exhibition, nullptr);
     }
 
@@ -197,22 +187,26 @@ public:
 
     void wizardAndSmallDialogs()
     {
-        ASSERT_NE(startEditor([this](qem::test::WizardDriver& wizard) {
-                      // The wizard's own buttons speak the language too, from the toolkit's catalogue.
-                      const wxWindow* next = wizard.wizard.FindWindow(wxID_FORWARD);
-                      ASSERT_NE(next, nullptr);
-                      EXPECT_EQ(wxStripMenuCodes(next->GetLabel()), italian() ? "Avanti >" : "Next >");
-                      lookAtDialog("wizard, options", wizard.wizard);
-                      wizard.chooseCreate();
-                      wizard.next();
-                      lookAtDialog("wizard, folder", wizard.wizard);
-                      wizard.typeFolder(temp.path());
-                      wizard.next();
-                      lookAtDialog("wizard, name", wizard.wizard);
-                      wizard.typeName("Fit");
-                      wizard.next();
-                      lookAtDialog("wizard, environment", wizard.wizard);
-                  }),
+        // The wizard walked through its pages, then cancelled; the editor stays, with no exhibition.
+        const auto walk = [this](wxDialog& dialog) {
+            qem::test::WizardDriver wizard(dialog);
+            // The wizard's own buttons speak the language too, from the toolkit's catalogue.
+            const wxWindow* next = dialog.FindWindow(wxID_FORWARD);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(wxStripMenuCodes(next->GetLabel()), italian() ? "Avanti >" : "Next >");
+            lookAtDialog("wizard, options", dialog);
+            wizard.chooseCreate();
+            wizard.next();
+            lookAtDialog("wizard, folder", dialog);
+            wizard.typeFolder(temp.path());
+            wizard.next();
+            lookAtDialog("wizard, name", dialog);
+            wizard.typeName("Fit");
+            wizard.next();
+            lookAtDialog("wizard, environment", dialog);
+            wizard.cancel();
+        };
+        ASSERT_NE(startEditor(false, {DialogAnswer::run(walk), DialogAnswer::yes(), DialogAnswer::no()}),
                   nullptr);
         look("editor without an exhibition", *frame);
 
@@ -333,11 +327,9 @@ public:
     void viewer()
     {
         viewerMode = true;
-        const fs::path sample = qem::test::copyOfSample(temp.path());
-        wxWindow* made = qem::programFrontEnds(noClose).viewer(qem::applicationDir(), sample.string());
-        alive = made;
-        ASSERT_NE(made, nullptr);
-        look("viewer", *made);
+        viewerFrame = qem::programFrontEnds(noClose).viewer(qem::applicationDir(), copyOfSample().string());
+        ASSERT_NE(viewerFrame, nullptr);
+        look("viewer", *viewerFrame);
     }
 
 private:
@@ -350,12 +342,8 @@ private:
     }
 
     qem::test::WindowManager manager;
-    qem::test::TempDir temp;
-    qem::test::NoClose noClose;
     std::unique_ptr<wxLocale> locale;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    QEMCMS* frame = nullptr;
-    wxWeakRef<wxWindow> alive;
+    wxWeakRef<wxWindow> viewerFrame;
 };
 
 TEST_P(FitTest, EveryControlShowsWhole)
