@@ -12,7 +12,6 @@
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/toplevel.h>
 
 #include <gtk/gtk.h>
 

@@ -27,6 +27,7 @@
 #include <wx/weakref.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -47,6 +48,11 @@ enum class FrontEnd
     Editor,
     Viewer
 };
+
+void PrintTo(FrontEnd frontEnd, std::ostream* out)
+{
+    *out << (frontEnd == FrontEnd::Editor ? "the editor" : "the viewer");
+}
 
 class ViewSizeTest : public ::testing::TestWithParam<FrontEnd>
 {
