@@ -183,6 +183,11 @@ public:
         press(start.m_buttonNo);
         look("start dialog", start);
         expectCentred(start);
+
+        // On later runs it opens with the choice of the application at once.
+        FrameApplication later(qem::applicationDir(), false);
+        later.Show();
+        look("start dialog, later run", later);
     }
 
     void wizardAndSmallDialogs()
