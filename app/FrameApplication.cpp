@@ -1,5 +1,6 @@
 #include "FrameApplication.h"
 
+#include "FormKit.h"
 #include "Language.h"
 #include "Opener.h"
 
@@ -99,24 +100,22 @@ void FrameApplication::applyLanguage()
     m_buttonYes->SetLabel(wxString::FromUTF8(texts.yes));
     Thaw();
     // The desktop's font may need more room than the dialog's size gives the wrapped question; the question
-    // and the dialog then grow (never shrink) so that every line shows.
+    // and the dialog then grow (never shrink) so that every line shows, and the dialog stays in the middle of
+    // the screen.
     m_textMessage->InvalidateBestSize();
     m_textMessage->SetMinSize(wxSize(175, std::max(95, m_textMessage->GetBestSize().y)));
     if (IsShown()) {
         growToContents();
         return;
     }
-    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
-    SetSize(wxSize(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y)));
+    qem::forms::growToFit(this);
     Layout();
+    CentreOnScreen();
 }
 
 void FrameApplication::growToContents()
 {
-    const wxSize needed = GetSizer()->ComputeFittingClientSize(this);
-    const wxSize client = GetClientSize();
-    if (needed.x > client.x || needed.y > client.y)
-        SetClientSize(wxSize(std::max(client.x, needed.x), std::max(client.y, needed.y)));
+    qem::forms::growToFit(this);
     Layout();
 }
 

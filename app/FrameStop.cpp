@@ -20,6 +20,8 @@ FrameStop::FrameStop(wxWindow* parent, wxArrayString stops, const Tour& tour)
         return;
     }
     m_checkListStops->Append(candidates);
+    // The list is filled now: the dialog grows to show it with every button below it.
+    qem::forms::growToFit(this);
     ShowModal();
 }
 

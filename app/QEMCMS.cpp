@@ -48,9 +48,6 @@
 
 namespace {
 
-/// The width of the pages on the left, in pixels, as the frame's design has it.
-constexpr int kPagesWidth = 250;
-
 /// The rich-text formats the description editor reads and writes, registered once per process.
 void registerDescriptionFormats()
 {
@@ -290,9 +287,9 @@ void QEMCMS::exhibitionOpened()
     refreshShowCameras();
     showEmptyState(false);
     if (!m_splitter->IsSplit()) {
-        // The pages come in at the width the frame was designed with: an unsplit splitter keeps no sash
+        // The pages come in at the width the frame was built with: an unsplit splitter keeps no sash
         // position of its own worth returning to.
-        m_splitter->SplitVertically(m_panelLeft, m_panelRight, kPagesWidth);
+        m_splitter->SplitVertically(m_panelLeft, m_panelRight, m_pagesWidth);
         m_splitter->Refresh();
         m_splitter->Update();
         clearExpertMode();

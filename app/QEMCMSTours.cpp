@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -93,8 +94,12 @@ void QEMCMS::OnTourStopListSelected(wxCommandEvent&)
     if (stop) {
         m_buttonEditEntry->Enable(editable);
         m_buttonEditExit->Enable(editable);
-        m_textEntryCondition->SetLabel(describe(stop->getEntry()));
-        m_textExitCondition->SetLabel(describe(stop->getExit()));
+        // A condition too long for the page ends in an ellipsis; its tooltip shows it whole.
+        for (auto [label, condition] : {std::pair(m_textEntryCondition, stop->getEntry()),
+                                        std::pair(m_textExitCondition, stop->getExit())}) {
+            label->SetLabel(describe(condition));
+            label->SetToolTip(label->GetLabel());
+        }
     }
     m_gridTourDetails->Show(m_sizerConditions, stop != nullptr, true);
     refreshTourHint();

@@ -208,7 +208,8 @@ void Painter::drawTransitions(wxDC& dc, const StopInstance& instance, bool highl
     const BehaviorList& transitions = instance.getTransitions();
     const std::vector<StopInstance*>& successors = instance.getSuccessors();
     for (std::size_t i = 0; i < successors.size() && i < transitions.size(); ++i) {
-        const Transition shape = transitionShape(from, center(nodeOf(*successors[i])), instance.getRadius());
+        const Transition shape = transitionShape(from, center(nodeOf(*successors[i])), instance.getRadius(),
+                                                 successors[i]->hasSuccessor(&instance));
         // Arrows are black whatever was drawn before them (the connecting line has a pen of its own).
         dc.SetPen(*wxBLACK_PEN);
         drawArrow(dc, shape.arrow);
@@ -263,9 +264,9 @@ void drawLabelNow(wxDC& dc, bool highlighted, const std::string& first, const st
 
 Behavior* transitionAt(StopInstance& instance, Point point)
 {
-    std::vector<Point> successors;
+    std::vector<Successor> successors;
     for (const StopInstance* successor : instance.getSuccessors())
-        successors.push_back(center(nodeOf(*successor)));
+        successors.push_back({center(nodeOf(*successor)), successor->hasSuccessor(&instance)});
     const int index = transitionIndexAt(center(nodeOf(instance)), successors, point);
     if (index < 0 || static_cast<std::size_t>(index) >= instance.getTransitions().size())
         return nullptr;

@@ -1,6 +1,8 @@
 #include "TourGraphGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qem::graph {
 
@@ -12,6 +14,9 @@ constexpr int kHead = 10;
 /// The entry label starts at the arrow's far end and stands above it; the exit label ends at the arrow's far
 /// end and hangs below the thumbnail.
 constexpr int kEntryLabelRise = 35;
+/// The labels of two transitions both ways between two stops stand this far apart, so that the texts, a pixel
+/// or two higher than their lines, do not touch.
+constexpr int kTwoWayGap = 4;
 /// A transition's head strokes leave the shaft at a little under 45 degrees.
 constexpr float kHeadAngle = 0.7853f;
 
@@ -102,15 +107,41 @@ Label labelLayout(Point topLeft, int firstWidth, int firstHeight, bool twoLines,
 
 namespace {
 
-Point labelTopLeft(Point from, Point to)
+/// Where a two-way transition's label moves from the middle: square to the shaft from `from` to `to`, to the
+/// right of the direction of travel (y grows downwards), by the least distance at which the label and the
+/// one going the other way, moved as far to the other side, stand kTwoWayGap pixels apart: half a label's
+/// width across a shaft that runs up or down, half its height along one that runs across, whichever comes
+/// first, and half the gap. Whole pixels are rounded away from the middle.
+Point twoWayOffset(Point from, Point to)
+{
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0.0)
+        return {0, 0};
+    const double right[2] = {-dy / length, dx / length};
+    const double halves[2] = {(kLabelWidth + kTwoWayGap) / 2.0, kLineHeight + kTwoWayGap / 2.0};
+    double distance = std::numeric_limits<double>::max();
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::abs(right[axis]) > 1e-9)
+            distance = std::min(distance, halves[axis] / std::abs(right[axis]));
+    const auto away = [&](double component) {
+        const int pixels = static_cast<int>(std::ceil(std::abs(component * distance) - 1e-6));
+        return component < 0 ? -pixels : pixels;
+    };
+    return {away(right[0]), away(right[1])};
+}
+
+Point labelTopLeft(Point from, Point to, bool twoWay)
 {
     const Point middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    return {middle.x - kLabelWidth / 2, middle.y - kLineHeight};
+    const Point offset = twoWay ? twoWayOffset(from, to) : Point{0, 0};
+    return {middle.x - kLabelWidth / 2 + offset.x, middle.y - kLineHeight + offset.y};
 }
 
 } // namespace
 
-Transition transitionShape(Point from, Point to, double radius)
+Transition transitionShape(Point from, Point to, double radius, bool twoWay)
 {
     const float angle = std::atan2(static_cast<float>(to.y - from.y), static_cast<float>(to.x - from.x));
     const Point tip{to.x - truncated(radius * std::cos(angle)), to.y - truncated(radius * std::sin(angle))};
@@ -120,15 +151,15 @@ Transition transitionShape(Point from, Point to, double radius)
 
     Transition shape;
     shape.arrow = {{{from, tip}, {tip, {tip.x - c, tip.y - e}}, {tip, {tip.x + e, tip.y - c}}}};
-    shape.labelTopLeft = labelTopLeft(from, to);
+    shape.labelTopLeft = labelTopLeft(from, to, twoWay);
     shape.hitBox = {shape.labelTopLeft.x, shape.labelTopLeft.y, kLabelWidth, 2 * kLineHeight};
     return shape;
 }
 
-int transitionIndexAt(Point from, const std::vector<Point>& successors, Point point)
+int transitionIndexAt(Point from, const std::vector<Successor>& successors, Point point)
 {
     for (std::size_t i = 0; i < successors.size(); ++i) {
-        const Point topLeft = labelTopLeft(from, successors[i]);
+        const Point topLeft = labelTopLeft(from, successors[i].center, successors[i].twoWay);
         if (Rect{topLeft.x, topLeft.y, kLabelWidth, 2 * kLineHeight}.contains(point))
             return static_cast<int>(i);
     }

@@ -103,16 +103,27 @@ Label labelLayout(Point topLeft, int firstWidth, int firstHeight, bool twoLines,
 /// centred at `to`: the shaft from centre to the target's circle, seen from the source's radius, the head
 /// there, and the label box centred between the two centres. The label's hit box is two lines high even when
 /// only one line is drawn.
+///
+/// `twoWay`: the target has a transition back, whose label would lie exactly on this one. Each of the two
+/// labels then moves off the middle, square to the shaft, to the right of its own direction (so the two go
+/// to opposite sides), just far enough that the two no longer overlap.
 struct Transition
 {
     Arrow arrow;
     Point labelTopLeft;
     Rect hitBox;
 };
-Transition transitionShape(Point from, Point to, double radius);
+Transition transitionShape(Point from, Point to, double radius, bool twoWay = false);
 
-/// The index of the first of `successors` (their centres, in order) whose transition label from the stop
-/// centred at `from` contains `point`; -1 for none.
-int transitionIndexAt(Point from, const std::vector<Point>& successors, Point point);
+/// A successor of a stop as the hit test sees it: its centre, and whether it has a transition back.
+struct Successor
+{
+    Point center;
+    bool twoWay = false;
+};
+
+/// The index of the first of `successors` (in order) whose transition label from the stop centred at `from`
+/// contains `point`; -1 for none.
+int transitionIndexAt(Point from, const std::vector<Successor>& successors, Point point);
 
 } // namespace qem::graph

@@ -15,9 +15,10 @@ PACKAGES=(
   # turned into a PDF by img2pdf, reading their sizes with pdfinfo (poppler-utils, whose pdftoppm and
   # pdfimages also show what a built manual holds)
   gettext groff img2pdf poppler-utils
-  # run and test; ImageMagick's import takes the GUI tests' screenshots and the manual's pictures, and
-  # scripts/manual-pictures.sh runs a window manager to frame them
-  xvfb xauth fonts-dejavu-core locales imagemagick openbox
+  # run and test; ImageMagick's import takes the GUI tests' screenshots and the manual's pictures; the
+  # toolkit's own Italian texts (its stock buttons, the wizard's "Back" and "Next"); a window manager frames
+  # the windows of the layout tests and of scripts/manual-pictures.sh
+  xvfb xauth fonts-dejavu-core locales imagemagick wx3.2-i18n openbox
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
 )

@@ -23,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -77,6 +78,9 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
     const int wide = 2 * panel->GetMinSize().x + m_splitterInner->GetSashSize() + 8;
     if (GetClientSize().x < wide)
         SetClientSize(wide, GetClientSize().y);
+    // The upper pane asks for the height of the panel and of the zones' pictures with their names (its sash
+    // moves down to give it that), and the dialog grows to hold the lower pane below it.
+    qem::forms::growToFit(this);
     loadFromProblem(problem);
 }
 
@@ -129,6 +133,13 @@ void DialogVOI::setUpZones()
     m_listCtrlZones->InsertItem(0, _("Entire Environment"), 0);
     for (std::uint32_t i = 0; i < cells; ++i)
         m_listCtrlZones->InsertItem(long(i + 1), qem::toWx(structure->getCell(i)->getName()), int(i + 1));
+    // The view is as high as a picture with its name under it, with the margin above repeated below, and the
+    // scroll bar that a row of more zones than the view is wide needs.
+    wxRect zone;
+    if (m_listCtrlZones->GetItemRect(0, zone))
+        m_listCtrlZones->SetMinSize(
+            wxSize(-1, zone.GetBottom() + 1 + std::max(zone.y, 2) +
+                           wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_listCtrlZones)));
 }
 
 void DialogVOI::setUpItemImages()

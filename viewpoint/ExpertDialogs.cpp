@@ -5,6 +5,7 @@
 #include "TargetHighlight.h"
 
 #include "Exhibition.h"
+#include "FormKit.h"
 #include "Items.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
@@ -45,6 +46,7 @@ void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProbl
         sizer->Add(problemPanel, 1, wxEXPAND, 0);
         dialog.SetSizer(sizer);
         dialog.SetSize(600, 500);
+        qem::forms::growToFit(&dialog);
         dialog.ShowModal();
     }
     clearTargetHighlights();

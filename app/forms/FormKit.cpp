@@ -13,6 +13,17 @@ namespace qem::forms {
 
 namespace {
 
+/// The sash position `position`, moved further in where the first pane needs more room: its best width in a
+/// vertical split, its best height in a horizontal one. 0 (the middle) stays.
+int sashFor(const wxSplitterWindow* splitter, int position)
+{
+    const wxWindow* first = splitter->GetWindow1();
+    if (position <= 0 || !first)
+        return position;
+    const wxSize needed = first->GetBestSize();
+    return std::max(position, splitter->GetSplitMode() == wxSPLIT_VERTICAL ? needed.x : needed.y);
+}
+
 /// Sets the sash once on the splitter's first idle event, then unbinds itself and goes. When the splitter
 /// goes first, it goes with it.
 class SashOnFirstIdle : public wxEvtHandler
@@ -28,7 +39,7 @@ private:
     void onIdle(wxIdleEvent& event)
     {
         event.Skip();
-        mSplitter->SetSashPosition(mPosition);
+        mSplitter->SetSashPosition(sashFor(mSplitter, mPosition));
         finish();
     }
 
@@ -55,7 +66,7 @@ private:
 
 void setSashOnFirstIdle(wxSplitterWindow* splitter, int position)
 {
-    splitter->SetSashPosition(position);
+    splitter->SetSashPosition(sashFor(splitter, position));
     new SashOnFirstIdle(splitter, position);
 }
 
@@ -79,14 +90,23 @@ void fitPanel(wxPanel* panel, wxSizer* sizer)
     window->GetSizer()->Fit(window);
 }
 
+void growToFit(wxWindow* window, const wxSize& design)
+{
+    wxSize needed = design;
+    if (wxSizer* sizer = window->GetSizer())
+        needed.IncTo(sizer->ComputeFittingClientSize(window));
+    const wxSize client = window->GetClientSize();
+    if (client.x < needed.x || client.y < needed.y)
+        window->SetClientSize(wxSize(std::max(client.x, needed.x), std::max(client.y, needed.y)));
+}
+
 void setMinSizeFitting(wxWindow* window, const wxSize& design)
 {
-    const wxSize fitting = window->GetSizer() ? window->GetSizer()->ComputeFittingWindowSize(window) : design;
-    const wxSize minimum(std::max(design.x, fitting.x), std::max(design.y, fitting.y));
-    window->SetMinSize(minimum);
-    const wxSize size = window->GetSize();
-    if (size.x < minimum.x || size.y < minimum.y)
-        window->SetSize(wxSize(std::max(size.x, minimum.x), std::max(size.y, minimum.y)));
+    wxSize minimum = design;
+    if (wxSizer* sizer = window->GetSizer())
+        minimum.IncTo(sizer->ComputeFittingClientSize(window));
+    window->SetMinClientSize(minimum);
+    growToFit(window, minimum);
 }
 
 void setMinWidth(wxWindow* control, int design)

@@ -8,6 +8,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -46,7 +47,9 @@ template <class Event> void skipEvent(Event& event)
 }
 
 /// Gives a split splitter its sash position now and once more on its first idle event, when its final size
-/// is known; that idle handler then unbinds itself, so a position the user sets later stays.
+/// is known; that idle handler then unbinds itself, so a position the user sets later stays. The sash stands
+/// at `position` or, where the first pane needs more room to show its controls whole, that much further in;
+/// 0 is the toolkit's middle of the splitter.
 void setSashOnFirstIdle(wxSplitterWindow* splitter, int position);
 
 /// A white panel filling `window` (a dialog whose controls stand on white); the window's sizer holds it.
@@ -55,9 +58,14 @@ wxPanel* fillWithWhitePanel(wxWindow* window);
 /// Gives the panel its sizer, then fits the panel and its window to their contents.
 void fitPanel(wxPanel* panel, wxSizer* sizer);
 
-/// Gives `window` the minimum size `design`, grown in each direction where its sizer needs more: this
+/// Grows `window` (it never shrinks) so that its client area is at least `design` and holds what its sizer
+/// needs. A top-level window is sized by its client area: the window manager's frame comes on top, whatever
+/// size it turns out to have once the window shows.
+void growToFit(wxWindow* window, const wxSize& design = wxSize(0, 0));
+
+/// Gives `window` the minimum client size `design`, grown in each direction where its sizer needs more: this
 /// toolkit's fonts and controls may take more room than the design planned for, and a smaller window would
-/// cut its controls off. A window smaller than its new minimum grows to it.
+/// cut its controls off. A window smaller than its new minimum grows to it (growToFit).
 void setMinSizeFitting(wxWindow* window, const wxSize& design);
 
 /// Gives a control the minimum width `design`, or its own best width when that is more, so that its text is

@@ -20,6 +20,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -169,9 +170,12 @@ WxQEMCMS::WxQEMCMS(const wxString& title, const wxSize& size)
     m_panelRight->Layout();
     m_sizerRight->Fit(m_panelRight);
 
-    m_splitter->SplitVertically(m_panelLeft, m_panelRight, 250);
+    // The pages come in 250 pixels wide, or as wide as their controls need in the language shown; every
+    // group of every page counts, as all are shown now.
+    m_pagesWidth = std::max(250, m_panelLeft->GetBestSize().x);
+    m_splitter->SplitVertically(m_panelLeft, m_panelRight, m_pagesWidth);
     // The frame's final size is known only once it is laid out and shown.
-    qem::forms::setSashOnFirstIdle(m_splitter, 250);
+    qem::forms::setSashOnFirstIdle(m_splitter, m_pagesWidth);
 
     frameSizer->Add(m_splitter, 1, wxEXPAND, 0);
     SetSizer(frameSizer);
@@ -445,9 +449,12 @@ void WxQEMCMS::buildToursPage()
     const auto addConditionRow = [&](const wxString& name, wxStaticText*& text, wxButton*& edit,
                                      const wxString& tooltip) {
         conditionRows->Add(makeLabel(conditionsBox, name), 0, wxALIGN_RIGHT | wxALL, 5);
-        text = makeLabel(conditionsBox, wxEmptyString);
+        // A long condition ends in an ellipsis rather than pushing its Edit button out of the page.
+        text = makeLabel(conditionsBox, wxEmptyString, wxST_ELLIPSIZE_END);
+        text->SetMinSize(wxSize(1, -1));
         conditionRows->Add(text, 1, wxEXPAND | wxALL, 5);
         edit = new wxButton(conditionsBox, wxID_ANY, _("Edit"), wxDefaultPosition, wxSize(65, -1));
+        qem::forms::setMinWidth(edit, 65);
         edit->SetToolTip(tooltip);
         conditionRows->Add(edit, 0, 0, 5);
     };
@@ -460,7 +467,7 @@ void WxQEMCMS::buildToursPage()
     m_lineStartPreview = makeLine(m_pageTours);
     outer->Add(m_lineStartPreview, 0, wxEXPAND | wxALL, 5);
     m_buttonStartPreview = makeButton(m_pageTours, _("Start Preview"));
-    m_buttonStartPreview->SetMinSize(wxSize(-1, 30));
+    m_buttonStartPreview->SetMinSize(wxSize(-1, std::max(30, m_buttonStartPreview->GetBestSize().y)));
     outer->Add(m_buttonStartPreview, 0, wxEXPAND | wxALL, 5);
 
     finishPage(m_pageTours, outer);

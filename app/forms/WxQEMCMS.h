@@ -95,6 +95,8 @@ public:
     wxMenu* m_menuHelp;
     wxMenu* m_menuAdvanced;
     wxSplitterWindow* m_splitter;
+    /// The width the pages come in at: 250 pixels, or what their controls need when that is more.
+    int m_pagesWidth = 250;
     wxPanel* m_panelLeft;
     wxNotebook* m_notebook;
 

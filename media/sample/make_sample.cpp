@@ -393,19 +393,23 @@ void addTransition(Tour& tour, const std::string& from, const std::string& condi
     tour.findInstance(from)->addTransition(Condition::fromString(condition), std::move(parsed), target);
 }
 
-Tour& addTour(Exhibition& exhibition, const std::string& name, const std::vector<std::string>& stops)
+/// A stop of a tour and the top-left corner of its picture in the tour graph.
+struct GraphStop
+{
+    std::string name;
+    int x, y;
+};
+
+Tour& addTour(Exhibition& exhibition, const std::string& name, const std::vector<GraphStop>& stops)
 {
     if (!exhibition.addTour(name))
         fail("the tour " + name + " was refused");
-    int x = 40;
-    for (const std::string& stop : stops) {
-        if (!exhibition.addTourStop(name, stop))
-            fail("the stop " + stop + " was refused in the tour " + name);
-        // Side by side in the tour graph.
-        StopInstance* instance = exhibition.findTour(name)->findInstance(stop);
-        instance->x = x;
-        instance->y = 60;
-        x += 180;
+    for (const GraphStop& stop : stops) {
+        if (!exhibition.addTourStop(name, stop.name))
+            fail("the stop " + stop.name + " was refused in the tour " + name);
+        StopInstance* instance = exhibition.findTour(name)->findInstance(stop.name);
+        instance->x = stop.x;
+        instance->y = stop.y;
     }
     return *exhibition.findTour(name);
 }
@@ -468,7 +472,12 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     // item, 3 near an item, 4 away from an item, 5 near a stop, 6 away from a stop, 7 a link. Their
     // transitions show the path (5), carry the visitor (6) and teleport (7); the pages' links highlight (1),
     // unhighlight (2), show (3) and hide (4) items and change the tour (8).
-    Tour& sculptures = addTour(*exhibition, "Sculptures", {"Hall", "Sculptures", "Lamp Corner"});
+    // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
+    // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
+    // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph, the two of
+    // "Pictures" aslant, so that the labels of their transitions both ways stand side by side.
+    Tour& sculptures = addTour(*exhibition, "Sculptures",
+                               {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}});
     setEntry(sculptures, "Hall", "0");
     addTransition(sculptures, "Hall", "1#4.0", "6#Sculptures");
     setEntry(sculptures, "Sculptures", "2#Bust");
@@ -477,7 +486,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     setEntry(sculptures, "Lamp Corner", "3#Lamp#2.0");
     addTransition(sculptures, "Lamp Corner", "5#Hall#3.0", "7#Hall");
 
-    Tour& pictures = addTour(*exhibition, "Pictures", {"Pictures", "Doorway"});
+    Tour& pictures = addTour(*exhibition, "Pictures", {{"Pictures", 220, 40}, {"Doorway", 60, 300}});
     setEntry(pictures, "Pictures", "6#Hall#5.0");
     setExit(pictures, "Pictures", "7#leave");
     addTransition(pictures, "Pictures", "3#Waves#1.5", "6#Doorway");

@@ -127,7 +127,7 @@ TEST(TourGraphGeometry, ATransitionEndsAtTheTargetsCircleSeenFromTheSourcesRadiu
 TEST(TourGraphGeometry, TransitionLabelsAreHitOverTwoLinesAndTheEarlierWins)
 {
     const Point from{164, 148};
-    const std::vector<Point> successors{{464, 148}, {464, 148}, {164, 448}};
+    const std::vector<Successor> successors{{{464, 148}}, {{464, 148}}, {{164, 448}}};
     // The label spans (229, 133) to (399, 163), also where a one-line label draws nothing.
     EXPECT_EQ(transitionIndexAt(from, successors, {229, 133}), 0);
     EXPECT_EQ(transitionIndexAt(from, successors, {300, 160}), 0) << "lower half of the box";
@@ -136,6 +136,41 @@ TEST(TourGraphGeometry, TransitionLabelsAreHitOverTwoLinesAndTheEarlierWins)
     // The third's label is centred on (164, 298).
     EXPECT_EQ(transitionIndexAt(from, successors, {164, 290}), 2);
     EXPECT_EQ(transitionIndexAt(from, {}, {229, 133}), -1);
+}
+
+bool overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// Two stops with transitions both ways: each label leaves the middle to the right of its own direction,
+// just far enough that the two boxes stand 4 pixels apart; the hit test follows the labels.
+TEST(TourGraphGeometry, TheLabelsOfTransitionsBothWaysStandApart)
+{
+    const Point west{164, 148}, east{564, 148};
+    // Across: the eastward label goes below the middle (364, 148), the westward one above it.
+    EXPECT_EQ(transitionShape(west, east, 82.0, true).hitBox, (Rect{279, 150, 170, 30}));
+    EXPECT_EQ(transitionShape(east, west, 82.0, true).hitBox, (Rect{279, 116, 170, 30}));
+    // Up and down: side by side, to the left of a downward shaft and to the right of an upward one.
+    const Point north{164, 148}, south{164, 448};
+    EXPECT_EQ(transitionShape(north, south, 82.0, true).hitBox, (Rect{-8, 283, 170, 30}));
+    EXPECT_EQ(transitionShape(south, north, 82.0, true).hitBox, (Rect{166, 283, 170, 30}));
+    // Slanting ways too, and the arrows stay where they were.
+    for (const Point to : {Point{404, 388}, Point{500, 200}, Point{200, 600}, Point{-300, 100}}) {
+        const Transition there = transitionShape(west, to, 82.0, true);
+        const Transition back = transitionShape(to, west, 82.0, true);
+        const Rect wider{there.hitBox.left - 2, there.hitBox.top - 2, 174, 34};
+        EXPECT_FALSE(overlap(wider, back.hitBox)) << to;
+        EXPECT_EQ(there.arrow, transitionShape(west, to, 82.0).arrow) << to;
+    }
+
+    // A stop on another stop's place has no way to turn: its labels stay in the middle.
+    EXPECT_EQ(transitionShape(west, west, 82.0, true).labelTopLeft, (Point{79, 133}));
+
+    const std::vector<Successor> successors{{east, true}};
+    EXPECT_EQ(transitionIndexAt(west, successors, {300, 150}), 0);
+    EXPECT_EQ(transitionIndexAt(west, successors, {300, 149}), -1) << "the gap between the labels";
 }
 
 TEST(TourGraphGeometry, HalvesTruncateTowardZeroLeftOfTheGraph)

@@ -36,6 +36,7 @@ wxStaticBoxSizer* itemListBox(wxWindow* parent, const wxString& title, wxListBox
 wxButton* moveButton(wxWindow* parent, wxSizer* column, const wxString& label, const wxString& tip)
 {
     auto* button = new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxSize(50, -1), 0);
+    qem::forms::setMinWidth(button, 50);
     button->SetToolTip(tip);
     column->Add(button, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     return button;

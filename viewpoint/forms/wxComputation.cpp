@@ -33,10 +33,10 @@ wxComputation::wxComputation(wxWindow* parent, wxWindowID id, const wxPoint& pos
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     buttons->Add(0, 0, 1, wxEXPAND, 5);
     m_buttonFindBestCamera = new wxButton(this, wxID_ANY, _("Find Best Camera"));
-    m_buttonFindBestCamera->SetMinSize(wxSize(100, -1));
+    qem::forms::setMinWidth(m_buttonFindBestCamera, 100);
     buttons->Add(m_buttonFindBestCamera, 0, wxEXPAND | wxALL, 5);
     m_buttonEvaluateCamera = new wxButton(this, wxID_ANY, _("Evaluate Camera"));
-    m_buttonEvaluateCamera->SetMinSize(wxSize(100, -1));
+    qem::forms::setMinWidth(m_buttonEvaluateCamera, 100);
     buttons->Add(m_buttonEvaluateCamera, 0, wxEXPAND | wxALL, 5);
     buttons->Add(0, 0, 1, wxEXPAND, 5);
     head->Add(buttons, 0, wxEXPAND, 5);

@@ -160,7 +160,9 @@ TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
 
     EXPECT_TRUE(frame->m_splitter->IsSplit());
     EXPECT_TRUE(frame->m_panelLeft->IsShown());
-    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 250);
+    // The pages come in as wide as their controls need, at least 250 pixels.
+    EXPECT_GE(frame->m_pagesWidth, 250);
+    EXPECT_EQ(frame->m_splitter->GetSashPosition(), frame->m_pagesWidth);
     EXPECT_EQ(enabledDocumentCommands(), allDocumentCommands());
     EXPECT_EQ(frame->m_menubar->FindMenu("Advanced"), wxNOT_FOUND);
     EXPECT_EQ(frame->m_menubar->GetMenuCount(), 4u);
@@ -275,7 +277,7 @@ TEST_P(CreateExhibition, PutsTheViewAtTheEnvironmentsCamera)
     EXPECT_EQ(frame->exhibition->getFilePath(), (folder / "Expo" / "Expo.qem").string());
     EXPECT_TRUE(fs::exists(folder / "Expo" / "Expo.qem"));
     EXPECT_TRUE(frame->m_splitter->IsSplit());
-    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 250);
+    EXPECT_EQ(frame->m_splitter->GetSashPosition(), frame->m_pagesWidth);
     EXPECT_EQ(entries(frame->m_listStops), std::vector<std::string>{kEntryStop});
     EXPECT_TRUE(entries(frame->m_listItems).empty());
     EXPECT_EQ(enabledDocumentCommands(), allDocumentCommands());

@@ -185,6 +185,20 @@ TEST_F(ViewerTest, ADocumentWithoutToursOpensWithNoVisit)
     EXPECT_FALSE(runtime().description.descriptionShown);
 }
 
+// A document named relative to the folder the program started in keeps a whole folder, so that the
+// addresses of its pages lead to them.
+TEST_F(ViewerTest, ADocumentGivenByARelativePathKeepsAWholeFolder)
+{
+    const fs::path document = copySample();
+    const fs::path relative = fs::relative(document, fs::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    ASSERT_TRUE(open(relative));
+    ASSERT_NE(frame->getExhibition(), nullptr);
+    const fs::path folder = frame->getExhibition()->getFolder();
+    EXPECT_TRUE(folder.is_absolute()) << folder;
+    EXPECT_TRUE(fs::equivalent(folder, document.parent_path())) << folder;
+}
+
 TEST_F(ViewerTest, AnOpenedAddressBecomesHomeAndTheToolsStepThroughTheBrowser)
 {
     qem::test::LocalHttpServer server(qem::test::fixturesDir() / "browser");

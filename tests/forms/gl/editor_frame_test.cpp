@@ -644,9 +644,10 @@ TEST_F(EditorFrameTest, CloseRequestDestroysTheFrameAndItsConnectionsGoFirst)
     EXPECT_EQ(left, 0);
 }
 
-// After the frame's first idle event the sash stands at 250 pixels, whatever the frame's size did meanwhile;
-// a place the user gives it later stays through later idle events.
-TEST_F(EditorFrameTest, SashStandsAt250AfterTheFirstIdleEventAndKeepsALaterMove)
+// After the frame's first idle event the sash stands at the pages' width, whatever the frame's size did
+// meanwhile: 250 pixels, or as wide as the pages' controls need (this toolkit's buttons are wider than the
+// design's); a place the user gives it later stays through later idle events.
+TEST_F(EditorFrameTest, SashStandsAtThePagesWidthAfterTheFirstIdleEventAndKeepsALaterMove)
 {
     wxSplitterWindow* splitter = frame->m_splitter;
     EXPECT_EQ(splitter->GetName(), "splitter");
@@ -656,9 +657,11 @@ TEST_F(EditorFrameTest, SashStandsAt250AfterTheFirstIdleEventAndKeepsALaterMove)
     EXPECT_EQ(splitter->GetWindow2(), frame->m_panelRight);
     EXPECT_EQ(splitter->GetMinimumPaneSize(), 250);
 
+    EXPECT_EQ(frame->m_pagesWidth, std::max(250, frame->m_panelLeft->GetBestSize().x));
     frame->SetSize(1200, 800);
     showAndSettle();
-    EXPECT_EQ(splitter->GetSashPosition(), 250);
+    EXPECT_EQ(splitter->GetSashPosition(), frame->m_pagesWidth);
+    EXPECT_GE(frame->m_panelLeft->GetSize().x, frame->m_panelLeft->GetBestSize().x);
     splitter->SetSashPosition(420);
     pumpEvents(200);
     frame->SetSize(1100, 760);

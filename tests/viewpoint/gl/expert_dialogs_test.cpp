@@ -28,6 +28,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <gmock/gmock.h>
@@ -64,7 +65,11 @@ TEST_F(ExpertDialogs, ProblemSettingsLeaveNoHighlight)
     ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& dialog) {
         ran = true;
         EXPECT_EQ(dialog.GetTitle(), "ZOV Problem Settings");
-        EXPECT_EQ(dialog.GetSize(), wxSize(600, 500));
+        // 600 x 500, grown to hold both panels whole.
+        EXPECT_GE(dialog.GetSize().x, 600);
+        EXPECT_GE(dialog.GetSize().y, 500);
+        EXPECT_GE(dialog.GetClientSize().x, dialog.GetSizer()->GetMinSize().x);
+        EXPECT_GE(dialog.GetClientSize().y, dialog.GetSizer()->GetMinSize().y);
         auto* problemPanel = qem::test::findDescendant<PanelProblem>(dialog);
         auto* computation = qem::test::findDescendant<PanelComputation>(dialog);
         if (!problemPanel || !computation) {

@@ -126,7 +126,8 @@ TEST_F(ViewpointFormsTest, StopViewpointDialogStartsWithItsZoneRowAndIconViewsHi
                              Move{dialog->m_buttonRemoveAll, "<<<", "Remove all items"}}) {
         EXPECT_EQ(move.button->GetLabel(), move.label);
         EXPECT_EQ(move.button->GetToolTipText(), move.tip);
-        EXPECT_EQ(move.button->GetSize().x, 50) << move.label;
+        // 50 pixels wide, or the toolkit's best width for a button when that is more.
+        EXPECT_EQ(move.button->GetSize().x, std::max(50, move.button->GetBestSize().x)) << move.label;
     }
 
     // The order buttons show arrows on a transparent ground, pointing their ways, in grey when disabled.
