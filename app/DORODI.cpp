@@ -4,6 +4,7 @@
 #include "EditorArt.h"
 #include "ErrorReport.h"
 #include "Exhibition.h"
+#include "Process.h"
 #include "RenderWeb.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
@@ -43,7 +44,7 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     m_panelRight->Layout();
     m_panelLeft->Layout();
 
-    if (!loadFile(file)) {
+    if (!loadFile(qem::canonicalPath(file))) {
         Destroy();
         return;
     }

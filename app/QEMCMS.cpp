@@ -11,6 +11,7 @@
 #include "FrontEnds.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
+#include "Process.h"
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -293,6 +294,7 @@ void QEMCMS::enableDocumentCommands(bool enable)
 void QEMCMS::loadExhibition(std::string file)
 {
     wxBusyCursor busy;
+    file = qem::canonicalPath(file);
     if (!wxFileExists(qem::toWx(file)))
         return;
     const bool loaded = qem::guardedCall(this, [&] {

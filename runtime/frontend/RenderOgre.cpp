@@ -121,7 +121,7 @@ void RenderOgre::run(const std::string& file)
     initInput();
     setCursor(qem::ViewCursor::Busy);
 
-    const std::string path = std::filesystem::absolute(std::filesystem::path(file)).lexically_normal().string();
+    const std::string path = qem::canonicalPath(file);
     std::string reason;
     bool shown = false;
     {

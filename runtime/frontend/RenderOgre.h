@@ -74,8 +74,9 @@ class RenderOgre : public RenderPanel,
                    private qem::PlayerKeyActions
 {
 public:
-    /// The player's whole run on `file` (see above). `owner` ends the process; `appFolder` holds the
-    /// renderer's files and receives the screenshots.
+    /// The player's whole run on `file` (see above; a path relative to the working folder is taken from there
+    /// and kept absolute). `owner` ends the process; `appFolder` holds the renderer's files and receives the
+    /// screenshots.
     RenderOgre(ListenerClose& owner, const std::string& appFolder, const std::string& file,
                qem::PlayerOptions options = {});
     /// When the owner came back: closes the visit log and, unless the window has closed already, runs its
