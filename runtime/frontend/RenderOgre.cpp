@@ -186,16 +186,18 @@ RenderOgre::~RenderOgre()
 bool RenderOgre::createRenderWindow()
 {
     Ogre::Root* root = getRoot();
-    // Vertical sync is offered: the player is not throttled otherwise. The first render system is offered
-    // too, so that accepting the dialog as it comes up starts the player.
+    // Vertical sync is offered unless the saved configuration says otherwise: the player is not throttled
+    // otherwise. A render system is offered too, so that accepting the dialog as it comes up starts the
+    // player.
     for (Ogre::RenderSystem* system : root->getAvailableRenderers())
         if (system->getConfigOptions().count("VSync"))
             system->setConfigOption("VSync", "Yes");
-    if (!root->getRenderSystem() && !root->getAvailableRenderers().empty())
-        root->setRenderSystem(root->getAvailableRenderers().front());
+    qem::preselectRenderSystem(*root);
     if (!qem::rendererConfigProvider().configure(*root))
         return false;
     setRenderWindow(root->initialise(true, kProduct));
+    // The configuration's video mode may be the whole screen, which leaves no room for the window's frame.
+    qem::fitToScreen(getRenderWindow());
     return getRenderWindow() != nullptr;
 }
 

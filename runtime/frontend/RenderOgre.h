@@ -84,7 +84,8 @@ public:
     ~RenderOgre() override;
 
     /// Always asks the renderer's configuration (offering vertical sync), without the saved one; false when
-    /// it was cancelled. Otherwise the renderer makes its own window, titled "QEM".
+    /// it was cancelled. Otherwise the renderer makes its own window, titled "QEM", kept on the screen it
+    /// opens on (fitToScreen).
     bool createRenderWindow() override;
     /// The statistics overlay and the keyboard and mouse.
     void initInput();
