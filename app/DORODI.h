@@ -56,6 +56,8 @@ protected:
     void OnGoHomeClick(wxCommandEvent& event) override;
 
 private:
+    /// Esc asks to leave, as the close box does, from whichever part of the frame has the keys.
+    void onCharHook(wxKeyEvent& event);
     /// Loads the file by its model type; false when it is not shown.
     bool loadFile(const std::string& file);
 

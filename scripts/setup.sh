@@ -13,8 +13,9 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # the message catalogue (xgettext, msgfmt) and the manuals (groff's PDF output)
   gettext groff
-  # run and test; ImageMagick's import takes the GUI tests' screenshots
-  xvfb xauth fonts-dejavu-core locales imagemagick
+  # run and test; ImageMagick's import takes the GUI tests' screenshots, the X server's test extension gives
+  # them a person's keys and clicks
+  xvfb xauth fonts-dejavu-core locales imagemagick libxtst-dev
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
 )
