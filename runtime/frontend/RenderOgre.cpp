@@ -1,6 +1,7 @@
 #include "RenderOgre.h"
 
 #include "ClickTarget.h"
+#include "OverlayLayout.h"
 #include "PlayerInput.h"
 #include "VisitorFile.h"
 
@@ -48,6 +49,10 @@ namespace {
 
 /// The product's name, the window's title and the dialogs' caption.
 const char* const kProduct = "QEM";
+
+/// The frame statistics' panel, and its distance from the window's edges, pixels.
+const char* const kStatisticsPanel = "Core/StatsPanel";
+constexpr float kStatisticsMargin = 6.0f;
 
 std::string utf8(const wxString& text)
 {
@@ -357,9 +362,24 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
 
 bool RenderOgre::frameEnded(const Ogre::FrameEvent&)
 {
-    if (mStatisticsOn)
+    if (mStatisticsOn) {
+        placeStatistics();
         updateStats();
+    }
     return true;
+}
+
+void RenderOgre::placeStatistics()
+{
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    if (!overlays.hasOverlayElement(kStatisticsPanel))
+        return;
+    Ogre::OverlayElement* panel = overlays.getOverlayElement(kStatisticsPanel);
+    const float width = float(getRenderWindow()->getWidth());
+    const float height = float(getRenderWindow()->getHeight());
+    const qem::ScreenArea corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height,
+                                                   kStatisticsMargin, qem::shownViewAreas(width, height));
+    panel->setPosition(corner.x, corner.y);
 }
 
 void RenderOgre::sampleVisitLog(double frameSeconds)
@@ -550,10 +570,12 @@ void RenderOgre::toggleStatistics()
 {
     mStatisticsOn = !mStatisticsOn;
     if (mStatisticsOverlay) {
-        if (mStatisticsOn)
+        if (mStatisticsOn) {
+            placeStatistics();
             mStatisticsOverlay->show();
-        else
+        } else {
             mStatisticsOverlay->hide();
+        }
     }
 }
 

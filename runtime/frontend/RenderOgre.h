@@ -101,6 +101,9 @@ public:
     bool processKeys(const Ogre::FrameEvent& event);
     /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
     void updateStats();
+    /// Moves the statistics to a corner of the window that the guidance text, the description panel and the
+    /// map inset leave free (qem::freeCorner).
+    void placeStatistics();
 
     void windowResized(Ogre::RenderWindow* window) override;
     /// Full screen: true. In a window: asks whether to close the application, true for yes.
