@@ -35,15 +35,27 @@ unsigned long nativeWindowId(wxWindow* window)
     return id;
 }
 
-void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor)
+namespace {
+
+/// The X display and window of a render window still open; false when it has none.
+bool xWindowOf(Ogre::RenderWindow* window, Display*& display, Window& id)
 {
+    display = nullptr;
+    id = 0;
     if (!window || window->isClosed())
-        return;
-    Display* display = nullptr;
-    Window id = 0;
+        return false;
     window->getCustomAttribute("XDISPLAY", &display);
     window->getCustomAttribute("WINDOW", &id);
-    if (!display || !id)
+    return display && id;
+}
+
+} // namespace
+
+void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    if (!xWindowOf(window, display, id))
         return;
     if (cursor == ViewCursor::Normal) {
         XUndefineCursor(display, id);
@@ -123,13 +135,9 @@ void askToMaximise(Display* display, Window window)
 
 void fitToScreen(Ogre::RenderWindow* window)
 {
-    if (!window || window->isClosed() || window->isFullScreen())
-        return;
     Display* display = nullptr;
     Window id = 0;
-    window->getCustomAttribute("XDISPLAY", &display);
-    window->getCustomAttribute("WINDOW", &id);
-    if (!display || !id)
+    if (!xWindowOf(window, display, id) || window->isFullScreen())
         return;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, id, &attributes))
