@@ -4,6 +4,7 @@
 #include "EditorArt.h"
 #include "ErrorReport.h"
 #include "Exhibition.h"
+#include "Process.h"
 #include "RenderWeb.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
@@ -38,12 +39,15 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     runtime.visit.visitListener = this;
     runtime.description.linkListener = this;
 
+    // The keys reach the frame before the 3-D view, the browser panel or the address field take them.
+    Bind(wxEVT_CHAR_HOOK, &DORODI::onCharHook, this);
+
     m_sizerRight->Add(renderView, 1, wxEXPAND, 0);
     m_sizerLeft->Add(browser, 1, wxEXPAND, 0);
     m_panelRight->Layout();
     m_panelLeft->Layout();
 
-    if (!loadFile(file)) {
+    if (!loadFile(qem::canonicalPath(file))) {
         Destroy();
         return;
     }
@@ -129,6 +133,15 @@ void DORODI::OnClose(wxCloseEvent& event)
     config->Write("height", size.y);
     config->Flush();
     Destroy();
+}
+
+void DORODI::onCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        Close();
+        return;
+    }
+    event.Skip();
 }
 
 void DORODI::OnSize(wxSizeEvent&)

@@ -21,7 +21,8 @@ class DORODI : public WxWeb, public ListenerVisit
 public:
     /// Builds the frame with the 3-D view (renderer files and media below `appFolder`, which ends with the
     /// path separator) and the browser panel, sizes it from the configuration's "width" and "height", loads
-    /// `file` and shows the frame. A file the viewer cannot show leaves the frame scheduled for destruction
+    /// `file` (a path relative to the working folder is taken from there and kept absolute) and shows the
+    /// frame. A file the viewer cannot show leaves the frame scheduled for destruction
     /// (the toolkit's delayed destruction), unshown: a file of a type it does not show says nothing, one that
     /// does not load says why first.
     DORODI(const std::string& appFolder, const std::string& file);
@@ -55,6 +56,8 @@ protected:
     void OnGoHomeClick(wxCommandEvent& event) override;
 
 private:
+    /// Esc asks to leave, as the close box does, from whichever part of the frame has the keys.
+    void onCharHook(wxKeyEvent& event);
     /// Loads the file by its model type; false when it is not shown.
     bool loadFile(const std::string& file);
 

@@ -11,6 +11,7 @@
 #include "FrontEnds.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
+#include "Process.h"
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -407,6 +408,7 @@ void QEMCMS::enableDocumentCommands(bool enable)
 void QEMCMS::loadExhibition(std::string file)
 {
     wxBusyCursor busy;
+    file = qem::canonicalPath(file);
     if (!wxFileExists(qem::toWx(file)))
         return;
     // A file that is no exhibition leaves the one open as it is; the author has been told what is wrong.

@@ -85,6 +85,8 @@ public:
     int expertToggleId() const { return mExpertToggleId; }
 
     // Listener.
+    /// Opens the document `file` in place of the open exhibition; a path relative to the working folder is
+    /// taken from there and kept absolute. Nothing for a file that does not exist.
     void loadExhibition(std::string file) override;
     void createExhibition(std::string name, std::string folder, std::string environmentFile) override;
     void itemAdded(std::string item) override;

@@ -1,5 +1,7 @@
 #include "FolderOperations.h"
 
+#include "Process.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -27,13 +29,7 @@ wxString withoutTrailingSeparator(wxString path)
 
 fs::path resolved(const std::string& path)
 {
-    std::error_code ignored;
-    fs::path result = fs::weakly_canonical(fs::path(path), ignored);
-    if (result.empty())
-        result = fs::absolute(fs::path(path), ignored).lexically_normal();
-    if (!result.has_filename() && result.has_relative_path())
-        result = result.parent_path();
-    return result;
+    return fs::path(qem::canonicalPath(path));
 }
 
 // Whether the resolved path `inner` is `outer` or lies inside it.

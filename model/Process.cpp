@@ -5,6 +5,7 @@
 #include <wx/stdpaths.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 bool viewerMode = false;
 
@@ -59,6 +60,20 @@ std::string userDataDir()
     const std::string dir = userDataPath();
     wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return dir;
+}
+
+std::string canonicalPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    // Made absolute first: the canonical form of a relative path none of whose parts exists stays relative.
+    const fs::path absolute = fs::absolute(fs::path(path), ignored);
+    fs::path result = fs::weakly_canonical(absolute, ignored);
+    if (result.empty())
+        result = absolute.lexically_normal();
+    if (!result.has_filename() && result.has_relative_path())
+        result = result.parent_path();
+    return result.string();
 }
 
 } // namespace qem

@@ -21,4 +21,10 @@ std::string userDataDir();
 /// since a folder still missing marks the user's first run.
 std::string userDataPath();
 
+/// `path` as the program keeps a file or folder it is given: absolute (a relative path is taken from the
+/// working folder) and canonical (links, "." and ".." resolved as far as the path exists; no trailing
+/// separator). What is built from a document's path, its pages' addresses among it, then does not depend on
+/// where the program was started.
+std::string canonicalPath(const std::string& path);
+
 } // namespace qem

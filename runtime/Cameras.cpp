@@ -31,6 +31,10 @@ using qem::runtime;
 
 namespace {
 
+/// The z-orders of the map inset's viewport and of the viewport that draws the overlays above it.
+constexpr int kInsetZOrder = 1;
+constexpr int kOverlayZOrder = 2;
+
 const std::string kFirstPersonCamera = "QEM First Person Camera";
 const std::string kMapCamera = "QEM Map Camera";
 const std::string kCameraAnimation = "CameraAnimation";
@@ -157,6 +161,7 @@ void setViewMode(int mode)
         while (window->getNumViewports() > 1)
             window->removeViewport(window->getViewport(window->getNumViewports() - 1)->getZOrder());
         main->setCamera(mode == 0 ? view.firstPersonCamera : view.mapCamera);
+        main->setOverlaysEnabled(true);
         return;
     }
 
@@ -165,14 +170,26 @@ void setViewMode(int mode)
     Ogre::Camera* mainCamera = mode == 2 ? view.firstPersonCamera : view.mapCamera;
     Ogre::Camera* insetCamera = mode == 2 ? view.mapCamera : view.firstPersonCamera;
     main->setCamera(mainCamera);
-    if (window->getNumViewports() > 1) {
-        window->getViewport(1)->setCamera(insetCamera);
-        return;
+    if (window->hasViewportWithZOrder(kInsetZOrder)) {
+        window->getViewportByZOrder(kInsetZOrder)->setCamera(insetCamera);
+    } else {
+        Ogre::Viewport* inset = window->addViewport(insetCamera, kInsetZOrder, float(kInsetOrigin),
+                                                    float(kInsetOrigin), float(kInsetSize), float(kInsetSize));
+        inset->setOverlaysEnabled(false);
+        inset->setBackgroundColour(main->getBackgroundColour());
     }
-    Ogre::Viewport* inset = window->addViewport(insetCamera, 1, float(kInsetOrigin), float(kInsetOrigin),
-                                                float(kInsetSize), float(kInsetSize));
-    inset->setOverlaysEnabled(false);
-    inset->setBackgroundColour(main->getBackgroundColour());
+    // Drawn with viewport 0, the overlays would lie under the inset, which covered the description panel's
+    // lower right corner (its clicks still went to the panel) and the inset's own frame.
+    if (!window->hasViewportWithZOrder(kOverlayZOrder)) {
+        Ogre::Viewport* overlays = window->addViewport(mainCamera, kOverlayZOrder);
+        overlays->setClearEveryFrame(false);
+        overlays->setVisibilityMask(0);
+        overlays->setSkiesEnabled(false);
+        overlays->setShadowsEnabled(false);
+    }
+    window->getViewportByZOrder(kOverlayZOrder)->setCamera(mainCamera);
+    window->getViewportByZOrder(kOverlayZOrder)->setOverlaysEnabled(true);
+    main->setOverlaysEnabled(false);
 }
 
 void zoomMapOut()

@@ -55,7 +55,9 @@ void createMainViewport();
 
 /// 0 first person, 1 map, 2 first person with the map inset, 3 map with the first-person inset; a mode that
 /// shows the map brings it above the avatar. Other values are stored and change nothing else; without a
-/// render window no viewport changes.
+/// render window no viewport changes. With the inset, the overlays (the description panel, the guidance, the
+/// inset's frame) are drawn over it by a viewport of their own above it (z-order 2), which draws nothing of
+/// the scene; viewport 0 then draws none.
 void setViewMode(int mode);
 /// Outside mode 0: the map camera 5 m higher or lower.
 void zoomMapOut();

@@ -36,17 +36,40 @@ bool AutoAcceptConfig::configure(Ogre::Root& root)
     return true;
 }
 
-bool obtainRendererConfiguration(Ogre::Root& root, RendererConfigProvider& provider)
+namespace {
+
+/// Restores the saved configuration; false when it is missing or not usable.
+bool restoreSavedConfiguration(Ogre::Root& root)
 {
-    bool restored = false;
     try {
-        restored = root.restoreConfig();
+        return root.restoreConfig();
     } catch (const Ogre::Exception& e) {
         // A configuration written for another renderer version names options this one lacks.
         Ogre::LogManager::getSingleton().logWarning("The saved renderer configuration is not usable: " +
                                                     e.getDescription());
+        return false;
     }
-    return restored || provider.configure(root);
+}
+
+} // namespace
+
+void preselectRenderSystem(Ogre::Root& root)
+{
+    if (root.getRenderSystem())
+        return;
+    // The renderer's dialog offers no render system until one is picked from its list, and refuses to be
+    // accepted before: on a first start there would be nothing to accept.
+    restoreSavedConfiguration(root);
+    if (!root.getRenderSystem() && !root.getAvailableRenderers().empty())
+        root.setRenderSystem(root.getAvailableRenderers().front());
+}
+
+bool obtainRendererConfiguration(Ogre::Root& root, RendererConfigProvider& provider)
+{
+    if (restoreSavedConfiguration(root))
+        return true;
+    preselectRenderSystem(root);
+    return provider.configure(root);
 }
 
 RendererConfigProvider& rendererConfigProvider()

@@ -47,8 +47,13 @@ private:
     Ogre::NameValuePairList mOptions;
 };
 
+/// Chooses a render system before the configuration is asked for, so that the dialog comes up with one chosen
+/// and can be accepted as it is: the saved one with its saved options when the saved configuration names a
+/// render system that is loaded, else the first one loaded. Nothing when one is chosen already.
+void preselectRenderSystem(Ogre::Root& root);
+
 /// Restores the saved configuration ("ogre.cfg" of the user data folder); when that is missing or no longer
-/// valid, asks `provider`. False when neither gives a configuration.
+/// valid, asks `provider`, with a render system preselected. False when neither gives a configuration.
 bool obtainRendererConfiguration(Ogre::Root& root, RendererConfigProvider& provider);
 
 /// The provider the front ends ask: the native dialog unless replaced (tests install an AutoAcceptConfig).

@@ -14,6 +14,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayManager.h>
 
@@ -24,6 +25,7 @@ namespace {
 const char* const kGridMesh = "planeMesh";
 const char* const kGridEntity = "planeEntity";
 const char* const kGridNode = "planeNode";
+const char* const kGridMaterial = "QEM/grid";
 const char* const kTourOverlay = "QEM/TourOverlay";
 
 void destroyNodeIfAny(Ogre::SceneManager* sceneManager, const std::string& name)
@@ -112,7 +114,6 @@ void createGrid()
             meshes.createPlane(kGridMesh, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Z, 0.0f), 100,
                                100, 1, 1, true, 1, 100, 100, Ogre::Vector3::UNIT_Y);
         entity = sm->createEntity(kGridEntity, kGridMesh, Ogre::RGN_DEFAULT);
-        entity->setMaterialName("QEM/grid");
         entity->setCastShadows(false);
     }
     if (sm->hasSceneNode(kGridNode)) {
@@ -127,6 +128,16 @@ void createGrid()
     node->attachObject(entity);
     node->setVisible(false, true);
     editing.gridNode = node;
+}
+
+void dressGrid()
+{
+    Ogre::SceneManager* sm = runtime().editing.sceneManager;
+    if (!sm || !sm->hasEntity(kGridEntity))
+        return;
+    Ogre::Entity* entity = sm->getEntity(kGridEntity);
+    if (entity->getSubEntity(0)->getMaterialName() != kGridMaterial)
+        entity->setMaterialName(kGridMaterial);
 }
 
 void createTourOverlay(Ogre::SceneManager* sceneManager)

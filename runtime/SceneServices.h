@@ -18,10 +18,13 @@ class SceneNode;
 /// manipulated or falling, and the grid exists (createGrid).
 void initEditing(Ogre::SceneManager* sceneManager);
 /// The grid shown under an item without rest side while it is moved: the node "planeNode" holding the
-/// entity "planeEntity" of the mesh "planeMesh" (a plane 100 x 100 with the material "QEM/grid"), lying
-/// horizontal at the origin, hidden. Each is made only when missing, so it can run after every reset.
-/// Nothing without an editing scene manager.
+/// entity "planeEntity" of the mesh "planeMesh" (a plane 100 x 100), lying horizontal at the origin, hidden.
+/// Each is made only when missing, so it can run after every reset. Nothing without an editing scene manager.
+/// The entity takes its material when the grid is first shown (dressGrid).
 void createGrid();
+/// Gives the grid's entity its material "QEM/grid", once: loading it (and its texture) waits for the first
+/// time the grid is shown, which the player never does. Nothing without a grid.
+void dressGrid();
 
 /// At scene set-up: the visit works on `sceneManager` and its guidance text in the overlay
 /// "QEM/TourOverlay" (none when the media lack it); then resetVisit.

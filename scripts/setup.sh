@@ -17,8 +17,9 @@ PACKAGES=(
   gettext groff img2pdf poppler-utils
   # run and test; ImageMagick's import takes the GUI tests' screenshots and the manual's pictures; the
   # toolkit's own Italian texts (its stock buttons, the wizard's "Back" and "Next"); a window manager frames
-  # the windows of the layout tests and of scripts/manual-pictures.sh
-  xvfb xauth fonts-dejavu-core locales imagemagick wx3.2-i18n openbox
+  # the windows of the layout tests and of scripts/manual-pictures.sh; the X server's test extension gives
+  # the tests a person's keys and clicks
+  xvfb xauth fonts-dejavu-core locales imagemagick wx3.2-i18n openbox libxtst-dev
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
 )

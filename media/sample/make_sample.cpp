@@ -314,7 +314,8 @@ Item& hangPicture(Exhibition& exhibition, const std::string& name, const std::st
     return *item;
 }
 
-/// A page of a stop: a title, a text and links, each given as (text, name, action).
+/// A page of a stop: a title, a text and links, each given as (text, name, action). A link the tour waits for
+/// (action "0") is named by its text: the guidance tells the visitor to click on it by that name.
 struct Page
 {
     std::string title;
@@ -448,7 +449,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
                  "A terracotta vase, a marble column and a bronze bust. Walk away from the bust to leave them.",
                  {{"Show me the vase", "Vase", "1#Vase"},
                   {"Enough of the vase", "Vase", "2#Vase"},
-                  {"On to the lamp", "next", "0"}}),
+                  {"On to the lamp", "On to the lamp", "0"}}),
             5);
     addStop(*exhibition, "Lamp Corner", {{12.6f, 1.7f, 4.6f}, {13.6f, 1.7f, 5.5f}},
             page("A brass lamp",
@@ -458,8 +459,8 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     addStop(*exhibition, "Pictures", {{17.4f, 1.7f, 3.0f}, {20.4f, 1.7f, 3.0f}},
             page("Two pictures",
                  "A sunset and waves. Go near the waves to move on.",
-                 {{"Back to the list of tours", "leave", "0"}, {"Follow the sculptures instead", "Sculptures",
-                                                                "8#Sculptures"}}),
+                 {{"Back to the list of tours", "Back to the list of tours", "0"},
+                  {"Follow the sculptures instead", "Sculptures", "8#Sculptures"}}),
             6);
     addStop(*exhibition, "Doorway", {{14.9f, 1.7f, 3.0f}, {11.0f, 1.7f, 3.0f}},
             page("The doorway", "From here the gallery lies behind you, the pictures ahead.", {}), 7);
@@ -482,13 +483,13 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     addTransition(sculptures, "Hall", "1#4.0", "6#Sculptures");
     setEntry(sculptures, "Sculptures", "2#Bust");
     setExit(sculptures, "Sculptures", "4#Bust#8.0");
-    addTransition(sculptures, "Sculptures", "7#next", "5#Lamp Corner");
+    addTransition(sculptures, "Sculptures", "7#On to the lamp", "5#Lamp Corner");
     setEntry(sculptures, "Lamp Corner", "3#Lamp#2.0");
     addTransition(sculptures, "Lamp Corner", "5#Hall#3.0", "7#Hall");
 
     Tour& pictures = addTour(*exhibition, "Pictures", {{"Pictures", 220, 40}, {"Doorway", 60, 300}});
     setEntry(pictures, "Pictures", "6#Hall#5.0");
-    setExit(pictures, "Pictures", "7#leave");
+    setExit(pictures, "Pictures", "7#Back to the list of tours");
     addTransition(pictures, "Pictures", "3#Waves#1.5", "6#Doorway");
     setEntry(pictures, "Doorway", "5#Doorway#2.0");
     addTransition(pictures, "Doorway", "4#Sunset#6.0", "5#Pictures");

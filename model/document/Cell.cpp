@@ -170,8 +170,12 @@ bool Cell::contains(const Ogre::Vector3& point) const
 
 void Cell::setVolumeVisible(bool visible)
 {
-    if (mVolumeNode)
-        mVolumeNode->setVisible(visible, true);
+    if (!mVolumeNode)
+        return;
+    // The grid's texture is made the first time the volume shows: a visitor never sees it.
+    if (visible && !mVolumeTexture)
+        showGridOnVolume();
+    mVolumeNode->setVisible(visible, true);
 }
 
 void Cell::setSource(const Ogre::Vector3& point)
@@ -189,7 +193,7 @@ void Cell::update()
     if (!mGrid->computeFromCollisions())
         qem::logStructure("The occupancy image \"" + mOccupancyImagePath + "\" could not be written.");
     mPlanner->rebuildWeights();
-    if (mVolumeNode)
+    if (mVolumeTexture)
         showGridOnVolume();
 }
 
@@ -246,10 +250,10 @@ void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)
     Ogre::Pass* pass = technique->getNumPasses() ? technique->getPass(0) : technique->createPass();
     pass->setSceneBlending(Ogre::SBT_ADD);
     pass->setDepthWriteEnabled(false);
-    // Texture units need the texture manager, which only a render system brings.
+    // Texture units need the texture manager, which only a render system brings. The unit gets the grid's
+    // texture when the volume is first shown.
     if (Ogre::TextureManager::getSingletonPtr()) {
         Ogre::TextureUnitState* unit = pass->createTextureUnitState();
-        showGridOnVolume();
         unit->setTextureFiltering(Ogre::TFO_NONE);
     }
     pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);

@@ -77,7 +77,8 @@ public:
     /// True when the point lies in the box, boundaries included.
     bool contains(const Ogre::Vector3& point) const;
 
-    /// Shows or hides the volume node with everything below it; nothing when there is no volume.
+    /// Shows or hides the volume node with everything below it; nothing when there is no volume. The grid's
+    /// texture on the volume is made the first time it is shown.
     void setVolumeVisible(bool visible);
 
     /// The planner's source (see GridPlanner::setSource).
@@ -87,7 +88,7 @@ public:
     std::unique_ptr<Polyline> pathTo(const Ogre::Vector3& point, float heightOffset);
 
     /// Computes the grid again from the collision-query service's world (which rewrites the occupancy
-    /// image), rebuilds the planner's weights and shows the new grid on the volume.
+    /// image), rebuilds the planner's weights and shows the new grid on the volume, once it has been shown.
     void update();
 
     /// Deletes the cell's occupancy image and top view from the environment folder, when they are there.

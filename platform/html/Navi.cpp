@@ -287,7 +287,8 @@ void Navi::update(double elapsedMs)
         mSurfaceHeight = mHeight;
         mGeometryChanged = false;
     }
-    if (mDirty && mFade.onScreen())
+    // A page is drawn once something of it shows: a panel just starting to fade in is still invisible.
+    if (mDirty && mFade.factor() > 0.0)
         draw();
 
     const float alpha = static_cast<float>(mOpacity * mFade.factor());

@@ -107,35 +107,31 @@ void addImageHandlers()
         wxImage::AddHandler(new wxGIFHandler);
 }
 
+// The toolkit's HTML parser and its first bitmap cost a good part of a start-up to make: a page is parsed, and
+// the parser and the bitmap made, only when the page is first laid out, hit-tested or drawn, which a panel
+// fading in does not need at once.
 class WxPageView : public NaviPageView
 {
 public:
-    WxPageView() : mParser(&mHooks), mBitmap(1, 1, 24)
-    {
-        addImageHandlers();
-        mDc.SelectObject(mBitmap);
-    }
+    WxPageView() { addImageHandlers(); }
 
-    ~WxPageView() override { mDc.SelectObject(wxNullBitmap); }
+    ~WxPageView() override
+    {
+        if (mDc)
+            mDc->SelectObject(wxNullBitmap);
+    }
 
     void setDocument(const std::string& html, const std::string& folder) override
     {
-        wxLogNull quiet; // the toolkit would show its complaints (a missing image) in message boxes
         mCell.reset();
-        mHooks.background = wxColour();
-        mFileSystem = std::make_unique<wxFileSystem>();
-        if (!folder.empty())
-            mFileSystem->ChangePathTo(wxString::FromUTF8(folder), true);
-        mParser.hasFolder = !folder.empty();
-        mParser.SetFS(mFileSystem.get());
-        mParser.SetDC(&mDc);
-        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser.Parse(wxString::FromUTF8(html))));
-        if (mCell)
-            mCell->SetIndent(kPageMargin, wxHTML_INDENT_ALL, wxHTML_UNITS_PIXELS);
+        mHtml = html;
+        mFolder = folder;
+        mParsed = false;
     }
 
     int layout(int width) override
     {
+        parse();
         if (!mCell)
             return 0;
         mCell->Layout(width);
@@ -144,6 +140,7 @@ public:
 
     int anchorTop(const std::string& name) override
     {
+        parse();
         if (!mCell)
             return -1;
         const wxString anchor = wxString::FromUTF8(name);
@@ -153,6 +150,7 @@ public:
 
     std::string linkAt(int x, int y) override
     {
+        parse();
         if (!mCell)
             return {};
         wxHtmlCell* cell = mCell->FindCellByPos(x, y, wxHTML_FIND_EXACT);
@@ -166,11 +164,13 @@ public:
     void render(int width, int height, int scrollY, bool transparent,
                 std::vector<std::uint8_t>& rgba) override
     {
+        parse();
         wxLogNull quiet;
-        if (mBitmap.GetWidth() != width || mBitmap.GetHeight() != height) {
-            mDc.SelectObject(wxNullBitmap);
-            mBitmap = wxBitmap(width, height, 24);
-            mDc.SelectObject(mBitmap);
+        wxMemoryDC& dc = canvas();
+        if (mBitmap->GetWidth() != width || mBitmap->GetHeight() != height) {
+            dc.SelectObject(wxNullBitmap);
+            *mBitmap = wxBitmap(width, height, 24);
+            dc.SelectObject(*mBitmap);
         }
         rgba.resize(static_cast<std::size_t>(width) * height * 4);
         const std::size_t pixels = static_cast<std::size_t>(width) * height;
@@ -205,27 +205,62 @@ public:
     }
 
 private:
+    /// Parses the document taken last, once.
+    void parse()
+    {
+        if (mParsed)
+            return;
+        mParsed = true;
+        wxLogNull quiet; // the toolkit would show its complaints (a missing image) in message boxes
+        mHooks.background = wxColour();
+        if (!mParser)
+            mParser = std::make_unique<PageParser>(&mHooks);
+        mFileSystem = std::make_unique<wxFileSystem>();
+        if (!mFolder.empty())
+            mFileSystem->ChangePathTo(wxString::FromUTF8(mFolder), true);
+        mParser->hasFolder = !mFolder.empty();
+        mParser->SetFS(mFileSystem.get());
+        mParser->SetDC(&canvas());
+        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser->Parse(wxString::FromUTF8(mHtml))));
+        if (mCell)
+            mCell->SetIndent(kPageMargin, wxHTML_INDENT_ALL, wxHTML_UNITS_PIXELS);
+    }
+
+    /// The bitmap's drawing context, which the page is laid out with and drawn into.
+    wxMemoryDC& canvas()
+    {
+        if (!mDc) {
+            mBitmap = std::make_unique<wxBitmap>(1, 1, 24);
+            mDc = std::make_unique<wxMemoryDC>(*mBitmap);
+        }
+        return *mDc;
+    }
+
     wxImage paint(const wxColour& background, int height, int scrollY)
     {
-        mDc.SetBackground(wxBrush(background));
-        mDc.Clear();
+        wxMemoryDC& dc = canvas();
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
         if (mCell) {
             wxDefaultHtmlRenderingStyle style;
             wxHtmlRenderingInfo info;
             info.SetStyle(&style);
-            mCell->Draw(mDc, 0, -scrollY, 0, height, info);
+            mCell->Draw(dc, 0, -scrollY, 0, height, info);
         }
-        mDc.SelectObject(wxNullBitmap); // the bitmap holds the drawing only once the DC lets it go
-        wxImage image = mBitmap.ConvertToImage();
-        mDc.SelectObject(mBitmap);
+        dc.SelectObject(wxNullBitmap); // the bitmap holds the drawing only once the DC lets it go
+        wxImage image = mBitmap->ConvertToImage();
+        dc.SelectObject(*mBitmap);
         return image;
     }
 
     PageHooks mHooks;
-    PageParser mParser;
+    std::unique_ptr<PageParser> mParser;
+    std::string mHtml;
+    std::string mFolder;
+    bool mParsed = true; // nothing to parse yet
     std::unique_ptr<wxFileSystem> mFileSystem;
-    wxBitmap mBitmap;
-    wxMemoryDC mDc;
+    std::unique_ptr<wxBitmap> mBitmap;
+    std::unique_ptr<wxMemoryDC> mDc;
     std::unique_ptr<wxHtmlContainerCell> mCell;
 };
 

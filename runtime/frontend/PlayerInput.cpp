@@ -59,13 +59,16 @@ PointerEvent pointerEventOf(const OIS::MouseEvent& event, PointerAction action, 
 
 } // namespace
 
-/// The input library's objects, and the mouse listener that hands its events on while a capture runs.
-struct OisInput::Devices : public OIS::MouseListener
+/// The input library's objects, the mouse listener that hands its events on while a capture runs and the
+/// keyboard listener that notes the keys pressed meanwhile.
+struct OisInput::Devices : public OIS::MouseListener, public OIS::KeyListener
 {
     OIS::InputManager* manager = nullptr;
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;
     const PointerSink* sink = nullptr;
+    /// The keys pressed during the capture, released again or not.
+    std::vector<OIS::KeyCode> pressed;
     /// Where the pointer is over the window, asked of the X server at each capture: the input library
     /// adds up the pointer's movements from a start of its own, which is not where the pointer was.
     PointerQuery query;
@@ -90,6 +93,16 @@ struct OisInput::Devices : public OIS::MouseListener
     {
         send(pointerEventOf(event, PointerAction::Release, buttonOf(id)));
         return true;
+    }
+    bool keyPressed(const OIS::KeyEvent& event) override
+    {
+        pressed.push_back(event.key);
+        return true;
+    }
+    bool keyReleased(const OIS::KeyEvent&) override { return true; }
+    bool wasPressed(OIS::KeyCode code) const
+    {
+        return std::find(pressed.begin(), pressed.end(), code) != pressed.end();
     }
     void send(PointerEvent event) const
     {
@@ -139,12 +152,13 @@ void OisInput::open(int width, int height)
     try {
         mDevices->manager = OIS::InputManager::createInputSystem(list);
         mDevices->keyboard =
-            static_cast<OIS::Keyboard*>(mDevices->manager->createInputObject(OIS::OISKeyboard, false));
+            static_cast<OIS::Keyboard*>(mDevices->manager->createInputObject(OIS::OISKeyboard, true));
         mDevices->mouse = static_cast<OIS::Mouse*>(mDevices->manager->createInputObject(OIS::OISMouse, true));
     } catch (const OIS::Exception& e) {
         mDevices.reset();
         throw std::runtime_error(std::string("The keyboard and the mouse cannot be read: ") + e.eText);
     }
+    mDevices->keyboard->setEventCallback(mDevices.get());
     mDevices->mouse->setEventCallback(mDevices.get());
     setWindowSize(width, height);
 }
@@ -153,9 +167,12 @@ OisInput::~OisInput() = default;
 
 void OisInput::capture(const PointerSink& pointer)
 {
+    // A key pressed and released again between two captures, a quick tap while a frame takes long, is held
+    // for the frame all the same: polled alone, it would go unseen.
+    mDevices->pressed.clear();
     mDevices->keyboard->capture();
     for (const auto& [key, code] : kKeyCodes)
-        mKeys.set(key, mDevices->keyboard->isKeyDown(code));
+        mKeys.set(key, mDevices->keyboard->isKeyDown(code) || mDevices->wasPressed(code));
     mDevices->sink = &pointer;
     mDevices->askPointer();
     mDevices->mouse->capture();

@@ -34,7 +34,8 @@ public:
 
 /// Keyboard and mouse of the player's window through the input library, translated into the runtime's
 /// events. The mouse is neither grabbed nor hidden and the keyboard not grabbed: the player shares them with
-/// the desktop and reads them while its window has the pointer or the focus.
+/// the desktop and reads them while its window has the pointer or the focus. A key pressed since the last
+/// capture counts as held at the next one, even when it was released meanwhile.
 class OisInput : public PlayerInput
 {
 public:

@@ -1,6 +1,7 @@
 #include "RenderOgre.h"
 
 #include "ClickTarget.h"
+#include "OverlayLayout.h"
 #include "PlayerInput.h"
 #include "VisitorFile.h"
 
@@ -48,6 +49,10 @@ namespace {
 
 /// The product's name, the window's title and the dialogs' caption.
 const char* const kProduct = "QEM";
+
+/// The frame statistics' panel, and its distance from the window's edges, pixels.
+const char* const kStatisticsPanel = "Core/StatsPanel";
+constexpr float kStatisticsMargin = 6.0f;
 
 std::string utf8(const wxString& text)
 {
@@ -121,7 +126,7 @@ void RenderOgre::run(const std::string& file)
     initInput();
     setCursor(qem::ViewCursor::Busy);
 
-    const std::string path = std::filesystem::absolute(std::filesystem::path(file)).lexically_normal().string();
+    const std::string path = qem::canonicalPath(file);
     std::string reason;
     bool shown = false;
     {
@@ -186,16 +191,18 @@ RenderOgre::~RenderOgre()
 bool RenderOgre::createRenderWindow()
 {
     Ogre::Root* root = getRoot();
-    // Vertical sync is offered: the player is not throttled otherwise. The first render system is offered
-    // too, so that accepting the dialog as it comes up starts the player.
+    // Vertical sync is offered unless the saved configuration says otherwise: the player is not throttled
+    // otherwise. A render system is offered too, so that accepting the dialog as it comes up starts the
+    // player.
     for (Ogre::RenderSystem* system : root->getAvailableRenderers())
         if (system->getConfigOptions().count("VSync"))
             system->setConfigOption("VSync", "Yes");
-    if (!root->getRenderSystem() && !root->getAvailableRenderers().empty())
-        root->setRenderSystem(root->getAvailableRenderers().front());
+    qem::preselectRenderSystem(*root);
     if (!qem::rendererConfigProvider().configure(*root))
         return false;
     setRenderWindow(root->initialise(true, kProduct));
+    // The configuration's video mode may be the whole screen, which leaves no room for the window's frame.
+    qem::fitToScreen(getRenderWindow());
     return getRenderWindow() != nullptr;
 }
 
@@ -355,9 +362,24 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
 
 bool RenderOgre::frameEnded(const Ogre::FrameEvent&)
 {
-    if (mStatisticsOn)
+    if (mStatisticsOn) {
+        placeStatistics();
         updateStats();
+    }
     return true;
+}
+
+void RenderOgre::placeStatistics()
+{
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    if (!overlays.hasOverlayElement(kStatisticsPanel))
+        return;
+    Ogre::OverlayElement* panel = overlays.getOverlayElement(kStatisticsPanel);
+    const float width = float(getRenderWindow()->getWidth());
+    const float height = float(getRenderWindow()->getHeight());
+    const qem::ScreenArea corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height,
+                                                   kStatisticsMargin, qem::shownViewAreas(width, height));
+    panel->setPosition(corner.x, corner.y);
 }
 
 void RenderOgre::sampleVisitLog(double frameSeconds)
@@ -548,10 +570,12 @@ void RenderOgre::toggleStatistics()
 {
     mStatisticsOn = !mStatisticsOn;
     if (mStatisticsOverlay) {
-        if (mStatisticsOn)
+        if (mStatisticsOn) {
+            placeStatistics();
             mStatisticsOverlay->show();
-        else
+        } else {
             mStatisticsOverlay->hide();
+        }
     }
 }
 

@@ -74,8 +74,9 @@ class RenderOgre : public RenderPanel,
                    private qem::PlayerKeyActions
 {
 public:
-    /// The player's whole run on `file` (see above). `owner` ends the process; `appFolder` holds the
-    /// renderer's files and receives the screenshots.
+    /// The player's whole run on `file` (see above; a path relative to the working folder is taken from there
+    /// and kept absolute). `owner` ends the process; `appFolder` holds the renderer's files and receives the
+    /// screenshots.
     RenderOgre(ListenerClose& owner, const std::string& appFolder, const std::string& file,
                qem::PlayerOptions options = {});
     /// When the owner came back: closes the visit log and, unless the window has closed already, runs its
@@ -83,7 +84,8 @@ public:
     ~RenderOgre() override;
 
     /// Always asks the renderer's configuration (offering vertical sync), without the saved one; false when
-    /// it was cancelled. Otherwise the renderer makes its own window, titled "QEM".
+    /// it was cancelled. Otherwise the renderer makes its own window, titled "QEM", kept on the screen it
+    /// opens on (fitToScreen).
     bool createRenderWindow() override;
     /// The statistics overlay and the keyboard and mouse.
     void initInput();
@@ -99,6 +101,9 @@ public:
     bool processKeys(const Ogre::FrameEvent& event);
     /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
     void updateStats();
+    /// Moves the statistics to a corner of the window that the guidance text, the description panel and the
+    /// map inset leave free (qem::freeCorner).
+    void placeStatistics();
 
     void windowResized(Ogre::RenderWindow* window) override;
     /// Full screen: true. In a window: asks whether to close the application, true for yes.

@@ -103,8 +103,10 @@ void showGrid(bool shown, const Ogre::Vector3& at = Ogre::Vector3::ZERO)
     Ogre::SceneNode* grid = editing().gridNode;
     if (!grid)
         return;
-    if (shown)
+    if (shown) {
+        dressGrid();
         grid->setPosition(at);
+    }
     grid->setVisible(shown, true);
 }
 

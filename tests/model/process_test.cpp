@@ -51,4 +51,37 @@ TEST(UserDataFolder, IsTheXdgDataFolderOfTheProgram)
     setenv("HOME", oldHome.c_str(), 1);
 }
 
+// A file the program is given by a path relative to where it was started is kept by its absolute, canonical
+// path: links, "." and ".." resolved as far as the path exists, and a path none of whose parts exists still
+// absolute.
+TEST(CanonicalPath, IsAbsoluteAndResolvedWhateverTheWorkingFolder)
+{
+    namespace fs = std::filesystem;
+    qem::test::TempDir folder;
+    const fs::path base = fs::canonical(folder.path());
+    ASSERT_TRUE(qem::test::writeFile(base / "Samples/Show/Show.qem", "<exhibition />"));
+    fs::create_directory_symlink(base / "Samples", base / "link");
+    const fs::path document = base / "Samples/Show/Show.qem";
+
+    const fs::path before = fs::current_path();
+    fs::current_path(base);
+    const struct
+    {
+        const char* given;
+        fs::path expected;
+    } cases[] = {
+        {"Samples/Show/Show.qem", document},
+        {"./Samples/../Samples/Show/Show.qem", document},
+        {"link/Show/Show.qem", document},
+        {"Samples/Show/", base / "Samples/Show"},
+        {"missing/deeper/Show.qem", base / "missing/deeper/Show.qem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(qem::canonicalPath(c.given), c.expected.string());
+    }
+    EXPECT_EQ(qem::canonicalPath(document.string()), document.string());
+    fs::current_path(before);
+}
+
 } // namespace

@@ -427,8 +427,8 @@ TEST_F(NaviPanelTest, AFadeChangesOnlyTheOpacityAndTakesItsTime)
     navi->show(true, 300);
     EXPECT_TRUE(navi->isVisible());
     manager.Update();
-    EXPECT_EQ(record.renders, 1);
-    EXPECT_TRUE(record.visible);
+    EXPECT_EQ(record.renders, 0) << "a page fading in is drawn once something of it shows";
+    EXPECT_FALSE(record.visible);
     EXPECT_FLOAT_EQ(record.alpha, 0.0f);
     const struct
     {
@@ -439,6 +439,7 @@ TEST_F(NaviPanelTest, AFadeChangesOnlyTheOpacityAndTakesItsTime)
         now += step.ms;
         manager.Update();
         EXPECT_NEAR(record.alpha, step.alpha, 1e-6);
+        EXPECT_TRUE(record.visible);
     }
     EXPECT_EQ(record.renders, 1) << "the fade never draws the page again";
     EXPECT_EQ(record.uploads, 1);

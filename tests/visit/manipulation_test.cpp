@@ -15,8 +15,11 @@
 
 #include <btBulletCollisionCommon.h>
 #include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <gmock/gmock.h>
 
@@ -237,6 +240,29 @@ TEST_F(ManipulationTest, DragsWithoutRestSide)
     expectVectorNear(position(vase()), ray.getPoint((start - ray.getOrigin()).length()), 1e-3f);
     release();
     EXPECT_EQ(runtime().editing.undoStack.size(), 1u);
+}
+
+TEST_F(ManipulationTest, TheGridShowsUnderAnItemWithoutSideWhileItIsHeld)
+{
+    // The media's grid material, which the grid takes only when it first shows.
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    const bool madeHere = !materials.resourceExists("QEM/grid", Ogre::RGN_DEFAULT);
+    if (madeHere)
+        materials.create("QEM/grid", Ogre::RGN_DEFAULT);
+    Ogre::Entity* plane = sm->getEntity("planeEntity");
+    EXPECT_FALSE(plane->isVisible());
+
+    ASSERT_TRUE(take(vase(), Translate));
+    EXPECT_TRUE(plane->isVisible());
+    EXPECT_EQ(plane->getSubEntity(0)->getMaterialName(), "QEM/grid");
+    expectVectorNear(runtime().editing.gridNode->getPosition(), position(vase()), 1e-4f);
+    EXPECT_TRUE(dragStep(0.6, 0.5));
+    expectVectorNear(runtime().editing.gridNode->getPosition(), position(vase()), 1e-4f);
+    release();
+    EXPECT_FALSE(plane->isVisible());
+
+    if (madeHere)
+        materials.remove("QEM/grid", Ogre::RGN_DEFAULT);
 }
 
 TEST_F(ManipulationTest, TurnsAndScales)

@@ -92,7 +92,10 @@ TEST_F(StructureImages, VolumesShowTheirGridAndFollowAnUpdate)
     auto structure = qem::readStructureFile(dir.path().string(), environment, error);
     ASSERT_TRUE(structure) << error;
 
+    // The grid's texture waits for the volume to be shown.
     auto& textures = Ogre::TextureManager::getSingleton();
+    EXPECT_FALSE(textures.resourceExists("Room A.bmp", Ogre::RGN_DEFAULT));
+    structure->showVolumes(true);
     const Ogre::TexturePtr texture = textures.getByName("Room A.bmp", Ogre::RGN_DEFAULT);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->getWidth(), 25u);
@@ -114,6 +117,7 @@ TEST_F(StructureImages, VolumesShowTheirGridAndFollowAnUpdate)
     // A replacement made before the old structure goes keeps its texture.
     auto replacement = qem::readStructureFile(dir.path().string(), environment, error);
     ASSERT_TRUE(replacement) << error;
+    replacement->showVolumes(true);
     structure.reset();
     const Ogre::TexturePtr kept = textures.getByName("Room A.bmp", Ogre::RGN_DEFAULT);
     ASSERT_TRUE(kept);

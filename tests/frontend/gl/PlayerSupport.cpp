@@ -3,6 +3,7 @@
 #include "GuiHarness.h"
 
 #include "Configuration.h"
+#include "Navi.h"
 #include "Process.h"
 #include "RendererConfig.h"
 
@@ -71,6 +72,26 @@ bool isFlat(const Ogre::Image& image)
         if (data[i] != data[i % pixel])
             return false;
     return true;
+}
+
+std::optional<std::pair<int, int>> firstLinkOnPanel(const Ogre::Image& window, const NaviOverlay& panel)
+{
+    const auto blue = [&window](int x, int y) {
+        const Ogre::ColourValue c = window.getColourAt(std::size_t(x), std::size_t(y), 0);
+        return c.b > 0.6f && c.r < 0.35f && c.g < 0.35f;
+    };
+    for (int y = panel.y; y < panel.y + panel.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = panel.x; x < panel.x + panel.width; ++x) {
+            if (blue(x, y)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            return std::make_pair((first + last) / 2, y + 4);
+    }
+    return std::nullopt;
 }
 
 UtcZone::UtcZone()

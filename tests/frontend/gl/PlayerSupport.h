@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+
+struct NaviOverlay;
 
 namespace Ogre {
 class RenderWindow;
@@ -67,6 +70,10 @@ constexpr unsigned kWindowHeight = 600;
 Ogre::Image grabWindow(Ogre::RenderWindow* window);
 /// Whether every pixel of the image has one colour.
 bool isFlat(const Ogre::Image& image);
+
+/// Where on the window's picture a link of the description panel's page is drawn: the middle of the first
+/// line of link-blue pixels inside the panel (`panel`: the panel's place on the window); none without one.
+std::optional<std::pair<int, int>> firstLinkOnPanel(const Ogre::Image& window, const NaviOverlay& panel);
 
 /// Local time is UTC while it lives.
 class UtcZone

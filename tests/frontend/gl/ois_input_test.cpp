@@ -1,5 +1,6 @@
 // The player's keyboard and mouse through the input library on a window of its own: a key and a click sent
-// to the window arrive as the runtime's events; a keyboard reset forgets a key whose release never came.
+// to the window arrive as the runtime's events, a key tapped between two captures is not lost, and a keyboard
+// reset forgets a key whose release never came.
 
 #include "PlayerInput.h"
 
@@ -109,6 +110,15 @@ TEST_F(OisWindow, PassesKeysAndClicksOnAsTheRuntimesEvents)
     capture(input);
     EXPECT_FALSE(input.keyboard().isDown(qem::Key::W));
     EXPECT_TRUE(input.keyboard().isDown(qem::Key::SysRq));
+
+    // A key pressed and released before the next capture, a tap quicker than a frame, is held for that
+    // capture, and only for it.
+    key(KeyPress, XK_Escape);
+    key(KeyRelease, XK_Escape);
+    capture(input);
+    EXPECT_TRUE(input.keyboard().isDown(qem::Key::Escape));
+    capture(input);
+    EXPECT_FALSE(input.keyboard().isDown(qem::Key::Escape));
 
     // A modal dialog takes the release of a key held when it opened.
     input.resetKeyboard();

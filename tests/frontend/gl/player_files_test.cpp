@@ -12,6 +12,7 @@
 #include "RendererConfig.h"
 #include "RuntimeState.h"
 
+#include <OgreRenderSystem.h>
 #include <OgreRoot.h>
 
 #include <wx/config.h>
@@ -116,6 +117,65 @@ TEST_F(PlayerOnABareScene, WithoutAConfigurationClosesAtOnceAndWritesNothing)
     EXPECT_EQ(player.framesRendered(), 0u);
     EXPECT_FALSE(wxConfigBase::Get()->Exists("log"));
 }
+
+/// The renderer's configuration dialog accepted as it comes up; it notes the render system chosen then and
+/// the vertical sync offered. It cannot be accepted with no render system chosen.
+class AcceptedAsOffered : public qem::RendererConfigProvider
+{
+public:
+    bool configure(Ogre::Root& root) override
+    {
+        Ogre::RenderSystem* system = root.getRenderSystem();
+        if (!system)
+            return false;
+        offered = system->getName();
+        vsync = system->getConfigOptions().at("VSync").currentValue;
+        root.saveConfig();
+        return true;
+    }
+    std::string offered;
+    std::string vsync;
+};
+
+struct ConfigurationCase
+{
+    const char* name;
+    const char* saved; ///< the saved configuration; null: none
+    const char* vsync; ///< what the dialog comes up with
+};
+
+class PlayerConfiguration : public PlayerOnABareScene, public ::testing::WithParamInterface<ConfigurationCase>
+{
+};
+
+// On a first start there is no saved configuration: the dialog comes up with the render system installed
+// chosen, and accepting it at once starts the player. Once saved, the configuration comes up as it was saved.
+TEST_P(PlayerConfiguration, CanBeAcceptedAsItComesUp)
+{
+    const ConfigurationCase& c = GetParam();
+    const fs::path saved = fs::path(qem::userDataDir()) / "ogre.cfg";
+    fs::remove(saved);
+    if (c.saved) {
+        ASSERT_TRUE(qem::test::writeFile(saved, c.saved));
+    }
+    auto dialog = std::make_unique<AcceptedAsOffered>();
+    const AcceptedAsOffered* shown = dialog.get();
+    qem::setRendererConfigProvider(std::move(dialog));
+    ScriptedDialogs noDialogs;
+    BareRun run(folder->app(), fixture("one-camera.dae"));
+    EXPECT_EQ(shown->offered, "OpenGL Rendering Subsystem");
+    EXPECT_EQ(shown->vsync, c.vsync);
+    EXPECT_GT(run.player->framesRendered(), 0u) << "the player did not start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, PlayerConfiguration,
+    ::testing::Values(ConfigurationCase{"None", nullptr, "Yes"},
+                      ConfigurationCase{"WithoutVerticalSync",
+                                        "Render System=OpenGL Rendering Subsystem\n\n"
+                                        "[OpenGL Rendering Subsystem]\nFull Screen=No\nVSync=No\n",
+                                        "No"}),
+    [](const ::testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
 
 /// The program's way of running the player, answering the message it shows with OK.
 void playAndFail(const std::string& appFolder, const fs::path& file)

@@ -48,28 +48,6 @@ constexpr unsigned kScreenshot = 380;
 constexpr unsigned kFirstEsc = 420;
 constexpr unsigned kSecondEsc = 460;
 
-/// Where on the window a link of the panel's page is drawn: the middle of the first line of link-blue
-/// pixels inside the panel.
-std::optional<std::pair<int, int>> firstLinkOnPanel(const Ogre::Image& window, const NaviOverlay& panel)
-{
-    const auto blue = [&window](int x, int y) {
-        const Ogre::ColourValue c = window.getColourAt(std::size_t(x), std::size_t(y), 0);
-        return c.b > 0.6f && c.r < 0.35f && c.g < 0.35f;
-    };
-    for (int y = panel.y; y < panel.y + panel.height; ++y) {
-        int first = -1, last = -1;
-        for (int x = panel.x; x < panel.x + panel.width; ++x) {
-            if (blue(x, y)) {
-                first = first < 0 ? x : first;
-                last = x;
-            }
-        }
-        if (first >= 0)
-            return std::make_pair((first + last) / 2, y + 4);
-    }
-    return std::nullopt;
-}
-
 std::string withoutCarriageReturns(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -95,8 +73,8 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
         updateDescriptionDisplay();
         const qem::DescriptionPanelState& description = qem::runtime().description;
         ASSERT_NE(description.panel, nullptr);
-        const auto link =
-            firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow), description.panel->getOverlay());
+        const auto link = qem::test::firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow),
+                                                      description.panel->getOverlay());
         ASSERT_TRUE(link) << "no link on the list of tours";
         in.click(link->first, link->second);
         tourChosen = true;

@@ -332,11 +332,12 @@ TEST_F(NaviDisplayTest, AnUnchangedPageIsNotDrawnAgainAndAFadeOnlyBlends)
 
     navi->show(true, 300);
     manager->Update();
-    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(draws, 0) << "nothing of it shows yet";
     render();
     EXPECT_PRED2(near, pixel(100, 90), kGrey);
     now += 150;
     manager->Update();
+    EXPECT_EQ(draws, 1);
     render();
     EXPECT_PRED2(near, pixel(100, 90), (Colour{64, 64, 191}));
     now += 150;

@@ -14,6 +14,7 @@
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 #include <OgreMeshManager.h>
+#include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
@@ -30,16 +31,18 @@ namespace {
 
 using qem::test::TempDir;
 
-/// A renderer configuration dialog that the user cancels.
+/// A renderer configuration dialog that the user cancels; it notes the render system it came up with.
 class CancelledDialog : public qem::RendererConfigProvider
 {
 public:
-    bool configure(Ogre::Root&) override
+    bool configure(Ogre::Root& root) override
     {
         ++asked;
+        offered = root.getRenderSystem() ? root.getRenderSystem()->getName() : std::string();
         return false;
     }
     int asked = 0;
+    std::string offered;
 };
 
 class RendererStartup : public ::testing::Test
@@ -94,9 +97,11 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
     {
         qem::test::TestPanel panel(qem::applicationDir(), 320, 240);
 
-        // No saved configuration and a cancelled dialog: no window, no scene.
+        // No saved configuration and a cancelled dialog: no window, no scene. The dialog came up with the
+        // render system installed chosen, so that it could have been accepted as it was.
         EXPECT_FALSE(panel.start());
         EXPECT_EQ(dialog->asked, 1);
+        EXPECT_EQ(dialog->offered, "OpenGL Rendering Subsystem");
         EXPECT_EQ(panel.getRenderWindow(), nullptr);
         EXPECT_EQ(panel.getSceneManager(), nullptr);
 

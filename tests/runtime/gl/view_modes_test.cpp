@@ -52,9 +52,10 @@ struct ModeCase
 
 TEST_F(ViewModesTest, EachModeShowsItsCamerasAndTheInset)
 {
+    // With the inset, a third viewport above it draws the overlays.
     const ModeCase cases[] = {
         {0, 1, false, 0.25, 0.25, kWall, kWall}, {1, 1, false, 0.3, 0.9, kFloor, kFloor},
-        {2, 2, true, 0.25, 0.25, kWall, kFloor}, {3, 2, true, 0.3, 0.9, kFloor, kWall},
+        {2, 3, true, 0.25, 0.25, kWall, kFloor}, {3, 3, true, 0.3, 0.9, kFloor, kWall},
         {0, 1, false, 0.25, 0.25, kWall, kWall},
     };
     Ogre::RenderWindow* window = runtime().renderWindow;
@@ -62,6 +63,7 @@ TEST_F(ViewModesTest, EachModeShowsItsCamerasAndTheInset)
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         setViewMode(c.mode);
         EXPECT_EQ(window->getNumViewports(), c.viewports);
+        EXPECT_EQ(window->getViewport(0)->getOverlaysEnabled(), c.viewports == 1);
         EXPECT_EQ(runtime().view.viewportOverlay->isVisible(), c.frameShown);
         const Ogre::Image image = grabWindow();
         EXPECT_TRUE(alike(colourAt(image, c.mainX, c.mainY), c.main)) << colourAt(image, c.mainX, c.mainY);
@@ -77,10 +79,31 @@ TEST_F(ViewModesTest, SwitchingInsetModesSwapsTheCamerasOfOneInset)
     EXPECT_EQ(inset->getCamera(), runtime().view.mapCamera);
     EXPECT_FALSE(inset->getOverlaysEnabled());
     setViewMode(3);
-    ASSERT_EQ(window->getNumViewports(), 2u);
+    ASSERT_EQ(window->getNumViewports(), 3u);
     EXPECT_EQ(window->getViewport(1), inset);
     EXPECT_EQ(inset->getCamera(), runtime().view.firstPersonCamera);
     EXPECT_EQ(window->getViewport(0)->getCamera(), runtime().view.mapCamera);
+}
+
+// The overlays lie above the inset: an overlay panel over the inset's corner is seen there, not the map.
+TEST_F(ViewModesTest, OverlaysAreDrawnOverTheInset)
+{
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    Ogre::OverlayElement* panel = overlays.getOverlayElement("Core/StatsPanel");
+    Ogre::Overlay* stats = overlays.getByName("Core/DebugOverlay");
+    const Ogre::Real left = panel->getLeft(), top = panel->getTop();
+    panel->setPosition(0.78f * 320 - 20, 0.93f * 240 - 10);
+    stats->show();
+    for (int mode : {2, 3}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        setViewMode(mode);
+        const Ogre::Image image = grabWindow();
+        const Ogre::ColourValue inset = mode == 2 ? kFloor : kWall;
+        EXPECT_FALSE(alike(colourAt(image, 0.78, 0.93), inset)) << colourAt(image, 0.78, 0.93);
+    }
+    stats->hide();
+    panel->setPosition(left, top);
+    setViewMode(0);
 }
 
 TEST_F(ViewModesTest, StatisticsTextShows)
@@ -91,9 +114,10 @@ TEST_F(ViewModesTest, StatisticsTextShows)
     stats->show();
     const Ogre::Image image = grabWindow();
     stats->hide();
-    // The first line of the statistics panel, bottom left: light text on the dark panel.
+    // The first line of the statistics panel, top left where the player has not moved it: light text on the
+    // dark panel.
     int lit = 0;
-    for (size_t y = 118; y < 136; ++y)
+    for (size_t y = 12; y < 30; ++y)
         for (size_t x = 14; x < 150; ++x)
             lit += image.getColourAt(x, y, 0).r > 0.7f;
     EXPECT_GT(lit, 50);

@@ -50,7 +50,11 @@ protected:
         EXPECT_TRUE(state.editing.undoStack.empty() && state.editing.redoStack.empty());
         EXPECT_EQ(state.editing.gridNode, sm->getSceneNode("planeNode"));
         EXPECT_FALSE(sm->getEntity("planeEntity")->isVisible());
-        EXPECT_EQ(sm->getEntity("planeEntity")->getSubEntity(0)->getMaterialName(), "QEM/grid");
+        // The grid takes its material only when it is first shown, which the player never does.
+        Ogre::SubEntity* plane = sm->getEntity("planeEntity")->getSubEntity(0);
+        EXPECT_NE(plane->getMaterialName(), "QEM/grid");
+        dressGrid();
+        EXPECT_EQ(plane->getMaterialName(), "QEM/grid");
         EXPECT_EQ(state.visit.sceneManager, sm);
         EXPECT_EQ(state.visit.tourOverlay, Ogre::OverlayManager::getSingleton().getByName("QEM/TourOverlay"));
         EXPECT_NE(state.visit.tourOverlay, nullptr);

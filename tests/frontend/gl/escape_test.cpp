@@ -1,0 +1,173 @@
+// Esc asks to leave, as the close box does, whichever part of the window the visitor clicked last: in the
+// player after a click on a link of the description panel, and in the viewer after a click on that link, on
+// the browser pane or in the address field. The clicks and the keys are a person's, through the X server, so
+// they take their real way through the input library and the toolkit; Esc is tapped quicker than a frame.
+
+#include "PlayerSupport.h"
+
+#include "GuiHarness.h"
+#include "ScriptedDialogs.h"
+#include "ServerInput.h"
+
+#include "DORODI.h"
+#include "FrontEnds.h"
+#include "RenderOgre.h"
+#include "RenderWeb.h"
+#include "wxAwesomium.h"
+
+#include "DescriptionPanel.h"
+#include "Navi.h"
+#include "Process.h"
+#include "RuntimeState.h"
+
+#include <OgreRenderWindow.h>
+
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+#include <wx/webview.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using qem::test::DialogAnswer;
+using qem::test::ScriptedDialogs;
+
+/// Where on the render window the first link of the description panel's page is, once its fade is over.
+std::optional<std::pair<int, int>> linkOnPanel()
+{
+    // The page fades in on the clock of the wall.
+    std::this_thread::sleep_for(std::chrono::milliseconds(qem::kDescriptionFadeMs + 100));
+    updateDescriptionDisplay();
+    const Navi* panel = qem::runtime().description.panel;
+    if (!panel)
+        return std::nullopt;
+    return qem::test::firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow), panel->getOverlay());
+}
+
+class PlayerEscape : public qem::test::RendererRunTest
+{
+};
+
+TEST_F(PlayerEscape, AfterALinkClickAsksToClose)
+{
+    const qem::test::PlayerFolder folder;
+    qem::test::ServerInput person;
+    constexpr unsigned kClick = 40, kEscape = 60, kGiveUp = 300;
+    bool linkClicked = false, tourChosen = false;
+    std::vector<std::string> asked;
+    qem::PlayerOptions options; // the keyboard and the mouse of the player's window
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [&asked](const wxString& title, const wxString& question) {
+        asked.push_back((title + ": " + question).utf8_string());
+        return true;
+    };
+    options.afterFrame = [&](RenderOgre& player) {
+        Ogre::RenderWindow* window = player.getRenderWindow();
+        const unsigned frame = player.framesRendered();
+        if (frame == kClick) {
+            // The first tour's link on the list of tours.
+            if (const auto link = linkOnPanel()) {
+                unsigned long id = 0;
+                window->getCustomAttribute("WINDOW", &id);
+                const auto [x, y] = person.onScreen(id, link->first, link->second);
+                person.moveTo(x, y);
+                person.click();
+                linkClicked = true;
+            }
+        } else if (frame == kEscape) {
+            tourChosen = qem::runtime().visit.active;
+            person.tap(XK_Escape);
+        } else if (frame == kGiveUp) {
+            window->destroy(); // Esc went unheard: the loop ends with the window
+        }
+    };
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+
+    ASSERT_TRUE(linkClicked) << "no link on the list of tours";
+    EXPECT_TRUE(tourChosen) << "the click did not reach the link";
+    EXPECT_EQ(asked, std::vector<std::string>{"Quit: Do you want to close the application?"});
+    EXPECT_LT(player.framesRendered(), kGiveUp);
+    EXPECT_EQ(owner.closed, 1);
+}
+
+/// A part of the viewer frame the visitor clicks: where it is on the screen, and whether the click took.
+struct ClickedPart
+{
+    const char* name;
+    std::function<std::optional<wxPoint>(DORODI&)> where;
+    std::function<bool(DORODI&)> took;
+};
+
+wxPoint middleOf(const wxWindow* window)
+{
+    const wxRect area = window->GetScreenRect();
+    return area.GetPosition() + area.GetSize() / 2;
+}
+
+const ClickedPart kParts[] = {
+    {"LinkInTheView",
+     [](DORODI& viewer) -> std::optional<wxPoint> {
+         const auto link = linkOnPanel();
+         if (!link)
+             return std::nullopt;
+         return viewer.renderView->ClientToScreen(wxPoint(link->first, link->second));
+     },
+     [](DORODI&) { return qem::runtime().visit.active; }},
+    {"BrowserPane", [](DORODI& viewer) -> std::optional<wxPoint> { return middleOf(viewer.browser); },
+     [](DORODI& viewer) {
+         // The web engine's own widget inside the web view takes the focus, which the toolkit does not see.
+         GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(viewer.GetHandle()));
+         auto* view = static_cast<GtkWidget*>(viewer.browser->getWebView()->GetHandle());
+         return focus && (focus == view || gtk_widget_is_ancestor(focus, view));
+     }},
+    {"AddressField", [](DORODI& viewer) -> std::optional<wxPoint> { return middleOf(viewer.m_textAddress); },
+     [](DORODI& viewer) { return wxWindow::FindFocus() == viewer.m_textAddress; }},
+};
+
+class ViewerEscape : public qem::test::RendererRunTest, public ::testing::WithParamInterface<ClickedPart>
+{
+};
+
+TEST_P(ViewerEscape, AsksToCloseWhicheverPartWasClickedLast)
+{
+    const ClickedPart& part = GetParam();
+    ScriptedDialogs dialogs{DialogAnswer::no().titled("Quit")};
+    wxWeakRef<DORODI> viewer = new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    ASSERT_TRUE(viewer);
+    // As a window manager does for a window that comes up: the frame gets the keyboard's focus.
+    viewer->Raise();
+    qem::test::pumpEvents(300);
+    qem::test::ServerInput person;
+
+    const std::optional<wxPoint> at = part.where(*viewer);
+    ASSERT_TRUE(at) << "the part is not on the screen";
+    person.moveTo(at->x, at->y);
+    person.click();
+    qem::test::pumpEvents(300);
+    EXPECT_TRUE(part.took(*viewer)) << "the click did not reach the part";
+
+    // The web engine hands back the keys its page leaves alone a moment later.
+    person.tap(XK_Escape);
+    for (int waited = 0; waited < 5000 && dialogs.shown().empty(); waited += 50)
+        qem::test::pumpEvents(50);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << "Esc went unheard";
+    EXPECT_EQ(dialogs.shown()[0].text, "Do you want to close the application?");
+    ASSERT_TRUE(viewer) << "the frame closed though the answer was no";
+    EXPECT_TRUE(viewer->IsShown());
+    viewer->Destroy();
+    qem::test::pumpEvents(100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ViewerEscape, ::testing::ValuesIn(kParts),
+                         [](const ::testing::TestParamInfo<ClickedPart>& info) { return info.param.name; });
+
+} // namespace

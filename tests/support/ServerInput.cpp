@@ -1,0 +1,73 @@
+#include "ServerInput.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace qem::test {
+
+namespace {
+
+Display* displayOf(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+ServerInput::ServerInput() : mDisplay(XOpenDisplay(nullptr))
+{
+    if (!mDisplay) {
+        ADD_FAILURE() << "no X display";
+        return;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(displayOf(mDisplay), &event, &error, &major, &minor))
+        ADD_FAILURE() << "the X server has no test extension";
+}
+
+ServerInput::~ServerInput()
+{
+    if (mDisplay)
+        XCloseDisplay(displayOf(mDisplay));
+}
+
+void ServerInput::moveTo(int x, int y)
+{
+    if (!mDisplay)
+        return;
+    XTestFakeMotionEvent(displayOf(mDisplay), -1, x, y, CurrentTime);
+    XSync(displayOf(mDisplay), False);
+}
+
+void ServerInput::click()
+{
+    if (!mDisplay)
+        return;
+    XTestFakeButtonEvent(displayOf(mDisplay), Button1, True, CurrentTime);
+    XTestFakeButtonEvent(displayOf(mDisplay), Button1, False, CurrentTime);
+    XSync(displayOf(mDisplay), False);
+}
+
+void ServerInput::tap(unsigned long keySymbol)
+{
+    if (!mDisplay)
+        return;
+    const KeyCode code = XKeysymToKeycode(displayOf(mDisplay), KeySym(keySymbol));
+    XTestFakeKeyEvent(displayOf(mDisplay), code, True, CurrentTime);
+    XTestFakeKeyEvent(displayOf(mDisplay), code, False, CurrentTime);
+    XSync(displayOf(mDisplay), False);
+}
+
+std::pair<int, int> ServerInput::onScreen(unsigned long window, int x, int y) const
+{
+    int screenX = x, screenY = y;
+    Window child = 0;
+    if (mDisplay)
+        XTranslateCoordinates(displayOf(mDisplay), Window(window), DefaultRootWindow(displayOf(mDisplay)), x, y,
+                              &screenX, &screenY, &child);
+    return {screenX, screenY};
+}
+
+} // namespace qem::test

@@ -1,0 +1,35 @@
+#pragma once
+
+// Input as a person gives it: pointer moves, clicks and keys made by the X server's test extension. The server
+// hands them to the window under the pointer, or to the one with the keyboard's focus, as it would the
+// keyboard's and the mouse's own, so they reach the toolkit and the input library by their real way.
+
+#include <utility>
+
+namespace qem::test {
+
+class ServerInput
+{
+public:
+    /// On a connection of its own to the display; fails the test when there is no display or the server
+    /// lacks the test extension.
+    ServerInput();
+    ~ServerInput();
+    ServerInput(const ServerInput&) = delete;
+    ServerInput& operator=(const ServerInput&) = delete;
+
+    /// Moves the pointer to (x, y) on the screen.
+    void moveTo(int x, int y);
+    /// Presses and releases the left button where the pointer is.
+    void click();
+    /// Presses and releases the key of the X11 key symbol `keySymbol` at once, quicker than a frame.
+    void tap(unsigned long keySymbol);
+
+    /// Where the point (x, y) of the X11 window `window` is on the screen.
+    std::pair<int, int> onScreen(unsigned long window, int x, int y) const;
+
+private:
+    void* mDisplay = nullptr;
+};
+
+} // namespace qem::test
