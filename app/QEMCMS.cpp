@@ -498,7 +498,8 @@ void QEMCMS::stopChanged(std::string stop)
 
 void QEMCMS::cameraComputed(Ogre::Camera* camera, float)
 {
-    cameraWasComputed = true;
+    // Kept as it is now: the view only travels there, and the dialog may close before it arrives.
+    computedView = qem::viewFrom(camera);
     goToCameraPose(camera, false);
 }
 

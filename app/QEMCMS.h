@@ -10,6 +10,7 @@
 // changes and closing the frame; QEMCMSMenus.cpp the menu commands, QEMCMSItems.cpp the Items page and the
 // item context menu, QEMCMSStops.cpp the Stops page, QEMCMSTours.cpp the Tours page.
 
+#include "Cameras.h"
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
@@ -118,9 +119,9 @@ public:
     /// The open exhibition; none until the first load or create succeeds.
     std::unique_ptr<Exhibition> exhibition;
     bool expertMode = false;
-    /// Set when the camera-computation panel hands a camera over; the Stops page's Compute clears and reads
-    /// it.
-    bool cameraWasComputed = false;
+    /// The view of the camera the camera-computation panel handed over last (taken as a value when it is
+    /// reported, whatever the view does afterwards); the Stops page's Compute clears and reads it.
+    std::optional<qem::ViewPose> computedView;
     /// The pending item-context-menu position in frame client coordinates; -1, -1 for none.
     int menuX = -1;
     int menuY = -1;
@@ -248,6 +249,10 @@ private:
     bool chooseDescriptionFile(Stop& stop);
     /// Shows the stop's thumbnail in the page's picture.
     void showThumbnail(const Stop& stop);
+    /// Gives the stop its viewpoint (Set, or a computed camera the author accepted): the pose with a new
+    /// thumbnail, shown on the page and in the tour graph; the entry stop's also marks an automatic structure
+    /// out of date.
+    void setViewpoint(Stop& stop, const qem::Pose& pose);
     /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new
     /// one's shows.
     void highlightStop(Stop* stop);
