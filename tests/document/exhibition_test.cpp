@@ -12,6 +12,8 @@
 #include "Cameras.h"
 
 #include "MgrIntersectionTest.h"
+#include "PixelAccurateEvaluator.h"
+#include "ZOVSolver.h"
 #include "ZovCore.h"
 
 #include <btBulletCollisionCommon.h>
@@ -30,6 +32,34 @@ using qem::test::readFile;
 using qem::test::writeFile;
 
 const fs::path kVase = fixturesDir() / "loaders" / "nested.dae";
+
+/// Settings an author may have given the engine in another exhibition: a small swarm, the pixel evaluator.
+void changeEngineSettings(Ogre::SceneManager* sm)
+{
+    auto* solver = new PSOSolver("Changed Solver");
+    solver->setPSOParameters(20, 0.25f, 0.75f, 0.9f, 0.4f, 10, "Any");
+    qem::runtime().engine->setSolver(solver);
+    qem::runtime().engine->setCameraEvaluator(new PixelAccurateEvaluator(sm, "Changed Evaluator"));
+}
+
+/// The engine holds the program's start-up settings.
+void expectStartUpEngineSettings()
+{
+    const ZovCore& engine = *qem::runtime().engine;
+    const auto* solver = dynamic_cast<const PSOSolver*>(engine.getSolver());
+    ASSERT_NE(solver, nullptr);
+    EXPECT_EQ(solver->getID(), "QEM Solver");
+    EXPECT_EQ(solver->getNumParticles(), 300);
+    EXPECT_EQ(solver->getC1(), 0.5f);
+    EXPECT_EQ(solver->getC2(), 0.5f);
+    EXPECT_EQ(solver->getMaxInertiaWeight(), 1.0f);
+    EXPECT_EQ(solver->getMinInertiaWeight(), 0.5f);
+    EXPECT_EQ(solver->getMaxIterations(), 200);
+    EXPECT_EQ(solver->getStrategy(), "any");
+    ASSERT_NE(engine.getCameraEvaluator(), nullptr);
+    EXPECT_EQ(engine.getCameraEvaluator()->getType(), "GeometricFirstLazyEvaluator");
+    EXPECT_EQ(engine.getCameraEvaluator()->getID(), "QEM Evaluator");
+}
 
 class ExhibitionTest : public qem::test::DocumentSceneTest
 {
@@ -96,6 +126,18 @@ TEST_F(ExhibitionTest, CreateMakesTheFolderWithADocumentOfTheEntryStopAlone)
     const int save = logLine("**    Save the Exhibition     **", created);
     EXPECT_GT(save, created);
     EXPECT_GT(logLine("**       Exhibition saved     **", save), save);
+}
+
+// A new exhibition starts with the program's start-up engine settings, whatever the exhibition open before
+// had, and stores them.
+TEST_F(ExhibitionTest, ANewExhibitionStartsWithTheStartUpEngineSettings)
+{
+    changeEngineSettings(sm);
+
+    doc = create();
+    ASSERT_TRUE(doc);
+    expectStartUpEngineSettings();
+    EXPECT_NE(readFile(document()).find("<solver id=\"QEM Solver\""), std::string::npos);
 }
 
 TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
@@ -275,17 +317,17 @@ TEST_F(SavedExhibitionTest, ChildrenInAnyOrderLoadTheSameAndASecondChildOfANameI
     EXPECT_EQ(readFile(document()), saved);
 }
 
-TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsKeepsTheEnginesOwn)
+// The engine's settings belong to their exhibition: a document that stores none starts with the program's
+// start-up settings, not with those of the exhibition open before it.
+TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsGetsTheStartUpOnes)
 {
     doc.reset();
     ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, true)));
-    ZOVSolver* solver = qem::runtime().engine->getSolver();
-    ZOVCameraEvaluator* evaluator = qem::runtime().engine->getCameraEvaluator();
+    changeEngineSettings(sm);
 
     doc = load(document());
     ASSERT_TRUE(doc);
-    EXPECT_EQ(qem::runtime().engine->getSolver(), solver);
-    EXPECT_EQ(qem::runtime().engine->getCameraEvaluator(), evaluator);
+    expectStartUpEngineSettings();
 }
 
 TEST_F(SavedExhibitionTest, ASaveFailingHalfWayLeavesTheOldFileWholeAndIsReported)
