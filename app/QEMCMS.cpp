@@ -507,6 +507,17 @@ void QEMCMS::cameraEvaluated(Ogre::Camera*, float, std::string)
 {
 }
 
+void QEMCMS::searchRunning(bool running)
+{
+    if (running && renderView->isRunning()) {
+        renderView->setRunning(false);
+        viewHeldForSearch = true;
+    } else if (!running && viewHeldForSearch) {
+        renderView->setRunning(true);
+        viewHeldForSearch = false;
+    }
+}
+
 void QEMCMS::OnNotebookPageChanging(wxBookCtrlEvent& event)
 {
     // A running tour preview keeps the Tours page. This toolkit shows the new page even when the change is

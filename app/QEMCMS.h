@@ -104,6 +104,8 @@ public:
     // ListenerComputation.
     void cameraComputed(Ogre::Camera* camera, float quality) override;
     void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
+    /// The 3-D view stands still while the engine searches: its frames would only slow the search down.
+    void searchRunning(bool running) override;
 
     /// Where the Tours page and the tour graph ask about conditions and actions (the program's dialogs from
     /// construction; tests give scripts).
@@ -122,6 +124,8 @@ public:
     /// The view of the camera the camera-computation panel handed over last (taken as a value when it is
     /// reported, whatever the view does afterwards); the Stops page's Compute clears and reads it.
     std::optional<qem::ViewPose> computedView;
+    /// The 3-D view was running when a search stopped it, and runs again when the search is over.
+    bool viewHeldForSearch = false;
     /// The pending item-context-menu position in frame client coordinates; -1, -1 for none.
     int menuX = -1;
     int menuY = -1;

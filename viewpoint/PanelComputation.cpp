@@ -61,16 +61,17 @@ private:
 
 /// While a search runs, only the Stop button of the window that holds the panel can be used: every other
 /// window of the program is disabled (the modal dialogs around the panel would disable the others anyway),
-/// and so is every control of that window but the button and the panels it stands in, so that nothing
-/// changes the problem or starts the engine again meanwhile. A close request of the window ends the search
-/// instead (`onClose`) and is asked again once the search is over. Afterwards every window is as it was.
+/// and so is every control of that window that takes input, but the button, so that nothing changes the
+/// problem or starts the engine again meanwhile; what only shows (the gauges, the labels) stays as it is. A
+/// close request of the window ends the search instead (`onClose`) and is asked again once the search is
+/// over. Afterwards every window is as it was.
 class SearchLock
 {
 public:
     SearchLock(wxWindow* kept, std::function<void()> onClose)
         : window(wxGetTopLevelParent(kept)), others(window), onClose(std::move(onClose))
     {
-        disableAllBut(window, kept);
+        disableInputsBut(window, kept);
         window->Bind(wxEVT_CLOSE_WINDOW, &SearchLock::closeRequested, this);
     }
     ~SearchLock()
@@ -85,16 +86,14 @@ public:
     SearchLock& operator=(const SearchLock&) = delete;
 
 private:
-    void disableAllBut(wxWindow* parent, wxWindow* kept)
+    void disableInputsBut(wxWindow* parent, wxWindow* kept)
     {
         for (wxWindow* child : parent->GetChildren()) {
-            if (child->IsTopLevel())
+            if (child == kept || child->IsTopLevel())
                 continue;
-            if (child == kept)
-                continue;
-            if (child->IsDescendant(kept)) {
-                disableAllBut(child, kept);
-            } else if (child->IsThisEnabled()) {
+            if (!child->GetChildren().empty()) {
+                disableInputsBut(child, kept);
+            } else if (child->AcceptsFocus() && child->IsThisEnabled()) {
                 child->Disable();
                 disabled.push_back(child);
             }
@@ -215,6 +214,8 @@ void PanelComputation::onFindBestCamera()
         GetSizer()->Show(m_sizerSearch, true, true);
         Layout();
         SearchLock lock(m_buttonStop, [this] { stopSearch(); });
+        if (listener)
+            listener->searchRunning(true);
         engine->problem = problem;
         failure = qem::engineFailure([&] {
             Evaluation evaluation(engine->evaluator, problem);
@@ -223,6 +224,8 @@ void PanelComputation::onFindBestCamera()
             });
         });
         searching = false;
+        if (listener)
+            listener->searchRunning(false);
         GetSizer()->Show(m_sizerSearch, false, true);
         Layout();
     }
