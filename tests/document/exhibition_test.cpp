@@ -9,11 +9,11 @@
 #include "Exhibition.h"
 #include "LoaderTestSupport.h"
 #include "RuntimeState.h"
+#include "StartUpEngine.h"
 #include "Cameras.h"
 
 #include "MgrIntersectionTest.h"
 #include "PixelAccurateEvaluator.h"
-#include "ZOVSolver.h"
 #include "ZovCore.h"
 
 #include <btBulletCollisionCommon.h>
@@ -42,24 +42,6 @@ void changeEngineSettings(Ogre::SceneManager* sm)
     qem::runtime().engine->setCameraEvaluator(new PixelAccurateEvaluator(sm, "Changed Evaluator"));
 }
 
-/// The engine holds the program's start-up settings.
-void expectStartUpEngineSettings()
-{
-    const ZovCore& engine = *qem::runtime().engine;
-    const auto* solver = dynamic_cast<const PSOSolver*>(engine.getSolver());
-    ASSERT_NE(solver, nullptr);
-    EXPECT_EQ(solver->getID(), "QEM Solver");
-    EXPECT_EQ(solver->getNumParticles(), 300);
-    EXPECT_EQ(solver->getC1(), 0.5f);
-    EXPECT_EQ(solver->getC2(), 0.5f);
-    EXPECT_EQ(solver->getMaxInertiaWeight(), 1.0f);
-    EXPECT_EQ(solver->getMinInertiaWeight(), 0.5f);
-    EXPECT_EQ(solver->getMaxIterations(), 200);
-    EXPECT_EQ(solver->getStrategy(), "any");
-    ASSERT_NE(engine.getCameraEvaluator(), nullptr);
-    EXPECT_EQ(engine.getCameraEvaluator()->getType(), "GeometricFirstLazyEvaluator");
-    EXPECT_EQ(engine.getCameraEvaluator()->getID(), "QEM Evaluator");
-}
 
 class ExhibitionTest : public qem::test::DocumentSceneTest
 {
@@ -136,7 +118,7 @@ TEST_F(ExhibitionTest, ANewExhibitionStartsWithTheStartUpEngineSettings)
 
     doc = create();
     ASSERT_TRUE(doc);
-    expectStartUpEngineSettings();
+    qem::test::expectStartUpEngineSettings(*qem::runtime().engine);
     EXPECT_NE(readFile(document()).find("<solver id=\"QEM Solver\""), std::string::npos);
 }
 
@@ -327,7 +309,7 @@ TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsGetsTheStartUpOnes)
 
     doc = load(document());
     ASSERT_TRUE(doc);
-    expectStartUpEngineSettings();
+    qem::test::expectStartUpEngineSettings(*qem::runtime().engine);
 }
 
 TEST_F(SavedExhibitionTest, ASaveFailingHalfWayLeavesTheOldFileWholeAndIsReported)

@@ -4,6 +4,8 @@
 
 #include "ViewpointScene.h"
 
+#include "CallbackTimer.h"
+
 #include "DialogVOI.h"
 #include "PanelComputation.h"
 #include "PanelProgress.h"
@@ -27,7 +29,6 @@
 #include <wx/toplevel.h>
 
 #include <wx/listbox.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -37,6 +38,7 @@
 
 namespace {
 
+using qem::test::CallbackTimer;
 using qem::test::click;
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
@@ -101,18 +103,6 @@ private:
     ZOVSolver* solver;
     ZOVCameraEvaluator* evaluator;
     PSOSolver small{"Small Solver"};
-};
-
-/// What a person does at some moment: a timer, which the toolkit runs like the person's input, between the
-/// candidates of a search too.
-class AtOnce : public wxTimer
-{
-public:
-    explicit AtOnce(std::function<void()> act) : act(std::move(act)) {}
-    void Notify() override { act(); }
-
-private:
-    std::function<void()> act;
 };
 
 bool anyDialogVOI()
@@ -192,7 +182,7 @@ TEST_F(ComputeViewpoint, ASearchShowsItsProgressAndStopKeepsTheBestCameraSoFar)
         auto* dialog = wxDynamicCast(&shown, DialogVOI);
         ASSERT_NE(dialog, nullptr);
         PanelComputation& panel = *dialog->getPanel();
-        AtOnce stop([&panel] { click(panel.m_buttonStop); });
+        CallbackTimer stop([&panel] { click(panel.m_buttonStop); });
         engine.scripted.onEvaluate = [&](int call) {
             if (call != 300)
                 return;
@@ -238,7 +228,7 @@ TEST_F(ComputeViewpoint, ClosingTheDialogDuringASearchEndsTheSearchAndThenTheDia
     ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& shown) {
         auto* dialog = wxDynamicCast(&shown, DialogVOI);
         ASSERT_NE(dialog, nullptr);
-        AtOnce close([dialog] { dialog->Close(); });
+        CallbackTimer close([dialog] { dialog->Close(); });
         engine.scripted.onEvaluate = [&close](int call) {
             if (call == 100)
                 close.StartOnce(1);
