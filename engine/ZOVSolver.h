@@ -49,7 +49,6 @@ protected:
     /// Tells the observer, if any, how far the search has come; false when it asks the search to end.
     bool searchGoesOn(const ZOVSearchProgress& progress) const { return !observer || observer(progress); }
 
-
     ZOVProblem* problem = nullptr; ///< of the current search; not owned
     ZOVCamera* camera = nullptr;   ///< of the current search; not owned
     float threshold = 0.0f;

@@ -30,7 +30,9 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,8 +120,8 @@ private:
     bool closeAsked = false;
 };
 
-/// Lets the toolkit handle what is pending of painting and of the author's input (not its timers), in the
-/// event loop that runs, or in one of its own when none does.
+/// Lets the toolkit handle what is pending of painting and of the author's input, in the event loop that
+/// runs, or in one of its own when none does. Events the program itself queued wait for the search's end.
 void handlePendingInput()
 {
     const long wanted = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT;
@@ -219,9 +221,10 @@ void PanelComputation::onFindBestCamera()
         engine->problem = problem;
         failure = qem::engineFailure([&] {
             Evaluation evaluation(engine->evaluator, problem);
-            quality = engine->findBestCamera(computedCamera, 0.98f, [this](const ZOVSearchProgress& progress) {
-                return followSearch(progress);
-            });
+            quality =
+                engine->findBestCamera(computedCamera, 0.98f, [this](const ZOVSearchProgress& progress) {
+                    return followSearch(progress);
+                });
         });
         searching = false;
         if (listener)

@@ -22,9 +22,9 @@ class Camera;
 ///
 /// While a search runs, the panel shows how far it has come and the best quality found so far, and lets the
 /// toolkit's paint and input events run between the candidates the engine scores (one GUI thread: the
-/// engine calls back, nothing runs beside it). Of the windows only "Stop" can then be used: it ends the search,
-/// which keeps the best camera found so far. Closing the window that holds the panel during a search ends the
-/// search the same way, and the window closes once the camera is reported.
+/// engine calls back, nothing runs beside it). Of the windows only "Stop" can then be used: it ends the
+/// search, which keeps the best camera found so far. Closing the window that holds the panel during a search
+/// ends the search the same way, and the window closes once the camera is reported.
 ///
 /// The panel owns none of what it is given. Every search and evaluation points the engine record at the
 /// panel's problem and brackets its use of the engine with the evaluator's set-up and clean-up; both need a

@@ -100,7 +100,9 @@ std::string PanelConstraint::chosenName(const wxChoice* choice)
     const int selected = choice->GetSelection();
     if (selected == wxNOT_FOUND)
         return {};
-    return static_cast<const Ogre::Entity*>(choice->GetClientData(static_cast<unsigned>(selected)))->getName();
+    const auto* entity =
+        static_cast<const Ogre::Entity*>(choice->GetClientData(static_cast<unsigned>(selected)));
+    return entity->getName();
 }
 
 void PanelConstraint::loadConstraint(ZOVConstraint* constraint)

@@ -89,7 +89,8 @@ void PanelProblem::refresh(ZOVProblem* shown)
     m_listBoxConstraints->Clear();
     if (problem)
         for (const auto& entry : problem->constraints)
-            m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(entry.second, names)), entry.second);
+            m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(entry.second, names)),
+                                         entry.second);
     selectedConstraint = nullptr;
     tellListener();
 }

@@ -184,9 +184,8 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
     light->setVisible(true);
     try {
-        mThumbnail =
-            snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(), centre,
-                        half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
+        mThumbnail = snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
+                                 centre, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
     } catch (const std::exception& e) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": " + e.what());
     }

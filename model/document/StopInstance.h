@@ -1,9 +1,9 @@
 #pragma once
 
 // A stop placed in a tour: one node of the tour's graph, with its place in the editor's tour graph, the
-// stop's thumbnail as it is now, optional entry and exit conditions and its transitions to other stops of the tour.
-// Transition i pairs a condition with an action naming the stop it leads to, and successor i is that stop's
-// instance in the tour: the two lists always correspond by index.
+// stop's thumbnail as it is now, optional entry and exit conditions and its transitions to other stops of the
+// tour. Transition i pairs a condition with an action naming the stop it leads to, and successor i is that
+// stop's instance in the tour: the two lists always correspond by index.
 
 #include "Behavior.h"
 

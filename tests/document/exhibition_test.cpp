@@ -42,7 +42,6 @@ void changeEngineSettings(Ogre::SceneManager* sm)
     qem::runtime().engine->setCameraEvaluator(new PixelAccurateEvaluator(sm, "Changed Evaluator"));
 }
 
-
 class ExhibitionTest : public qem::test::DocumentSceneTest
 {
 protected:

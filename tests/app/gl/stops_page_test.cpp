@@ -597,9 +597,9 @@ TEST_F(StopsPageTest, ComputeAsksToUseAComputedCamera)
         a.pose.orientation.equals(b.pose.orientation, Ogre::Radian(1e-3f)) &&
         Ogre::Math::RealEqual(a.fovY.valueRadians(), b.fovY.valueRadians(), 1e-4f))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a.pose.position << " " << a.pose.orientation << " " << a.fovY
-                                         << " is not " << b.pose.position << " " << b.pose.orientation << " "
-                                         << b.fovY;
+    return ::testing::AssertionFailure()
+           << a.pose.position << " " << a.pose.orientation << " " << a.fovY << " is not " << b.pose.position
+           << " " << b.pose.orientation << " " << b.fovY;
 }
 
 // Compute through the stop-viewpoint dialog. Closed with its "Close" button at once after computing, while

@@ -216,7 +216,8 @@ TEST_F(ComputeViewpoint, ASearchShowsItsProgressAndStopKeepsTheBestCameraSoFar)
     ASSERT_EQ(computed.calls.size(), 1u);
     EXPECT_EQ(computed.calls[0].name, "cameraComputed");
     EXPECT_FLOAT_EQ(computed.calls[0].quality, 0.7f);
-    EXPECT_TRUE(scopelet::cameraPosition(qem::runtime().engineCamera).positionEquals(engine.scripted.poses[120]));
+    EXPECT_TRUE(
+        scopelet::cameraPosition(qem::runtime().engineCamera).positionEquals(engine.scripted.poses[120]));
 }
 
 // Closing the dialog during a search ends the search as Stop does; the dialog closes once the camera found

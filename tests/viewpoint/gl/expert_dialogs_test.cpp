@@ -94,8 +94,8 @@ TEST_F(ExpertDialogs, ProblemSettingsLeaveNoHighlight)
 }
 
 // The problem settings name targets as the author knows them, by their items: the constraint list's lines
-// and the constraint dialog's Object choices, with the entity beside the item only where the item has several.
-// A choice made there targets the entity it stands for.
+// and the constraint dialog's Object choices, with the entity beside the item only where the item has
+// several. A choice made there targets the entity it stands for.
 TEST_F(ExpertDialogs, TargetsAreNamedByTheirItems)
 {
     // A model of two entities, alone in its folder (an import copies the model's whole folder).
