@@ -604,8 +604,8 @@ TEST_F(StopsPageTest, ComputeAsksToUseAComputedCamera)
 
 // Compute through the stop-viewpoint dialog. Closed with its "Close" button at once after computing, while
 // the view is still travelling to the computed camera, the dialog's camera is what the stop takes on yes,
-// exactly as computed, and the view arrives there at once. Answered no, the view goes back to where it was,
-// its field of view too, and the stop keeps its pose.
+// exactly as computed, with a picture from there, and the view arrives there at once. Answered no, the view
+// goes back to where it was, its field of view too, and the stop keeps its pose and picture.
 TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
 {
     ASSERT_NO_FATAL_FAILURE(openFixture());
@@ -615,6 +615,7 @@ TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
     qem::jumpToView(start);
     ASSERT_TRUE(sameView(qem::currentView(), start));
     Ogre::Camera* engineCamera = qem::runtime().engineCamera;
+    const std::vector<unsigned char> pictureBefore = pixelsOf(frame->m_bitmapViewpoint->GetBitmap());
 
     script({DialogAnswer::act({DialogStep::press(">>>"), DialogStep::press("Compute Viewpoint"),
                                DialogStep::press("Close")})
@@ -630,6 +631,10 @@ TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
     EXPECT_TRUE(sameView(qem::currentView(), computed));
     qem::test::pumpEvents(300);
     EXPECT_TRUE(sameView(qem::currentView(), computed)) << "no travel goes on";
+    // The page shows the stop's new picture, the one from the computed camera.
+    const std::vector<unsigned char> pictureTaken = pixelsOf(frame->m_bitmapViewpoint->GetBitmap());
+    EXPECT_NE(pictureTaken, pictureBefore);
+    EXPECT_EQ(pictureTaken, pixelsOf(qem::toBitmap(stop("Hall").getViewpoint().getImage())));
 
     // No: the view goes back, the stop stays; the dialog closed with its close box this time.
     qem::jumpToView(start);
@@ -641,6 +646,7 @@ TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
     qem::test::pumpEvents(1700);
     EXPECT_TRUE(sameView(qem::currentView(), start)) << "no travel goes on";
     EXPECT_TRUE(stop("Hall").getViewpoint().getPose().position.positionEquals(taken.position, 1e-4f));
+    EXPECT_EQ(pixelsOf(frame->m_bitmapViewpoint->GetBitmap()), pictureTaken);
     EXPECT_FALSE(frame->computedView);
 }
 
