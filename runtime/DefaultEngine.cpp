@@ -83,12 +83,8 @@ void qem::useDefaultEngineSettings()
 void qem::readEngineXml(const TiXmlElement* element)
 {
     qem::RuntimeState& state = qem::runtime();
-    if (!state.engine)
+    if (!element || !state.engine)
         return;
-    if (!element) {
-        useDefaultEngineSettings();
-        return;
-    }
     // Both are read before either replaces the record's, so that a bad one changes nothing.
     std::unique_ptr<PSOSolver> solver(SerializerKRD::GET_SOLVER(element->FirstChildElement("solver")));
     std::unique_ptr<ZOVCameraEvaluator> evaluator(

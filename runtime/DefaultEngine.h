@@ -33,9 +33,8 @@ TiXmlElement* writeEngineXml();
 namespace qem {
 /// Reads a document's "zov" element: its first "solver" and its first "evaluator" (made on the runtime's
 /// scene manager) become the engine record's. Throws the engine's error text (a std::string) when either
-/// cannot be read, leaving the record as it was. A document without the element gets the start-up settings
-/// (useDefaultEngineSettings), not those of the exhibition open before. The solver and evaluator replaced
-/// are not released.
+/// cannot be read, leaving the record as it was. Without the element the record keeps its solver and
+/// evaluator. The solver and evaluator replaced are not released.
 void readEngineXml(const TiXmlElement* element);
 
 /// Gives the engine record a new solver and evaluator with the start-up settings of createDefaultEngine, as

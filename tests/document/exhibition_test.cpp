@@ -298,19 +298,6 @@ TEST_F(SavedExhibitionTest, ChildrenInAnyOrderLoadTheSameAndASecondChildOfANameI
     EXPECT_EQ(readFile(document()), saved);
 }
 
-// The engine's settings belong to their exhibition: a document that stores none starts with the program's
-// start-up settings, not with those of the exhibition open before it.
-TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsGetsTheStartUpOnes)
-{
-    doc.reset();
-    ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, true)));
-    changeEngineSettings(sm);
-
-    doc = load(document());
-    ASSERT_TRUE(doc);
-    qem::test::expectStartUpEngineSettings(*qem::runtime().engine);
-}
-
 TEST_F(SavedExhibitionTest, ASaveFailingHalfWayLeavesTheOldFileWholeAndIsReported)
 {
     ASSERT_TRUE(doc->addStop("Cellar"));
