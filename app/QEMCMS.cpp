@@ -619,12 +619,24 @@ void QEMCMS::stopChanged(std::string stop)
 
 void QEMCMS::cameraComputed(Ogre::Camera* camera, float)
 {
-    cameraWasComputed = true;
+    // Kept as it is now: the view only travels there, and the dialog may close before it arrives.
+    computedView = qem::viewFrom(camera);
     goToCameraPose(camera, false);
 }
 
 void QEMCMS::cameraEvaluated(Ogre::Camera*, float, std::string)
 {
+}
+
+void QEMCMS::searchRunning(bool running)
+{
+    if (running && renderView->isRunning()) {
+        renderView->setRunning(false);
+        viewHeldForSearch = true;
+    } else if (!running && viewHeldForSearch) {
+        renderView->setRunning(true);
+        viewHeldForSearch = false;
+    }
 }
 
 void QEMCMS::OnNotebookPageChanging(wxBookCtrlEvent& event)

@@ -10,6 +10,7 @@
 // changes and closing the frame; QEMCMSMenus.cpp the menu commands, QEMCMSItems.cpp the Items page and the
 // item context menu, QEMCMSStops.cpp the Stops page, QEMCMSTours.cpp the Tours page.
 
+#include "Cameras.h"
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
@@ -117,6 +118,8 @@ public:
     // ListenerComputation.
     void cameraComputed(Ogre::Camera* camera, float quality) override;
     void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
+    /// The 3-D view stands still while the engine searches: its frames would only slow the search down.
+    void searchRunning(bool running) override;
 
     /// Where the Tours page and the tour graph ask about conditions and actions (the program's dialogs from
     /// construction; tests give scripts).
@@ -132,9 +135,11 @@ public:
     /// The open exhibition; none until the first load or create succeeds.
     std::unique_ptr<Exhibition> exhibition;
     bool expertMode = false;
-    /// Set when the camera-computation panel hands a camera over; the Stops page's Compute clears and reads
-    /// it.
-    bool cameraWasComputed = false;
+    /// The view of the camera the camera-computation panel handed over last (taken as a value when it is
+    /// reported, whatever the view does afterwards); the Stops page's Compute clears and reads it.
+    std::optional<qem::ViewPose> computedView;
+    /// The 3-D view was running when a search stopped it, and runs again when the search is over.
+    bool viewHeldForSearch = false;
     /// The pending item-context-menu position in frame client coordinates; -1, -1 for none.
     int menuX = -1;
     int menuY = -1;
@@ -266,6 +271,10 @@ private:
     bool chooseDescriptionFile(Stop& stop);
     /// Shows the stop's thumbnail in the page's picture.
     void showThumbnail(const Stop& stop);
+    /// Gives the stop its viewpoint (Set, or a computed camera the author accepted): the pose with a new
+    /// thumbnail, shown on the page and in the tour graph; the entry stop's also marks an automatic structure
+    /// out of date.
+    void setViewpoint(Stop& stop, const qem::Pose& pose);
     /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new
     /// one's shows.
     void highlightStop(Stop* stop);

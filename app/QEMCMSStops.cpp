@@ -45,6 +45,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -340,19 +341,23 @@ void QEMCMS::showRenamed()
 
 void QEMCMS::OnSetClick(wxCommandEvent&)
 {
-    Stop* stop = selectedStop();
-    if (!stop)
-        return;
+    if (Stop* stop = selectedStop())
+        setViewpoint(*stop, qem::currentView().pose);
+}
+
+void QEMCMS::setViewpoint(Stop& stop, const qem::Pose& pose)
+{
     wxBusyCursor busy;
     qem::guardedCall(this, [&] {
         VolumesHidden hidden(exhibition->getEnvironment());
         renderView->renderFrame();
-        stop->getViewpoint().setFromCamera(exhibition->getFolder());
+        stop.getViewpoint().setPose(exhibition->getFolder(), pose);
     });
-    showThumbnail(*stop);
+    showThumbnail(stop);
+    tourGraph->refreshThumbnails();
     // The entry stop's height bounds the automatic structure: it is made again at the next save.
     Env* environment = exhibition->getEnvironment();
-    if (m_listStops->GetSelection() == 0 && environment && !environment->structureDefined)
+    if (&stop == exhibition->getEntryStop() && environment && !environment->structureDefined)
         environment->structureOutdated = true;
 }
 
@@ -361,22 +366,25 @@ void QEMCMS::OnComputeClick(wxCommandEvent&)
     Stop* stop = selectedStop();
     if (!stop)
         return;
-    cameraWasComputed = false;
+    computedView.reset();
+    const qem::ViewPose before = qem::currentView();
     // The engine's queries run on the program's collision world.
     MgrIntersectionTest::Init(MgrIntersectionTest::GetCollisionWorld());
     const bool panelShown = qem::runtime().description.descriptionShown;
     if (panelShown)
         hideDescriptionDisplay(true);
     qem::guardedCall(this, [&] { runViewpointDialog(*stop); });
-    if (cameraWasComputed) {
-        cameraWasComputed = false;
-        // The computation has taken the view to the computed pose; Set takes the view as it is now.
+    if (const std::optional<qem::ViewPose> computed = std::exchange(computedView, std::nullopt)) {
         DialogYesNo question(this, _("Stop"),
                              wxString::Format(_("Do you want to use the computed camera for the '%s' stop?"),
                                               qem::toWx(stop->getName())));
         if (question.ShowModal() == wxYES) {
-            wxCommandEvent empty;
-            OnSetClick(empty);
+            // The stop takes the computed pose itself, and the view arrives there at once, wherever its
+            // travel had got to.
+            qem::jumpToView(*computed);
+            setViewpoint(*stop, computed->pose);
+        } else {
+            qem::jumpToView(before);
         }
     }
     if (panelShown && !qem::runtime().description.descriptionShown)

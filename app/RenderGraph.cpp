@@ -85,6 +85,14 @@ void RenderGraph::setTour(Items* items, Stops* stops, Tour* tour)
     Refresh(true);
 }
 
+void RenderGraph::refreshThumbnails()
+{
+    for (const StopInstance* instance : mInstances)
+        mThumbnails[instance] = qem::toBitmap(instance->getThumbnail());
+    mPainter->clear();
+    Refresh(true);
+}
+
 void RenderGraph::selectStop(StopInstance* instance)
 {
     mSelected = instance && contains(mInstances, instance) ? instance : nullptr;

@@ -64,6 +64,8 @@ public:
     /// scroll area, nothing selected and any gesture ended. Stops' pictures become bitmaps here, once for as
     /// long as the tour is shown.
     void setTour(Items* items, Stops* stops, Tour* tour);
+    /// A stop's viewpoint was set again: the shown stops' pictures are made anew from their thumbnails.
+    void refreshThumbnails();
     /// Highlights the instance when it is one of the shown tour's; otherwise (also for none) nothing is.
     void selectStop(StopInstance* instance);
     /// Where the graph asks its questions (not owned); none asks nothing.

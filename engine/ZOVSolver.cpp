@@ -6,6 +6,7 @@
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -109,6 +110,8 @@ float PSOSolver::findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float th
     converged = false;
     const float scale = initializeParticles(strategy);
     const float goal = threshold * maxFitness;
+    // There is always at least one pass.
+    const double candidates = double(numParticles) * std::max(maxIterations, 1);
 
     do {
         converged = true;
@@ -128,6 +131,11 @@ float PSOSolver::findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float th
                         return endSearch();
                 }
             }
+            ZOVSearchProgress progress;
+            progress.done = float(std::min(1.0, (double(iteration) * numParticles + j + 1) / candidates));
+            progress.quality = maxFitness > 0.0f ? std::max(swarmBestFitness, 0.0f) / maxFitness : 0.0f;
+            if (!searchGoesOn(progress))
+                return endSearch();
             moveParticle(j, scale);
         }
         ++iteration;

@@ -3,12 +3,26 @@
 #include "MTRand.h"
 #include "ScopeletExport.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZOVCamera;
 class ZOVCameraEvaluator;
 class ZOVProblem;
+
+/// How far a running search has come, as its observer hears of it.
+struct ZOVSearchProgress
+{
+    float done = 0.0f;    ///< the share of the search's candidate evaluations made, from 0 to 1
+    float quality = 0.0f; ///< the best camera's fitness so far over the problem's maximum (0 when that is 0)
+};
+
+/// Hears of a running search after every candidate the solver scores, so that a caller with a window can
+/// show the progress and let its events run. Answering false ends the search: the camera then takes the best
+/// point found so far, as at any other end.
+using ZOVSearchObserver = std::function<bool(const ZOVSearchProgress&)>;
 
 /// Searches the camera that best satisfies a problem and leaves it in the caller's camera.
 class SCOPELET_EXPORT ZOVSolver
@@ -27,12 +41,20 @@ public:
     /// once a candidate reaches `threshold` x the problem's maximum fitness.
     virtual float findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float threshold) = 0;
 
+    /// The observer of the searches from now on; an empty one (the default) leaves them unobserved.
+    void setSearchObserver(ZOVSearchObserver observer) { this->observer = std::move(observer); }
+    const ZOVSearchObserver& getSearchObserver() const { return observer; }
+
 protected:
+    /// Tells the observer, if any, how far the search has come; false when it asks the search to end.
+    bool searchGoesOn(const ZOVSearchProgress& progress) const { return !observer || observer(progress); }
+
     ZOVProblem* problem = nullptr; ///< of the current search; not owned
     ZOVCamera* camera = nullptr;   ///< of the current search; not owned
     float threshold = 0.0f;
     std::string id;
     std::string type;
+    ZOVSearchObserver observer;
 };
 
 /// A particle swarm over the eight camera dimensions (position x, y, z; look-at x, y, z; roll; vertical field
@@ -65,7 +87,9 @@ public:
     std::string getStrategy() const { return strategy; }
 
     /// A search re-seeds the generator and re-draws the swarm, so nothing carries over between searches but
-    /// the parameters. An unconfigured solver (no particles) returns 0 and leaves the camera alone.
+    /// the parameters. An unconfigured solver (no particles) returns 0 and leaves the camera alone. The
+    /// observer hears of the search after every candidate; when it asks the search to end, the camera takes
+    /// the swarm's best point so far.
     float findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float threshold) override;
 
     int numParticles = 0;

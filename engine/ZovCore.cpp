@@ -77,6 +77,29 @@ float ZovCore::findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolv
     return quality(best, *problem);
 }
 
+float ZovCore::findBestCamera(Ogre::Camera* camera, float threshold, const ZOVSearchObserver& observer)
+{
+    /// The observer for the call only, also when the search throws.
+    class Observed
+    {
+    public:
+        Observed(ZOVSolver& solver, const ZOVSearchObserver& observer)
+            : solver(solver), kept(solver.getSearchObserver())
+        {
+            solver.setSearchObserver(observer);
+        }
+        ~Observed() { solver.setSearchObserver(kept); }
+        Observed(const Observed&) = delete;
+        Observed& operator=(const Observed&) = delete;
+
+    private:
+        ZOVSolver& solver;
+        ZOVSearchObserver kept;
+    };
+    Observed observed(*solver, observer);
+    return findBestCamera(camera, problem, solver, evaluator, threshold);
+}
+
 float ZovCore::evaluateCamera(Ogre::Camera* camera)
 {
     return evaluateCamera(camera, problem, evaluator);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScopeletExport.h"
+#include "ZOVSolver.h"
 
 #include <string>
 
@@ -10,7 +11,6 @@ class Camera;
 
 class ZOVCameraEvaluator;
 class ZOVProblem;
-class ZOVSolver;
 
 /// The record through which the program drives the engine: one problem, one solver, one evaluator, none
 /// owned. Searches and whole-camera scores use the problem's own camera evaluator (the one last set up on
@@ -30,6 +30,10 @@ public:
     float findBestCamera(Ogre::Camera* camera, float threshold);
     float findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolver* solver,
                          ZOVCameraEvaluator* evaluator, float threshold);
+    /// The same, with `observer` hearing of this search alone (the solver's own observer, if any, is put
+    /// back afterwards, however the search ended): it can follow the search and end it early, the camera
+    /// then holding the best pose found so far.
+    float findBestCamera(Ogre::Camera* camera, float threshold, const ZOVSearchObserver& observer);
     /// The quality of the camera's current pose.
     float evaluateCamera(Ogre::Camera* camera);
     float evaluateCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVCameraEvaluator* evaluator);

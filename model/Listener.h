@@ -66,6 +66,9 @@ class ListenerComputation
 public:
     virtual void cameraComputed(Ogre::Camera* camera, float quality) = 0;
     virtual void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) = 0;
+    /// A search starts (true) or has ended (false). The panel lets the toolkit's events run during it, so
+    /// the listener may hold back work of its own that would slow the search; nothing by default.
+    virtual void searchRunning(bool) {}
 
 protected:
     ~ListenerComputation() = default;

@@ -65,7 +65,48 @@ bool isSceneCamera(const std::string& name)
            name != qem::kPreviewCamera;
 }
 
+/// Ends the camera move under way, if any, leaving the avatar where it is.
+void endCameraAnimation()
+{
+    qem::RuntimeState& state = runtime();
+    if (!state.view.cameraAnimation)
+        return;
+    if (state.sceneManager && state.sceneManager->hasAnimation(kCameraAnimation))
+        state.sceneManager->destroyAnimation(kCameraAnimation);
+    state.view.cameraAnimation = nullptr;
+}
+
+/// The view to `target`, at once or through the camera move, taking its field of view.
+void goToView(const qem::ViewPose& target, bool atOnce)
+{
+    Ogre::Camera* firstPerson = runtime().view.firstPersonCamera;
+    if (target.fovY != firstPerson->getFOVy()) {
+        firstPerson->setFOVy(target.fovY);
+        updateAspectRatio();
+    }
+    goToPose(target.pose.position, atOnce, target.pose.orientation);
+}
+
 } // namespace
+
+namespace qem {
+
+ViewPose currentView()
+{
+    return {{getAvatarPosition(), getViewOrientation()}, runtime().view.firstPersonCamera->getFOVy()};
+}
+
+ViewPose viewFrom(const Ogre::Camera* camera)
+{
+    return {{camera->getDerivedPosition(), camera->getDerivedOrientation()}, camera->getFOVy()};
+}
+
+void jumpToView(const ViewPose& view)
+{
+    goToView(view, true);
+}
+
+} // namespace qem
 
 void createFirstPersonCamera()
 {
@@ -311,6 +352,8 @@ void goToPose(const Ogre::Vector3& position, bool atOnce, const Ogre::Quaternion
     qem::ViewState& view = state.view;
     Ogre::SceneNode* avatar = view.avatarNode;
     if (atOnce) {
+        // A move still under way would carry the view off again at the next frame.
+        endCameraAnimation();
         if (avatar->getPosition() != position) {
             avatar->setPosition(position);
             updateMapCamera();
@@ -344,12 +387,7 @@ void goToPose(const Ogre::Vector3& position, bool atOnce, const Ogre::Quaternion
 
 void goToCameraPose(Ogre::Camera* camera, bool atOnce)
 {
-    Ogre::Camera* firstPerson = runtime().view.firstPersonCamera;
-    if (camera->getFOVy() != firstPerson->getFOVy()) {
-        firstPerson->setFOVy(camera->getFOVy());
-        updateAspectRatio();
-    }
-    goToPose(camera->getDerivedPosition(), atOnce, camera->getDerivedOrientation());
+    goToView(qem::viewFrom(camera), atOnce);
 }
 
 void goToCamera(const std::string& name, bool atOnce)
@@ -381,8 +419,7 @@ void updateCameraAnimation(int milliseconds)
     const Ogre::TransformKeyFrame* last = track->getNodeKeyFrame(track->getNumKeyFrames() - 1);
     avatar->setPosition(last->getTranslate());
     avatar->setOrientation(last->getRotation());
-    state.sceneManager->destroyAnimation(kCameraAnimation);
-    view.cameraAnimation = nullptr;
+    endCameraAnimation();
     updateMapOrientation();
 }
 

@@ -39,6 +39,21 @@ constexpr float kCameraAnimationLength = 1.5f;
 /// the scene's.
 inline constexpr const char* kPreviewCamera = "Off-Screen Camera";
 
+/// What the view shows from: a pose and a vertical field of view.
+struct ViewPose
+{
+    Pose pose;
+    Ogre::Radian fovY;
+};
+
+/// The view as it is now: the avatar's position, the first-person camera's world orientation and field of
+/// view.
+ViewPose currentView();
+/// The view from a camera: its world pose and its field of view.
+ViewPose viewFrom(const Ogre::Camera* camera);
+/// The view to `view` at once, taking its field of view; a camera move under way ends where it is.
+void jumpToView(const ViewPose& view);
+
 } // namespace qem
 
 // Set-up, once per scene, in this order. Each gets an object of its name when the scene manager has one.
@@ -88,10 +103,10 @@ void rotateView(float yawDegrees, float pitchDegrees);
 /// Moves the avatar by a vector given in its own frame.
 void moveAvatar(const Ogre::Vector3& move);
 
-/// The view to a pose at once.
+/// The view to a pose at once; a camera move under way ends where it is.
 void jumpToPose(const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
-/// The view to a pose at once, or through the 1.5 s camera animation (a running one restarts from the
-/// avatar's current pose).
+/// The view to a pose at once (a camera move under way ends where it is), or through the 1.5 s camera
+/// animation (a running one restarts from the avatar's current pose).
 void goToPose(const Ogre::Vector3& position, bool atOnce, const Ogre::Quaternion& orientation);
 /// The view to a camera's pose, taking its vertical field of view.
 void goToCameraPose(Ogre::Camera* camera, bool atOnce);

@@ -19,6 +19,16 @@ const char* const kSolverId = "QEM Solver";
 const char* const kEvaluatorId = "QEM Evaluator";
 const char* const kEngineCamera = "QEM-ZOV Camera";
 
+/// The start-up solver and evaluator into the record.
+void setDefaultSettings(ZovCore& engine, Ogre::SceneManager* sceneManager)
+{
+    auto solver = std::make_unique<PSOSolver>(kSolverId);
+    solver->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
+    auto evaluator = std::make_unique<GeometricFirstLazyEvaluator>(sceneManager, kEvaluatorId);
+    engine.setSolver(solver.release());
+    engine.setCameraEvaluator(evaluator.release());
+}
+
 } // namespace
 
 void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float farClip)
@@ -26,11 +36,8 @@ void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float
     qem::RuntimeState& state = qem::runtime();
     if (state.engine || !sceneManager)
         return;
-    auto* solver = new PSOSolver(kSolverId);
-    solver->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
     std::unique_ptr<ZovCore, qem::EngineRecordDelete> engine(new ZovCore());
-    engine->setSolver(solver);
-    engine->setCameraEvaluator(new GeometricFirstLazyEvaluator(sceneManager, kEvaluatorId));
+    setDefaultSettings(*engine, sceneManager);
 
     Ogre::Camera* camera = sceneManager->createCamera(kEngineCamera);
     scopelet::cameraNode(camera); // below the root node
@@ -64,6 +71,13 @@ TiXmlElement* writeEngineXml()
             element->LinkEndChild(SerializerKRD::GET_XML(engine->evaluator));
     }
     return element.release();
+}
+
+void qem::useDefaultEngineSettings()
+{
+    qem::RuntimeState& state = qem::runtime();
+    if (state.engine)
+        setDefaultSettings(*state.engine, state.sceneManager);
 }
 
 void qem::readEngineXml(const TiXmlElement* element)

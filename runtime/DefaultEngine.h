@@ -33,8 +33,14 @@ TiXmlElement* writeEngineXml();
 namespace qem {
 /// Reads a document's "zov" element: its first "solver" and its first "evaluator" (made on the runtime's
 /// scene manager) become the engine record's. Throws the engine's error text (a std::string) when either
-/// cannot be read, leaving the record as it was. The solver and evaluator replaced are not released.
+/// cannot be read, leaving the record as it was. Without the element the record keeps its solver and
+/// evaluator. The solver and evaluator replaced are not released.
 void readEngineXml(const TiXmlElement* element);
+
+/// Gives the engine record a new solver and evaluator with the start-up settings of createDefaultEngine, as
+/// a new exhibition starts with them. The ones replaced are not released: stops' problems may still point
+/// at the evaluator. Nothing without a record.
+void useDefaultEngineSettings();
 
 /// Runs a call into the camera engine, which throws its errors as texts: the text of the failure, or empty
 /// text when the call succeeded.

@@ -138,8 +138,13 @@ TiXmlElement* StopViewpoint::toXml() const
 
 void StopViewpoint::setFromCamera(const std::string& exhibitionFolder)
 {
-    position = getAvatarPosition();
-    orientation = getViewOrientation();
+    setPose(exhibitionFolder, {getAvatarPosition(), getViewOrientation()});
+}
+
+void StopViewpoint::setPose(const std::string& exhibitionFolder, const qem::Pose& pose)
+{
+    position = pose.position;
+    orientation = pose.orientation;
     placeMarker();
     const std::optional<std::string> path = qem::pathInsideFolder(exhibitionFolder, imageFile);
     if (!path)

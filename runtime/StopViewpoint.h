@@ -56,11 +56,14 @@ public:
     /// renders the thumbnail anew (128 x 96) into its file. Throws std::runtime_error when the file lies
     /// outside the exhibition folder or cannot be written; the pose is taken all the same.
     void setFromCamera(const std::string& exhibitionFolder);
+    /// The same with a pose given as a value (a computed one, whatever the view does meanwhile): the
+    /// thumbnail shows the scene from that pose with the first-person camera's field of view.
+    void setPose(const std::string& exhibitionFolder, const qem::Pose& pose);
 
     /// The pose a visitor takes at this stop.
     qem::Pose getPose() const { return {position, orientation}; }
-    /// A copy of the thumbnail (empty when there is none).
-    Ogre::Image getImage() const { return image; }
+    /// The thumbnail (empty when there is none); a new one replaces it whenever the pose is set.
+    const Ogre::Image& getImage() const { return image; }
     /// The thumbnail's file, relative to the exhibition folder.
     const std::string& getImageFile() const { return imageFile; }
     /// The marker node "Viewpoint <n>".

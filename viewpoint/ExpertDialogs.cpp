@@ -39,8 +39,8 @@ void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProbl
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog");
         auto* computation = new PanelComputation(&dialog, state.engineCamera, state.view.firstPersonCamera,
                                                  state.engine.get(), problem, listener);
-        auto* problemPanel =
-            new PanelProblem(&dialog, problem, computation, candidateEntities(*exhibition), sceneBox);
+        auto* problemPanel = new PanelProblem(&dialog, problem, computation, candidateEntities(*exhibition),
+                                              sceneBox, TargetNames(*exhibition));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         sizer->Add(computation, 1, wxEXPAND, 0);
         sizer->Add(problemPanel, 1, wxEXPAND, 0);

@@ -26,8 +26,9 @@ std::vector<Ogre::Entity*> candidateEntities(const Exhibition& exhibition);
 /// The expert "Compute" of the Stops page: the dialog "ZOV Problem Settings", 600 x 500, with a computation
 /// panel (the engine camera as the computed camera, the first-person camera as the user camera, the runtime's
 /// engine record, `listener` told of computed cameras) beside a problem panel over `problem` (the candidate
-/// entities, the environment's bounding box as the scene box). Runs it modally; when it has closed no target
-/// stays highlighted. Nothing without an exhibition, a problem or the runtime's engine.
+/// entities, named by their items; the environment's bounding box as the scene box). Runs it modally; when
+/// it has closed no target stays highlighted. Nothing without an exhibition, a problem or the runtime's
+/// engine.
 void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
                               ListenerComputation* listener);
 

@@ -16,17 +16,26 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
+#include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +60,85 @@ public:
 private:
     ZOVCameraEvaluator* evaluator;
 };
+
+/// While a search runs, only the Stop button of the window that holds the panel can be used: every other
+/// window of the program is disabled (the modal dialogs around the panel would disable the others anyway),
+/// and so is every control of that window that takes input, but the button, so that nothing changes the
+/// problem or starts the engine again meanwhile; what only shows (the gauges, the labels) stays as it is. A
+/// close request of the window ends the search instead (`onClose`) and is asked again once the search is
+/// over. Afterwards every window is as it was.
+class SearchLock
+{
+public:
+    SearchLock(wxWindow* kept, std::function<void()> onClose)
+        : window(wxGetTopLevelParent(kept)), others(window), onClose(std::move(onClose))
+    {
+        disableInputsBut(window, kept);
+        window->Bind(wxEVT_CLOSE_WINDOW, &SearchLock::closeRequested, this);
+    }
+    ~SearchLock()
+    {
+        window->Unbind(wxEVT_CLOSE_WINDOW, &SearchLock::closeRequested, this);
+        for (auto control = disabled.rbegin(); control != disabled.rend(); ++control)
+            (*control)->Enable();
+        if (closeAsked)
+            window->CallAfter([target = window] { target->Close(); });
+    }
+    SearchLock(const SearchLock&) = delete;
+    SearchLock& operator=(const SearchLock&) = delete;
+
+private:
+    void disableInputsBut(wxWindow* parent, wxWindow* kept)
+    {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child == kept || child->IsTopLevel())
+                continue;
+            if (!child->GetChildren().empty()) {
+                disableInputsBut(child, kept);
+            } else if (child->AcceptsFocus() && child->IsThisEnabled()) {
+                child->Disable();
+                disabled.push_back(child);
+            }
+        }
+    }
+
+    void closeRequested(wxCloseEvent& event)
+    {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        closeAsked = true;
+        onClose();
+    }
+
+    wxWindow* window;
+    wxWindowDisabler others;
+    std::function<void()> onClose;
+    std::vector<wxWindow*> disabled;
+    bool closeAsked = false;
+};
+
+/// Lets the toolkit handle what is pending of painting and of the author's input, in the event loop that
+/// runs, or in one of its own when none does. Events the program itself queued wait for the search's end.
+void handlePendingInput()
+{
+    const long wanted = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT;
+    if (wxEventLoopBase* running = wxEventLoopBase::GetActive()) {
+        running->YieldFor(wanted);
+        return;
+    }
+    if (!wxTheApp || !wxTheApp->GetTraits())
+        return;
+    std::unique_ptr<wxEventLoopBase> own(wxTheApp->GetTraits()->CreateEventLoop());
+    if (own)
+        own->YieldFor(wanted);
+}
+
+/// How often a search lets the toolkit's events run: often enough for the window to answer at once, seldom
+/// enough to cost the search nothing that counts.
+constexpr std::chrono::milliseconds kEventsEvery(50);
 
 /// A weighted score as the evaluation report writes it.
 std::string reportValue(float value)
@@ -100,24 +188,59 @@ void PanelComputation::OnEvaluateCameraClick(wxCommandEvent&)
     onEvaluateCamera();
 }
 
+void PanelComputation::OnStopClick(wxCommandEvent&)
+{
+    stopSearch();
+}
+
+void PanelComputation::stopSearch()
+{
+    if (searching)
+        stopAsked = true;
+}
+
 void PanelComputation::onFindBestCamera()
 {
-    if (!problem || !problem->positionBox || !problem->lookAtBox || !engine || !engine->evaluator ||
-        !engine->solver || !computedCamera)
+    if (searching || !problem || !problem->positionBox || !problem->lookAtBox || !engine ||
+        !engine->evaluator || !engine->solver || !computedCamera)
         return;
     float quality = 0.0f;
+    std::string failure;
     {
-        // Nothing repaints while the engine runs and the rows go.
-        wxWindowUpdateLocker frozen(this);
+        // The search shows its progress and "Stop"; everything else waits until it is over.
+        searching = true;
+        stopAsked = false;
+        lastEvents = std::chrono::steady_clock::time_point();
+        m_gaugeSearch->SetValue(0);
+        m_buttonStop->Enable();
+        GetSizer()->Show(m_sizerSearch, true, true);
+        Layout();
+        SearchLock lock(m_buttonStop, [this] { stopSearch(); });
+        if (listener)
+            listener->searchRunning(true);
         engine->problem = problem;
-        const std::string failure = qem::engineFailure([&] {
+        failure = qem::engineFailure([&] {
             Evaluation evaluation(engine->evaluator, problem);
-            quality = engine->findBestCamera(computedCamera, 0.98f);
+            quality =
+                engine->findBestCamera(computedCamera, 0.98f, [this](const ZOVSearchProgress& progress) {
+                    return followSearch(progress);
+                });
         });
-        if (!failure.empty()) {
-            qem::logMessage("The best camera was not found: " + failure);
-            return;
-        }
+        searching = false;
+        if (listener)
+            listener->searchRunning(false);
+        GetSizer()->Show(m_sizerSearch, false, true);
+        Layout();
+    }
+    if (!failure.empty()) {
+        qem::logMessage("The best camera was not found: " + failure);
+        wxMessageBox(wxString::Format(_("The camera was not computed: %s"), qem::toWx(failure)), _("Error"),
+                     wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+        return;
+    }
+    {
+        // Nothing repaints while the rows go and the results are laid out anew.
+        wxWindowUpdateLocker frozen(this);
         showQuality(quality);
         showPreview();
         m_panelRows->Hide();
@@ -127,6 +250,18 @@ void PanelComputation::onFindBestCamera()
     }
     if (listener)
         listener->cameraComputed(computedCamera, quality);
+}
+
+bool PanelComputation::followSearch(const ZOVSearchProgress& progress)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastEvents >= kEventsEvery) {
+        lastEvents = now;
+        m_gaugeSearch->SetValue(qem::gaugePercent(progress.done));
+        showQuality(progress.quality);
+        handlePendingInput();
+    }
+    return !stopAsked;
 }
 
 void PanelComputation::onEvaluateCamera()
@@ -161,10 +296,13 @@ void PanelComputation::onEvaluateCamera()
             showQuality(quality);
         }
     });
-    if (!failure.empty())
+    if (!failure.empty()) {
         qem::logMessage("The camera was not evaluated: " + failure);
-    else if (listener)
+        wxMessageBox(wxString::Format(_("The camera was not evaluated: %s"), qem::toWx(failure)), _("Error"),
+                     wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+    } else if (listener) {
         listener->cameraEvaluated(computedCamera, quality, report);
+    }
 
     showPreview();
     m_panelRows->Show();

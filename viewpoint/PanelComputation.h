@@ -3,7 +3,10 @@
 #include "ListenerProblem.h"
 #include "wxComputation.h"
 
+#include <chrono>
+
 class ListenerComputation;
+struct ZOVSearchProgress;
 class ZOVProblem;
 class ZovCore;
 
@@ -17,11 +20,17 @@ class Camera;
 /// problem, and reports the scores. In simple mode only the search shows, as "Compute Viewpoint", and its
 /// host decides when it is enabled.
 ///
+/// While a search runs, the panel shows how far it has come and the best quality found so far, and lets the
+/// toolkit's paint and input events run between the candidates the engine scores (one GUI thread: the
+/// engine calls back, nothing runs beside it). Of the windows only "Stop" can then be used: it ends the
+/// search, which keeps the best camera found so far. Closing the window that holds the panel during a search
+/// ends the search the same way, and the window closes once the camera is reported.
+///
 /// The panel owns none of what it is given. Every search and evaluation points the engine record at the
 /// panel's problem and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
 /// problem with at least one constraint and both position boxes, which the hosts see to by enabling the
-/// buttons only then. It shows no messages: an engine failure leaves the results as they were and goes to
-/// the renderer's log.
+/// buttons only then. An engine failure is shown to the author in an error box over the panel's window and
+/// leaves the results as they were.
 class PanelComputation : public wxComputation, public ListenerProblem
 {
 public:
@@ -41,11 +50,20 @@ public:
     void onFindBestCamera();
     void onEvaluateCamera();
 
+    /// Whether a search runs.
+    bool isSearching() const { return searching; }
+    /// Asks the running search to end; it keeps the best camera found so far. Nothing without a search.
+    void stopSearch();
+
 protected:
     void OnFindBestCameraClick(wxCommandEvent& event) override;
     void OnEvaluateCameraClick(wxCommandEvent& event) override;
+    void OnStopClick(wxCommandEvent& event) override;
 
 private:
+    /// The engine's call between two candidates: shows the progress, lets the toolkit's events run now and
+    /// then, and answers whether the search goes on.
+    bool followSearch(const ZOVSearchProgress& progress);
     /// The quality on the gauge and as a number.
     void showQuality(float quality);
     /// The preview from the computed camera's pose.
@@ -58,4 +76,7 @@ private:
     ZovCore* engine;
     ZOVProblem* problem;
     ListenerComputation* listener;
+    bool searching = false;
+    bool stopAsked = false;
+    std::chrono::steady_clock::time_point lastEvents;
 };

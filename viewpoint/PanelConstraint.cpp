@@ -40,20 +40,22 @@ std::string& qem::rememberedTargetName(int which)
 }
 
 PanelConstraint::PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConstraint* edited,
-                                 std::vector<Ogre::Entity*> candidates)
+                                 std::vector<Ogre::Entity*> candidates, const qem::TargetNames& names)
     : wxConstraint(parent, wxID_ANY, _("Constraint"), wxDefaultPosition, wxSize(250, 390)), problem(problem),
       candidates(std::move(candidates))
 {
     m_choiceType->Clear();
     for (const std::string& name : scopelet::constraintTypeNames())
         m_choiceType->Append(qem::toWx(name));
-    std::vector<wxString> names;
-    for (const Ogre::Entity* entity : this->candidates)
-        names.push_back(qem::toWx(entity->getName()));
-    std::sort(names.begin(), names.end());
-    for (const wxString& name : names) {
-        m_choiceObject1->Append(name);
-        m_choiceObject2->Append(name);
+    // Each entry stands for its candidate entity, whatever name it is shown by.
+    std::vector<std::pair<wxString, Ogre::Entity*>> entries;
+    for (Ogre::Entity* entity : this->candidates)
+        entries.emplace_back(qem::toWx(names.of(entity)), entity);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, entity] : entries) {
+        m_choiceObject1->Append(name, static_cast<void*>(entity));
+        m_choiceObject2->Append(name, static_cast<void*>(entity));
     }
     loadConstraint(edited);
 }
@@ -81,11 +83,26 @@ void PanelConstraint::selectName(wxChoice* choice, const ZOVTarget* target)
     if (!target || !target->entity)
         return;
     const wxString name = qem::toWx(target->entity->getName());
+    const auto entityName = [choice](unsigned entry) {
+        return qem::toWx(static_cast<const Ogre::Entity*>(choice->GetClientData(entry))->getName());
+    };
     // Candidates whose names differ only in letter case are different entities: the exact name comes first.
-    int found = choice->FindString(name, true);
-    if (found == wxNOT_FOUND)
-        found = choice->FindString(name, false);
-    choice->SetSelection(found);
+    for (const bool exact : {true, false})
+        for (unsigned entry = 0; entry < choice->GetCount(); ++entry)
+            if (entityName(entry).IsSameAs(name, exact)) {
+                choice->SetSelection(static_cast<int>(entry));
+                return;
+            }
+}
+
+std::string PanelConstraint::chosenName(const wxChoice* choice)
+{
+    const int selected = choice->GetSelection();
+    if (selected == wxNOT_FOUND)
+        return {};
+    const auto* entity =
+        static_cast<const Ogre::Entity*>(choice->GetClientData(static_cast<unsigned>(selected)));
+    return entity->getName();
 }
 
 void PanelConstraint::loadConstraint(ZOVConstraint* constraint)
@@ -186,7 +203,7 @@ void PanelConstraint::onObject1Changed()
     std::string& remembered = qem::rememberedTargetName(0);
     if (!remembered.empty())
         qem::highlightTarget(findCandidate(remembered), false);
-    remembered = qem::fromWx(m_choiceObject1->GetStringSelection());
+    remembered = chosenName(m_choiceObject1);
     qem::highlightTarget(findCandidate(remembered), true);
 }
 
@@ -199,14 +216,14 @@ void PanelConstraint::onObject2Changed()
         if (ZOVTarget* second = edited->targets[1])
             qem::highlightTarget(second->entity, false);
     }
-    remembered = qem::fromWx(m_choiceObject2->GetStringSelection());
+    remembered = chosenName(m_choiceObject2);
     qem::highlightTarget(findCandidate(remembered), true);
 }
 
 void PanelConstraint::onCancel()
 {
-    qem::highlightTarget(findCandidate(qem::fromWx(m_choiceObject1->GetStringSelection())), false);
-    qem::highlightTarget(findCandidate(qem::fromWx(m_choiceObject2->GetStringSelection())), false);
+    qem::highlightTarget(findCandidate(chosenName(m_choiceObject1)), false);
+    qem::highlightTarget(findCandidate(chosenName(m_choiceObject2)), false);
     finish(wxCANCEL);
 }
 
@@ -275,10 +292,10 @@ void PanelConstraint::onOK()
         return void(
             refuse(_("The start time of the constraint is is greater than the end time. Please specify a "
                      "valid time interval")));
-    const std::string firstName = qem::fromWx(m_choiceObject1->GetStringSelection());
+    const std::string firstName = chosenName(m_choiceObject1);
     if (!findCandidate(firstName))
         return void(refuse(_("Please select a valid target for the constraint")));
-    const std::string secondName = qem::fromWx(m_choiceObject2->GetStringSelection());
+    const std::string secondName = chosenName(m_choiceObject2);
     if (pairType(type) && !findCandidate(secondName))
         return void(refuse(_("Please select a valid target for the constraint")));
 

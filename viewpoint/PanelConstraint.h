@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TargetNames.h"
 #include "wxConstraint.h"
 
 #include <string>
@@ -14,7 +15,8 @@ class Entity;
 }
 
 /// The modal dialog "Constraint": the author defines one constraint of a problem (id, type, weight, desired,
-/// minimum and maximum values, time interval, target entities chosen by name among the candidates). "OK"
+/// minimum and maximum values, time interval, target entities chosen among the candidates, each listed as
+/// the dialog's TargetNames name it and sorted by that name). "OK"
 /// checks every input in a fixed order, refuses the first bad one with a "Warning" message and otherwise
 /// builds a new constraint of the chosen type and ends with wxOK (4); the type Framing ends with wxOK and
 /// builds nothing. "Cancel" and the close box end with wxCANCEL (16). Orientation angles are entered in
@@ -29,7 +31,7 @@ class PanelConstraint : public wxConstraint
 public:
     /// `edited` (or none for a new constraint) is shown for editing; it is only read.
     PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConstraint* edited,
-                    std::vector<Ogre::Entity*> candidates);
+                    std::vector<Ogre::Entity*> candidates, const qem::TargetNames& names = {});
     ~PanelConstraint() override;
 
     /// Shows the constraint (or the empty state for none) and highlights its targets.
@@ -61,9 +63,11 @@ protected:
 private:
     /// Shows one row of the type section, or hides it.
     void showRow(wxSizer* row, bool show);
-    /// Selects the entry naming the entity: the one of exactly its name, else the first equal to it ignoring
-    /// case; none when nothing matches or there is no entity.
+    /// Selects the entry of the entity's candidate: the one whose entity has exactly its name, else the first
+    /// whose entity's name equals it ignoring case; none when nothing matches or there is no entity.
     static void selectName(wxChoice* choice, const ZOVTarget* target);
+    /// The name of the entity the choice's selected entry stands for; empty without a selection.
+    static std::string chosenName(const wxChoice* choice);
     /// Ends the modal run with `code`; a dialog shown without one is hidden with that return code.
     void finish(int code);
     /// Shows the refusal and answers false.

@@ -31,7 +31,7 @@ std::string twoDecimals(double value)
 
 } // namespace
 
-std::string qem::formatConstraintLine(ZOVConstraint* constraint)
+std::string qem::formatConstraintLine(ZOVConstraint* constraint, const TargetNames& names)
 {
     if (!constraint)
         return {};
@@ -46,8 +46,7 @@ std::string qem::formatConstraintLine(ZOVConstraint* constraint)
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i > 0)
             line += ", ";
-        const Ogre::Entity* entity = targets[i] ? targets[i]->entity : nullptr;
-        line += entity ? entity->getName() : std::string(" ");
+        line += names.of(targets[i] ? targets[i]->entity : nullptr);
     }
     const double angle = orientation ? 180.0 / Ogre::Math::PI : 1.0;
     line += "], " + twoDecimals(constraint->minValue * angle) + ", " +
@@ -58,9 +57,10 @@ std::string qem::formatConstraintLine(ZOVConstraint* constraint)
 }
 
 PanelProblem::PanelProblem(wxWindow* parent, ZOVProblem* problem, ListenerProblem* listener,
-                           std::vector<Ogre::Entity*> candidates, const Ogre::AxisAlignedBox& sceneBox)
+                           std::vector<Ogre::Entity*> candidates, const Ogre::AxisAlignedBox& sceneBox,
+                           qem::TargetNames names)
     : wxProblem(parent, wxID_ANY, wxDefaultPosition, wxSize(250, 475)), candidates(std::move(candidates)),
-      listener(listener)
+      listener(listener), names(std::move(names))
 {
     this->sceneBox.setExtents(sceneBox.getMinimum(), sceneBox.getMaximum());
     refresh(problem);
@@ -89,7 +89,8 @@ void PanelProblem::refresh(ZOVProblem* shown)
     m_listBoxConstraints->Clear();
     if (problem)
         for (const auto& entry : problem->constraints)
-            m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(entry.second)), entry.second);
+            m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(entry.second, names)),
+                                         entry.second);
     selectedConstraint = nullptr;
     tellListener();
 }
@@ -202,7 +203,7 @@ void PanelProblem::onConstraintSelected()
 
 ZOVConstraint* PanelProblem::runConstraintDialog(ZOVConstraint* edited)
 {
-    PanelConstraint dialog(this, problem, edited, candidates);
+    PanelConstraint dialog(this, problem, edited, candidates, names);
     dialog.CentreOnParent(wxBOTH);
     if (dialog.ShowModal() != wxOK)
         return nullptr;
@@ -222,7 +223,7 @@ void PanelProblem::onAddConstraint()
         qem::freeLooseConstraint(added);
         return;
     }
-    m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(added)), added);
+    m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(added, names)), added);
     m_listBoxConstraints->SetSelection(static_cast<int>(m_listBoxConstraints->GetCount()) - 1);
     onConstraintSelected();
 }
@@ -259,7 +260,7 @@ void PanelProblem::onEditConstraint()
         return;
     }
     qem::freeConstraint(*problem, old);
-    m_listBoxConstraints->SetString(selection, qem::toWx(qem::formatConstraintLine(edited)));
+    m_listBoxConstraints->SetString(selection, qem::toWx(qem::formatConstraintLine(edited, names)));
     m_listBoxConstraints->SetClientData(selection, edited);
     onConstraintSelected();
 }

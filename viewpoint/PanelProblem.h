@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TargetNames.h"
 #include "wxProblem.h"
 
 #include <OgreAxisAlignedBox.h>
@@ -33,9 +34,10 @@ class PanelProblem : public wxProblem
 public:
     /// Shows the problem at once (refresh), so the listener (which may be none) hears of it during
     /// construction. `candidates` are the entities the constraint dialog offers as targets; `sceneBox` is
-    /// what "Get scene bounds" puts into a section.
+    /// what "Get scene bounds" puts into a section; `names` name the targets in the list and the dialog.
     PanelProblem(wxWindow* parent, ZOVProblem* problem, ListenerProblem* listener,
-                 std::vector<Ogre::Entity*> candidates, const Ogre::AxisAlignedBox& sceneBox);
+                 std::vector<Ogre::Entity*> candidates, const Ogre::AxisAlignedBox& sceneBox,
+                 qem::TargetNames names = {});
     ~PanelProblem() override;
 
     /// Makes `problem` the panel's problem and shows it: bounds, ranges, and the constraints in id order,
@@ -102,13 +104,15 @@ private:
     ZOVConstraint* selectedConstraint = nullptr;
     std::vector<Ogre::Entity*> candidates;
     ListenerProblem* listener;
+    qem::TargetNames names;
 };
 
 namespace qem {
 
 /// One line of the constraint list: "type (id, [targets], min, desired, max, weight, start, end)", the
-/// numbers as "%.2f"; an Orientation constraint's type is preceded by "H" or "V" and its values are shown in
-/// degrees; a missing target is written as a blank. Empty text for no constraint.
-std::string formatConstraintLine(ZOVConstraint* constraint);
+/// numbers as "%.2f", the targets as `names` name them; an Orientation constraint's type is preceded by "H"
+/// or "V" and its values are shown in degrees; a missing target is written as a blank. Empty text for no
+/// constraint.
+std::string formatConstraintLine(ZOVConstraint* constraint, const TargetNames& names = {});
 
 } // namespace qem

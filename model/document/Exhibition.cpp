@@ -193,6 +193,8 @@ std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager,
         reportError(translated(_("The folder \"%s\" cannot be made for the new exhibition."), folder));
         return nullptr;
     }
+    // The camera engine's settings of an exhibition open before are not this one's.
+    qem::useDefaultEngineSettings();
     std::unique_ptr<Exhibition> exhibition(
         new Exhibition(sceneManager, root, window, folder + "/" + name + ".qem", listener));
     exhibition->mItems = std::make_unique<Items>(listener, sceneManager);

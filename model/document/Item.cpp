@@ -162,22 +162,21 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
         return;
     }
     getNode()->setPosition(kThumbnailStage);
+    // The box the model fills in the world: a loader may hang its parts on child nodes that move, turn and
+    // scale them away from the item's origin, which the half size (the entities' own boxes) does not see.
+    const Ogre::AxisAlignedBox filled = getNodeBoundingBox(getNode());
+    const Ogre::Vector3 centre = filled.isFinite() ? filled.getCenter() : kThumbnailStage;
+    const Ogre::Vector3 half = filled.isFinite() ? filled.getHalfSize() : getHalfSize();
 
     Ogre::Light* light = thumbnailLight(getNode()->getCreator());
     light->setType(Ogre::Light::LT_DIRECTIONAL);
     light->setDiffuseColour(0.5f, 0.5f, 0.5f);
     light->setSpecularColour(1.0f, 1.0f, 1.0f);
-    const Ogre::Vector3& half = getHalfSize();
     Ogre::SceneNode* lightNode = light->getParentSceneNode();
-    lightNode->setPosition(kThumbnailStage + Ogre::Vector3(0, 0, 10 * (half.x + half.z)));
+    lightNode->setPosition(centre + Ogre::Vector3(0, 0, 10 * (half.x + half.z)));
     lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
     light->setVisible(true);
     try {
-        // The model need not be centred on its node: the picture is centred on the model.
-        const Ogre::AxisAlignedBox& bounds = getBounds();
-        const Ogre::Vector3 centre =
-            kThumbnailStage +
-            (bounds.isFinite() ? getNode()->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO);
         mThumbnail = snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
                                  centre, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
     } catch (const std::exception& e) {

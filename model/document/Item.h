@@ -76,9 +76,11 @@ public:
     Ogre::Image getThumbnail() const { return mThumbnail; }
     /// Moves the node to (0, 1000, 0), lights it with the directional light "offScreenLight" along +Z and
     /// renders it from the front into "screen.png" in the item's folder (96 x 96, the first-person camera's
-    /// field of view), which becomes the thumbnail; the light is hidden again. The file is written only
-    /// inside the exhibition folder (as removeFiles deletes only there). Nothing is rendered, with a line in
-    /// the log, without a renderer or when the file cannot be written.
+    /// field of view), framing the box the item fills in the world (a model whose parts the loader placed
+    /// on nodes of their own, away from the item's origin, is framed whole), which becomes the thumbnail;
+    /// the light is hidden again. The file is written only inside the exhibition folder (as removeFiles
+    /// deletes only there). Nothing is rendered, with a line in the log, without a renderer or when the file
+    /// cannot be written.
     void renderThumbnail(const std::string& exhibitionFolder);
 
     /// Rests the item at `contact` on a surface of normal `normal`: turned by the rotation that takes the

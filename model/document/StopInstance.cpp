@@ -66,7 +66,6 @@ StopInstance::StopInstance(Stop& stop, const qem::RandomRange& random) : mStop(&
     };
     x = coordinate(draw(25.0f, 500.0f));
     y = coordinate(draw(25.0f, 500.0f));
-    takeThumbnail();
 }
 
 StopInstance::StopInstance(const TiXmlElement& element, Stop& stop)
@@ -77,17 +76,21 @@ StopInstance::StopInstance(const TiXmlElement& element, Stop& stop)
     const Point position = readPosition(qem::attributeText(&element, "position"));
     x = position.x;
     y = position.y;
-    takeThumbnail();
 }
 
 StopInstance::~StopInstance() = default;
 
-void StopInstance::takeThumbnail()
+const Ogre::Image& StopInstance::getThumbnail() const
 {
-    mThumbnail = mStop->getViewpoint().getImage();
-    const double halfWidth = static_cast<double>(mThumbnail.getWidth() / 2);
-    const double halfHeight = static_cast<double>(mThumbnail.getHeight() / 2);
-    mRadius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight) + 2.0;
+    return mStop->getViewpoint().getImage();
+}
+
+double StopInstance::getRadius() const
+{
+    const Ogre::Image& thumbnail = getThumbnail();
+    const double halfWidth = static_cast<double>(thumbnail.getWidth() / 2);
+    const double halfHeight = static_cast<double>(thumbnail.getHeight() / 2);
+    return std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight) + 2.0;
 }
 
 void StopInstance::linkSuccessors(const std::vector<StopInstance*>& instances)
@@ -165,8 +168,9 @@ std::string StopInstance::getStopName() const
 
 StopInstance::Point StopInstance::getCenter() const
 {
-    return {x + static_cast<std::int32_t>(mThumbnail.getWidth() / 2),
-            y + static_cast<std::int32_t>(mThumbnail.getHeight() / 2)};
+    const Ogre::Image& thumbnail = getThumbnail();
+    return {x + static_cast<std::int32_t>(thumbnail.getWidth() / 2),
+            y + static_cast<std::int32_t>(thumbnail.getHeight() / 2)};
 }
 
 TiXmlElement* StopInstance::toXml() const

@@ -1,9 +1,9 @@
 #pragma once
 
-// A stop placed in a tour: one node of the tour's graph, with its place in the editor's tour graph, a copy of
-// the stop's thumbnail, optional entry and exit conditions and its transitions to other stops of the tour.
-// Transition i pairs a condition with an action naming the stop it leads to, and successor i is that stop's
-// instance in the tour: the two lists always correspond by index.
+// A stop placed in a tour: one node of the tour's graph, with its place in the editor's tour graph, the
+// stop's thumbnail as it is now, optional entry and exit conditions and its transitions to other stops of the
+// tour. Transition i pairs a condition with an action naming the stop it leads to, and successor i is that
+// stop's instance in the tour: the two lists always correspond by index.
 
 #include "Behavior.h"
 
@@ -82,10 +82,11 @@ public:
 
     Stop& getStop() const { return *mStop; }
     std::string getStopName() const;
-    /// The copy of the stop's thumbnail taken when the instance was made (empty when the stop had none).
-    const Ogre::Image& getThumbnail() const { return mThumbnail; }
+    /// The stop's thumbnail (empty when the stop has none): always the one of its current viewpoint, so a
+    /// viewpoint set again shows in the tour graph.
+    const Ogre::Image& getThumbnail() const;
     /// Half the thumbnail's diagonal plus 2, from the halves of its sides in whole pixels: 82 for 128 x 96.
-    double getRadius() const { return mRadius; }
+    double getRadius() const;
     /// The middle of the thumbnail: (x + width / 2, y + height / 2) in whole numbers.
     Point getCenter() const;
 
@@ -109,13 +110,9 @@ public:
     bool shown = true;
 
 private:
-    void takeThumbnail();
-
     BehaviorList mTransitions;
     std::unique_ptr<Condition> mEntry;
     std::unique_ptr<Condition> mExit;
     std::vector<StopInstance*> mSuccessors;
-    Ogre::Image mThumbnail;
     Stop* mStop;
-    double mRadius = 0.0;
 };

@@ -9,9 +9,11 @@
 #include "Exhibition.h"
 #include "LoaderTestSupport.h"
 #include "RuntimeState.h"
+#include "StartUpEngine.h"
 #include "Cameras.h"
 
 #include "MgrIntersectionTest.h"
+#include "PixelAccurateEvaluator.h"
 #include "ZovCore.h"
 
 #include <btBulletCollisionCommon.h>
@@ -31,6 +33,15 @@ using qem::test::readFile;
 using qem::test::writeFile;
 
 const fs::path kVase = fixturesDir() / "loaders" / "nested.dae";
+
+/// Settings an author may have given the engine in another exhibition: a small swarm, the pixel evaluator.
+void changeEngineSettings(Ogre::SceneManager* sm)
+{
+    auto* solver = new PSOSolver("Changed Solver");
+    solver->setPSOParameters(20, 0.25f, 0.75f, 0.9f, 0.4f, 10, "Any");
+    qem::runtime().engine->setSolver(solver);
+    qem::runtime().engine->setCameraEvaluator(new PixelAccurateEvaluator(sm, "Changed Evaluator"));
+}
 
 class ExhibitionTest : public qem::test::DocumentSceneTest
 {
@@ -97,6 +108,18 @@ TEST_F(ExhibitionTest, CreateMakesTheFolderWithADocumentOfTheEntryStopAlone)
     const int save = logLine("**    Save the Exhibition     **", created);
     EXPECT_GT(save, created);
     EXPECT_GT(logLine("**       Exhibition saved     **", save), save);
+}
+
+// A new exhibition starts with the program's start-up engine settings, whatever the exhibition open before
+// had, and stores them.
+TEST_F(ExhibitionTest, ANewExhibitionStartsWithTheStartUpEngineSettings)
+{
+    changeEngineSettings(sm);
+
+    doc = create();
+    ASSERT_TRUE(doc);
+    qem::test::expectStartUpEngineSettings(*qem::runtime().engine);
+    EXPECT_NE(readFile(document()).find("<solver id=\"QEM Solver\""), std::string::npos);
 }
 
 TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)
@@ -321,19 +344,6 @@ TEST_F(SavedExhibitionTest, ChildrenInAnyOrderLoadTheSameAndASecondChildOfANameI
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->save());
     EXPECT_EQ(readFile(document()), saved);
-}
-
-TEST_F(SavedExhibitionTest, ADocumentWithoutEngineSettingsKeepsTheEnginesOwn)
-{
-    doc.reset();
-    ASSERT_TRUE(writeFile(document(), qem::test::reorderedDocument(saved, true)));
-    ZOVSolver* solver = qem::runtime().engine->getSolver();
-    ZOVCameraEvaluator* evaluator = qem::runtime().engine->getCameraEvaluator();
-
-    doc = load(document());
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(qem::runtime().engine->getSolver(), solver);
-    EXPECT_EQ(qem::runtime().engine->getCameraEvaluator(), evaluator);
 }
 
 TEST_F(SavedExhibitionTest, ASaveFailingHalfWayLeavesTheOldFileWholeAndIsReported)

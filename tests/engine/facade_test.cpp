@@ -6,6 +6,8 @@
 #include <OgreCamera.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using qem::test::AnalyticEvaluator;
 using qem::test::BaseEvaluator;
@@ -25,11 +27,16 @@ public:
     {
         seenCamera = camera->camera;
         seenThreshold = threshold;
+        toldToGoOn = searchGoesOn({0.5f, 0.25f});
+        if (throws)
+            throw std::string("the search failed");
         return result;
     }
     float result;
+    bool throws = false;
     Ogre::Camera* seenCamera = nullptr;
     float seenThreshold = 0;
+    bool toldToGoOn = false;
 };
 
 /// An evaluator whose whole-camera score is a set value.
@@ -94,6 +101,36 @@ TEST_F(FacadeTest, ASearchReachingHalfTheMaximumHasQualityHalf)
     EXPECT_FLOAT_EQ(core.findBestCamera(camera, 0.98f), 0.5f);
     EXPECT_EQ(solver.seenCamera, camera);
     EXPECT_FLOAT_EQ(solver.seenThreshold, 0.98f);
+}
+
+// An observer given with a search hears of that search alone; the solver's own comes back afterwards, also
+// after a search that failed.
+TEST_F(FacadeTest, AnObserverGivenWithASearchHearsOfThatSearchAlone)
+{
+    FixedSolver solver(1.5f);
+    core.setSolver(&solver);
+    int ownCalls = 0;
+    solver.setSearchObserver([&ownCalls](const ZOVSearchProgress&) {
+        ++ownCalls;
+        return true;
+    });
+    std::vector<float> heard;
+    const ZOVSearchObserver stopping = [&heard](const ZOVSearchProgress& progress) {
+        heard.push_back(progress.done);
+        return false;
+    };
+
+    EXPECT_FLOAT_EQ(core.findBestCamera(camera, 0.98f, stopping), 0.5f);
+    EXPECT_EQ(heard, std::vector<float>{0.5f});
+    EXPECT_FALSE(solver.toldToGoOn);
+
+    solver.throws = true;
+    EXPECT_THROW(core.findBestCamera(camera, 0.98f, stopping), std::string);
+    EXPECT_EQ(heard.size(), 2u);
+    solver.throws = false;
+    core.findBestCamera(camera, 0.98f);
+    EXPECT_TRUE(solver.toldToGoOn);
+    EXPECT_EQ(ownCalls, 1);
 }
 
 TEST_F(FacadeTest, OneConstraintScoresItsRawWeightedValue)

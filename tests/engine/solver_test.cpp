@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using qem::test::BaseEvaluator;
 using qem::test::BoundedProblem;
@@ -118,6 +119,41 @@ TEST_F(SolverTest, ACandidateReachingTheThresholdEndsTheSearchAtItsPose)
     EXPECT_EQ(solver.bestParticle, 1);
     EXPECT_TRUE(cameraPosition().positionEquals(evaluator.poses[1], 1e-5f));
     EXPECT_FALSE(cameraPosition().positionEquals(evaluator.poses[0], 1e-3f));
+}
+
+// The observer hears of every candidate: the share of the search done and the best quality so far. Asked to
+// end, the search stops at once and the camera takes the best point found until then.
+TEST_F(SolverTest, TheObserverFollowsTheSearchAndCanEndItAtTheBestPointSoFar)
+{
+    evaluator.fitness = [](int call) { return call == 7 ? 0.6f : 0.2f; };
+    std::vector<ZOVSearchProgress> heard;
+    solver.setSearchObserver([&heard](const ZOVSearchProgress& progress) {
+        heard.push_back(progress);
+        return heard.size() < 12;
+    });
+
+    EXPECT_FLOAT_EQ(search(wide, 5, 200), 0.6f);
+
+    EXPECT_EQ(evaluator.evaluations, 12);
+    EXPECT_TRUE(cameraPosition().positionEquals(evaluator.poses[7], 1e-5f));
+    ASSERT_EQ(heard.size(), 12u);
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+        SCOPED_TRACE("candidate " + std::to_string(k));
+        EXPECT_FLOAT_EQ(heard[k].done, float(k + 1) / (5 * 200));
+        EXPECT_FLOAT_EQ(heard[k].quality, k < 7 ? 0.2f : 0.6f);
+    }
+
+    // A search the observer lets run reports the whole of it done at its end.
+    heard.clear();
+    evaluator.evaluations = 0;
+    evaluator.onEvaluate = [this](int) { solver.converged = false; };
+    solver.setSearchObserver([&heard](const ZOVSearchProgress& progress) {
+        heard.push_back(progress);
+        return true;
+    });
+    search(wide, 2, 3);
+    ASSERT_EQ(heard.size(), 6u);
+    EXPECT_FLOAT_EQ(heard.back().done, 1.0f);
 }
 
 TEST_F(SolverTest, WithNoUsableCandidateTheCameraTakesParticleZerosStart)

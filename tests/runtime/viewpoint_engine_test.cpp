@@ -3,8 +3,8 @@
 #include "DefaultEngine.h"
 #include "RuntimeScene.h"
 #include "RuntimeState.h"
+#include "StartUpEngine.h"
 
-#include "GeometricFirstLazyEvaluator.h"
 #include "ZOVProblem.h"
 #include "ZOVSolver.h"
 #include "ZovCore.h"
@@ -41,18 +41,7 @@ TEST_F(DefaultEngineTest, IsASwarmSolverAGeometricEvaluatorAndACamera)
 {
     ASSERT_NE(qem::runtime().engine, nullptr);
     EXPECT_EQ(engine().problem, nullptr);
-    auto* solver = dynamic_cast<PSOSolver*>(engine().solver);
-    ASSERT_NE(solver, nullptr);
-    EXPECT_EQ(solver->getID(), "QEM Solver");
-    EXPECT_EQ(solver->getNumParticles(), 300);
-    EXPECT_FLOAT_EQ(solver->getC1(), 0.5f);
-    EXPECT_FLOAT_EQ(solver->getC2(), 0.5f);
-    EXPECT_FLOAT_EQ(solver->getMaxInertiaWeight(), 1.0f);
-    EXPECT_FLOAT_EQ(solver->getMinInertiaWeight(), 0.5f);
-    EXPECT_EQ(solver->getMaxIterations(), 200);
-    EXPECT_EQ(solver->getStrategy(), "any");
-    ASSERT_NE(dynamic_cast<GeometricFirstLazyEvaluator*>(engine().evaluator), nullptr);
-    EXPECT_EQ(engine().evaluator->getID(), "QEM Evaluator");
+    ASSERT_NO_FATAL_FAILURE(qem::test::expectStartUpEngineSettings(engine()));
 
     Ogre::Camera* camera = qem::runtime().engineCamera;
     ASSERT_NE(camera, nullptr);

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "CallbackTimer.h"
+
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -186,17 +188,6 @@ int pressOk(wxDialog* dialog, int index)
     });
     return wxID_NONE;
 }
-
-/// A timer calling back a function.
-class CallbackTimer : public wxTimer
-{
-public:
-    explicit CallbackTimer(std::function<void()> callback) : mCallback(std::move(callback)) {}
-    void Notify() override { mCallback(); }
-
-private:
-    std::function<void()> mCallback;
-};
 
 } // namespace
 

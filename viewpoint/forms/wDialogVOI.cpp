@@ -142,7 +142,13 @@ wDialogVOI::wDialogVOI(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_splitterOuter->SplitHorizontally(upper, lower, 165);
     top->Add(m_splitterOuter, 1, wxEXPAND, 5);
 
+    m_buttonClose = new wxButton(this, wxID_CLOSE, _("Close"));
+    top->Add(m_buttonClose, 0, wxALIGN_RIGHT | wxALL, 5);
+    SetEscapeId(wxID_CLOSE);
+
     SetSizer(top);
+    // The row of "Close" comes on top of the room the splitter was planned with.
+    SetSize(GetSize() + wxSize(0, m_buttonClose->GetBestSize().y + 10));
     Layout();
 
     // The sashes take their places once the dialog has its final size.
@@ -165,6 +171,7 @@ wDialogVOI::wDialogVOI(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_listCtrlIncluded->Bind(wxEVT_LIST_ITEM_SELECTED, &wDialogVOI::OnIncludedIconSelect, this);
     m_buttonMoveDown->Bind(wxEVT_BUTTON, &wDialogVOI::OnMoveDownClick, this);
     m_buttonMoveUp->Bind(wxEVT_BUTTON, &wDialogVOI::OnMoveUpClick, this);
+    m_buttonClose->Bind(wxEVT_BUTTON, &wDialogVOI::OnCloseClick, this);
 }
 
 wDialogVOI::~wDialogVOI()
@@ -185,4 +192,5 @@ wDialogVOI::~wDialogVOI()
     m_listCtrlIncluded->Unbind(wxEVT_LIST_ITEM_SELECTED, &wDialogVOI::OnIncludedIconSelect, this);
     m_buttonMoveDown->Unbind(wxEVT_BUTTON, &wDialogVOI::OnMoveDownClick, this);
     m_buttonMoveUp->Unbind(wxEVT_BUTTON, &wDialogVOI::OnMoveUpClick, this);
+    m_buttonClose->Unbind(wxEVT_BUTTON, &wDialogVOI::OnCloseClick, this);
 }

@@ -23,7 +23,8 @@ class wxStaticLine;
 /// event, once the dialog has its size.
 ///
 /// The ">" button and a double click on an available item share `OnIncludeClick`; "<" and a double click on
-/// an included item share `OnRemoveClick`.
+/// an included item share `OnRemoveClick`. Under the splitter, "Close" ends the dialog; it is the dialog's
+/// escape button, so the Escape key and the close box end it the same way.
 class wDialogVOI : public wxDialog
 {
 public:
@@ -50,6 +51,7 @@ public:
     wxListCtrl* m_listCtrlIncluded;
     wxBitmapButton* m_buttonMoveDown;
     wxBitmapButton* m_buttonMoveUp;
+    wxButton* m_buttonClose;
 
 protected:
     virtual void OnZoneThumbnailSelect(wxListEvent& event) { qem::forms::skipEvent(event); }
@@ -66,4 +68,5 @@ protected:
     virtual void OnIncludedIconSelect(wxListEvent& event) { qem::forms::skipEvent(event); }
     virtual void OnMoveDownClick(wxCommandEvent& event) { qem::forms::skipEvent(event); }
     virtual void OnMoveUpClick(wxCommandEvent& event) { qem::forms::skipEvent(event); }
+    virtual void OnCloseClick(wxCommandEvent& event) { qem::forms::skipEvent(event); }
 };

@@ -38,6 +38,15 @@ wxComputation::wxComputation(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_buttonEvaluateCamera = new wxButton(this, wxID_ANY, _("Evaluate Camera"));
     qem::forms::setMinWidth(m_buttonEvaluateCamera, 100);
     buttons->Add(m_buttonEvaluateCamera, 0, wxEXPAND | wxALL, 5);
+    m_sizerSearch = new wxBoxSizer(wxHORIZONTAL);
+    m_gaugeSearch = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL);
+    m_gaugeSearch->SetMinSize(wxSize(40, -1));
+    m_sizerSearch->Add(m_gaugeSearch, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    // The verb: ends the search (the noun, a stop of the exhibition, is another text).
+    m_buttonStop = new wxButton(this, wxID_ANY, wxGETTEXT_IN_CONTEXT("search", "Stop"));
+    m_sizerSearch->Add(m_buttonStop, 0, wxALL, 5);
+    buttons->Add(m_sizerSearch, 0, wxEXPAND, 0);
+    buttons->Show(m_sizerSearch, false, true);
     buttons->Add(0, 0, 1, wxEXPAND, 5);
     head->Add(buttons, 0, wxEXPAND, 5);
 
@@ -90,10 +99,12 @@ wxComputation::wxComputation(wxWindow* parent, wxWindowID id, const wxPoint& pos
 
     m_buttonFindBestCamera->Bind(wxEVT_BUTTON, &wxComputation::OnFindBestCameraClick, this);
     m_buttonEvaluateCamera->Bind(wxEVT_BUTTON, &wxComputation::OnEvaluateCameraClick, this);
+    m_buttonStop->Bind(wxEVT_BUTTON, &wxComputation::OnStopClick, this);
 }
 
 wxComputation::~wxComputation()
 {
     m_buttonFindBestCamera->Unbind(wxEVT_BUTTON, &wxComputation::OnFindBestCameraClick, this);
     m_buttonEvaluateCamera->Unbind(wxEVT_BUTTON, &wxComputation::OnEvaluateCameraClick, this);
+    m_buttonStop->Unbind(wxEVT_BUTTON, &wxComputation::OnStopClick, this);
 }

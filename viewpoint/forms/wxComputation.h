@@ -16,6 +16,9 @@ class wxStaticText;
 /// at first), the hidden label "Viewpoint quality:", the quality gauge (range 100) with its number, a
 /// separator line and the results area, a scrolled window whose rows panel holds the result rows in
 /// `m_sizerRows` (empty at first). Its minimum size is 250 x 200.
+///
+/// Under the two buttons `m_sizerSearch`, hidden at first, holds what a running search shows: how far it has
+/// come (a gauge of range 100) and the button "Stop" that ends it.
 class wxComputation : public wxPanel
 {
 public:
@@ -34,8 +37,12 @@ public:
     wxPanel* m_panelRows;
     wxBoxSizer* m_sizerRows;
     wxButton* m_buttonFindBestCamera;
+    wxBoxSizer* m_sizerSearch;
+    wxGauge* m_gaugeSearch;
+    wxButton* m_buttonStop;
 
 protected:
     virtual void OnFindBestCameraClick(wxCommandEvent& event) { qem::forms::skipEvent(event); }
     virtual void OnEvaluateCameraClick(wxCommandEvent& event) { qem::forms::skipEvent(event); }
+    virtual void OnStopClick(wxCommandEvent& event) { qem::forms::skipEvent(event); }
 };

@@ -150,6 +150,28 @@ TEST_F(ItemsPage, AddRefusesANameInUseAndAsksAgain)
     takeScreenshot("added", frame);
 }
 
+// A COLLADA model whose node places it away from its origin, as exported models often are, gets a thumbnail
+// that shows it: on the Items page and in its file.
+TEST_F(ItemsPage, AModelPlacedAwayFromItsOriginGetsAThumbnailThatShowsIt)
+{
+    // Alone in its folder: an import copies the model's whole folder.
+    const fs::path model = temp / "models" / "far-box.dae";
+    fs::create_directories(model.parent_path());
+    fs::copy_file(qem::test::fixturesDir() / "editor" / "far-box.dae", model);
+    answer({DialogAnswer::file(model), DialogAnswer::text("Far box")});
+    click(frame->m_buttonAddItem);
+    Item* added = show().findItem("Far box");
+    ASSERT_NE(added, nullptr);
+
+    const wxBitmap shown = frame->m_bitmapItem->GetBitmap();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_FALSE(qem::test::isOneColour(shown.ConvertToImage()));
+    wxImage written;
+    ASSERT_TRUE(written.LoadFile(added->getFolderPath(show().getFolder()) + "screen.png", wxBITMAP_TYPE_PNG));
+    EXPECT_FALSE(qem::test::isOneColour(written));
+    takeScreenshot("far-box", frame);
+}
+
 /// Names the model's name check refuses: each is refused with the uniqueness message and asked again.
 const char* const kRefusedItemNames[] = {"", ".", "..", "a/b", "a\\b", "a#b", "Vase"};
 

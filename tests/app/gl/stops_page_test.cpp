@@ -12,6 +12,8 @@
 #include "Exhibition.h"
 #include "FrameHTML.h"
 #include "FrameOSD.h"
+#include "ImageBitmap.h"
+#include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
 #include "StopInstance.h"
@@ -53,6 +55,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::DialogStep;
 using qem::test::kEntryStop;
 using qem::test::ScriptedDialogs;
 
@@ -745,7 +748,7 @@ TEST_F(StopsPageTest, ComputeAsksToUseAComputedCamera)
     EXPECT_EQ(shownTexts(),
               std::vector<std::string>{"Stop: Do you want to use the computed camera for the 'Hall' stop?"});
     EXPECT_TRUE(near(stop("Hall").getViewpoint().getPose().position, kept));
-    EXPECT_FALSE(frame->cameraWasComputed);
+    EXPECT_FALSE(frame->computedView);
 
     jumpToPose({2.0f, 1.7f, 2.0f}, Ogre::Quaternion::IDENTITY);
     script({DialogAnswer::yes().titled("Stop")});
@@ -766,6 +769,108 @@ TEST_F(StopsPageTest, ComputeAsksToUseAComputedCamera)
     EXPECT_FALSE(qem::runtime().description.descriptionShown);
     click(frame->m_buttonCompute);
     EXPECT_FALSE(qem::runtime().description.descriptionShown);
+}
+
+/// Whether two views are the same: pose and field of view.
+::testing::AssertionResult sameView(const qem::ViewPose& a, const qem::ViewPose& b)
+{
+    if (a.pose.position.positionEquals(b.pose.position, 1e-3f) &&
+        a.pose.orientation.equals(b.pose.orientation, Ogre::Radian(1e-3f)) &&
+        Ogre::Math::RealEqual(a.fovY.valueRadians(), b.fovY.valueRadians(), 1e-4f))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << a.pose.position << " " << a.pose.orientation << " " << a.fovY << " is not " << b.pose.position
+           << " " << b.pose.orientation << " " << b.fovY;
+}
+
+// Compute through the stop-viewpoint dialog. Closed with its "Close" button at once after computing, while
+// the view is still travelling to the computed camera, the dialog's camera is what the stop takes on yes,
+// exactly as computed, with a picture from there, and the view arrives there at once. Answered no, the view
+// goes back to where it was, its field of view too, and the stop keeps its pose and picture.
+TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    ASSERT_NO_FATAL_FAILURE(select("Hall"));
+    const qem::ViewPose start{{{2.0f, 1.7f, 2.0f}, Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Y)},
+                              Ogre::Radian(0.9f)};
+    qem::jumpToView(start);
+    ASSERT_TRUE(sameView(qem::currentView(), start));
+    Ogre::Camera* engineCamera = qem::runtime().engineCamera;
+    const std::vector<unsigned char> pictureBefore = pixelsOf(frame->m_bitmapViewpoint->GetBitmap());
+
+    script({DialogAnswer::act({DialogStep::press(">>>"), DialogStep::press("Compute Viewpoint"),
+                               DialogStep::press("Close")})
+                .titled("Compute Stop Viewpoint"),
+            DialogAnswer::yes().titled("Stop")});
+    click(frame->m_buttonCompute);
+    EXPECT_EQ(dialogs->remaining(), 0u);
+    const qem::ViewPose computed = qem::viewFrom(engineCamera);
+    EXPECT_FALSE(computed.pose.position.positionEquals(start.pose.position, 0.1f));
+    const qem::Pose taken = stop("Hall").getViewpoint().getPose();
+    EXPECT_TRUE(taken.position.positionEquals(computed.pose.position, 1e-3f)) << taken.position;
+    EXPECT_TRUE(taken.orientation.equals(computed.pose.orientation, Ogre::Radian(1e-3f)));
+    EXPECT_TRUE(sameView(qem::currentView(), computed));
+    qem::test::pumpEvents(300);
+    EXPECT_TRUE(sameView(qem::currentView(), computed)) << "no travel goes on";
+    // The page shows the stop's new picture, the one from the computed camera.
+    const std::vector<unsigned char> pictureTaken = pixelsOf(frame->m_bitmapViewpoint->GetBitmap());
+    EXPECT_NE(pictureTaken, pictureBefore);
+    EXPECT_EQ(pictureTaken, pixelsOf(qem::toBitmap(stop("Hall").getViewpoint().getImage())));
+
+    // No: the view goes back, the stop stays; the dialog closed with its close box this time.
+    qem::jumpToView(start);
+    script({DialogAnswer::act({DialogStep::press("Compute Viewpoint"), DialogStep::close()}),
+            DialogAnswer::no().titled("Stop")});
+    click(frame->m_buttonCompute);
+    EXPECT_EQ(dialogs->remaining(), 0u);
+    EXPECT_TRUE(sameView(qem::currentView(), start));
+    qem::test::pumpEvents(1700);
+    EXPECT_TRUE(sameView(qem::currentView(), start)) << "no travel goes on";
+    EXPECT_TRUE(stop("Hall").getViewpoint().getPose().position.positionEquals(taken.position, 1e-4f));
+    EXPECT_EQ(pixelsOf(frame->m_bitmapViewpoint->GetBitmap()), pictureTaken);
+    EXPECT_FALSE(frame->computedView);
+}
+
+// A stop's viewpoint set again shows in the tour graph with its new picture.
+TEST_F(StopsPageTest, TheTourGraphShowsAStopsNewThumbnail)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
+    qem::test::pumpEvents(100);
+    const int tour = frame->m_listTours->FindString("Main", true);
+    ASSERT_NE(tour, wxNOT_FOUND);
+    frame->m_listTours->SetSelection(tour);
+    send(frame->m_listTours, wxEVT_LISTBOX, tour);
+    const StopInstance* shop = frame->exhibition->findTour("Main")->findInstance("Shop");
+    ASSERT_NE(shop, nullptr);
+    // The fixture's stop has no picture yet: the graph draws nothing for it.
+    const std::vector<unsigned char> before = pixelsOf(frame->tourGraph->thumbnailOf(shop));
+
+    frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
+    qem::test::pumpEvents(100);
+    ASSERT_NO_FATAL_FAILURE(select("Shop"));
+    jumpToPose({9.0f, 1.7f, 1.0f}, Ogre::Quaternion(Ogre::Degree(200), Ogre::Vector3::UNIT_Y));
+    click(frame->m_buttonSet);
+    frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
+    qem::test::pumpEvents(100);
+
+    const std::vector<unsigned char> after = pixelsOf(frame->tourGraph->thumbnailOf(shop));
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, pixelsOf(qem::toBitmap(stop("Shop").getViewpoint().getImage())));
+    qem::test::screenshot("graph", frame->tourGraph);
+
+    // Set once more: the graph follows again.
+    frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
+    qem::test::pumpEvents(100);
+    ASSERT_NO_FATAL_FAILURE(select("Shop"));
+    jumpToPose({2.0f, 1.7f, 3.0f}, Ogre::Quaternion::IDENTITY);
+    click(frame->m_buttonSet);
+    frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
+    qem::test::pumpEvents(100);
+    const std::vector<unsigned char> again = pixelsOf(frame->tourGraph->thumbnailOf(shop));
+    EXPECT_NE(again, after);
+    EXPECT_EQ(again, pixelsOf(qem::toBitmap(stop("Shop").getViewpoint().getImage())));
 }
 
 // The display settings dialog: opened and closed untouched it changes nothing; a change of the alignment

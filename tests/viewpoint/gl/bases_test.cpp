@@ -133,6 +133,7 @@ public:
     COUNTED(wDialogVOI, OnIncludedIconSelect, wxListEvent)
     COUNTED(wDialogVOI, OnMoveDownClick, wxCommandEvent)
     COUNTED(wDialogVOI, OnMoveUpClick, wxCommandEvent)
+    COUNTED(wDialogVOI, OnCloseClick, wxCommandEvent)
 };
 
 class CountingComputation : public wxComputation, public Calls
@@ -142,6 +143,7 @@ public:
     static constexpr const char* caseName = "Computation";
     COUNTED(wxComputation, OnFindBestCameraClick, wxCommandEvent)
     COUNTED(wxComputation, OnEvaluateCameraClick, wxCommandEvent)
+    COUNTED(wxComputation, OnStopClick, wxCommandEvent)
 };
 
 class CountingProblem : public wxProblem, public Calls
@@ -266,11 +268,13 @@ const std::vector<EventCase>& eventCases()
                 "OnIncludedIconSelect"),
         on<VOI>("move down", &wDialogVOI::m_buttonMoveDown, wxEVT_BUTTON, "OnMoveDownClick"),
         on<VOI>("move up", &wDialogVOI::m_buttonMoveUp, wxEVT_BUTTON, "OnMoveUpClick"),
+        on<VOI>("close", &wDialogVOI::m_buttonClose, wxEVT_BUTTON, "OnCloseClick"),
 
         on<Computation>("find", &wxComputation::m_buttonFindBestCamera, wxEVT_BUTTON,
                         "OnFindBestCameraClick"),
         on<Computation>("evaluate", &wxComputation::m_buttonEvaluateCamera, wxEVT_BUTTON,
                         "OnEvaluateCameraClick"),
+        on<Computation>("stop", &wxComputation::m_buttonStop, wxEVT_BUTTON, "OnStopClick"),
 
         on<Problem>("position scene bounds", &wxProblem::m_buttonPositionSceneBounds, wxEVT_BUTTON,
                     "OnPositionSceneBoundsClick"),

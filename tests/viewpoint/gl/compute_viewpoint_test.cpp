@@ -1,7 +1,10 @@
 // "Compute Viewpoint" as the Stops page runs it: the modal dialog over a stop's problem, driven as the author
-// drives it, destroyed afterwards; photographed after computing.
+// drives it, destroyed afterwards; photographed after computing. A search that the author follows and stops,
+// or whose dialog is closed meanwhile, and one the engine fails.
 
 #include "ViewpointScene.h"
+
+#include "CallbackTimer.h"
 
 #include "DialogVOI.h"
 #include "PanelComputation.h"
@@ -12,7 +15,11 @@
 #include "RuntimeState.h"
 
 #include "CameraPose.h"
+#include "ZOVCameraEvaluator.h"
 #include "ZOVProblem.h"
+#include "ZOVSolver.h"
+#include "ZOVTarget.h"
+#include "ZovCore.h"
 
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -21,16 +28,82 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
+#include <wx/listbox.h>
+#include <wx/utils.h>
+
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
+using qem::test::CallbackTimer;
 using qem::test::click;
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 using qem::test::ViewpointSceneTest;
 
 using ComputeViewpoint = ViewpointSceneTest;
+
+/// An evaluator the test scripts in place of the engine's: it fails at set-up when told to, and otherwise
+/// scores each candidate with a share of the problem's maximum fitness, a millisecond later, as a slow
+/// evaluator would, letting the test act between candidates.
+class ScriptedEvaluator : public ZOVCameraEvaluator
+{
+public:
+    ScriptedEvaluator() : ZOVCameraEvaluator(nullptr, "Scripted Evaluator", "Scripted") {}
+    bool setupEvaluation(ZOVProblem* problem) override
+    {
+        if (!failure.empty())
+            throw failure;
+        bindProblem(problem);
+        return true;
+    }
+    bool cleanupEvaluation() override { return true; }
+    float evaluateFitness(ZOVCamera* camera, float, float remaining, float&) override
+    {
+        const int call = static_cast<int>(poses.size());
+        poses.push_back(scopelet::cameraPosition(camera->camera));
+        wxMilliSleep(1);
+        if (onEvaluate)
+            onEvaluate(call);
+        return share(call) * remaining;
+    }
+
+    std::string failure;
+    std::function<float(int call)> share = [](int) { return 0.1f; };
+    std::function<void(int call)> onEvaluate;
+    std::vector<Ogre::Vector3> poses;
+};
+
+/// The engine's solver and evaluator replaced for one test: a swarm of 10 particles over 50 passes and the
+/// scripted evaluator.
+class ScriptedEngine
+{
+public:
+    ScriptedEngine() : engine(*qem::runtime().engine), solver(engine.solver), evaluator(engine.evaluator)
+    {
+        small.setPSOParameters(10, 0.5f, 0.5f, 1.0f, 0.5f, 50, "any");
+        engine.solver = &small;
+        engine.evaluator = &scripted;
+    }
+    ~ScriptedEngine()
+    {
+        engine.solver = solver;
+        engine.evaluator = evaluator;
+    }
+    ScriptedEngine(const ScriptedEngine&) = delete;
+    ScriptedEngine& operator=(const ScriptedEngine&) = delete;
+
+    ScriptedEvaluator scripted;
+
+private:
+    ZovCore& engine;
+    ZOVSolver* solver;
+    ZOVCameraEvaluator* evaluator;
+    PSOSolver small{"Small Solver"};
+};
 
 bool anyDialogVOI()
 {
@@ -89,6 +162,112 @@ TEST_F(ComputeViewpoint, TheStopsPageCallRunsTheDialogOnTheStopsProblemAndDestro
         files.push_back(entry.path().filename());
     EXPECT_EQ(files, std::vector<fs::path>{"offscreen.png"});
     EXPECT_EQ(qem::test::readFile(folder / "offscreen.png"), "the author's own file");
+}
+
+// While the search runs the panel shows how far it has come and the best quality so far, and only "Stop" can
+// be used; Stop ends the search soon after, and the camera found best until then is reported and kept.
+TEST_F(ComputeViewpoint, ASearchShowsItsProgressAndStopKeepsTheBestCameraSoFar)
+{
+    ScriptedEngine engine;
+    engine.scripted.share = [](int call) { return call == 120 ? 0.7f : 0.1f; };
+    struct Seen
+    {
+        int progress = -1;
+        int quality = -1;
+        bool stopUsable = false;
+        bool computeUsable = true;
+        bool itemsUsable = true;
+    } seen;
+    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& shown) {
+        auto* dialog = wxDynamicCast(&shown, DialogVOI);
+        ASSERT_NE(dialog, nullptr);
+        PanelComputation& panel = *dialog->getPanel();
+        CallbackTimer stop([&panel] { click(panel.m_buttonStop); });
+        engine.scripted.onEvaluate = [&](int call) {
+            if (call != 300)
+                return;
+            seen = {panel.m_gaugeSearch->GetValue(), panel.m_gaugeQuality->GetValue(),
+                    panel.m_buttonStop->IsShownOnScreen() && panel.m_buttonStop->IsEnabled(),
+                    panel.m_buttonFindBestCamera->IsEnabled(), dialog->m_listBoxIncluded->IsEnabled()};
+            // The author's click, which comes while the search lets the toolkit's events run.
+            stop.StartOnce(1);
+        };
+        click(dialog->m_buttonIncludeAll);
+        click(panel.m_buttonFindBestCamera);
+
+        EXPECT_FALSE(panel.isSearching());
+        EXPECT_FALSE(panel.m_buttonStop->IsShown()) << "the search's row goes with the search";
+        EXPECT_TRUE(panel.m_buttonFindBestCamera->IsEnabled());
+        EXPECT_TRUE(dialog->m_listBoxIncluded->IsEnabled());
+        qem::test::screenshot("after-stop", dialog);
+        dialog->EndModal(wxID_CANCEL);
+    })};
+    qem::runStopViewpointDialog(host, exhibition.get(), hallProblem(), &computed);
+
+    EXPECT_GT(seen.progress, 0);
+    EXPECT_LT(seen.progress, 100);
+    EXPECT_EQ(seen.quality, qem::gaugePercent(0.7f)) << "the best quality so far";
+    EXPECT_TRUE(seen.stopUsable);
+    EXPECT_FALSE(seen.computeUsable);
+    EXPECT_FALSE(seen.itemsUsable) << "nothing changes the problem during the search";
+    const std::size_t scored = engine.scripted.poses.size();
+    EXPECT_GT(scored, 300u);
+    EXPECT_LT(scored, 450u) << "the search ended soon after Stop, long before its 500 candidates";
+    ASSERT_EQ(computed.calls.size(), 1u);
+    EXPECT_EQ(computed.calls[0].name, "cameraComputed");
+    EXPECT_FLOAT_EQ(computed.calls[0].quality, 0.7f);
+    EXPECT_TRUE(
+        scopelet::cameraPosition(qem::runtime().engineCamera).positionEquals(engine.scripted.poses[120]));
+}
+
+// Closing the dialog during a search ends the search as Stop does; the dialog closes once the camera found
+// so far has been reported.
+TEST_F(ComputeViewpoint, ClosingTheDialogDuringASearchEndsTheSearchAndThenTheDialog)
+{
+    ScriptedEngine engine;
+    bool driven = false;
+    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& shown) {
+        auto* dialog = wxDynamicCast(&shown, DialogVOI);
+        ASSERT_NE(dialog, nullptr);
+        CallbackTimer close([dialog] { dialog->Close(); });
+        engine.scripted.onEvaluate = [&close](int call) {
+            if (call == 100)
+                close.StartOnce(1);
+        };
+        click(dialog->m_buttonIncludeAll);
+        click(dialog->getPanel()->m_buttonFindBestCamera);
+        EXPECT_TRUE(dialog->IsModal()) << "the close waits for the search";
+        driven = true;
+    })};
+    qem::runStopViewpointDialog(host, exhibition.get(), hallProblem(), &computed);
+
+    EXPECT_TRUE(driven);
+    EXPECT_LT(engine.scripted.poses.size(), 300u);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    EXPECT_EQ(computed.calls[0].name, "cameraComputed");
+    EXPECT_FALSE(anyDialogVOI());
+}
+
+// An engine that fails is not silent: the author reads why in an error box over the dialog, and no camera is
+// reported.
+TEST_F(ComputeViewpoint, AnEngineFailureIsShownInTheDialog)
+{
+    ScriptedEngine engine;
+    engine.scripted.failure = "the scene cannot be rendered";
+    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& shown) {
+                                auto* dialog = wxDynamicCast(&shown, DialogVOI);
+                                ASSERT_NE(dialog, nullptr);
+                                click(dialog->m_buttonIncludeAll);
+                                click(dialog->getPanel()->m_buttonFindBestCamera);
+                                EXPECT_TRUE(dialog->getPanel()->m_buttonFindBestCamera->IsEnabled());
+                                dialog->EndModal(wxID_CANCEL);
+                            }),
+                            DialogAnswer::ok().titled("Error")};
+    qem::runStopViewpointDialog(host, exhibition.get(), hallProblem(), &computed);
+
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].text, "The camera was not computed: the scene cannot be rendered");
+    EXPECT_TRUE(computed.calls.empty());
 }
 
 TEST_F(ComputeViewpoint, NothingOpensWithoutAProblem)

@@ -3,11 +3,14 @@
 // whose changes reach the document's "zov" element; screenshots of both.
 
 #include "ScriptedDialogs.h"
+#include "ExpertScene.h"
 #include "FindWindow.h"
+#include "LoaderTestSupport.h"
 #include "ViewpointScene.h"
 
 #include "ExpertDialogs.h"
 #include "PanelComputation.h"
+#include "PanelConstraint.h"
 #include "PanelProblem.h"
 #include "PanelSolverEvaluator.h"
 #include "TargetHighlight.h"
@@ -25,6 +28,7 @@
 #include <OgreEntity.h>
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -32,6 +36,8 @@
 #include <wx/textctrl.h>
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 #include <tinyxml.h>
 
 namespace {
@@ -90,6 +96,62 @@ TEST_F(ExpertDialogs, ProblemSettingsLeaveNoHighlight)
     qem::runProblemSettingsDialog(host, exhibition.get(), problem, &computed);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(qem::highlightedTargets().empty());
+}
+
+// The problem settings name targets as the author knows them, by their items: the constraint list's lines
+// and the constraint dialog's Object choices, with the entity beside the item only where the item has
+// several. A choice made there targets the entity it stands for.
+TEST_F(ExpertDialogs, TargetsAreNamedByTheirItems)
+{
+    // A model of two entities, alone in its folder (an import copies the model's whole folder).
+    const std::filesystem::path model = dir.path() / "models" / "nested.dae";
+    std::filesystem::create_directories(model.parent_path());
+    std::filesystem::copy_file(qem::test::fixturesDir() / "loaders" / "nested.dae", model);
+    ASSERT_TRUE(exhibition->addItem("Pair", model.string()));
+    const std::vector<Ogre::Entity*>& pair = item("Pair").getEntities();
+    ASSERT_EQ(pair.size(), 2u);
+    std::vector<std::string> pairNames;
+    for (const Ogre::Entity* entity : pair)
+        pairNames.push_back("Pair (" + entity->getName() + ")");
+    ZOVProblem* problem = hallProblem();
+    problem->addConstraint(
+        new InViewVolumeConstraint("InView A", new ZOVTarget(item("A").getEntities().front()), 1, 1, 0, 0));
+
+    std::vector<std::string> linesBefore;
+    std::vector<std::string> linesAfter;
+    std::vector<std::string> choices;
+    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& dialog) {
+                                auto* panel = qem::test::findDescendant<PanelProblem>(dialog);
+                                ASSERT_NE(panel, nullptr);
+                                linesBefore = qem::test::entries(panel->m_listBoxConstraints);
+                                qem::test::click(panel->m_buttonAdd);
+                                linesAfter = qem::test::entries(panel->m_listBoxConstraints);
+                                dialog.Close();
+                            }),
+                            DialogAnswer::run([&](wxDialog& shown) {
+                                auto* dialog = wxDynamicCast(&shown, PanelConstraint);
+                                ASSERT_NE(dialog, nullptr);
+                                for (const wxString& entry : dialog->m_choiceObject1->GetStrings())
+                                    choices.push_back(entry.utf8_string());
+                                qem::test::type(dialog->m_textCtrlId, "InView Pair");
+                                qem::test::choose(dialog->m_choiceType, "InViewVolume");
+                                qem::test::type(dialog->m_textCtrlDesired, "1");
+                                qem::test::choose(dialog->m_choiceObject1, pairNames[1]);
+                                qem::test::click(dialog->m_buttonOk);
+                            })};
+    qem::runProblemSettingsDialog(host, exhibition.get(), problem, &computed);
+
+    EXPECT_EQ(linesBefore,
+              std::vector<std::string>{"InViewVolume (InView A, [A], 0.00, 1.00, 1.00, 1.00, 0.00, 0.00)"});
+    std::vector<std::string> listed = {"A", "B", "C", pairNames[0], pairNames[1]};
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(choices, listed);
+    ASSERT_EQ(linesAfter.size(), 2u);
+    EXPECT_EQ(linesAfter[1],
+              "InViewVolume (InView Pair, [" + pairNames[1] + "], 0.00, 1.00, 1.00, 1.00, 0.00, 0.00)");
+    ASSERT_EQ(problem->constraints.count("InView Pair"), 1u);
+    ASSERT_EQ(problem->constraints.at("InView Pair")->targets.size(), 1u);
+    EXPECT_EQ(problem->constraints.at("InView Pair")->targets[0]->entity, pair[1]);
 }
 
 } // namespace

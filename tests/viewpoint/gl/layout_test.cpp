@@ -161,7 +161,8 @@ TEST_F(ViewpointFormsTest, StopViewpointDialogSetsItsSashesOnceOnTheFirstIdleEve
     auto* dialog = new wDialogVOI(host);
     dialog->Show();
     qem::test::pumpEvents(300);
-    EXPECT_EQ(dialog->GetSize(), wxSize(550, 400));
+    // The design's size, with the row of "Close" under the splitter on top.
+    EXPECT_EQ(dialog->GetSize(), wxSize(550, 400 + dialog->m_buttonClose->GetBestSize().y + 10));
     EXPECT_EQ(dialog->m_splitterOuter->GetSashPosition(), 165);
     EXPECT_NEAR(dialog->m_splitterInner->GetSashPosition(), dialog->m_splitterInner->GetClientSize().x / 2,
                 1);
