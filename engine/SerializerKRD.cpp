@@ -83,7 +83,8 @@ OwnedConstraint readConstraint(Ogre::SceneManager* sceneManager, const TiXmlElem
     v.max = SerializerKRD::GET_FLOAT(element, "max");
     v.desired = SerializerKRD::GET_FLOAT(element, "value");
 
-    // The extras of the kind are read before the targets, the second target before the first.
+    // The extras of the kind, then the second target, then the first: a document with several faults reports
+    // the first of them in this order.
     switch (v.type) {
     case ZOV_ORIENTATION:
         v.horizontal = Ogre::StringConverter::parseBool(SerializerKRD::GET(element, "horizontal"));
