@@ -58,19 +58,9 @@ void DialogAction::OnChoiceChange(wxCommandEvent&)
 
 void DialogAction::OnOkClick(wxCommandEvent&)
 {
-    switch (m_radioChoices->GetSelection()) {
-    case 0:
-        result = std::make_unique<ASShow>(mTarget);
-        break;
-    case 1:
-        result = std::make_unique<ASTransport>(mTarget);
-        break;
-    case 2:
-        result = std::make_unique<ASTeleport>(mTarget);
-        break;
-    default:
-        break;
-    }
+    const int chosen = m_radioChoices->GetSelection();
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(choiceTypes)))
+        result = Action::make(choiceTypes[chosen], mTarget);
     EndModal(result ? wxOK : wxCANCEL);
 }
 

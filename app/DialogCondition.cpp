@@ -244,23 +244,9 @@ std::unique_ptr<Condition> DialogCondition::build() const
         const int selected = m_listNames->GetSelection();
         if (selected < 0 || selected >= static_cast<int>(entries->size()))
             return nullptr;
-        const std::string& name = (*entries)[selected];
-        if (choice.type == Condition::ItemClicked)
-            return std::make_unique<CIClick>(name);
-        return std::make_unique<CLink>(name);
+        return Condition::make(choice.type, (*entries)[selected], number);
     }
-    switch (choice.type) {
-    case Condition::Always:
-        return std::make_unique<Condition>();
-    case Condition::TimeSpent:
-        return std::make_unique<CETime>(number);
-    case Condition::NearStop:
-        return std::make_unique<CSNear>(choice.stop, number);
-    case Condition::FarFromStop:
-        return std::make_unique<CSFar>(choice.stop, number);
-    default:
-        return nullptr;
-    }
+    return Condition::make(choice.type, choice.stop, number);
 }
 
 void DialogCondition::OnClose(wxCloseEvent&)

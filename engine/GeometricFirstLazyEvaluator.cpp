@@ -1,6 +1,7 @@
 #include "GeometricFirstLazyEvaluator.h"
 
 #include "CameraPose.h"
+#include "EngineOwnership.h"
 #include "MgrIntersectionTest.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -66,10 +67,7 @@ bool GeometricFirstLazyEvaluator::setupEvaluation(ZOVProblem* newProblem)
     bindProblem(newProblem);
     measuredConstraints.clear();
     for (const auto& [constraintId, constraint] : problem->constraints) {
-        delete constraint->softEvaluator;
-        constraint->softEvaluator = nullptr;
-        delete constraint->hardEvaluator;
-        constraint->hardEvaluator = nullptr;
+        scopelet::releaseMeasures(*constraint);
 
         ZOVSoftConstraintEvaluator* measure = nullptr;
         switch (constraint->type) {

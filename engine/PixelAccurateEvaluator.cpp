@@ -1,5 +1,6 @@
 #include "PixelAccurateEvaluator.h"
 
+#include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "PAMeasures.h"
 #include "ZOVConstraint.h"
@@ -114,10 +115,7 @@ bool PixelAccurateEvaluator::setupEvaluation(ZOVProblem* newProblem)
         kind[entry.first] = constraint;
         if (holdsOwnMeasure(*constraint))
             continue;
-        delete constraint->softEvaluator;
-        constraint->softEvaluator = nullptr;
-        delete constraint->hardEvaluator;
-        constraint->hardEvaluator = nullptr;
+        scopelet::releaseMeasures(*constraint);
         constraint->softEvaluator = makeMeasure(*constraint, sceneManager, width, height);
     }
     return true;

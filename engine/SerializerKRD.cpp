@@ -1,5 +1,7 @@
 #include "SerializerKRD.h"
 
+#include "ConstraintFactory.h"
+#include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "NumberFormat.h"
 #include "ParsingError.h"
@@ -23,12 +25,13 @@
 namespace {
 
 /// What the reader made, until it hands it over.
-template <typename Made> struct ReadDeleter
+struct ReadDeleter
 {
-    void operator()(Made* made) const { scopelet::releaseRead(made); }
+    void operator()(ZOVConstraint* made) const { scopelet::freeLooseConstraint(made); }
+    void operator()(ZOVProblem* made) const { scopelet::releaseProblem(made); }
 };
-using OwnedConstraint = std::unique_ptr<ZOVConstraint, ReadDeleter<ZOVConstraint>>;
-using OwnedProblem = std::unique_ptr<ZOVProblem, ReadDeleter<ZOVProblem>>;
+using OwnedConstraint = std::unique_ptr<ZOVConstraint, ReadDeleter>;
+using OwnedProblem = std::unique_ptr<ZOVProblem, ReadDeleter>;
 
 /// The evaluator kinds the engine XML can name.
 std::unique_ptr<ZOVCameraEvaluator> newEvaluator(const std::string& type, Ogre::SceneManager* sceneManager,
@@ -67,98 +70,47 @@ RelativeSpatialDescriptor readDescriptor(const TiXmlElement* element)
     return static_cast<RelativeSpatialDescriptor>(static_cast<int>(value));
 }
 
-/// The parts of a constraint element every kind has, in the order they are read.
-struct Common
-{
-    ZOVConstraintType type;
-    float weight, fromTime, toTime, min, max, value;
-};
-
-template <typename Kind>
-ZOVConstraint* newOneTarget(const std::string& id, ZOVTarget* target, const Common& c)
-{
-    return new Kind(id, target, c.value, c.min, c.max, c.weight, c.fromTime, c.toTime);
-}
-
 OwnedConstraint readConstraint(Ogre::SceneManager* sceneManager, const TiXmlElement* element,
                                const std::string& id)
 {
-    Common c;
-    c.type = ZOVConstraint::GET_CONSTRAINT_TYPE(SerializerKRD::GET(element, "type"));
-    c.weight = SerializerKRD::GET_FLOAT(element, "weight");
-    c.fromTime = SerializerKRD::GET_FLOAT(element, "fromTime");
-    c.toTime = SerializerKRD::GET_FLOAT(element, "toTime");
-    c.min = SerializerKRD::GET_FLOAT(element, "min");
-    c.max = SerializerKRD::GET_FLOAT(element, "max");
-    c.value = SerializerKRD::GET_FLOAT(element, "value");
+    scopelet::ConstraintValues v;
+    v.id = id;
+    v.type = ZOVConstraint::GET_CONSTRAINT_TYPE(SerializerKRD::GET(element, "type"));
+    v.weight = SerializerKRD::GET_FLOAT(element, "weight");
+    v.startTime = SerializerKRD::GET_FLOAT(element, "fromTime");
+    v.endTime = SerializerKRD::GET_FLOAT(element, "toTime");
+    v.min = SerializerKRD::GET_FLOAT(element, "min");
+    v.max = SerializerKRD::GET_FLOAT(element, "max");
+    v.desired = SerializerKRD::GET_FLOAT(element, "value");
 
-    std::unique_ptr<ZOVTarget> first;
-    std::unique_ptr<ZOVTarget> second;
+    // The extras of the kind, then the second target, then the first: a document with several faults reports
+    // the first of them in this order.
+    switch (v.type) {
+    case ZOV_ORIENTATION:
+        v.horizontal = Ogre::StringConverter::parseBool(SerializerKRD::GET(element, "horizontal"));
+        break;
+    case ZOV_RELATIVE_SPATIAL_LOCATION:
+        v.descriptor = readDescriptor(element);
+        break;
+    case ZOV_FRAMING:
+        // Documents written before the corner names were settled carry the lower-right and upper-left
+        // corners under their own names; both forms are read.
+        v.lowerRight =
+            scopelet::parseVector2(getEither(element, "FrameUpperRightCorner", "FrameLowerRightCorner"));
+        v.upperLeft =
+            scopelet::parseVector2(getEither(element, "FrameLowerLeftCorner", "FrameUpperLeftCorner"));
+        break;
+    default:
+        break;
+    }
     const auto target = [&](const char* name) {
         return std::unique_ptr<ZOVTarget>(SerializerKRD::GET_TARGET(sceneManager, element, name));
     };
-    ZOVConstraint* constraint = nullptr;
-    switch (c.type) {
-    case ZOV_IN_VIEW_VOLUME:
-        first = target("object0");
-        constraint = new InViewVolumeConstraint(id, first.get(), c.value, c.weight, c.fromTime, c.toTime);
-        break;
-    case ZOV_ORIENTATION: {
-        const bool horizontal = Ogre::StringConverter::parseBool(SerializerKRD::GET(element, "horizontal"));
-        first = target("object0");
-        constraint =
-            new OrientationConstraint(id, first.get(), Ogre::Radian(c.value), Ogre::Radian(c.min),
-                                      Ogre::Radian(c.max), horizontal, c.weight, c.fromTime, c.toTime);
-        break;
-    }
-    case ZOV_DISTANCE_TO_CAMERA:
-        first = target("object0");
-        constraint = newOneTarget<DistanceToCameraConstraint>(id, first.get(), c);
-        break;
-    case ZOV_SIZE:
-        first = target("object0");
-        constraint = newOneTarget<SizeConstraint>(id, first.get(), c);
-        break;
-    case ZOV_OCCLUSION:
-        first = target("object0");
-        constraint = newOneTarget<OcclusionConstraint>(id, first.get(), c);
-        break;
-    case ZOV_WIDTH:
-        first = target("object0");
-        constraint = newOneTarget<WidthConstraint>(id, first.get(), c);
-        break;
-    case ZOV_HEIGHT:
-        first = target("object0");
-        constraint = newOneTarget<HeightConstraint>(id, first.get(), c);
-        break;
-    case ZOV_SCREEN_SEPARATION:
-        second = target("object1");
-        first = target("object0");
-        constraint = new ScreenSeparationConstraint(id, first.get(), second.get(), c.value, c.min, c.max,
-                                                    c.weight, c.fromTime, c.toTime);
-        break;
-    case ZOV_RELATIVE_SPATIAL_LOCATION: {
-        const RelativeSpatialDescriptor descriptor = readDescriptor(element);
-        second = target("object1");
-        first = target("object0");
-        constraint = new RelativeSpatialLocationConstraint(id, first.get(), second.get(), descriptor, c.value,
-                                                           c.min, c.max, c.weight, c.fromTime, c.toTime);
-        break;
-    }
-    case ZOV_FRAMING: {
-        // Documents written before the corner names were settled carry the lower-right and upper-left
-        // corners under their own names; both forms are read.
-        const Ogre::Vector2 lowerRight =
-            scopelet::parseVector2(getEither(element, "FrameUpperRightCorner", "FrameLowerRightCorner"));
-        const Ogre::Vector2 upperLeft =
-            scopelet::parseVector2(getEither(element, "FrameLowerLeftCorner", "FrameUpperLeftCorner"));
-        first = target("object0");
-        constraint = new FramingConstraint(id, first.get(), upperLeft, lowerRight, c.value, c.min, c.max,
-                                           c.weight, c.fromTime, c.toTime);
-        break;
-    }
-    }
-    OwnedConstraint owned(constraint);
+    std::unique_ptr<ZOVTarget> second = scopelet::pairKind(v.type) ? target("object1") : nullptr;
+    std::unique_ptr<ZOVTarget> first = target("object0");
+    v.first = first.get();
+    v.second = second.get();
+    OwnedConstraint owned(scopelet::makeConstraint(v));
     first.release();
     second.release();
     return owned;
@@ -426,24 +378,4 @@ ZOVProblem* SerializerKRD::Clone(ZOVProblem* problem)
     for (const auto& entry : problem->constraints)
         copy->addConstraint(entry.second);
     return copy;
-}
-
-void scopelet::releaseRead(ZOVConstraint* constraint)
-{
-    if (!constraint)
-        return;
-    for (ZOVTarget* target : constraint->targets)
-        delete target;
-    delete constraint;
-}
-
-void scopelet::releaseRead(ZOVProblem* problem)
-{
-    if (!problem)
-        return;
-    for (const auto& entry : problem->constraints)
-        releaseRead(entry.second);
-    delete problem->positionBox;
-    delete problem->lookAtBox;
-    delete problem;
 }

@@ -26,8 +26,8 @@ class SceneManager;
 /// "Error in parsing the problem 'p': Error in parsing the constraint 'c': entity 'vase' not found in the
 /// current scene". A reader that fails releases everything it built; one that succeeds hands over every new
 /// object to the caller: the problem, its two boxes, its constraints and their targets, the solver, the
-/// evaluator, the record. Elements the writers return are new and belong to whoever links them into a tree.
-/// No state; one thread at a time.
+/// evaluator, the record, which the caller frees through EngineOwnership.h. Elements the writers return are
+/// new and belong to whoever links them into a tree. No state; one thread at a time.
 class SCOPELET_EXPORT SerializerKRD
 {
 public:
@@ -82,12 +82,3 @@ public:
     /// camera evaluator is left unset.
     static ZOVProblem* Clone(ZOVProblem* problem);
 };
-
-namespace scopelet {
-
-/// Frees what a reader handed over while nothing else has taken it: a constraint with its targets, or a
-/// problem with its two boxes and its constraints with their targets. Nothing for null.
-SCOPELET_EXPORT void releaseRead(ZOVConstraint* constraint);
-SCOPELET_EXPORT void releaseRead(ZOVProblem* problem);
-
-} // namespace scopelet

@@ -56,13 +56,9 @@ void Action::setExecutor(Executor executor)
     installedExecutor() = std::move(executor);
 }
 
-std::unique_ptr<Action> Action::fromString(const std::string& text)
+std::unique_ptr<Action> Action::make(int type, const std::string& name)
 {
-    if (text.empty())
-        return std::make_unique<Action>();
-    const std::vector<std::string> fields = splitFields(text);
-    const std::string name = field(fields, 1);
-    switch (qem::parseUnsigned(fields[0])) {
+    switch (type) {
     case Plain:
         return std::make_unique<Action>();
     case Highlight:
@@ -84,6 +80,15 @@ std::unique_ptr<Action> Action::fromString(const std::string& text)
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<Action> Action::fromString(const std::string& text)
+{
+    if (text.empty())
+        return std::make_unique<Action>();
+    const std::vector<std::string> fields = splitFields(text);
+    const std::uint32_t type = qem::parseUnsigned(fields[0]);
+    return type <= ChangeTour ? make(static_cast<int>(type), field(fields, 1)) : nullptr;
 }
 
 namespace qem {

@@ -51,6 +51,9 @@ public:
     /// Reads the text form: empty text, type 0 and text that does not start with a number give the plain
     /// action; a type above 8 gives none. A missing name is empty.
     static std::unique_ptr<Action> fromString(const std::string& text);
+    /// A new action of the type, naming `name` (the plain action names nothing); none for a type outside 0 to
+    /// 8. The text form and the action dialog both make actions here.
+    static std::unique_ptr<Action> make(int type, const std::string& name);
 
 protected:
     explicit Action(int type);

@@ -32,29 +32,38 @@ std::string Condition::toMFString() const
     return fieldText(mType, {});
 }
 
-std::unique_ptr<Condition> Condition::fromString(const std::string& text)
+std::unique_ptr<Condition> Condition::make(int type, const std::string& name, float number)
 {
-    const std::vector<std::string> fields = splitFields(text);
-    const std::string name = field(fields, 1);
-    const auto number = [&](std::size_t index) { return qem::parseReal(field(fields, index)); };
-    switch (qem::parseUnsigned(fields[0])) {
+    switch (type) {
+    case Always:
+        return std::make_unique<Condition>();
     case TimeSpent:
-        return std::make_unique<CETime>(number(1));
+        return std::make_unique<CETime>(number);
     case ItemClicked:
         return std::make_unique<CIClick>(name);
     case NearItem:
-        return std::make_unique<CINear>(name, number(2));
+        return std::make_unique<CINear>(name, number);
     case FarFromItem:
-        return std::make_unique<CIFar>(name, number(2));
+        return std::make_unique<CIFar>(name, number);
     case NearStop:
-        return std::make_unique<CSNear>(name, number(2));
+        return std::make_unique<CSNear>(name, number);
     case FarFromStop:
-        return std::make_unique<CSFar>(name, number(2));
+        return std::make_unique<CSFar>(name, number);
     case LinkSelected:
         return std::make_unique<CLink>(name);
     default:
-        return std::make_unique<Condition>();
+        return nullptr;
     }
+}
+
+std::unique_ptr<Condition> Condition::fromString(const std::string& text)
+{
+    const std::vector<std::string> fields = splitFields(text);
+    const std::uint32_t type = qem::parseUnsigned(fields[0]);
+    // A time's number stands where the other kinds have their name.
+    const float number = qem::parseReal(field(fields, type == TimeSpent ? 1 : 2));
+    const bool known = type <= LinkSelected;
+    return known ? make(static_cast<int>(type), field(fields, 1), number) : std::make_unique<Condition>();
 }
 
 CETime::CETime(float seconds) : Condition(TimeSpent), mSeconds(seconds)

@@ -42,6 +42,9 @@ public:
     /// Reads the text form. Never fails: types outside 1 to 7, and text that does not start with a number,
     /// give the unconditional condition; a missing name is empty and a missing or unreadable number is 0.
     static std::unique_ptr<Condition> fromString(const std::string& text);
+    /// A new condition of the type with the parameters it takes (a name, a number or both); none for a type
+    /// outside 0 to 7. The text form and the condition dialog both make conditions here.
+    static std::unique_ptr<Condition> make(int type, const std::string& name, float number);
 
 protected:
     explicit Condition(int type);

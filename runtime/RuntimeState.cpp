@@ -1,12 +1,12 @@
 #include "RuntimeState.h"
 
-#include "ZovCore.h"
+#include "EngineOwnership.h"
 
 namespace qem {
 
 void EngineRecordDelete::operator()(ZovCore* engine) const
 {
-    delete engine;
+    scopelet::releaseEngine(engine);
 }
 
 RuntimeState& runtime()

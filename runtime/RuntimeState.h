@@ -219,8 +219,8 @@ struct EditingState
     Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
 };
 
-/// Frees the engine record; defined where the record's type is known, so that this header needs only its
-/// name.
+/// Frees the engine record with its solver and evaluator (scopelet::releaseEngine); defined out of line, so
+/// that this header needs only the record's name.
 struct EngineRecordDelete
 {
     void operator()(ZovCore* engine) const;

@@ -1,7 +1,6 @@
 #include "DialogVOI.h"
 
 #include "PanelComputation.h"
-#include "ProblemOwnership.h"
 #include "ToolkitImage.h"
 
 #include "Connectivity.h"
@@ -12,6 +11,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 
+#include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
@@ -278,7 +278,7 @@ void DialogVOI::rebuildProblem()
 {
     if (!problem)
         return;
-    qem::releaseConstraints(*problem);
+    scopelet::releaseConstraints(*problem);
 
     // The camera stands anywhere in the environment, or at eye height over a cell's floor.
     const int zone = std::max(0, m_choiceZone->GetSelection());
@@ -301,9 +301,9 @@ void DialogVOI::rebuildProblem()
             lookAt->merge(addItemConstraints(int(i)));
     }
 
-    qem::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0),
-                              Ogre::Radian(0), Ogre::Radian(problem->minFOVy),
-                              Ogre::Radian(problem->maxFOVy));
+    scopelet::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0),
+                                   Ogre::Radian(0), Ogre::Radian(problem->minFOVy),
+                                   Ogre::Radian(problem->maxFOVy));
     updateButtons();
 }
 

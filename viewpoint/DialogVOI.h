@@ -26,7 +26,7 @@ class Camera;
 /// computes the camera and reports it.
 ///
 /// The dialog owns neither the exhibition nor the problem; it frees what it takes out of the problem or
-/// replaces in it (ProblemOwnership.h). Items whose model did not load have no entity to aim at and are
+/// replaces in it (EngineOwnership.h). Items whose model did not load have no entity to aim at and are
 /// never offered. The caller runs it modally and destroys it afterwards (runStopViewpointDialog).
 class DialogVOI : public wDialogVOI
 {

@@ -1,11 +1,12 @@
 #include "PanelConstraint.h"
 
 #include "NumberFields.h"
-#include "ProblemOwnership.h"
 #include "TargetHighlight.h"
 
 #include "FormKit.h"
 
+#include "ConstraintFactory.h"
+#include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
@@ -25,11 +26,6 @@ namespace {
 
 
 const float degreesPerRadian = 180.0f / Ogre::Math::PI;
-
-bool pairType(ZOVConstraintType type)
-{
-    return type == ZOV_SCREEN_SEPARATION || type == ZOV_RELATIVE_SPATIAL_LOCATION;
-}
 
 } // namespace
 
@@ -62,7 +58,7 @@ PanelConstraint::PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConst
 
 PanelConstraint::~PanelConstraint()
 {
-    qem::freeLooseConstraint(result);
+    scopelet::freeLooseConstraint(result);
 }
 
 ZOVConstraint* PanelConstraint::takeResult()
@@ -173,7 +169,7 @@ void PanelConstraint::onTypeChanged()
     showRow(m_sizerHorizontal, type == ZOV_ORIENTATION);
     showRow(m_sizerDescriptor, type == ZOV_RELATIVE_SPATIAL_LOCATION);
     showRow(m_sizerObject1, true);
-    showRow(m_sizerObject2, pairType(type));
+    showRow(m_sizerObject2, scopelet::pairKind(type));
     if (type == ZOV_IN_VIEW_VOLUME) {
         qem::setTextReal(m_textCtrlMin, 0.0);
         qem::setTextReal(m_textCtrlMax, 1.0);
@@ -296,48 +292,27 @@ void PanelConstraint::onOK()
     if (!findCandidate(firstName))
         return void(refuse(_("Please select a valid target for the constraint")));
     const std::string secondName = chosenName(m_choiceObject2);
-    if (pairType(type) && !findCandidate(secondName))
+    if (scopelet::pairKind(type) && !findCandidate(secondName))
         return void(refuse(_("Please select a valid target for the constraint")));
 
-    qem::freeLooseConstraint(takeResult());
+    scopelet::freeLooseConstraint(takeResult());
     if (type != ZOV_FRAMING) {
-        ZOVTarget* first = findTarget(firstName);
-        switch (type) {
-        case ZOV_IN_VIEW_VOLUME:
-            result = new InViewVolumeConstraint(id, first, desired, weight, start, end);
-            break;
-        case ZOV_ORIENTATION:
-            result = new OrientationConstraint(id, first, Ogre::Radian(desired), Ogre::Radian(minimum),
-                                               Ogre::Radian(maximum), m_checkHorizontal->GetValue(), weight,
-                                               start, end);
-            break;
-        case ZOV_SIZE:
-            result = new SizeConstraint(id, first, desired, minimum, maximum, weight, start, end);
-            break;
-        case ZOV_OCCLUSION:
-            result = new OcclusionConstraint(id, first, desired, minimum, maximum, weight, start, end);
-            break;
-        case ZOV_WIDTH:
-            result = new WidthConstraint(id, first, desired, minimum, maximum, weight, start, end);
-            break;
-        case ZOV_HEIGHT:
-            result = new HeightConstraint(id, first, desired, minimum, maximum, weight, start, end);
-            break;
-        case ZOV_SCREEN_SEPARATION:
-            result = new ScreenSeparationConstraint(id, first, findTarget(secondName), desired, minimum,
-                                                    maximum, weight, start, end);
-            break;
-        case ZOV_RELATIVE_SPATIAL_LOCATION: {
-            const int place = std::max(0, m_choiceDescriptor->GetSelection());
-            result = new RelativeSpatialLocationConstraint(id, first, findTarget(secondName),
-                                                           static_cast<RelativeSpatialDescriptor>(place),
-                                                           desired, minimum, maximum, weight, start, end);
-            break;
-        }
-        default:
-            result = new DistanceToCameraConstraint(id, first, desired, minimum, maximum, weight, start, end);
-            break;
-        }
+        scopelet::ConstraintValues values;
+        values.id = id;
+        values.type = type;
+        values.first = findTarget(firstName);
+        if (scopelet::pairKind(type))
+            values.second = findTarget(secondName);
+        values.desired = desired;
+        values.min = minimum;
+        values.max = maximum;
+        values.weight = weight;
+        values.startTime = start;
+        values.endTime = end;
+        values.horizontal = m_checkHorizontal->GetValue();
+        values.descriptor =
+            static_cast<RelativeSpatialDescriptor>(std::max(0, m_choiceDescriptor->GetSelection()));
+        result = scopelet::makeConstraint(values);
     }
     finish(wxOK);
 }

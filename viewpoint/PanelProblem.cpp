@@ -3,11 +3,11 @@
 #include "ListenerProblem.h"
 #include "NumberFields.h"
 #include "PanelConstraint.h"
-#include "ProblemOwnership.h"
 #include "TargetHighlight.h"
 
 #include "FormKit.h"
 
+#include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
@@ -75,10 +75,10 @@ void PanelProblem::refresh(ZOVProblem* shown)
         // Each section edits a box of its own: a problem sharing one box between both would see an edit of
         // one section in the other.
         if (problem->positionBox && problem->positionBox == problem->lookAtBox)
-            qem::replaceProblemBounds(*problem, problem->positionBox,
-                                      new Ogre::AxisAlignedBox(*problem->lookAtBox),
-                                      Ogre::Radian(problem->minRoll), Ogre::Radian(problem->maxRoll),
-                                      Ogre::Radian(problem->minFOVy), Ogre::Radian(problem->maxFOVy));
+            scopelet::replaceProblemBounds(*problem, problem->positionBox,
+                                           new Ogre::AxisAlignedBox(*problem->lookAtBox),
+                                           Ogre::Radian(problem->minRoll), Ogre::Radian(problem->maxRoll),
+                                           Ogre::Radian(problem->minFOVy), Ogre::Radian(problem->maxFOVy));
         showBox(Section::Position);
         showBox(Section::LookAt);
         qem::setTextReal(m_textCtrlRollMin, problem->minRoll);
@@ -101,13 +101,13 @@ Ogre::AxisAlignedBox& PanelProblem::box(Section section)
     if (!slot) {
         auto* made = new Ogre::AxisAlignedBox(Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
         if (section == Section::Position)
-            qem::replaceProblemBounds(*problem, made, problem->lookAtBox, Ogre::Radian(problem->minRoll),
-                                      Ogre::Radian(problem->maxRoll), Ogre::Radian(problem->minFOVy),
-                                      Ogre::Radian(problem->maxFOVy));
+            scopelet::replaceProblemBounds(*problem, made, problem->lookAtBox, Ogre::Radian(problem->minRoll),
+                                           Ogre::Radian(problem->maxRoll), Ogre::Radian(problem->minFOVy),
+                                           Ogre::Radian(problem->maxFOVy));
         else
-            qem::replaceProblemBounds(*problem, problem->positionBox, made, Ogre::Radian(problem->minRoll),
-                                      Ogre::Radian(problem->maxRoll), Ogre::Radian(problem->minFOVy),
-                                      Ogre::Radian(problem->maxFOVy));
+            scopelet::replaceProblemBounds(*problem, problem->positionBox, made,
+                                           Ogre::Radian(problem->minRoll), Ogre::Radian(problem->maxRoll),
+                                           Ogre::Radian(problem->minFOVy), Ogre::Radian(problem->maxFOVy));
     }
     return *slot;
 }
@@ -220,7 +220,7 @@ void PanelProblem::onAddConstraint()
         return;
     problem->addConstraint(added);
     if (problem->constraints.count(added->id) == 0 || problem->constraints.at(added->id) != added) {
-        qem::freeLooseConstraint(added);
+        scopelet::freeLooseConstraint(added);
         return;
     }
     m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(added, names)), added);
@@ -234,7 +234,7 @@ void PanelProblem::onRemoveConstraint()
     const int selection = m_listBoxConstraints->GetSelection();
     if (!problem || !selectedConstraint || selection == wxNOT_FOUND)
         return;
-    qem::releaseConstraint(*problem, selectedConstraint->getConstraintID());
+    scopelet::releaseConstraint(*problem, selectedConstraint->getConstraintID());
     selectedConstraint = nullptr;
     m_listBoxConstraints->Delete(selection);
     m_listBoxConstraints->SetSelection(wxNOT_FOUND);
@@ -256,10 +256,10 @@ void PanelProblem::onEditConstraint()
     problem->addConstraint(edited);
     if (problem->constraints.count(edited->id) == 0 || problem->constraints.at(edited->id) != edited) {
         problem->addConstraint(old);
-        qem::freeLooseConstraint(edited);
+        scopelet::freeLooseConstraint(edited);
         return;
     }
-    qem::freeConstraint(*problem, old);
+    scopelet::freeConstraint(*problem, old);
     m_listBoxConstraints->SetString(selection, qem::toWx(qem::formatConstraintLine(edited, names)));
     m_listBoxConstraints->SetClientData(selection, edited);
     onConstraintSelected();

@@ -27,7 +27,7 @@ class Entity;
 ///
 /// The panel owns neither the problem nor the candidate entities. What it takes out of the problem it frees:
 /// the constraint that Remove takes out and the one that Edit replaces, each with the targets no remaining
-/// constraint uses, and the boxes it replaces (ProblemOwnership.h). The constraint dialog lives only while it
+/// constraint uses, and the boxes it replaces (EngineOwnership.h). The constraint dialog lives only while it
 /// runs.
 class PanelProblem : public wxProblem
 {

@@ -1,5 +1,5 @@
 #include "EngineDoubles.h"
-#include "EngineRelease.h"
+#include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "HeadlessOgre.h"
 #include "ItalianLocale.h"
@@ -19,7 +19,6 @@
 
 using qem::test::BoundedProblem;
 using qem::test::HeadlessOgreTest;
-using qem::test::release;
 using qem::test::xmlText;
 
 namespace {
@@ -128,7 +127,7 @@ TEST_F(SerializerTest, EveryKindOfConstraintReadsBackAsWritten)
         expectSameConstraint(*read, *written);
         EXPECT_EQ(read->softEvaluator, nullptr);
         EXPECT_NE(read->targets[0], vase.get()) << "the reader makes targets of its own";
-        scopelet::releaseRead(read);
+        scopelet::freeLooseConstraint(read);
     }
 }
 
@@ -201,7 +200,7 @@ TEST_F(SerializerTest, AProblemReadsBackWithItsBoundsAndConstraints)
     }
     EXPECT_FLOAT_EQ(read->targets.at("vase").weight, written.problem.targets.at("vase").weight);
     EXPECT_FLOAT_EQ(read->getMaxFitness(), written.problem.getMaxFitness());
-    scopelet::releaseRead(read);
+    scopelet::releaseProblem(read);
 }
 
 TEST_F(SerializerTest, SolversAndEvaluatorsReadBackAsWritten)
@@ -283,7 +282,7 @@ TEST_F(SerializerTest, AWholeEngineRecordReadsBackAsWritten)
     EXPECT_EQ(readSolver->getNumParticles(), 30);
     EXPECT_EQ(readSolver->getC2(), 0.75f);
     EXPECT_EQ(read->evaluator->getID(), "e");
-    scopelet::releaseRead(read->problem);
+    scopelet::releaseProblem(read->problem);
     delete read->solver;
     delete read->evaluator;
 
@@ -475,10 +474,10 @@ TEST_F(SerializerTest, EveryFailureSaysWhichElementFailedAndWhy)
         const std::string failure = failureOf([&] {
             switch (c.reader) {
             case Reader::Problem:
-                scopelet::releaseRead(SerializerKRD::GET_PROBLEM(sm, element));
+                scopelet::releaseProblem(SerializerKRD::GET_PROBLEM(sm, element));
                 break;
             case Reader::Constraint:
-                scopelet::releaseRead(SerializerKRD::GET_CONSTRAINT(sm, element));
+                scopelet::freeLooseConstraint(SerializerKRD::GET_CONSTRAINT(sm, element));
                 break;
             case Reader::Solver:
                 delete SerializerKRD::GET_SOLVER(element);
@@ -501,7 +500,7 @@ TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
         const Parsed parsed(xml);
         return std::unique_ptr<ZOVConstraint, void (*)(ZOVConstraint*)>(
             SerializerKRD::GET_CONSTRAINT(sm, parsed.root()),
-            [](ZOVConstraint* c) { scopelet::releaseRead(c); });
+            [](ZOVConstraint* c) { scopelet::freeLooseConstraint(c); });
     };
 
     auto misspelt = constraint(R"(<constraint id="c" type="size" )" COMMON R"( object0="vase"/>)");
@@ -577,9 +576,7 @@ TEST_F(SerializerTest, ProblemEdgeCases)
     GeometricFirstLazyEvaluator evaluator(sm, "e");
     evaluator.setupEvaluation(problem);
     EXPECT_EQ(evaluator.inFeasibleVolume(0, 0, 0), 0);
-    for (const auto& entry : problem->constraints)
-        delete entry.second->softEvaluator;
-    scopelet::releaseRead(problem);
+    scopelet::releaseProblem(problem);
 
     const Parsed bare(
         R"(<problem id="p" lookAtUpperCorner="1 1" lookAtLowerCorner="0 0 0 0" positionUpperCorner="1 1 1" )"
@@ -588,7 +585,7 @@ TEST_F(SerializerTest, ProblemEdgeCases)
     EXPECT_TRUE(problem->constraints.empty());
     EXPECT_EQ(problem->lookAtBox->getMaximum(), Ogre::Vector3::ZERO);
     EXPECT_EQ(problem->lookAtBox->getMinimum(), Ogre::Vector3::ZERO);
-    scopelet::releaseRead(problem);
+    scopelet::releaseProblem(problem);
 }
 
 TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
@@ -606,7 +603,8 @@ TEST_F(SerializerTest, NumbersKeepThePointUnderAnItalianInterface)
     EXPECT_STREQ(problem->Attribute("positionLowerCorner"), "-1.5 0 2.25");
 
     std::unique_ptr<ZOVConstraint, void (*)(ZOVConstraint*)> read(
-        SerializerKRD::GET_CONSTRAINT(sm, element.get()), [](ZOVConstraint* c) { scopelet::releaseRead(c); });
+        SerializerKRD::GET_CONSTRAINT(sm, element.get()),
+        [](ZOVConstraint* c) { scopelet::freeLooseConstraint(c); });
     EXPECT_EQ(read->weight, 2.5f);
     EXPECT_EQ(read->desiredValue, 0.75f);
 }

@@ -1,9 +1,9 @@
 // The engine XML reader: problems with their constraints, solvers, evaluators and whole engine records, each
 // read back after it is written again.
 
-#include "EngineRelease.h"
 #include "FuzzSupport.h"
 
+#include "EngineOwnership.h"
 #include "SerializerKRD.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
@@ -15,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-using qem::test::release;
 
 /// Reads `element` with `read`, writes what it gave and releases it; a refusal is a thrown text.
 template <class Read, class Release> void readAndWrite(Read read, Release release)
@@ -46,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& kind = element->ValueStr();
         if (kind == "problem")
             readAndWrite([&] { return SerializerKRD::GET_PROBLEM(sm, element); },
-                         [](ZOVProblem* p) { release(p); });
+                         [](ZOVProblem* p) { scopelet::releaseProblem(p); });
         else if (kind == "constraint")
             readAndWrite([&] { return SerializerKRD::GET_CONSTRAINT(sm, element); },
-                         [](ZOVConstraint* c) { release(c); });
+                         [](ZOVConstraint* c) { scopelet::freeLooseConstraint(c); });
         else if (kind == "solver")
             readAndWrite([&] { return SerializerKRD::GET_SOLVER(element); }, [](PSOSolver* s) { delete s; });
         else if (kind == "evaluator")
@@ -58,10 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else if (kind == "zov")
             readAndWrite([&] { return SerializerKRD::GET_ZOV(sm, element); },
                          [](ZovCore* core) {
-                             release(core->getProblem());
-                             delete core->getSolver();
-                             delete core->getCameraEvaluator();
-                             delete core;
+                             scopelet::releaseProblem(core->getProblem());
+                             scopelet::releaseEngine(core);
                          });
     }
     return 0;

@@ -8,7 +8,7 @@
 #include "FuzzStructure.h"
 
 #include "DefaultEngine.h"
-#include "EngineRelease.h"
+#include "EngineOwnership.h"
 #include "Exhibition.h"
 #include "HeadlessOgre.h"
 #include "MgrIntersectionTest.h"
@@ -128,7 +128,7 @@ void destroy(std::unique_ptr<Exhibition>& document)
     document.reset();
     engineRecord().restore();
     for (ZOVProblem* problem : problems)
-        qem::test::release(problem);
+        scopelet::releaseProblem(problem);
 }
 
 /// The first line in which two texts differ, with its number, as each has it.

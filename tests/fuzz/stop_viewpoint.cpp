@@ -3,8 +3,8 @@
 
 #include "FuzzRuntime.h"
 
+#include "EngineOwnership.h"
 #include "StopDescription.h"
-#include "EngineRelease.h"
 #include "StopViewpoint.h"
 
 #include <OgreSceneNode.h>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The viewpoint leaves its problem to its owner, which is no one else here.
     ZOVProblem* problem = viewpoint->problem;
     viewpoint.reset();
-    qem::test::release(problem);
+    scopelet::releaseProblem(problem);
 
     const TiXmlElement* description =
         root->ValueStr() == "description" ? root : root->FirstChildElement("description");

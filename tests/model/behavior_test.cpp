@@ -140,6 +140,18 @@ TEST(ActionTest, EveryTypeWritesShowsAndReadsBackItsText)
         expectTextForms(c);
 }
 
+// The dialogs make conditions and actions from a type they offer; a type outside the ranges makes none.
+TEST(BehaviorTest, MakingOutsideTheTypesGivesNone)
+{
+    for (int type : {-1, 8, 99})
+        EXPECT_EQ(Condition::make(type, "Hall", 1), nullptr) << type;
+    for (int type : {-1, 9, 99})
+        EXPECT_EQ(Action::make(type, "Hall"), nullptr) << type;
+    const std::unique_ptr<Condition> near = Condition::make(Condition::NearStop, "Hall", 3);
+    EXPECT_EQ(near->encode(), "5#Hall#3.0");
+    EXPECT_EQ(Action::make(Action::Teleport, "Hall")->encode(), "7#Hall");
+}
+
 TEST(ConditionTest, ReadsOddTextAsTheNearestCondition)
 {
     struct Case

@@ -3,10 +3,11 @@
 #include "TestPanel.h"
 
 #include "PanelConstraint.h"
-#include "ProblemOwnership.h"
 #include "TargetHighlight.h"
 
 #include "SceneServices.h"
+
+#include "EngineOwnership.h"
 
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
@@ -38,7 +39,7 @@ HeapProblem::HeapProblem()
 
 HeapProblem::~HeapProblem()
 {
-    qem::releaseConstraints(problem);
+    scopelet::releaseConstraints(problem);
     delete problem.positionBox;
     if (problem.lookAtBox != problem.positionBox)
         delete problem.lookAtBox;

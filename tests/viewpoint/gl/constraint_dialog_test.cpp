@@ -6,9 +6,9 @@
 #include "ScriptedDialogs.h"
 
 #include "PanelConstraint.h"
-#include "ProblemOwnership.h"
 #include "TargetHighlight.h"
 
+#include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
@@ -204,7 +204,7 @@ TEST_F(ConstraintDialog, BuildsEachKindWithItsTargets)
     EXPECT_EQ(relative->targets[0]->entity, entity("chair"));
     EXPECT_EQ(relative->targets[1]->entity, entity("Chair")) << "names are told apart by letter case";
     EXPECT_FLOAT_EQ(relative->desiredValue, 0.5f);
-    qem::freeLooseConstraint(built);
+    scopelet::freeLooseConstraint(built);
 }
 
 TEST_F(ConstraintDialog, OrientationIsEditedInDegrees)

@@ -6,12 +6,12 @@
 
 #include "DialogVOI.h"
 #include "PanelComputation.h"
-#include "ProblemOwnership.h"
 
 #include "Exhibition.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 
+#include "EngineOwnership.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -322,7 +322,7 @@ TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAnd
         click(dialog->m_buttonIncludeAll);
     }
     ZOVProblem& problem = *hallProblem();
-    qem::releaseConstraint(problem, "Size 1");
+    scopelet::releaseConstraint(problem, "Size 1");
     // A constraint the expert panels would make: the next opening takes it out and frees it.
     static int alive = 0;
     struct Counting : DistanceToCameraConstraint

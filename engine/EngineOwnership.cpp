@@ -1,9 +1,11 @@
-#include "ProblemOwnership.h"
+#include "EngineOwnership.h"
 
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
+#include "ZOVSolver.h"
 #include "ZOVTarget.h"
+#include "ZovCore.h"
 
 #include <OgreAxisAlignedBox.h>
 
@@ -29,8 +31,7 @@ void freeConstraints(const ZOVProblem& problem, const std::vector<ZOVConstraint*
     std::set<ZOVTarget*> targets;
     for (ZOVConstraint* constraint : constraints) {
         targets.insert(constraint->targets.begin(), constraint->targets.end());
-        delete constraint->softEvaluator;
-        delete constraint->hardEvaluator;
+        scopelet::releaseMeasures(*constraint);
         delete constraint;
     }
     for (ZOVTarget* target : targets)
@@ -40,16 +41,14 @@ void freeConstraints(const ZOVProblem& problem, const std::vector<ZOVConstraint*
 
 } // namespace
 
-namespace qem {
+namespace scopelet {
 
-void releaseConstraint(ZOVProblem& problem, const std::string& id)
+void releaseMeasures(ZOVConstraint& constraint)
 {
-    const auto found = problem.constraints.find(id);
-    if (found == problem.constraints.end())
-        return;
-    ZOVConstraint* constraint = found->second;
-    problem.removeConstraint(id);
-    freeConstraints(problem, {constraint});
+    delete constraint.softEvaluator;
+    constraint.softEvaluator = nullptr;
+    delete constraint.hardEvaluator;
+    constraint.hardEvaluator = nullptr;
 }
 
 void freeConstraint(const ZOVProblem& problem, ZOVConstraint* constraint)
@@ -62,6 +61,16 @@ void freeLooseConstraint(ZOVConstraint* constraint)
 {
     const ZOVProblem none;
     freeConstraint(none, constraint);
+}
+
+void releaseConstraint(ZOVProblem& problem, const std::string& id)
+{
+    const auto found = problem.constraints.find(id);
+    if (found == problem.constraints.end())
+        return;
+    ZOVConstraint* constraint = found->second;
+    problem.removeConstraint(id);
+    freeConstraints(problem, {constraint});
 }
 
 void releaseConstraints(ZOVProblem& problem)
@@ -91,4 +100,24 @@ void replaceProblemBounds(ZOVProblem& problem, Ogre::AxisAlignedBox* position, O
         delete oldLookAt;
 }
 
-} // namespace qem
+void releaseProblem(ZOVProblem* problem)
+{
+    if (!problem)
+        return;
+    releaseConstraints(*problem);
+    replaceProblemBounds(*problem, nullptr, nullptr, Ogre::Radian(problem->minRoll),
+                         Ogre::Radian(problem->maxRoll), Ogre::Radian(problem->minFOVy),
+                         Ogre::Radian(problem->maxFOVy));
+    delete problem;
+}
+
+void releaseEngine(ZovCore* engine)
+{
+    if (!engine)
+        return;
+    delete engine->solver;
+    delete engine->evaluator;
+    delete engine;
+}
+
+} // namespace scopelet
