@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   # the sanitizer configuration and its fuzz targets (scripts/sanitize.sh, scripts/fuzz.sh)
   clang-14 libclang-rt-14-dev
+  # scripts/lint.sh: the sources' formatting is checked with this one version, whose output CI compares
+  clang-format-14
   # the message catalogue (xgettext, msgfmt) and the manuals: groff's PDF output places the pictures, each
   # turned into a PDF by img2pdf, reading their sizes with pdfinfo (poppler-utils, whose pdftoppm and
   # pdfimages also show what a built manual holds)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Checks on the sources that need no build: every C++ file matches .clang-format (with the clang-format that
+# scripts/setup.sh installs), every library source is named in its CMakeLists.txt (a file left out would be
+# dropped without a word), and no include runs up the library graph. Prints each fault; fails on any.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+CLANG_FORMAT=${CLANG_FORMAT:-clang-format-14}
+faults=0
+
+# Formatting.
+mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h')
+if ! "$CLANG_FORMAT" --dry-run -Werror "${sources[@]}" 2>/tmp/qem-lint-format.$$; then
+    grep -oE '^[^:]+\.(cpp|h)' /tmp/qem-lint-format.$$ | sort -u | sed 's/^/not formatted (run clang-format -i): /'
+    faults=1
+fi
+rm -f /tmp/qem-lint-format.$$
+
+# The libraries, from the bottom of the graph up, and what each may include besides itself.
+declare -A may_include=(
+    [engine]=""
+    [platform]="engine"
+    [model]="engine"
+    [runtime]="model platform engine"
+    [document]="runtime model platform engine"
+    [visit]="document runtime model platform engine"
+    [frontend]="visit document runtime model platform engine"
+    [forms]=""
+    [viewpoint]="forms frontend visit document runtime model platform engine"
+    [app]="viewpoint forms frontend visit document runtime model platform engine"
+)
+
+# Every source is named in the CMake file of its folder or a folder above it (relative to that folder, or to
+# the top as ${CMAKE_SOURCE_DIR}/...), so none is left out of the build without a word.
+declare -A named=()
+while IFS= read -r cmake; do
+    dir=$(dirname "$cmake")
+    for token in $(grep -oE '[A-Za-z0-9_.-][A-Za-z0-9_./-]*\.cpp' "$cmake"); do
+        named[$dir/$token]=1
+        named[$token]=1
+    done
+done < <(git ls-files -co --exclude-standard -- '*CMakeLists.txt' '*.cmake')
+while IFS= read -r file; do
+    if [ -z "${named[$file]:-}" ]; then
+        listed=0
+        dir=$(dirname "$file")
+        while [ "$dir" != "." ]; do
+            if [ -n "${named[$dir/${file#"$dir"/}]:-}" ]; then
+                listed=1
+                break
+            fi
+            dir=$(dirname "$dir")
+        done
+        if [ "$listed" -eq 0 ]; then
+            echo "not built (name it in its CMakeLists.txt): $file"
+            faults=1
+        fi
+    fi
+done < <(git ls-files -co --exclude-standard -- '*.cpp' | grep -vE '^tests/fixtures/')
+
+# Headers are included by their file name; each name belongs to one library folder.
+declare -A owner=()
+while IFS= read -r header; do
+    owner[${header##*/}]=${header%%/*}
+done < <(git ls-files -co --exclude-standard -- '*.h' | grep -E "^($(IFS='|'; echo "${!may_include[*]}"))/")
+
+for layer in "${!may_include[@]}"; do
+    allowed=" $layer ${may_include[$layer]} "
+    while IFS=: read -r file _ name; do
+        target=${owner[${name##*/}]:-}
+        if [ -n "$target" ] && [[ "$allowed" != *" $target "* ]]; then
+            echo "include runs up the library graph: $file includes $name ($target)"
+            faults=1
+        fi
+    done < <(git ls-files -co --exclude-standard -- "$layer/*.cpp" "$layer/*.h" | xargs grep -HnoE '^#include "[^"]+"' |
+             sed -E 's/:#include "([^"]+)"$/:\1/')
+done
+
+exit "$faults"
