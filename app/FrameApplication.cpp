@@ -43,7 +43,8 @@ const StartTexts italian = {
     "Manuale (PDF)",
     "Seleziona la lingua",
     "\nSiccome questa è la prima volta che usi QEM, vuoi iniziare caricando una semplice esposizione di "
-    "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella dell'applicazione)",
+    "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella "
+    "dell'applicazione)",
     "Si",
 };
 

@@ -20,7 +20,8 @@ struct FrontEnds
     using Viewer = std::function<wxWindow*(const std::string& appFolder, const std::string& file)>;
     /// The full-screen player (the application as its close listener, application folder, file to show). It
     /// ends the process through `owner` and comes back only when a test's listener returns.
-    using Player = std::function<void(ListenerClose& owner, const std::string& appFolder, const std::string& file)>;
+    using Player =
+        std::function<void(ListenerClose& owner, const std::string& appFolder, const std::string& file)>;
 
     Editor editor;
     Viewer viewer;

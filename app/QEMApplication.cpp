@@ -14,9 +14,13 @@
 
 #include <cstdlib>
 
-QEMApplication::QEMApplication() : mFrontEnds(qem::programFrontEnds(*this)) {}
+QEMApplication::QEMApplication() : mFrontEnds(qem::programFrontEnds(*this))
+{
+}
 
-QEMApplication::QEMApplication(qem::FrontEnds frontEnds) : mFrontEnds(std::move(frontEnds)) {}
+QEMApplication::QEMApplication(qem::FrontEnds frontEnds) : mFrontEnds(std::move(frontEnds))
+{
+}
 
 bool QEMApplication::OnInit()
 {

@@ -80,7 +80,8 @@ public:
 /// One player run: prints "start <ms>" and "frame <ms>" per timed frame; writes the poses to `poses`.
 int playerRun(const std::string& poses)
 {
-    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>("OpenGL Rendering Subsystem", kOptions));
+    qem::setRendererConfigProvider(
+        std::make_unique<qem::AutoAcceptConfig>("OpenGL Rendering Subsystem", kOptions));
     qem::openConfiguration();
     viewerMode = true;
     auto input = std::make_shared<qem::ScriptedInput>();
@@ -101,7 +102,8 @@ int playerRun(const std::string& poses)
         }
         const Ogre::Vector3 p = getAvatarPosition();
         const Ogre::Quaternion q = getViewOrientation();
-        poseFile << p.x << ' ' << p.y << ' ' << p.z << ' ' << q.w << ' ' << q.x << ' ' << q.y << ' ' << q.z << '\n';
+        poseFile << p.x << ' ' << p.y << ' ' << p.z << ' ' << q.w << ' ' << q.x << ' ' << q.y << ' ' << q.z
+                 << '\n';
         last = Clock::now();
     };
     Owner owner;
@@ -150,8 +152,8 @@ int bareRun(const std::string& poses)
         node->setScale(vectorFromXml(element->FirstChildElement("scale")));
         node->setOrientation(quaternionFromXml(element->FirstChildElement("orientation")));
     }
-    const TiXmlElement* entry = scene->FirstChildElement("stops")->FirstChildElement("stop")->FirstChildElement(
-        "viewpoint");
+    const TiXmlElement* entry =
+        scene->FirstChildElement("stops")->FirstChildElement("stop")->FirstChildElement("viewpoint");
     eye->setPosition(vectorFromXml(entry->FirstChildElement("position")));
     eye->setOrientation(quaternionFromXml(entry->FirstChildElement("orientation")));
     root->renderOneFrame();
@@ -247,7 +249,8 @@ int main(int argc, char** argv)
     std::printf("player on the sample exhibition, %u x %u, vsync off, %d rounds\n", kWidth, kHeight, rounds);
     std::printf("start to first frame: player %.1f ms, bare renderer %.1f ms, ratio %.2f (target <= 1.3)\n",
                 playerStart, bareStart, startRatio);
-    std::printf("frame with the visit running: player %.3f ms, bare renderer %.3f ms, ratio %.2f (target <= 1.1)\n",
-                playerFrames.median(), bareFrames.median(), frameRatio);
+    std::printf(
+        "frame with the visit running: player %.3f ms, bare renderer %.3f ms, ratio %.2f (target <= 1.1)\n",
+        playerFrames.median(), bareFrames.median(), frameRatio);
     return 0;
 }

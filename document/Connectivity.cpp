@@ -378,7 +378,8 @@ std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
         return nullptr;
     TiXmlDocument document;
     if (!scopelet::readXmlFile(document, path)) {
-        error = "The structure file \"" + path + "\" cannot be read: " + scopelet::xmlReadError(document) + ".";
+        error =
+            "The structure file \"" + path + "\" cannot be read: " + scopelet::xmlReadError(document) + ".";
         return nullptr;
     }
     const TiXmlElement* root = document.RootElement();

@@ -109,8 +109,8 @@ public:
     Ogre::Quaternion getOrientation() const;
 
     bool isHidden() const { return mHidden; }
-    /// When hidden: clears the flag and gives the node's entities their collision objects (made anew, with the
-    /// pose the node has now); else nothing.
+    /// When hidden: clears the flag and gives the node's entities their collision objects (made anew, with
+    /// the pose the node has now); else nothing.
     void show();
     /// When not hidden: sets the flag and takes the node's entities out of the collision world; else nothing.
     /// Neither changes what is visible.

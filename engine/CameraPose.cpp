@@ -41,10 +41,19 @@ void poseCamera(Ogre::Camera* camera, const Ogre::Vector3& position, const Ogre:
     camera->setFOVy(fovY);
 }
 
-Ogre::Vector3 cameraPosition(const Ogre::Camera* camera) { return camera->getDerivedPosition(); }
+Ogre::Vector3 cameraPosition(const Ogre::Camera* camera)
+{
+    return camera->getDerivedPosition();
+}
 
-Ogre::Quaternion cameraOrientation(const Ogre::Camera* camera) { return camera->getDerivedOrientation(); }
+Ogre::Quaternion cameraOrientation(const Ogre::Camera* camera)
+{
+    return camera->getDerivedOrientation();
+}
 
-Ogre::Vector3 cameraDirection(const Ogre::Camera* camera) { return camera->getDerivedDirection(); }
+Ogre::Vector3 cameraDirection(const Ogre::Camera* camera)
+{
+    return camera->getDerivedDirection();
+}
 
 } // namespace scopelet

@@ -144,10 +144,10 @@ namespace scopelet {
 constexpr int kMaxParticles = 100000;
 
 /// Refuses swarm values that cannot drive a search: any value that is not finite, a particle count below 1 or
-/// above kMaxParticles, an iteration count below 0 (each taken after truncation towards zero), or an iteration
-/// count beyond the range of int.
-/// Throws the text "Error in parsing the solver '<solverId>': <what is wrong>". Counts are doubles so that
-/// values read from a document can be checked before they are truncated.
+/// above kMaxParticles, an iteration count below 0 (each taken after truncation towards zero), or an
+/// iteration count beyond the range of int. Throws the text "Error in parsing the solver '<solverId>': <what
+/// is wrong>". Counts are doubles so that values read from a document can be checked before they are
+/// truncated.
 SCOPELET_EXPORT void checkPSOParameters(const std::string& solverId, double numParticles, double c1,
                                         double c2, double maxInertiaWeight, double minInertiaWeight,
                                         double maxIterations);

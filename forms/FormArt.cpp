@@ -44,8 +44,9 @@ void drawGallery(wxDC& dc, const wxRect& wall)
 
 // The program's sign: a gradient from `top` to `bottom`, galleries in the given places and the texts in white
 // bold type of `points`, each centred in its box.
-wxBitmap signPicture(wxSize size, const wxColour& top, const wxColour& bottom, const std::vector<wxRect>& galleries,
-                     int points, const std::vector<std::pair<wxString, wxRect>>& texts)
+wxBitmap signPicture(wxSize size, const wxColour& top, const wxColour& bottom,
+                     const std::vector<wxRect>& galleries, int points,
+                     const std::vector<std::pair<wxString, wxRect>>& texts)
 {
     return drawnPicture(size.x, size.y, *wxWHITE, [&](wxDC& dc) {
         dc.GradientFillLinear(wxRect(size), top, bottom, wxDOWN);

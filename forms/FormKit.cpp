@@ -120,7 +120,8 @@ void setMinFieldWidth(wxTextCtrl* field, int design, const wxString& sample)
     field->SetMinSize(wxSize(std::max(design, needed), -1));
 }
 
-wxBitmap drawnPicture(int width, int height, const wxColour& background, const std::function<void(wxDC&)>& paint)
+wxBitmap drawnPicture(int width, int height, const wxColour& background,
+                      const std::function<void(wxDC&)>& paint)
 {
     wxBitmap picture(width, height, 24);
     wxMemoryDC dc(picture);

@@ -78,6 +78,7 @@ void setMinFieldWidth(wxTextCtrl* field, int design, const wxString& sample);
 
 /// A picture the program draws itself (the forms' art is drawn, not shipped as image files): a bitmap of the
 /// given size filled with `background`, then painted by `paint`.
-wxBitmap drawnPicture(int width, int height, const wxColour& background, const std::function<void(wxDC&)>& paint);
+wxBitmap drawnPicture(int width, int height, const wxColour& background,
+                      const std::function<void(wxDC&)>& paint);
 
 } // namespace qem::forms

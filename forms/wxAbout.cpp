@@ -15,8 +15,8 @@ namespace {
 
 wxStaticText* addText(wxWindow* parent, wxSizer* sizer, const wxString& text, int points, bool bold)
 {
-    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
-                                   wxALIGN_CENTER_HORIZONTAL);
+    auto* label =
+        new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
     wxFontInfo font(points);
     font.Family(wxFONTFAMILY_DEFAULT);
     if (bold)
@@ -28,8 +28,8 @@ wxStaticText* addText(wxWindow* parent, wxSizer* sizer, const wxString& text, in
 
 } // namespace
 
-wxAbout::wxAbout(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                 long style)
+wxAbout::wxAbout(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                 const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style)
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);

@@ -14,7 +14,8 @@ class wxMsgYesNo : public wxDialog
 {
 public:
     wxMsgYesNo(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = wxCAPTION);
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = wxCAPTION);
     ~wxMsgYesNo() override;
 
     wxButton* m_buttonYes;

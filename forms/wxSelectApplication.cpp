@@ -13,8 +13,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-wxSelectApplication::wxSelectApplication(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                                         const wxSize& size, long style)
+wxSelectApplication::wxSelectApplication(wxWindow* parent, wxWindowID id, const wxString& title,
+                                         const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style)
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
@@ -71,8 +71,8 @@ wxSelectApplication::wxSelectApplication(wxWindow* parent, wxWindowID id, const 
     right->Add(m_staticline, 0, wxEXPAND | wxALL, 5);
 
     const wxString languages[] = {_("English"), _("Italiano")};
-    m_radioLanguage = new wxRadioBox(this, wxID_ANY, _("Select the language"), wxDefaultPosition, wxDefaultSize, 2,
-                                     languages, 1, wxRA_SPECIFY_COLS);
+    m_radioLanguage = new wxRadioBox(this, wxID_ANY, _("Select the language"), wxDefaultPosition,
+                                     wxDefaultSize, 2, languages, 1, wxRA_SPECIFY_COLS);
     m_radioLanguage->SetSelection(0);
     right->Add(m_radioLanguage, 0, wxALL | wxEXPAND, 5);
 

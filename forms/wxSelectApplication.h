@@ -16,9 +16,10 @@ class wxStaticText;
 class wxSelectApplication : public wxDialog
 {
 public:
-    explicit wxSelectApplication(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = wxEmptyString,
-                                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(310, 290),
-                                 long style = wxDEFAULT_DIALOG_STYLE);
+    explicit wxSelectApplication(wxWindow* parent, wxWindowID id = wxID_ANY,
+                                 const wxString& title = wxEmptyString,
+                                 const wxPoint& pos = wxDefaultPosition,
+                                 const wxSize& size = wxSize(310, 290), long style = wxDEFAULT_DIALOG_STYLE);
     ~wxSelectApplication() override;
 
     wxBitmapButton* m_buttonViewer;

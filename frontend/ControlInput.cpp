@@ -116,7 +116,8 @@ void routeViewerMouse(const PointerEvent& event, const ViewContext& context, Vie
         }
     }
     if (isDrag(event)) {
-        operations.rotateView(kViewerTurn * float(pointer.previousX - x), kViewerTurn * float(pointer.previousY - y));
+        operations.rotateView(kViewerTurn * float(pointer.previousX - x),
+                              kViewerTurn * float(pointer.previousY - y));
         return;
     }
     buttons(event, x, y, operations);

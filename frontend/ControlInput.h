@@ -75,7 +75,8 @@ struct ViewContext
 
 /// The editor's view: the skipped event, a stopped view, leaving the view, the description panel, then the
 /// border flags while a button is held (else the hover report), a drag (the item, or the view turning), the
-/// presses (an item, else a visit pick), the releases (a quick right click opens the item menu) and the wheel.
+/// presses (an item, else a visit pick), the releases (a quick right click opens the item menu) and the
+/// wheel.
 void routeEditorMouse(const PointerEvent& event, const ViewContext& context, ViewPointer& pointer,
                       BorderFlags& border, ViewOperations& operations);
 /// The viewer's view: as the editor's without the skip, the hover report, the drag of items and the item

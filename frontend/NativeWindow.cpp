@@ -83,8 +83,8 @@ bool windowManagerRuns(Display* display)
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &left, &data) == Success &&
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &left, &data) == Success &&
                        data && count == 1;
     if (data)
         XFree(data);
@@ -101,8 +101,8 @@ FrameExtents frameExtents(Display* display, Window window)
         int format = 0;
         unsigned long count = 0, left = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &left,
-                               &data) == Success &&
+        if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                               &left, &data) == Success &&
             data && count == 4) {
             const long* values = reinterpret_cast<const long*>(data);
             const FrameExtents frame{values[0], values[1], values[2], values[3]};
@@ -163,7 +163,9 @@ void fitToScreen(Ogre::RenderWindow* window)
     XFlush(display);
 }
 
-PointerQuery::PointerQuery() : mDisplay(XOpenDisplay(nullptr)) {}
+PointerQuery::PointerQuery() : mDisplay(XOpenDisplay(nullptr))
+{
+}
 
 PointerQuery::~PointerQuery()
 {

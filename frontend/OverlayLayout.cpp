@@ -61,7 +61,8 @@ ScreenArea freeCorner(float width, float height, float windowWidth, float window
         {right, bottom, width, height},
     };
     for (const ScreenArea& corner : corners)
-        if (std::none_of(taken.begin(), taken.end(), [&corner](const ScreenArea& area) { return overlaps(corner, area); }))
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&corner](const ScreenArea& area) { return overlaps(corner, area); }))
             return corner;
     return corners[0];
 }

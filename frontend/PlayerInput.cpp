@@ -13,17 +13,28 @@ namespace {
 
 /// The input library's codes of the keys the player reads.
 const std::pair<Key, OIS::KeyCode> kKeyCodes[] = {
-    {Key::W, OIS::KC_W},           {Key::S, OIS::KC_S},
-    {Key::A, OIS::KC_A},           {Key::D, OIS::KC_D},
-    {Key::Up, OIS::KC_UP},         {Key::Down, OIS::KC_DOWN},
-    {Key::Left, OIS::KC_LEFT},     {Key::Right, OIS::KC_RIGHT},
-    {Key::PageUp, OIS::KC_PGUP},   {Key::PageDown, OIS::KC_PGDOWN},
-    {Key::Escape, OIS::KC_ESCAPE}, {Key::F, OIS::KC_F},
-    {Key::H, OIS::KC_H},           {Key::M, OIS::KC_M},
-    {Key::SysRq, OIS::KC_SYSRQ},   {Key::LeftCtrl, OIS::KC_LCONTROL},
-    {Key::RightCtrl, OIS::KC_RCONTROL}, {Key::LeftAlt, OIS::KC_LMENU},
-    {Key::Digit1, OIS::KC_1},      {Key::Digit2, OIS::KC_2},
-    {Key::Digit3, OIS::KC_3},      {Key::Digit4, OIS::KC_4},
+    {Key::W, OIS::KC_W},
+    {Key::S, OIS::KC_S},
+    {Key::A, OIS::KC_A},
+    {Key::D, OIS::KC_D},
+    {Key::Up, OIS::KC_UP},
+    {Key::Down, OIS::KC_DOWN},
+    {Key::Left, OIS::KC_LEFT},
+    {Key::Right, OIS::KC_RIGHT},
+    {Key::PageUp, OIS::KC_PGUP},
+    {Key::PageDown, OIS::KC_PGDOWN},
+    {Key::Escape, OIS::KC_ESCAPE},
+    {Key::F, OIS::KC_F},
+    {Key::H, OIS::KC_H},
+    {Key::M, OIS::KC_M},
+    {Key::SysRq, OIS::KC_SYSRQ},
+    {Key::LeftCtrl, OIS::KC_LCONTROL},
+    {Key::RightCtrl, OIS::KC_RCONTROL},
+    {Key::LeftAlt, OIS::KC_LMENU},
+    {Key::Digit1, OIS::KC_1},
+    {Key::Digit2, OIS::KC_2},
+    {Key::Digit3, OIS::KC_3},
+    {Key::Digit4, OIS::KC_4},
 };
 
 PointerButton buttonOf(OIS::MouseButtonID id)
@@ -226,7 +237,8 @@ void ScriptedInput::click(int x, int y)
 
 bool ScriptedInput::pending() const
 {
-    return std::any_of(mSteps.begin(), mSteps.end(), [this](const auto& step) { return step.first > mFrame; });
+    return std::any_of(mSteps.begin(), mSteps.end(),
+                       [this](const auto& step) { return step.first > mFrame; });
 }
 
 void ScriptedInput::capture(const PointerSink& pointer)

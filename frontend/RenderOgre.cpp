@@ -97,7 +97,8 @@ void endPlayerWithError(const std::string& message)
     std::exit(1);
 }
 
-void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file, PlayerOptions options)
+void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file,
+               PlayerOptions options)
 {
     try {
         RenderOgre player(owner, appFolder, file, std::move(options));
@@ -142,9 +143,9 @@ void RenderOgre::run(const std::string& file)
             reason = reports.text() + (reason.empty() ? "" : "\n" + reason);
     }
     if (!shown)
-        qem::endPlayerWithError(utf8(wxString::Format(_("The file \"%s\" cannot be shown."),
-                                                      wxString::FromUTF8(path))) +
-                                "\n" + reason);
+        qem::endPlayerWithError(
+            utf8(wxString::Format(_("The file \"%s\" cannot be shown."), wxString::FromUTF8(path))) + "\n" +
+            reason);
     qem::setErrorReporter(showError);
     if (!reason.empty()) // the document loaded without some of its models
         showError(kProduct, reason);
@@ -161,7 +162,8 @@ void RenderOgre::run(const std::string& file)
 
     setCursor(qem::ViewCursor::Normal);
     Ogre::LogManager::getSingleton().logMessage(
-        "Scene nodes: " + Ogre::StringConverter::toString(getSceneManager()->getRootSceneNode()->numChildren()));
+        "Scene nodes: " +
+        Ogre::StringConverter::toString(getSceneManager()->getRootSceneNode()->numChildren()));
 }
 
 RenderOgre::~RenderOgre()
@@ -300,8 +302,9 @@ void RenderOgre::renderLoop()
             closeWindow();
             continue;
         }
-        const bool going = mOptions.frameSeconds > 0.0 ? root->renderOneFrame(Ogre::Real(mOptions.frameSeconds))
-                                                       : root->renderOneFrame();
+        const bool going = mOptions.frameSeconds > 0.0
+                               ? root->renderOneFrame(Ogre::Real(mOptions.frameSeconds))
+                               : root->renderOneFrame();
         if (!going)
             break;
         ++mFrames;
@@ -445,8 +448,8 @@ bool RenderOgre::windowClosing(Ogre::RenderWindow* window)
 {
     if (window->isFullScreen())
         return true;
-    const bool yes = mOptions.askYesNo ? mOptions.askYesNo(_("Quit"), _("Do you want to close the application?"))
-                                       : true;
+    const bool yes =
+        mOptions.askYesNo ? mOptions.askYesNo(_("Quit"), _("Do you want to close the application?")) : true;
     // The dialog took the key releases meant for the window.
     if (mInput)
         mInput->resetKeyboard();
@@ -508,7 +511,8 @@ void RenderOgre::mousePressed(const qem::PointerEvent& event)
         return;
     if (event.leftHeld) {
         Ogre::RenderWindow* window = getRenderWindow();
-        pickVisitItem(double(event.x) / double(window->getWidth()), double(event.y) / double(window->getHeight()));
+        pickVisitItem(double(event.x) / double(window->getWidth()),
+                      double(event.y) / double(window->getHeight()));
     }
 }
 

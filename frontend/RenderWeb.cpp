@@ -30,9 +30,9 @@ wxBEGIN_EVENT_TABLE(RenderWeb, qem::RenderView)
     EVT_KEY_UP(RenderWeb::onKeyUp)
     EVT_TIMER(RenderWeb::ID_TIMER, RenderWeb::onTimer)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-RenderWeb::RenderWeb(wxWindow* parent, const std::string& appFolder)
+    RenderWeb::RenderWeb(wxWindow* parent, const std::string& appFolder)
     : RenderView(parent, appFolder, ID_TIMER, 15)
 {
     startRendering();
@@ -52,5 +52,6 @@ void RenderWeb::onMouse(wxMouseEvent& event)
 {
     qem::ViewContext context = viewContext();
     context.documentShown = mDocument != nullptr;
-    qem::routeViewerMouse(qem::pointerEventOf(event), context, mPointer, qem::runtime().navigation.border, *this);
+    qem::routeViewerMouse(qem::pointerEventOf(event), context, mPointer, qem::runtime().navigation.border,
+                          *this);
 }

@@ -31,9 +31,9 @@ wxBEGIN_EVENT_TABLE(RenderWx, qem::RenderView)
     EVT_KEY_UP(RenderWx::onKeyUp)
     EVT_TIMER(RenderWx::ID_TIMER, RenderWx::onTimer)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-RenderWx::RenderWx(wxWindow* parent, Listener* listener, const std::string& appFolder)
+    RenderWx::RenderWx(wxWindow* parent, Listener* listener, const std::string& appFolder)
     : RenderView(parent, appFolder, ID_TIMER, 30), mListener(listener)
 {
     startRendering();
@@ -79,6 +79,6 @@ void RenderWx::showItemMenu(int x, int y)
 
 void RenderWx::onMouse(wxMouseEvent& event)
 {
-    qem::routeEditorMouse(qem::pointerEventOf(event), viewContext(), mPointer, qem::runtime().navigation.border,
-                          *this);
+    qem::routeEditorMouse(qem::pointerEventOf(event), viewContext(), mPointer,
+                          qem::runtime().navigation.border, *this);
 }

@@ -55,7 +55,8 @@ public:
 
     /// Appends a sample and writes the whole log again (atomically: a failed write leaves the last one).
     /// Throws std::runtime_error naming the file when it cannot be written.
-    void sample(std::int64_t milliseconds, const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
+    void sample(std::int64_t milliseconds, const Ogre::Vector3& position,
+                const Ogre::Quaternion& orientation);
 
     const std::string& path() const { return mPath; }
 

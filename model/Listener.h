@@ -1,9 +1,9 @@
 #pragma once
 
-// The callback interfaces through which the document model, the 3-D runtime and the panels report to the front
-// ends. They live here, at the bottom of the program, so that every module can call them; the front ends
-// implement them. Texts are UTF-8; an implementation converts them at the toolkit boundary. Nobody deletes an
-// object through one of these interfaces.
+// The callback interfaces through which the document model, the 3-D runtime and the panels report to the
+// front ends. They live here, at the bottom of the program, so that every module can call them; the front
+// ends implement them. Texts are UTF-8; an implementation converts them at the toolkit boundary. Nobody
+// deletes an object through one of these interfaces.
 
 #include <string>
 
@@ -12,8 +12,8 @@ class Camera;
 class SceneNode;
 } // namespace Ogre
 
-/// The editor frame's interface: the document's list changes, the editor view's picks, hovers and manipulation
-/// events, the tour graph's selection and the wizard's load and create requests.
+/// The editor frame's interface: the document's list changes, the editor view's picks, hovers and
+/// manipulation events, the tour graph's selection and the wizard's load and create requests.
 class Listener
 {
 public:

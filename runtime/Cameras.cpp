@@ -214,8 +214,9 @@ void setViewMode(int mode)
     if (window->hasViewportWithZOrder(kInsetZOrder)) {
         window->getViewportByZOrder(kInsetZOrder)->setCamera(insetCamera);
     } else {
-        Ogre::Viewport* inset = window->addViewport(insetCamera, kInsetZOrder, float(kInsetOrigin),
-                                                    float(kInsetOrigin), float(kInsetSize), float(kInsetSize));
+        Ogre::Viewport* inset =
+            window->addViewport(insetCamera, kInsetZOrder, float(kInsetOrigin), float(kInsetOrigin),
+                                float(kInsetSize), float(kInsetSize));
         inset->setOverlaysEnabled(false);
         inset->setBackgroundColour(main->getBackgroundColour());
     }

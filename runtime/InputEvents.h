@@ -98,9 +98,9 @@ struct PointerEvent
     bool leftHeld = false;
     bool middleHeld = false;
     bool rightHeld = false;
-    int x = 0;     ///< pixels of the view, from its left edge
-    int y = 0;     ///< pixels of the view, from its top edge
-    int dx = 0;    ///< how far it moved since the last event, pixels
+    int x = 0;  ///< pixels of the view, from its left edge
+    int y = 0;  ///< pixels of the view, from its top edge
+    int dx = 0; ///< how far it moved since the last event, pixels
     int dy = 0;
     int wheel = 0; ///< the wheel's turn, 120 a notch, positive away from the user
 

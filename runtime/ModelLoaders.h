@@ -30,8 +30,8 @@ namespace qem {
 /// (empty: the group named like the node). Node, entity, light and camera names are made free in the scene
 /// manager, so one file can be loaded below any number of nodes; each entity's mesh, materials and their
 /// textures are resources of the group, and the document's material scripts are read under the model's own
-/// names (initialiseModelGroup, ModelResources.h). The document's background colour goes to the viewports of `window`
-/// (may be none).
+/// names (initialiseModelGroup, ModelResources.h). The document's background colour goes to the viewports of
+/// `window` (may be none).
 ///
 /// Returns true. A document that cannot be loaded raises Ogre::Exception and leaves the scene and the
 /// resources as they were.

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 const float degreesPerRadian = 180.0f / Ogre::Math::PI;
 
 } // namespace

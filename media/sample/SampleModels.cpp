@@ -80,7 +80,8 @@ void Part::lathe(const std::vector<std::pair<float, float>>& profile, const Ogre
         for (unsigned s = 0; s <= segments; ++s) {
             const float angle = Ogre::Math::TWO_PI * float(s) / float(segments);
             const float c = std::cos(angle), sn = std::sin(angle);
-            positions.push_back(centre + Ogre::Vector3(profile[j].first * c, profile[j].second, profile[j].first * sn));
+            positions.push_back(
+                centre + Ogre::Vector3(profile[j].first * c, profile[j].second, profile[j].first * sn));
             normals.push_back(Ogre::Vector3(dy * c, -dr, dy * sn).normalisedCopy());
         }
     }
@@ -121,13 +122,15 @@ void Model::writeCollada(const std::string& path) const
         out << "  <library_lights>\n";
         for (const DirectionalLight& light : lights)
             out << "    <light id=\"" << idOf(light.name) << "-light\" name=\"" << light.name
-                << "\"><technique_common><directional><color>" << numbers({light.colour.r, light.colour.g, light.colour.b})
+                << "\"><technique_common><directional><color>"
+                << numbers({light.colour.r, light.colour.g, light.colour.b})
                 << "</color></directional></technique_common></light>\n";
         out << "  </library_lights>\n";
     }
     out << "  <library_effects>\n";
     for (const Material& material : materials)
-        out << "    <effect id=\"" << idOf(material.name) << "-fx\"><profile_COMMON><technique sid=\"common\"><lambert>"
+        out << "    <effect id=\"" << idOf(material.name)
+            << "-fx\"><profile_COMMON><technique sid=\"common\"><lambert>"
             << "<emission><color>" << colour(material.colour, material.glow) << "</color></emission>"
             << "<diffuse><color>" << colour(material.colour) << "</color></diffuse>"
             << "</lambert></technique></profile_COMMON></effect>\n";
@@ -144,8 +147,8 @@ void Model::writeCollada(const std::string& path) const
         for (const Ogre::Vector3& n : part.normals)
             normals.insert(normals.end(), {n.x, n.y, n.z});
         const auto source = [&](const std::string& kind, const std::vector<float>& values) {
-            out << "        <source id=\"" << id << "-" << kind << "\"><float_array id=\"" << id << "-" << kind
-                << "-array\" count=\"" << values.size() << "\">" << numbers(values)
+            out << "        <source id=\"" << id << "-" << kind << "\"><float_array id=\"" << id << "-"
+                << kind << "-array\" count=\"" << values.size() << "\">" << numbers(values)
                 << "</float_array><technique_common><accessor source=\"#" << id << "-" << kind
                 << "-array\" count=\"" << values.size() / 3
                 << "\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
@@ -164,13 +167,15 @@ void Model::writeCollada(const std::string& path) const
     }
     out << "  </library_geometries>\n  <library_visual_scenes>\n    <visual_scene id=\"scene\">\n";
     for (const Part& part : parts)
-        out << "      <node id=\"" << idOf(part.name) << "-node\" name=\"" << part.name << "\"><instance_geometry url=\"#"
-            << idOf(part.name) << "\"><bind_material><technique_common><instance_material symbol=\"surface\" "
+        out << "      <node id=\"" << idOf(part.name) << "-node\" name=\"" << part.name
+            << "\"><instance_geometry url=\"#" << idOf(part.name)
+            << "\"><bind_material><technique_common><instance_material symbol=\"surface\" "
             << "target=\"#" << idOf(part.material) << "\"/></technique_common></bind_material>"
             << "</instance_geometry></node>\n";
     for (const DirectionalLight& light : lights) {
         // A directional light shines down its node's -Z axis.
-        const Ogre::Quaternion turn = Ogre::Vector3::NEGATIVE_UNIT_Z.getRotationTo(light.direction.normalisedCopy());
+        const Ogre::Quaternion turn =
+            Ogre::Vector3::NEGATIVE_UNIT_Z.getRotationTo(light.direction.normalisedCopy());
         Ogre::Matrix3 rotation;
         turn.ToRotationMatrix(rotation);
         std::vector<float> matrix;
@@ -178,7 +183,8 @@ void Model::writeCollada(const std::string& path) const
             for (int c = 0; c < 4; ++c)
                 matrix.push_back(r < 3 && c < 3 ? rotation[r][c] : (r == c ? 1.0f : 0.0f));
         out << "      <node id=\"" << idOf(light.name) << "-node\" name=\"" << light.name << "\"><matrix>"
-            << numbers(matrix) << "</matrix><instance_light url=\"#" << idOf(light.name) << "-light\"/></node>\n";
+            << numbers(matrix) << "</matrix><instance_light url=\"#" << idOf(light.name)
+            << "-light\"/></node>\n";
     }
     out << "    </visual_scene>\n  </library_visual_scenes>\n"
         << "  <scene><instance_visual_scene url=\"#scene\"/></scene>\n</COLLADA>\n";

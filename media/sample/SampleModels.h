@@ -68,13 +68,15 @@ template <class Shade> std::vector<unsigned char> drawPicture(unsigned width, un
         for (unsigned x = 0; x < width; ++x) {
             const Ogre::ColourValue c = colour((x + 0.5f) / float(width), (y + 0.5f) / float(height));
             for (float channel : {c.r, c.g, c.b})
-                rgb.push_back(static_cast<unsigned char>(std::min(std::max(channel, 0.0f), 1.0f) * 255.0f + 0.5f));
+                rgb.push_back(
+                    static_cast<unsigned char>(std::min(std::max(channel, 0.0f), 1.0f) * 255.0f + 0.5f));
         }
     }
     return rgb;
 }
 
 /// Writes RGB pixels, top row first, as a PNG file. Throws std::runtime_error when it cannot.
-void writePng(const std::string& path, unsigned width, unsigned height, const std::vector<unsigned char>& rgb);
+void writePng(const std::string& path, unsigned width, unsigned height,
+              const std::vector<unsigned char>& rgb);
 
 } // namespace qem::sample

@@ -48,8 +48,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qem::sample::Model;
 using Ogre::Vector3;
+using qem::sample::Model;
 
 const char* const kName = "Sample Exhibition";
 
@@ -115,18 +115,18 @@ Model rooms()
             .box({room.west - kWall, -kWall, -kWall}, {room.east + kWall, 0, kDepth + kWall});
     qem::sample::Part& wall = model.part("Walls", "Wall");
     const float west = kRooms[0].west, east = kRooms[2].east;
-    wall.box({west - kWall, 0, -kWall}, {east + kWall, kHeight, 0});          // south
+    wall.box({west - kWall, 0, -kWall}, {east + kWall, kHeight, 0});              // south
     wall.box({west - kWall, 0, kDepth}, {east + kWall, kHeight, kDepth + kWall}); // north
-    wall.box({west - kWall, 0, 0}, {west, kHeight, kDepth});                // west
-    wall.box({east, 0, 0}, {east + kWall, kHeight, kDepth});                // east
+    wall.box({west - kWall, 0, 0}, {west, kHeight, kDepth});                      // west
+    wall.box({east, 0, 0}, {east + kWall, kHeight, kDepth});                      // east
     for (int i = 0; i < 2; ++i) {
         const float x = kRooms[i].east; // the wall between room i and room i + 1, with its door
         wall.box({x, 0, 0}, {x + kWall, kHeight, kDoorLow});
         wall.box({x, 0, kDoorHigh}, {x + kWall, kHeight, kDepth});
         wall.box({x, kDoorTop, kDoorLow}, {x + kWall, kHeight, kDoorHigh});
     }
-    // Low lights, so that the walls and the pictures on them are lit too: a warm one from the south-east and a
-    // cool one from the west.
+    // Low lights, so that the walls and the pictures on them are lit too: a warm one from the south-east and
+    // a cool one from the west.
     model.lights = {{"Sun", {-0.5f, -0.5f, -0.35f}, rgb(0.7f, 0.67f, 0.6f)},
                     {"Sky", {0.6f, -0.35f, 0.45f}, rgb(0.55f, 0.58f, 0.65f)}};
     return model;
@@ -171,8 +171,15 @@ Model vase()
     Model model;
     model.materials = {{"Terracotta", rgb(0.72f, 0.36f, 0.2f), 0.25f}};
     model.part("Vase", "Terracotta")
-        .lathe({{0.0f, -0.45f}, {0.16f, -0.45f}, {0.24f, -0.3f}, {0.28f, -0.1f}, {0.24f, 0.1f}, {0.13f, 0.25f},
-                {0.1f, 0.35f}, {0.15f, 0.45f}, {0.0f, 0.45f}},
+        .lathe({{0.0f, -0.45f},
+                {0.16f, -0.45f},
+                {0.24f, -0.3f},
+                {0.28f, -0.1f},
+                {0.24f, 0.1f},
+                {0.13f, 0.25f},
+                {0.1f, 0.35f},
+                {0.15f, 0.45f},
+                {0.0f, 0.45f}},
                Vector3::ZERO, 32);
     return model;
 }
@@ -194,7 +201,8 @@ Model bust()
     model.materials = {{"Bronze", rgb(0.55f, 0.4f, 0.2f), 0.25f}, {"Stone", rgb(0.5f, 0.5f, 0.52f), 0.3f}};
     model.part("Pedestal", "Stone").box({-0.25f, -0.8f, -0.25f}, {0.25f, 0.3f, 0.25f});
     qem::sample::Part& head = model.part("Head", "Bronze");
-    head.lathe({{0.0f, 0.3f}, {0.22f, 0.3f}, {0.2f, 0.42f}, {0.08f, 0.48f}, {0.0f, 0.48f}}, Vector3::ZERO, 24);
+    head.lathe({{0.0f, 0.3f}, {0.22f, 0.3f}, {0.2f, 0.42f}, {0.08f, 0.48f}, {0.0f, 0.48f}}, Vector3::ZERO,
+               24);
     head.sphere({0, 0.64f, 0}, 0.16f, 12, 24);
     return model;
 }
@@ -284,8 +292,8 @@ void standAt(const Look& look)
     jumpToPose(look.eye, Vector3::NEGATIVE_UNIT_Z.getRotationTo(ahead.normalisedCopy(), Vector3::UNIT_Y));
 }
 
-Item& addItem(Exhibition& exhibition, const std::string& name, const std::string& file, const Vector3& floorPoint,
-              float scale = 1.0f, Ogre::Degree turn = Ogre::Degree(0))
+Item& addItem(Exhibition& exhibition, const std::string& name, const std::string& file,
+              const Vector3& floorPoint, float scale = 1.0f, Ogre::Degree turn = Ogre::Degree(0))
 {
     Item* item = exhibition.addItem(name, file);
     if (!item)
@@ -300,7 +308,8 @@ Item& addItem(Exhibition& exhibition, const std::string& name, const std::string
 }
 
 /// A picture hanging on a wall: its face towards -X (the east wall seen from the room), its middle 1.6 m up.
-Item& hangPicture(Exhibition& exhibition, const std::string& name, const std::string& file, float z, float scale)
+Item& hangPicture(Exhibition& exhibition, const std::string& name, const std::string& file, float z,
+                  float scale)
 {
     Item* item = exhibition.addItem(name, file);
     if (!item)
@@ -384,7 +393,8 @@ void setExit(Tour& tour, const std::string& stop, const std::string& condition)
     tour.findInstance(stop)->setExit(Condition::fromString(condition).release());
 }
 
-void addTransition(Tour& tour, const std::string& from, const std::string& condition, const std::string& action)
+void addTransition(Tour& tour, const std::string& from, const std::string& condition,
+                   const std::string& action)
 {
     std::unique_ptr<Action> parsed = Action::fromString(action);
     const auto* toStop = dynamic_cast<const qem::NamedAction*>(parsed.get());
@@ -444,21 +454,20 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
                  "Sculpture Gallery.",
                  {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
             1);
-    addStop(*exhibition, "Sculptures", {{8.0f, 1.7f, 3.0f}, {11.5f, 1.7f, 3.0f}},
-            page("Three sculptures",
-                 "A terracotta vase, a marble column and a bronze bust. Walk away from the bust to leave them.",
-                 {{"Show me the vase", "Vase", "1#Vase"},
-                  {"Enough of the vase", "Vase", "2#Vase"},
-                  {"On to the lamp", "On to the lamp", "0"}}),
-            5);
+    addStop(
+        *exhibition, "Sculptures", {{8.0f, 1.7f, 3.0f}, {11.5f, 1.7f, 3.0f}},
+        page("Three sculptures",
+             "A terracotta vase, a marble column and a bronze bust. Walk away from the bust to leave them.",
+             {{"Show me the vase", "Vase", "1#Vase"},
+              {"Enough of the vase", "Vase", "2#Vase"},
+              {"On to the lamp", "On to the lamp", "0"}}),
+        5);
     addStop(*exhibition, "Lamp Corner", {{12.6f, 1.7f, 4.6f}, {13.6f, 1.7f, 5.5f}},
-            page("A brass lamp",
-                 "Go back near the hall's stop to be taken there at once.",
+            page("A brass lamp", "Go back near the hall's stop to be taken there at once.",
                  {{"Put the lamp away", "Lamp", "4#Lamp"}, {"Bring the lamp back", "Lamp", "3#Lamp"}}),
             3);
     addStop(*exhibition, "Pictures", {{17.4f, 1.7f, 3.0f}, {20.4f, 1.7f, 3.0f}},
-            page("Two pictures",
-                 "A sunset and waves. Go near the waves to move on.",
+            page("Two pictures", "A sunset and waves. Go near the waves to move on.",
                  {{"Back to the list of tours", "Back to the list of tours", "0"},
                   {"Follow the sculptures instead", "Sculptures", "8#Sculptures"}}),
             6);
@@ -501,7 +510,8 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
 }
 
 /// Loads the exhibition as the player does; every error it reports fails the sample.
-void checkLoads(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* window, const fs::path& document)
+void checkLoads(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* window,
+                const fs::path& document)
 {
     reported.clear();
     viewerMode = true;
@@ -561,7 +571,8 @@ int main(int argc, char** argv)
         const fs::path made = work / "made";
         fs::remove_all(made);
         fs::create_directories(made);
-        makeExhibition(panel.getRoot(), panel.getSceneManager(), panel.getRenderWindow(), appFolder, made, models);
+        makeExhibition(panel.getRoot(), panel.getSceneManager(), panel.getRenderWindow(), appFolder, made,
+                       models);
         checkLoads(panel.getRoot(), panel.getSceneManager(), panel.getRenderWindow(),
                    made / kName / (std::string(kName) + ".qem"));
 

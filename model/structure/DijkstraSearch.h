@@ -21,12 +21,12 @@ public:
     /// The mode passed for a dense table.
     static constexpr std::int32_t denseMode = -1;
 
-    /// Searches `weights` (not owned; it must outlive the search and may change between searches, but keep its
-    /// size). `mode` is the grid width, or denseMode.
+    /// Searches `weights` (not owned; it must outlive the search and may change between searches, but keep
+    /// its size). `mode` is the grid width, or denseMode.
     DijkstraSearch(const IntGrid& weights, std::int32_t mode);
 
-    /// Runs the search from `source`; throws the integer 300 when it is not a node of the table, or when a dense
-    /// table is taller than it is wide.
+    /// Runs the search from `source`; throws the integer 300 when it is not a node of the table, or when a
+    /// dense table is taller than it is wide.
     void search(std::int32_t source);
     /// True when the last search reached `node` from elsewhere (the source itself does not count).
     bool isReached(std::int32_t node) const;

@@ -394,7 +394,8 @@ bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x
     if (!isFree(x0, z0))
         return false;
     // Bresenham's line: one square per step along the longer axis (z when both are equal), the other axis
-    // following the error term. `major` and `minor` are x0 and z0 themselves, so each step tests the new square.
+    // following the error term. `major` and `minor` are x0 and z0 themselves, so each step tests the new
+    // square.
     const auto walk = [&](std::int32_t& major, std::int32_t majorEnd, std::int32_t majorStep,
                           std::int32_t twiceMajor, std::int32_t& minor, std::int32_t minorStep,
                           std::int32_t twiceMinor) {

@@ -107,9 +107,9 @@ void addImageHandlers()
         wxImage::AddHandler(new wxGIFHandler);
 }
 
-// The toolkit's HTML parser and its first bitmap cost a good part of a start-up to make: a page is parsed, and
-// the parser and the bitmap made, only when the page is first laid out, hit-tested or drawn, which a panel
-// fading in does not need at once.
+// The toolkit's HTML parser and its first bitmap cost a good part of a start-up to make: a page is parsed,
+// and the parser and the bitmap made, only when the page is first laid out, hit-tested or drawn, which a
+// panel fading in does not need at once.
 class WxPageView : public NaviPageView
 {
 public:

@@ -97,8 +97,8 @@ TEST(ItalianCatalogue, TranslatesEveryTextOfTheProgram)
     std::ostringstream list;
     for (const std::string& text : missing)
         list << "\n  \"" << text << "\"";
-    EXPECT_TRUE(missing.empty()) << missing.size() << " texts have no Italian entry in " << QEM_ITALIAN_PO << ":"
-                                 << list.str();
+    EXPECT_TRUE(missing.empty()) << missing.size() << " texts have no Italian entry in " << QEM_ITALIAN_PO
+                                 << ":" << list.str();
 }
 
 } // namespace

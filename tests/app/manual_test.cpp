@@ -116,6 +116,8 @@ TEST(ManualPicturesInBothLanguages, AreTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ManualPictures, ::testing::Values("en", "it"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace

@@ -31,7 +31,8 @@ std::string readFile(const fs::path& file)
 /// The texts of the page's command links (those that report their name to the visit), by name.
 std::multimap<std::string, std::string> commandLinks(const std::string& page)
 {
-    static const std::regex link("<a href=\"javascript:Client\\.linkSelected\\('([^']*)','0'\\)\">([^<]*)</a>");
+    static const std::regex link(
+        "<a href=\"javascript:Client\\.linkSelected\\('([^']*)','0'\\)\">([^<]*)</a>");
     std::multimap<std::string, std::string> links;
     for (std::sregex_iterator at(page.begin(), page.end(), link), end; at != end; ++at)
         links.emplace((*at)[1], (*at)[2]);
@@ -48,17 +49,20 @@ TEST(SampleGuidance, EveryLinkATourWaitsForIsNamedByTheWordsItsPageShows)
     std::map<std::string, fs::path> pages; // the stops' own pages, by stop name
     for (const TiXmlElement* stop = root->FirstChildElement("stops")->FirstChildElement("stop"); stop;
          stop = stop->NextSiblingElement("stop"))
-        pages[stop->Attribute("name")] = document.parent_path() / stop->Attribute("folder") / "description.html";
+        pages[stop->Attribute("name")] =
+            document.parent_path() / stop->Attribute("folder") / "description.html";
 
     int waitedFor = 0;
     for (const TiXmlElement* tour = root->FirstChildElement("tours")->FirstChildElement("tour"); tour;
          tour = tour->NextSiblingElement("tour")) {
-        for (const TiXmlElement* stop = tour->FirstChildElement("stop"); stop; stop = stop->NextSiblingElement("stop")) {
+        for (const TiXmlElement* stop = tour->FirstChildElement("stop"); stop;
+             stop = stop->NextSiblingElement("stop")) {
             const std::string stopName = stop->Attribute("name");
             const std::multimap<std::string, std::string> links = commandLinks(readFile(pages.at(stopName)));
             std::vector<const TiXmlElement*> conditions = {stop->FirstChildElement("entry"),
-                                                          stop->FirstChildElement("exit")};
-            for (const TiXmlElement* behaviour = stop->FirstChildElement("behaviors")->FirstChildElement("behavior");
+                                                           stop->FirstChildElement("exit")};
+            for (const TiXmlElement* behaviour =
+                     stop->FirstChildElement("behaviors")->FirstChildElement("behavior");
                  behaviour; behaviour = behaviour->NextSiblingElement("behavior"))
                 conditions.push_back(behaviour);
             for (const TiXmlElement* condition : conditions) {

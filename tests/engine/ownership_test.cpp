@@ -1,5 +1,5 @@
-// The one owner of the engine's objects (what a problem, a constraint and the engine record point to), and the
-// one factory of constraints.
+// The one owner of the engine's objects (what a problem, a constraint and the engine record point to), and
+// the one factory of constraints.
 
 #include "HeadlessOgre.h"
 

@@ -34,8 +34,9 @@ TEST_F(ClickTargets, AreTheItemsTheCurrentStopOrTheTourWaitsForAClickOn)
     Tour* main = show.findTour("Main");
     // Hall leaves on a click on the vase, and one of its transitions waits for a click on the lamp.
     tourStop("Main", "Hall").setExit(new CIClick("Vase"));
-    tourStop("Main", "Hall").addTransition(std::make_unique<CIClick>("Lamp"), Action::fromString("7#Door"),
-                                           &tourStop("Main", "Door"));
+    tourStop("Main", "Hall")
+        .addTransition(std::make_unique<CIClick>("Lamp"), Action::fromString("7#Door"),
+                       &tourStop("Main", "Door"));
 
     EXPECT_EQ(targets(), "") << "no visit";
     EXPECT_FALSE(qem::isClickTarget(nullptr));

@@ -41,9 +41,9 @@ qem::KeyboardState held(const std::vector<Key>& keys)
 std::string flagsOf(const qem::MovementFlags& flags)
 {
     std::string text;
-    const std::pair<bool, const char*> named[] = {{flags.forward, "f"}, {flags.backward, "b"}, {flags.a, "a"},
-                                                  {flags.d, "d"},       {flags.left, "l"},     {flags.right, "r"},
-                                                  {flags.pageUp, "u"},  {flags.pageDown, "w"}};
+    const std::pair<bool, const char*> named[] = {
+        {flags.forward, "f"}, {flags.backward, "b"}, {flags.a, "a"},      {flags.d, "d"},
+        {flags.left, "l"},    {flags.right, "r"},    {flags.pageUp, "u"}, {flags.pageDown, "w"}};
     for (const auto& [on, letter] : named)
         text += on ? letter : "";
     return text;
@@ -145,20 +145,20 @@ TEST_P(PlayerKeys, FollowTheKeyTable)
     for (const Frame& frame : c.frames) {
         SCOPED_TRACE("frame " + std::to_string(++number));
         actions.calls.clear();
-        EXPECT_EQ(qem::processPlayerKeys(held(frame.keys), c.frameSeconds, guard, flags, actions), frame.going);
+        EXPECT_EQ(qem::processPlayerKeys(held(frame.keys), c.frameSeconds, guard, flags, actions),
+                  frame.going);
         EXPECT_EQ(flagsOf(flags), frame.flags);
         EXPECT_THAT(actions.calls, ElementsAreArray(frame.calls));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerKeys, ::testing::ValuesIn(keyCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, PlayerKeys, ::testing::ValuesIn(keyCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 TEST(PlayerKeySteps, ModesAndSpeedsCycleWithTheirTexts)
 {

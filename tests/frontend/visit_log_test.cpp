@@ -91,7 +91,8 @@ TEST(VisitLogFile, StartsWithItsHeadersAndIsWrittenWholeAfterEachSample)
     EXPECT_EQ(qem::test::readFile(log.path()), header);
 
     log.sample(1330783509250, {1.7f, 12.345f, -0.0567f}, Ogre::Quaternion::IDENTITY);
-    log.sample(1330783510281, {123.4f, 1.7f, 0.0f}, Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    log.sample(1330783510281, {123.4f, 1.7f, 0.0f},
+               Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
     EXPECT_EQ(qem::test::readFile(log.path()), header +
                                                    "Entity\t1330783509250\t1.7\t12\t-0.057\t0\t0\t0\r\n"
                                                    "Entity\t1330783510281\t1.2e+02\t1.7\t0\t0\t1.6\t0\r\n");

@@ -183,7 +183,8 @@ protected:
             ScriptedDialogs start{
                 DialogAnswer::run([](wxDialog& wizard) { qem::test::WizardDriver(wizard).cancel(); }),
                 DialogAnswer::yes().titled(shown("Question")), DialogAnswer::no().titled(shown("Quit"))};
-            frame = dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), false));
+            frame =
+                dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), false));
         }
         ASSERT_NE(frame, nullptr);
         alive = frame;
@@ -228,7 +229,8 @@ protected:
         const Ogre::Vector3 way = target - eye;
         const Ogre::Radian yaw = Ogre::Math::ATan2(-way.x, -way.z);
         const Ogre::Radian pitch = Ogre::Math::ATan2(way.y, Ogre::Vector2(way.x, way.z).length());
-        jumpToPose(eye, Ogre::Quaternion(yaw, Ogre::Vector3::UNIT_Y) * Ogre::Quaternion(pitch, Ogre::Vector3::UNIT_X));
+        jumpToPose(eye, Ogre::Quaternion(yaw, Ogre::Vector3::UNIT_Y) *
+                            Ogre::Quaternion(pitch, Ogre::Vector3::UNIT_X));
         qem::test::pumpEvents(500);
     }
 
@@ -325,7 +327,8 @@ TEST_F(EditorPictures, AddStopsDialog)
 {
     showTour("Pictures");
     ScriptedDialogs dialogs{DialogAnswer::act({DialogStep::check([](wxDialog& dialog) {
-                                                   auto* list = qem::test::findDescendant<wxCheckListBox>(dialog);
+                                                   auto* list =
+                                                       qem::test::findDescendant<wxCheckListBox>(dialog);
                                                    ASSERT_NE(list, nullptr);
                                                    list->Check(1);
                                                    list->Check(2);
@@ -448,8 +451,9 @@ TEST_F(EditorPictures, ComputeViewpoint)
         qem::test::pumpEvents(300);
         static_cast<DialogVOI&>(dialog).m_splitterOuter->SetSashPosition(230);
     });
-    for (DialogStep step : {DialogStep::press(shown("Compute Viewpoint")), DialogStep::check(awaitComputedView),
-                            enlarge, picture("compute-viewpoint"), DialogStep::close()})
+    for (DialogStep step :
+         {DialogStep::press(shown("Compute Viewpoint")), DialogStep::check(awaitComputedView), enlarge,
+          picture("compute-viewpoint"), DialogStep::close()})
         steps.push_back(step);
     ScriptedDialogs dialogs{DialogAnswer::act(steps), DialogAnswer::no().titled(shown("Stop"))};
     click(frame->m_buttonCompute);
@@ -491,8 +495,8 @@ TEST(ManualPictures, Viewer)
     qem::test::TempDir copies;
     viewerMode = true;
     qem::test::NoClose noClose;
-    auto* viewer = dynamic_cast<DORODI*>(
-        qem::programFrontEnds(noClose).viewer(qem::applicationDir(), qem::test::copyOfSample(copies.path()).string()));
+    auto* viewer = dynamic_cast<DORODI*>(qem::programFrontEnds(noClose).viewer(
+        qem::applicationDir(), qem::test::copyOfSample(copies.path()).string()));
     ASSERT_NE(viewer, nullptr);
     wxWeakRef<DORODI> alive(viewer);
     viewer->SetSize(wxSize(1024, 640));

@@ -34,8 +34,9 @@ std::unique_ptr<TempDir>& homeFolder()
 void failOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
                   const wxString& message)
 {
-    ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assertion \"" << condition.utf8_string() << "\" failed in "
-                                           << function.utf8_string() << ": " << message.utf8_string();
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "toolkit assertion \"" << condition.utf8_string() << "\" failed in " << function.utf8_string()
+        << ": " << message.utf8_string();
 }
 
 std::string testName()

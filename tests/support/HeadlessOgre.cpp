@@ -36,14 +36,20 @@ void HeadlessOgre::loadImageCodecs()
         mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
 }
 
-Ogre::SceneManager* HeadlessOgre::createSceneManager() { return mRoot->createSceneManager(); }
+Ogre::SceneManager* HeadlessOgre::createSceneManager()
+{
+    return mRoot->createSceneManager();
+}
 
 void HeadlessOgre::destroySceneManager(Ogre::SceneManager* sceneManager)
 {
     mRoot->destroySceneManager(sceneManager);
 }
 
-void HeadlessOgreTest::SetUp() { sm = HeadlessOgre::instance().createSceneManager(); }
+void HeadlessOgreTest::SetUp()
+{
+    sm = HeadlessOgre::instance().createSceneManager();
+}
 
 void HeadlessOgreTest::TearDown()
 {

@@ -30,7 +30,10 @@ public:
     void tourAdded(std::string tour) override { record("tourAdded", tour); }
     void tourRemoved(std::string tour) override { record("tourRemoved", tour); }
     void tourStopAdded(std::string tour, std::string stop) override { record("tourStopAdded", tour, stop); }
-    void tourStopRemoved(std::string tour, std::string stop) override { record("tourStopRemoved", tour, stop); }
+    void tourStopRemoved(std::string tour, std::string stop) override
+    {
+        record("tourStopRemoved", tour, stop);
+    }
     void itemSelected(std::string item) override { record("itemSelected", item); }
     void stopSelected(std::string stop) override { record("stopSelected", stop); }
     void itemHovered(Ogre::SceneNode* node) override { record("itemHovered", node ? "node" : "null"); }
@@ -40,7 +43,10 @@ public:
         record("undoRedoChanged", undoEmpty ? "true" : "false", redoEmpty ? "true" : "false");
     }
     void tourStopSelected(std::string stop) override { record("tourStopSelected", stop); }
-    void warpPointerToItem(Ogre::Camera* camera) override { record("warpPointerToItem", camera ? "camera" : "null"); }
+    void warpPointerToItem(Ogre::Camera* camera) override
+    {
+        record("warpPointerToItem", camera ? "camera" : "null");
+    }
     void showItemMenu(int x, int y) override { record("showItemMenu", std::to_string(x), std::to_string(y)); }
 
     std::vector<std::string> calls;

@@ -65,8 +65,8 @@ std::pair<int, int> ServerInput::onScreen(unsigned long window, int x, int y) co
     int screenX = x, screenY = y;
     Window child = 0;
     if (mDisplay)
-        XTranslateCoordinates(displayOf(mDisplay), Window(window), DefaultRootWindow(displayOf(mDisplay)), x, y,
-                              &screenX, &screenY, &child);
+        XTranslateCoordinates(displayOf(mDisplay), Window(window), DefaultRootWindow(displayOf(mDisplay)), x,
+                              y, &screenX, &screenY, &child);
     return {screenX, screenY};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Input as a person gives it: pointer moves, clicks and keys made by the X server's test extension. The server
-// hands them to the window under the pointer, or to the one with the keyboard's focus, as it would the
+// Input as a person gives it: pointer moves, clicks and keys made by the X server's test extension. The
+// server hands them to the window under the pointer, or to the one with the keyboard's focus, as it would the
 // keyboard's and the mouse's own, so they reach the toolkit and the input library by their real way.
 
 #include <utility>

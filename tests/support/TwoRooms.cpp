@@ -86,13 +86,15 @@ std::filesystem::path twoRoomsFixture()
     return fixturesDir() / "document" / "two-rooms";
 }
 
-std::filesystem::path writeTwoRoomsModel(Ogre::SceneManager* sceneManager, const std::filesystem::path& folder)
+std::filesystem::path writeTwoRoomsModel(Ogre::SceneManager* sceneManager,
+                                         const std::filesystem::path& folder)
 {
     if (!Ogre::MeshManager::getSingleton().resourceExists(kMesh, Ogre::RGN_DEFAULT))
         makeMesh(sceneManager);
     std::filesystem::create_directories(folder);
     Ogre::MeshSerializer().exportMesh(
-        Ogre::MeshManager::getSingleton().getByName(kMesh, Ogre::RGN_DEFAULT).get(), (folder / kMesh).string());
+        Ogre::MeshManager::getSingleton().getByName(kMesh, Ogre::RGN_DEFAULT).get(),
+        (folder / kMesh).string());
     const std::filesystem::path scene = folder / "two-rooms.scene";
     writeFile(scene, std::string("<scene formatVersion=\"1.0.0\"><nodes><node name=\"Rooms\">"
                                  "<position x=\"0\" y=\"0\" z=\"0\"/><entity name=\"Rooms\" meshFile=\"") +

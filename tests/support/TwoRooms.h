@@ -25,7 +25,8 @@ void copyTwoRooms(const std::filesystem::path& folder, bool images = true);
 
 /// The rooms as a model an exhibition can take as its environment: "two-rooms.scene" with the mesh
 /// "two-rooms.mesh" in `folder`, beside the fixture's "structure.xml" and its images.
-std::filesystem::path writeTwoRoomsModel(Ogre::SceneManager* sceneManager, const std::filesystem::path& folder);
+std::filesystem::path writeTwoRoomsModel(Ogre::SceneManager* sceneManager,
+                                         const std::filesystem::path& folder);
 
 /// The images of the fixture.
 inline const char* const twoRoomsImages[] = {"Room A.bmp", "Room B.bmp", "Room A.png", "Room B.png",

@@ -310,7 +310,8 @@ TEST_F(ManipulationTest, AnItemWithoutSideFallsOntoTheFloorInThreeSeconds)
     rightRelease(point.x, point.y);
     const Ogre::Vector3 eye = getAvatarPosition();
     const Ogre::Quaternion view = getViewOrientation();
-    EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr) << "the view does not follow the fall";
+    EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr)
+        << "the view does not follow the fall";
 
     // The first half turns it in place, upright; the second drops it.
     const Ogre::Quaternion upright = Ogre::Quaternion::IDENTITY;

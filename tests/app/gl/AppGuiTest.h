@@ -28,7 +28,10 @@ struct FrontEndCall
 {
     std::string kind;
     std::string argument;
-    bool operator==(const FrontEndCall& other) const { return kind == other.kind && argument == other.argument; }
+    bool operator==(const FrontEndCall& other) const
+    {
+        return kind == other.kind && argument == other.argument;
+    }
 };
 
 inline std::ostream& operator<<(std::ostream& out, const FrontEndCall& call)
@@ -77,7 +80,8 @@ protected:
         const std::string ini = readFile(userFolder / "qem.ini");
         const std::string key = "language=";
         const std::size_t at = ini.find(key);
-        return at == std::string::npos ? "" : ini.substr(at + key.size(), ini.find('\n', at) - at - key.size());
+        return at == std::string::npos ? ""
+                                       : ini.substr(at + key.size(), ini.find('\n', at) - at - key.size());
     }
 
     FrontEnds recordingFrontEnds()
@@ -95,7 +99,8 @@ protected:
             frames.push_back(new wxFrame(nullptr, wxID_ANY, "viewer"));
             return frames.back();
         };
-        frontEnds.player = [this](ListenerClose& owner, const std::string& appFolder, const std::string& file) {
+        frontEnds.player = [this](ListenerClose& owner, const std::string& appFolder,
+                                  const std::string& file) {
             EXPECT_EQ(&owner, static_cast<ListenerClose*>(&app()));
             EXPECT_EQ(appFolder, applicationDir());
             calls.push_back({"player", file});

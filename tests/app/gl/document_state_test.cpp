@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
-using qem::test::showsLabel;
 using qem::test::ScriptedDialogs;
+using qem::test::showsLabel;
 
 const char* const kCloseQuestion = "Quit: Do you want to close the application?";
 const char* const kSaveQuestion = "Virtual Exhibition: Do you want to save the virtual exhibition?";

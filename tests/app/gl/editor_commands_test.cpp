@@ -171,7 +171,9 @@ const DocumentCase documentCases[] = {
      {"Sample Exhibition.x3d"}},
     {"static scene of a COLLADA environment with the format cancelled",
      WxQEMCMS::IdExportStaticScene,
-     [](const fs::path& out) { return answers({DialogAnswer::folder(out), DialogAnswer::cancel()}); },
+     [](const fs::path& out) {
+         return answers({DialogAnswer::folder(out), DialogAnswer::cancel()});
+     },
      {"folder", "choice"},
      false,
      {}},
@@ -276,9 +278,10 @@ TEST_F(MenuCommands, ChangedEnvironmentExportsInItsOwnFormat)
     dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
         DialogAnswer::folder(destination), DialogAnswer::ok().titled("Export")});
     command(WxQEMCMS::IdExportStaticScene);
-    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"folder", "Export: The exhibition has been exported.\n"
-                                                                  "The files are in the folder \"" +
-                                                                      destination.string() + "\"."}));
+    EXPECT_EQ(shownDialogs(),
+              (std::vector<std::string>{"folder", "Export: The exhibition has been exported.\n"
+                                                  "The files are in the folder \"" +
+                                                      destination.string() + "\"."}));
     EXPECT_TRUE(fs::exists(destination / "Sample Exhibition.scene"));
 }
 

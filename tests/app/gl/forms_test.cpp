@@ -76,8 +76,8 @@ TEST(FitCheck, NamesTheControlsThatDoNotShowWhole)
     place(hidden, {10, 100}, {60, 20});
     hidden->Hide();
     // An ellipsized label ends in an ellipsis instead of losing its end.
-    place(new wxStaticText(panel, wxID_ANY, "A label that ends in an ellipsis", wxDefaultPosition, wxDefaultSize,
-                           wxST_ELLIPSIZE_END),
+    place(new wxStaticText(panel, wxID_ANY, "A label that ends in an ellipsis", wxDefaultPosition,
+                           wxDefaultSize, wxST_ELLIPSIZE_END),
           {10, 130}, {40, 20});
     // Only the page a notebook shows is looked into.
     auto* notebook = new wxNotebook(panel, wxID_ANY, wxPoint(10, 170), wxSize(300, 150));

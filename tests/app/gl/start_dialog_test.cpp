@@ -21,12 +21,13 @@ using qem::test::AppGuiTest;
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 
-const char* const englishMessage =
-    "\nSince this is the first time you use QEM, do you want to start with a sample exhibition?\n(you can always "
-    "find it in the 'Samples' folder inside the main application folder)";
+const char* const englishMessage = "\nSince this is the first time you use QEM, do you want to start with a "
+                                   "sample exhibition?\n(you can always "
+                                   "find it in the 'Samples' folder inside the main application folder)";
 const char* const italianMessage =
     "\nSiccome questa è la prima volta che usi QEM, vuoi iniziare caricando una semplice esposizione di "
-    "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella dell'applicazione)";
+    "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella "
+    "dell'applicazione)";
 
 // A text with every run of blanks and line breaks made one blank: the dialog wraps its question by breaking
 // lines.
@@ -94,11 +95,13 @@ protected:
     static void expectTexts(const FrameApplication& dialog, bool italian)
     {
         EXPECT_EQ(dialog.languageId(), italian ? wxLANGUAGE_ITALIAN : wxLANGUAGE_ENGLISH);
-        EXPECT_EQ(dialog.m_buttonManual->GetLabel().utf8_string(), italian ? "Manuale (PDF)" : "Manual (PDF)");
+        EXPECT_EQ(dialog.m_buttonManual->GetLabel().utf8_string(),
+                  italian ? "Manuale (PDF)" : "Manual (PDF)");
         EXPECT_EQ(dialog.m_radioLanguage->GetLabel().utf8_string(),
                   italian ? "Seleziona la lingua" : "Select the language");
         EXPECT_EQ(dialog.m_buttonYes->GetLabel().utf8_string(), italian ? "Si" : "Yes");
-        EXPECT_EQ(words(dialog.m_textMessage->GetLabel().utf8_string()), words(italian ? italianMessage : englishMessage));
+        EXPECT_EQ(words(dialog.m_textMessage->GetLabel().utf8_string()),
+                  words(italian ? italianMessage : englishMessage));
         EXPECT_EQ(dialog.m_buttonNo->GetLabel().utf8_string(), "No");
     }
 
@@ -196,7 +199,13 @@ TEST_F(StartDialogTest, TheLanguageChoiceSwitchesEveryTextAndStoresNothing)
     EXPECT_EQ(storedLanguage(), "english");
 }
 
-enum class Closing { Viewer, Editor, Yes, CloseBox };
+enum class Closing
+{
+    Viewer,
+    Editor,
+    Yes,
+    CloseBox
+};
 
 struct ClosingCase
 {
@@ -314,7 +323,8 @@ TEST_F(StartDialogTest, Screenshots)
             FrameApplication dialog(qem::applicationDir(), firstRun);
             choose(dialog, language);
             dialog.Show();
-            const std::string name = std::string(firstRun ? "question" : "choice") + (language ? " it" : " en");
+            const std::string name =
+                std::string(firstRun ? "question" : "choice") + (language ? " it" : " en");
             const std::filesystem::path shot = qem::test::screenshot(name, &dialog);
             wxImage picture;
             ASSERT_TRUE(picture.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;

@@ -17,7 +17,13 @@ using qem::test::ScriptedDialogs;
 
 // What the viewer's file dialog gets: a file that exists, no file (cancelled), or a file that exists when it
 // is chosen and is gone when start-up looks at it.
-enum class Chosen { None, File, Cancelled, Deleted };
+enum class Chosen
+{
+    None,
+    File,
+    Cancelled,
+    Deleted
+};
 
 struct BranchCase
 {
@@ -41,22 +47,60 @@ const BranchCase branchCases[] = {
     {"viewer button, file, browser", {}, 0, Chosen::File, true, FrontEndCall{"viewer", "<file>"}, true, true},
     {"viewer button, cancelled, player", {}, 0, Chosen::Cancelled, false, std::nullopt, false, false},
     {"viewer button, cancelled, browser", {}, 0, Chosen::Cancelled, true, std::nullopt, false, false},
-    {"viewer button, file deleted meanwhile, player", {}, 0, Chosen::Deleted, false, std::nullopt, false, false},
-    {"viewer button, file deleted meanwhile, browser", {}, 0, Chosen::Deleted, true, std::nullopt, false, false},
+    {"viewer button, file deleted meanwhile, player",
+     {},
+     0,
+     Chosen::Deleted,
+     false,
+     std::nullopt,
+     false,
+     false},
+    {"viewer button, file deleted meanwhile, browser",
+     {},
+     0,
+     Chosen::Deleted,
+     true,
+     std::nullopt,
+     false,
+     false},
     {"editor button, player", {}, 1, Chosen::None, false, FrontEndCall{"editor", "no sample"}, true, false},
     {"editor button, browser", {}, 1, Chosen::None, true, FrontEndCall{"editor", "no sample"}, true, false},
     {"sample, player", {}, 2, Chosen::None, false, FrontEndCall{"editor", "sample"}, true, false},
     {"sample, browser", {}, 2, Chosen::None, true, FrontEndCall{"editor", "sample"}, true, false},
     {"dialog closed, player", {}, -1, Chosen::None, false, std::nullopt, false, false},
     {"dialog closed, browser", {}, -1, Chosen::None, true, std::nullopt, false, false},
-    {"one argument, player", {"/no/such/Show.qem"}, 0, Chosen::None, false, FrontEndCall{"player", "/no/such/Show.qem"},
-     true, true},
-    {"one argument, browser", {"/no/such/Show.qem"}, 0, Chosen::None, true, FrontEndCall{"viewer", "/no/such/Show.qem"},
-     true, true},
-    {"two arguments, player", {"first.qem", "second.qem"}, 0, Chosen::None, false,
-     FrontEndCall{"player", "first.qem"}, true, true},
-    {"two arguments, browser", {"first.qem", "second.qem"}, 0, Chosen::None, true,
-     FrontEndCall{"viewer", "first.qem"}, true, true},
+    {"one argument, player",
+     {"/no/such/Show.qem"},
+     0,
+     Chosen::None,
+     false,
+     FrontEndCall{"player", "/no/such/Show.qem"},
+     true,
+     true},
+    {"one argument, browser",
+     {"/no/such/Show.qem"},
+     0,
+     Chosen::None,
+     true,
+     FrontEndCall{"viewer", "/no/such/Show.qem"},
+     true,
+     true},
+    {"two arguments, player",
+     {"first.qem", "second.qem"},
+     0,
+     Chosen::None,
+     false,
+     FrontEndCall{"player", "first.qem"},
+     true,
+     true},
+    {"two arguments, browser",
+     {"first.qem", "second.qem"},
+     0,
+     Chosen::None,
+     true,
+     FrontEndCall{"viewer", "first.qem"},
+     true,
+     true},
 };
 
 class StartUpBranches : public AppGuiTest, public ::testing::WithParamInterface<BranchCase>
@@ -141,10 +185,8 @@ std::ostream& operator<<(std::ostream& out, const LocaleCase& c)
 }
 
 const LocaleCase localeCases[] = {
-    {"italiano", "italiano", true},
-    {"english", "english", false},
-    {"French", "French", false},
-    {"Italiano with a capital", "Italiano", false},
+    {"italiano", "italiano", true}, {"english", "english", false},
+    {"French", "French", false},    {"Italiano with a capital", "Italiano", false},
     {"no entry", nullptr, false},
 };
 

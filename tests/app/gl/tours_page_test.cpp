@@ -46,9 +46,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::DialogStep;
 using qem::test::entries;
 using qem::test::NoClose;
-using qem::test::DialogStep;
 using qem::test::Reply;
 using qem::test::ScriptedBehaviourDialogs;
 using qem::test::ScriptedDialogs;

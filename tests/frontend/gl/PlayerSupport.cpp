@@ -37,9 +37,10 @@ void RendererRunTest::SetUp()
         GTEST_SKIP() << "a renderer ran in this process already: run each test alone (CTest does)";
     qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
         "OpenGL Rendering Subsystem",
-        Ogre::NameValuePairList{{"Full Screen", "No"},
-                                {"VSync", "No"},
-                                {"Video Mode", std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight)}}));
+        Ogre::NameValuePairList{
+            {"Full Screen", "No"},
+            {"VSync", "No"},
+            {"Video Mode", std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight)}}));
     qem::openConfiguration();
     viewerMode = true;
 }
@@ -58,7 +59,8 @@ Ogre::Image grabWindow(Ogre::RenderWindow* window)
 {
     window->update(false);
     Ogre::Image image(Ogre::PF_BYTE_RGB, window->getWidth(), window->getHeight());
-    window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()), image.getPixelBox());
+    window->copyContentsToMemory(Ogre::Box(0, 0, window->getWidth(), window->getHeight()),
+                                 image.getPixelBox());
     window->swapBuffers();
     return image;
 }

@@ -89,6 +89,7 @@ private:
 };
 
 /// 14:05:09 on 3 March 2012, UTC.
-inline const std::chrono::system_clock::time_point kMarch3 = std::chrono::system_clock::from_time_t(1330783509);
+inline const std::chrono::system_clock::time_point kMarch3 =
+    std::chrono::system_clock::from_time_t(1330783509);
 
 } // namespace qem::test

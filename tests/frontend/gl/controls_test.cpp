@@ -57,8 +57,8 @@ protected:
     /// The sample exhibition, loaded as the frames load a document.
     Exhibition& loadSample(Listener* listener)
     {
-        document = Exhibition::load(runtime().sceneManager, Ogre::Root::getSingletonPtr(), runtime().renderWindow,
-                                    folder->sample().string(), listener);
+        document = Exhibition::load(runtime().sceneManager, Ogre::Root::getSingletonPtr(),
+                                    runtime().renderWindow, folder->sample().string(), listener);
         if (!document)
             throw std::runtime_error("the sample does not load");
         return *document;
@@ -179,7 +179,8 @@ TEST_F(ViewInAFrame, TheViewersViewShowsTheHandOverWhatAClickWouldTake)
 
     const wxSize size = view->GetClientSize();
     const auto at = [&](const std::string& item) {
-        const Ogre::Vector2 point = projectToViewport(sample.findItem(item)->getPosition(), runtime().view.firstPersonCamera);
+        const Ogre::Vector2 point =
+            projectToViewport(sample.findItem(item)->getPosition(), runtime().view.firstPersonCamera);
         return wxPoint(int(point.x * size.x), int(point.y * size.y));
     };
     const wxPoint bust = at("Bust"), vase = at("Vase");

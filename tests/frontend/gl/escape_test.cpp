@@ -49,7 +49,8 @@ std::optional<std::pair<int, int>> linkOnPanel()
     const Navi* panel = qem::runtime().description.panel;
     if (!panel)
         return std::nullopt;
-    return qem::test::firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow), panel->getOverlay());
+    return qem::test::firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow),
+                                       panel->getOverlay());
 }
 
 class PlayerEscape : public qem::test::RendererRunTest
@@ -141,7 +142,8 @@ TEST_P(ViewerEscape, AsksToCloseWhicheverPartWasClickedLast)
 {
     const ClickedPart& part = GetParam();
     ScriptedDialogs dialogs{DialogAnswer::no().titled("Quit")};
-    wxWeakRef<DORODI> viewer = new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    wxWeakRef<DORODI> viewer =
+        new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
     ASSERT_TRUE(viewer);
     // As a window manager does for a window that comes up: the frame gets the keyboard's focus.
     viewer->Raise();

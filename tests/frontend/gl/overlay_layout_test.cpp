@@ -1,7 +1,8 @@
-// The player at 1024 x 768 with the frame statistics on, taken to stops of the sample whose descriptions sit in
-// different corners, with and without the map inset: the statistics, the guidance text and the description
-// panel's frame, those shown, cover none of one another, the statistics keep clear of the inset, and each lies
-// inside the window. The rectangles are read back from the renderer's overlays and viewports as it drew them.
+// The player at 1024 x 768 with the frame statistics on, taken to stops of the sample whose descriptions sit
+// in different corners, with and without the map inset: the statistics, the guidance text and the description
+// panel's frame, those shown, cover none of one another, the statistics keep clear of the inset, and each
+// lies inside the window. The rectangles are read back from the renderer's overlays and viewports as it drew
+// them.
 
 #include "PlayerSupport.h"
 
@@ -105,9 +106,9 @@ TEST_F(PlayerOverlays, NoneCoversAnotherAndAllFitTheWindow)
         {81, {"8#Pictures", "7#Pictures"}},
     };
     const std::map<unsigned, std::vector<std::string>> checks = {
-        {10, {"statistics", "description"}},                     // the list of tours, in the middle
-        {20, {"statistics", "guidance", "description"}},         // Hall: top left
-        {30, {"statistics", "guidance", "description"}},         // Sculptures: bottom right
+        {10, {"statistics", "description"}},                      // the list of tours, in the middle
+        {20, {"statistics", "guidance", "description"}},          // Hall: top left
+        {30, {"statistics", "guidance", "description"}},          // Sculptures: bottom right
         {50, {"statistics", "guidance", "description", "inset"}}, // the same with the map inset
         {60, {"statistics", "guidance", "description", "inset"}}, // Lamp Corner: top right
         {90, {"statistics", "guidance", "description", "inset"}}, // Pictures: bottom centre
@@ -146,7 +147,8 @@ TEST_F(PlayerOverlays, NoneCoversAnotherAndAllFitTheWindow)
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
                     // The overlays lie above the inset; only the statistics, free to move, keep clear of it.
                     const bool withInset = shown[i].name == "inset" || shown[j].name == "inset";
-                    const bool withStatistics = shown[i].name == "statistics" || shown[j].name == "statistics";
+                    const bool withStatistics =
+                        shown[i].name == "statistics" || shown[j].name == "statistics";
                     if (!withInset || withStatistics) {
                         EXPECT_TRUE(apart(shown[i], shown[j])) << shown[i] << " and " << shown[j];
                     }

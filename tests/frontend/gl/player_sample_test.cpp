@@ -86,7 +86,7 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
     input->hold(Key::Escape, kSecondEsc, kSecondEsc + 2);
 
     ScriptedDialogs dialogs{DialogAnswer::no().titled("Quit"), DialogAnswer::yes().titled("Quit")};
-    std::vector<std::string> guidance;   // each new text of the guidance overlay
+    std::vector<std::string> guidance;    // each new text of the guidance overlay
     std::vector<std::string> statusTexts; // each new status text
     qem::PlayerOptions options;
     options.askYesNo = [](const wxString& title, const wxString& question) {
@@ -98,9 +98,10 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
     options.clockStart = qem::test::kMarch3;
     options.afterFrame = [&](RenderOgre& player) {
         Ogre::Overlay* overlay = qem::runtime().visit.tourOverlay;
-        const std::string text = overlay && overlay->isVisible()
-                                     ? Ogre::OverlayManager::getSingleton().getOverlayElement("QEM/Text")->getCaption().asUTF8()
-                                     : std::string();
+        const std::string text =
+            overlay && overlay->isVisible()
+                ? Ogre::OverlayManager::getSingleton().getOverlayElement("QEM/Text")->getCaption().asUTF8()
+                : std::string();
         if (guidance.empty() || guidance.back() != text)
             guidance.push_back(text);
         if (statusTexts.empty() || statusTexts.back() != player.getDebugText())
@@ -121,7 +122,8 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
     EXPECT_THAT(guidance, ::testing::Contains(::testing::StartsWith("You are at: Hall\n")));
     EXPECT_THAT(statusTexts, ::testing::ElementsAre("", "Headlight ON", "Screenshot saved"));
     EXPECT_TRUE(player.statisticsShown());
-    EXPECT_THAT(player.cursorChanges(), ::testing::ElementsAre(qem::ViewCursor::Busy, qem::ViewCursor::Normal))
+    EXPECT_THAT(player.cursorChanges(),
+                ::testing::ElementsAre(qem::ViewCursor::Busy, qem::ViewCursor::Normal))
         << "busy while it loads";
 
     // The screenshot: a picture of the window, of its size.
@@ -140,7 +142,8 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
     const fs::path log = fs::path(userFolder()) / "logs" / "2012-03-03T14-05-09.csv";
     EXPECT_EQ(player.visitLogPath(), log.string());
     const std::string written = qem::test::readFile(log);
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), std::count(written.begin(), written.end(), '\r'));
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'),
+              std::count(written.begin(), written.end(), '\r'));
     const fs::path golden = fs::path(QEM_PLAYER_FIXTURES) / "sample-visit.csv";
     const std::string document = folder.sample().string();
     std::string expected = qem::test::readFile(golden);

@@ -1,5 +1,5 @@
-// A document given by a path relative to the working folder, as a visitor types it in a shell: the player, the
-// viewer and the editor each keep it by its absolute, canonical path, so the description panel loads the
+// A document given by a path relative to the working folder, as a visitor types it in a shell: the player,
+// the viewer and the editor each keep it by its absolute, canonical path, so the description panel loads the
 // stop's page from where it is, not from an address built of the path as typed.
 
 #include "PlayerSupport.h"
