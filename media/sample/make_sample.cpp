@@ -468,7 +468,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
             3);
     addStop(*exhibition, "Pictures", {{17.4f, 1.7f, 3.0f}, {20.4f, 1.7f, 3.0f}},
             page("Two pictures", "A sunset and waves. Go near the waves to move on.",
-                 {{"Back to the list of tours", "Back to the list of tours", "0"},
+                 {{"All tours", "All tours", "0"},
                   {"Follow the sculptures instead", "Sculptures", "8#Sculptures"}}),
             6);
     addStop(*exhibition, "Doorway", {{14.9f, 1.7f, 3.0f}, {11.0f, 1.7f, 3.0f}},
@@ -498,7 +498,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
 
     Tour& pictures = addTour(*exhibition, "Pictures", {{"Pictures", 220, 40}, {"Doorway", 60, 300}});
     setEntry(pictures, "Pictures", "6#Hall#5.0");
-    setExit(pictures, "Pictures", "7#Back to the list of tours");
+    setExit(pictures, "Pictures", "7#All tours");
     addTransition(pictures, "Pictures", "3#Waves#1.5", "6#Doorway");
     setEntry(pictures, "Doorway", "5#Doorway#2.0");
     addTransition(pictures, "Doorway", "4#Sunset#6.0", "5#Pictures");

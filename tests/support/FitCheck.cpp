@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
@@ -93,9 +94,13 @@ void walk(const wxWindow& window, std::vector<std::string>& found)
             continue;
         if (shownPage && child != shownPage)
             continue;
+        // A frame's status bar lies below its client area, inside the frame's own size.
+        const auto* frame = dynamic_cast<const wxFrame*>(&window);
+        const bool frameBar = frame && child == frame->GetStatusBar();
         if (!placesFreely) {
             const wxRect rect = child->GetRect();
-            if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= area.x || rect.GetBottom() >= area.y)
+            const wxSize room = frameBar ? window.GetSize() : area;
+            if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= room.x || rect.GetBottom() >= room.y)
                 found.push_back(describe(*child) + ": reaches outside " + describe(window) +
                                 ", whose area is " + std::to_string(area.x) + "x" + std::to_string(area.y));
         }
