@@ -68,6 +68,17 @@ FrameApplication::FrameApplication(const std::string& appFolder, bool firstRun)
                                qem::languageOfSetting(stored) == wxLANGUAGE_ITALIAN;
     m_radioLanguage->SetSelection(italianStored ? 1 : 0);
     applyLanguage();
+    // The toolkit records the middle of the screen as the dialog's place but leaves the placing to the window
+    // manager, which may put a dialog without a parent in a corner; moving it once it is shown puts it there.
+    // The toolkit moves a window only to a place other than the one it recorded, hence the step through 0, 0.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] {
+                Move(0, 0);
+                CentreOnScreen();
+            });
+    });
     // A window manager's frame becomes known only once the dialog is shown, and takes its room from the size
     // given before: whenever the shown dialog's client area turns out smaller than its controls need, the
     // dialog grows again.

@@ -37,6 +37,9 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -188,6 +191,7 @@ public:
         FrameApplication later(qem::applicationDir(), false);
         later.Show();
         look("start dialog, later run", later);
+        expectCentred(later);
     }
 
     void wizardAndSmallDialogs()
@@ -338,10 +342,20 @@ public:
     }
 
 private:
+    /// Where the X server shows the window, not where the toolkit believes it put it.
     void expectCentred(const wxWindow& window)
     {
+        qem::test::pumpEvents(300);
+        GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
+        ASSERT_NE(shown, nullptr);
+        Display* display = GDK_WINDOW_XDISPLAY(shown);
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display, GDK_WINDOW_XID(shown), DefaultRootWindow(display), 0, 0, &x, &y,
+                              &child);
         const wxRect screen = wxDisplay(0u).GetGeometry();
-        const wxRect rect = window.GetScreenRect();
+        const wxRect rect(x, y, gdk_window_get_width(shown), gdk_window_get_height(shown));
         EXPECT_NEAR(rect.x + rect.width / 2, screen.x + screen.width / 2, 20);
         EXPECT_NEAR(rect.y + rect.height / 2, screen.y + screen.height / 2, 20);
     }
