@@ -166,7 +166,8 @@ const DocumentCase documentCases[] = {
          return answers({DialogAnswer::folder(out), DialogAnswer::choice("X3D").titled("Export"),
                          DialogAnswer::ok().titled("Export")});
      },
-     {"folder", "choice", "Export: The exhibition has been exported."},
+     {"folder", "choice",
+      "Export: The exhibition has been exported.\nThe files are in the folder \"<out>\"."},
      false,
      {"Sample Exhibition.x3d"}},
     {"static scene of a COLLADA environment with the format cancelled",

@@ -559,8 +559,9 @@ TEST_F(StopsPageTest, TheSamplesPagesOpenWithTheirTextInTheEditor)
         qem::test::pumpEvents(100);
         EXPECT_TRUE(descriptionEditors().empty());
     }
-    // The link to the lamp reports the link named "next", which the tour's condition waits for.
-    EXPECT_EQ(qem::collectStopLinks(stop("Sculptures")), std::vector<std::string>{"next"});
+    // The link to the lamp is named by its own words, which the tour's condition waits for and the guidance
+    // quotes.
+    EXPECT_EQ(qem::collectStopLinks(stop("Sculptures")), std::vector<std::string>{"On to the lamp"});
     ASSERT_NO_FATAL_FAILURE(select("Sculptures"));
     click(frame->m_buttonEditDescription);
     const std::vector<FrameHTML*> editors = descriptionEditors();
@@ -570,7 +571,7 @@ TEST_F(StopsPageTest, TheSamplesPagesOpenWithTheirTextInTheEditor)
     ASSERT_NE(at, wxNOT_FOUND);
     wxRichTextAttr style;
     ASSERT_TRUE(text.GetStyle(at + 1, style));
-    EXPECT_EQ(style.GetURL().utf8_string(), qem::commandLinkAddress("next"));
+    EXPECT_EQ(style.GetURL().utf8_string(), qem::commandLinkAddress("On to the lamp"));
     editors[0]->Close();
     qem::test::pumpEvents(100);
 }
