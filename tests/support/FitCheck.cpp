@@ -2,6 +2,7 @@
 
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/hyperlink.h>
@@ -88,12 +89,15 @@ void walk(const wxWindow& window, std::vector<std::string>& found)
     // below its tabs, which its client area does not tell.
     const bool placesFreely = dynamic_cast<const wxScrollHelperBase*>(&window) || shownPage;
     const wxSize area = window.GetClientSize();
+    // A frame keeps its status line below its client area, which it leaves out.
+    const auto* frame = dynamic_cast<const wxFrame*>(&window);
+    const wxWindow* statusLine = frame ? frame->GetStatusBar() : nullptr;
     for (const wxWindow* child : window.GetChildren()) {
         if (!child->IsShown() || child->IsTopLevel())
             continue;
         if (shownPage && child != shownPage)
             continue;
-        if (!placesFreely) {
+        if (!placesFreely && child != statusLine) {
             const wxRect rect = child->GetRect();
             if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= area.x || rect.GetBottom() >= area.y)
                 found.push_back(describe(*child) + ": reaches outside " + describe(window) +
