@@ -42,15 +42,17 @@ std::string written(wxRichTextBuffer& buffer, wxRichTextFileType type)
 }
 
 /// Escapes, in place, what the toolkit's HTML writer would write into a page as it stands: the texts and
-/// the link addresses, all of which are text to the page, never markup.
+/// the link addresses, all of which are text to the page, never markup. The language's own dynamic_cast:
+/// the toolkit's wxDynamicCast casts down before it checks the type, which is undefined for the objects
+/// that are not of it.
 void escapeForPage(wxRichTextObject& object)
 {
-    if (auto* text = wxDynamicCast(&object, wxRichTextPlainText))
+    if (auto* text = dynamic_cast<wxRichTextPlainText*>(&object))
         text->SetText(toWx(escapeHtml(fromWx(text->GetText()), false)));
     wxRichTextAttr& attributes = object.GetAttributes();
     if (attributes.HasURL())
         attributes.SetURL(toWx(escapeHtml(fromWx(attributes.GetURL()), false)));
-    if (auto* composite = wxDynamicCast(&object, wxRichTextCompositeObject))
+    if (auto* composite = dynamic_cast<wxRichTextCompositeObject*>(&object))
         for (wxRichTextObjectList::compatibility_iterator node = composite->GetChildren().GetFirst(); node;
              node = node->GetNext())
             escapeForPage(*node->GetData());

@@ -159,7 +159,7 @@ void PanelProblem::boundLeft(wxFocusEvent& event, Section section, int corner, i
 void PanelProblem::rangeLeft(wxFocusEvent& event, float& value)
 {
     event.Skip();
-    auto* field = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+    auto* field = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
     if (!field)
         return;
     float parsed = 0.0f;
