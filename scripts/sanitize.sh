@@ -9,13 +9,15 @@ cd "$(dirname "$0")/.."
 export QEM_BUILD_DIR=${QEM_SANITIZE_DIR:-build-sanitize}
 JOBS=${QEM_JOBS:-$(nproc)}
 
-CMAKE_BUILD_TYPE=Debug QEM_TARGETS="qem_headless_tests qem_fuzz_targets" bash scripts/build.sh \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQEM_SANITIZE=ON -DQEM_BUILD_BENCH=OFF
-
 # Leaks are not looked for: the renderer's root, the toolkit and the runtime state live until the process
-# ends by design, and would drown a real leak.
+# ends by design, and would drown a real leak. The same holds for the programs the build runs (the sample's
+# maker, which the headless tests read).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LP_NUM_THREADS=0
+
+CMAKE_BUILD_TYPE=Debug QEM_TARGETS="qem_headless_tests qem_fuzz_targets" bash scripts/build.sh \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQEM_SANITIZE=ON -DQEM_BUILD_BENCH=OFF
+
 cd "$QEM_BUILD_DIR"
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless -j "$JOBS" --output-on-failure
