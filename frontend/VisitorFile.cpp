@@ -52,11 +52,7 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
     } catch (const Ogre::Exception& e) {
         throw std::runtime_error(e.getDescription());
     }
-    // The document's folder is where its pages are found, whose addresses must be whole: a path given
-    // relative to the folder the program was started in is made whole here.
-    const std::filesystem::path whole = std::filesystem::absolute(file, error);
-    document =
-        Exhibition::load(sm, view.getRoot(), view.getRenderWindow(), error ? file : whole.string(), nullptr);
+    document = Exhibition::load(sm, view.getRoot(), view.getRenderWindow(), file, nullptr);
     if (!document) // the document has reported why
         throw std::runtime_error(std::string());
     return true;
