@@ -18,6 +18,10 @@ inline constexpr const char* LUMINANCE_TARGET = "ZOV_OSR_Luminance_RenderTarget"
 inline constexpr const char* NULL_SCHEME = "ZOV_OSR_Null_Scheme";
 /// Other opaque objects add a faint cyan where they are nearer than, or level with, what lies behind them.
 inline constexpr const char* BLUE_SCHEME = "ZOV_OSR_Blue_Scheme";
+/// The resource group of the measures' material scripts and shaders. The caller declares it; the first
+/// measure made initialises it (see loadOffScreenMaterials), so that a program that never measures in pixels
+/// never compiles their shaders.
+inline constexpr const char* MEDIA_GROUP = "Scopelet";
 } // namespace offscreen
 
 } // namespace scopelet

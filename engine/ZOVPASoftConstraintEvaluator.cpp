@@ -9,6 +9,7 @@
 #include <OgreImage.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -82,6 +83,14 @@ void addSchemeTechniques(SchemeVariant variant)
     }
 }
 
+void loadOffScreenMaterials()
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (groups.resourceGroupExists(offscreen::MEDIA_GROUP) &&
+        !groups.isResourceGroupInitialised(offscreen::MEDIA_GROUP))
+        groups.initialiseResourceGroup(offscreen::MEDIA_GROUP);
+}
+
 Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager)
 {
     Ogre::Camera* camera = sceneManager->hasCamera(offscreen::CAMERA)
@@ -141,6 +150,8 @@ ZOVPASoftConstraintEvaluator::~ZOVPASoftConstraintEvaluator()
 
 void ZOVPASoftConstraintEvaluator::setUp(Ogre::SceneManager* sceneManager, int width, int height)
 {
+    // Before the scheme: the measures' own materials carry their scheme techniques and get none added.
+    scopelet::loadOffScreenMaterials();
     setupRenderTarget(sceneManager, width, height);
     setupMaterialScheme();
 }

@@ -37,6 +37,11 @@ enum class SchemeVariant
 /// the active scheme, so a second one would never be used.
 SCOPELET_EXPORT void addSchemeTechniques(SchemeVariant variant);
 
+/// Initialises the resource group offscreen::MEDIA_GROUP when it is declared and not yet initialised, which
+/// parses the measures' material scripts and compiles their shaders. Every measure calls it as it is made;
+/// a caller that keeps the materials in another group, already initialised, loses nothing by it.
+SCOPELET_EXPORT void loadOffScreenMaterials();
+
 /// The shared off-screen camera of the scene manager, on its node: the existing one when there is one (put
 /// back on its node, or a new one of that name, when a scene reset has taken it off), else a new one.
 SCOPELET_EXPORT Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager);

@@ -4,6 +4,7 @@
 #include "DefaultEngine.h"
 #include "DescriptionPanel.h"
 #include "MgrIntersectionTest.h"
+#include "OffScreenNames.h"
 #include "Process.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
@@ -129,6 +130,14 @@ std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
     return locations;
 }
 
+void initialiseResourceGroups()
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const std::string& group : groups.getResourceGroups())
+        if (group != scopelet::offscreen::MEDIA_GROUP && !groups.isResourceGroupInitialised(group))
+            groups.initialiseResourceGroup(group);
+}
+
 } // namespace qem
 
 RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSeparator(appFolder))
@@ -207,7 +216,7 @@ void RenderPanel::loadResources(const std::string& appFolder)
 
 void RenderPanel::createSceneManager()
 {
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    qem::initialiseResourceGroups();
     mSceneManager =
         mRoot->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "QEM Scene Manager");
     mSceneManager->addRenderQueueListener(mOverlaySystem.get());

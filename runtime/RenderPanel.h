@@ -47,6 +47,11 @@ std::vector<ResourceLocation> readResourceLocations(const std::string& file);
 /// has no factory for, an archive it cannot open), naming the entry; nothing of the list is added then.
 std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder);
 
+/// Initialises every declared resource group not yet initialised, but the camera library's off-screen
+/// group, which its first pixel measure initialises: the player never measures, and that group's shaders
+/// are a good part of what the renderer would compile while the program starts.
+void initialiseResourceGroups();
+
 } // namespace qem
 
 /// The renderer start-up every 3-D front end derives from. Calling order in a front end's constructor:

@@ -5,6 +5,7 @@
 #include "ErrorReport.h"
 #include "Listener.h"
 #include "MgrIntersectionTest.h"
+#include "RenderPanel.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 
@@ -185,7 +186,7 @@ void resetScene()
     dropManipulation();
     createGrid();
     resetVisit();
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    qem::initialiseResourceGroups();
 }
 
 namespace qem {

@@ -4,6 +4,7 @@
 #include "TestPanel.h"
 
 #include "MgrIntersectionTest.h"
+#include "PAMeasures.h"
 #include "Process.h"
 #include "RuntimeState.h"
 #include "TempDir.h"
@@ -148,8 +149,16 @@ TEST_F(RendererStartup, StartsFromItsFilesAndTearsDown)
             EXPECT_TRUE(overlays.hasOverlayElement(name));
         }
         EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("QEM/grid", Ogre::RGN_DEFAULT));
-        // The camera library's off-screen materials, which its pixel-accurate evaluator draws targets in.
-        EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("ZOV_OSR_Size", Ogre::RGN_DEFAULT));
+        // The camera library's off-screen materials, which its pixel-accurate evaluator draws targets in,
+        // wait for its first measure: starting compiles none of their shaders.
+        auto& materials = Ogre::MaterialManager::getSingleton();
+        EXPECT_FALSE(materials.resourceExists("ZOV_OSR_Size", Ogre::RGN_AUTODETECT));
+        {
+            PASizeEvaluator measure(panel.getSceneManager(), 64, 48);
+        }
+        const Ogre::MaterialPtr offScreen = materials.getByName("ZOV_OSR_Size", Ogre::RGN_AUTODETECT);
+        ASSERT_TRUE(offScreen);
+        EXPECT_EQ(offScreen->getGroup(), "Scopelet");
         for (const char* name : {"avatar.mesh", "VOI.mesh", "axes.mesh"}) {
             SCOPED_TRACE(name);
             const Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load(name, Ogre::RGN_DEFAULT);
