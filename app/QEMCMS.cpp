@@ -179,6 +179,9 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     qem::runtime().description.linkListener = this;
 
     m_sizerRight->Add(renderView, 1, wxEXPAND, 0);
+    // Laid out now: when the sample opens with the frame, no later layout of this pane comes before the
+    // author resizes the frame, and the view would stay at the toolkit's first size, a square in its corner.
+    m_panelRight->Layout();
 
     // The Stops page shows no behaviours: the group is hidden and leaves the page's layout. Its sizer, no
     // longer held by any other, goes with the page.

@@ -1,5 +1,7 @@
 // The editor's and the viewer's 3-D views draw over their whole windows after the first layout, after the
 // frame is made smaller and larger and after it is maximised (under a window manager, as on a desktop). The
+// editor opens two ways: empty, the exhibition loaded afterwards, and on the sample at once, as a first start
+// offers it. The
 // sample's rooms have no ceiling: from the entry stop the sky fills the top of the view, and the test gives
 // the sky a colour the scene draws nowhere else. A view drawn at a size its window no longer has leaves a
 // band along its top or its right in another colour (the window's own black, or the toolkit's grey).
@@ -46,12 +48,26 @@ bool isSky(const wxImage& picture, int x, int y)
 enum class FrontEnd
 {
     Editor,
+    EditorOnTheSample,
     Viewer
 };
 
+const char* nameOf(FrontEnd frontEnd)
+{
+    switch (frontEnd) {
+    case FrontEnd::Editor:
+        return "Editor";
+    case FrontEnd::EditorOnTheSample:
+        return "EditorOnTheSample";
+    case FrontEnd::Viewer:
+        return "Viewer";
+    }
+    return "";
+}
+
 void PrintTo(FrontEnd frontEnd, std::ostream* out)
 {
-    *out << (frontEnd == FrontEnd::Editor ? "the editor" : "the viewer");
+    *out << nameOf(frontEnd);
 }
 
 class ViewSizeTest : public ::testing::TestWithParam<FrontEnd>
@@ -71,6 +87,15 @@ protected:
             ASSERT_NE(editor, nullptr);
             frame = editor;
             editor->loadExhibition(sample.string());
+            view = editor->renderView;
+        } else if (GetParam() == FrontEnd::EditorOnTheSample) {
+            // As a first start opens it when the author takes the sample: the program's own, loaded while the
+            // frame is made; nothing is written to it.
+            auto* editor =
+                dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), true));
+            ASSERT_NE(editor, nullptr);
+            ASSERT_NE(editor->exhibition, nullptr);
+            frame = editor;
             view = editor->renderView;
         } else {
             viewerMode = true;
@@ -98,6 +123,11 @@ protected:
     void expectDrawnWhole(const std::string& name)
     {
         qem::test::pumpEvents(600);
+        // The view fills the pane it stands alone in; a view left at the toolkit's first size would pass the
+        // sky check on its few pixels.
+        const wxSize pane = view->GetParent()->GetClientSize();
+        EXPECT_EQ(view->GetSize().x, pane.x) << name;
+        EXPECT_EQ(view->GetSize().y, pane.y) << name;
         view->renderFrame();
         qem::test::pumpEvents(200);
         const std::filesystem::path shot = qem::test::screenshot(name, view);
@@ -131,9 +161,8 @@ TEST_P(ViewSizeTest, TheViewDrawsOverItsWholeWindowAtEverySize)
     expectDrawnWhole("maximised");
 }
 
-INSTANTIATE_TEST_SUITE_P(FrontEnds, ViewSizeTest, ::testing::Values(FrontEnd::Editor, FrontEnd::Viewer),
-                         [](const ::testing::TestParamInfo<FrontEnd>& info) {
-                             return info.param == FrontEnd::Editor ? "Editor" : "Viewer";
-                         });
+INSTANTIATE_TEST_SUITE_P(FrontEnds, ViewSizeTest,
+                         ::testing::Values(FrontEnd::Editor, FrontEnd::EditorOnTheSample, FrontEnd::Viewer),
+                         [](const ::testing::TestParamInfo<FrontEnd>& info) { return nameOf(info.param); });
 
 } // namespace
