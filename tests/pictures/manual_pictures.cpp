@@ -75,6 +75,7 @@ namespace {
 using qem::test::DialogAnswer;
 using qem::test::DialogStep;
 using qem::test::ScriptedDialogs;
+using qem::test::selectEntry;
 
 bool italian()
 {
@@ -133,18 +134,6 @@ void click(wxButton* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
-}
-
-/// Selects the entry `name` of a list as the author does: the list's selection event follows.
-void select(wxListBox* list, const std::string& name)
-{
-    const int index = list->FindString(wxString::FromUTF8(name), true);
-    ASSERT_NE(index, wxNOT_FOUND) << name;
-    list->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(index);
-    list->GetEventHandler()->ProcessEvent(event);
 }
 
 void tick(wxCheckBox* box)
@@ -218,7 +207,7 @@ protected:
     void showStop(const std::string& stop)
     {
         showPage(WxQEMCMS::PageStops);
-        select(frame->m_listStops, stop);
+        selectEntry(frame->m_listStops, stop);
         click(frame->m_buttonGoTo);
         qem::test::pumpEvents(2000);
     }
@@ -238,9 +227,9 @@ protected:
     void showTour(const std::string& tour, const std::string& stop = {})
     {
         showPage(WxQEMCMS::PageTours);
-        select(frame->m_listTours, tour);
+        selectEntry(frame->m_listTours, tour);
         if (!stop.empty())
-            select(frame->m_listTourStops, stop);
+            selectEntry(frame->m_listTourStops, stop);
         qem::test::pumpEvents(300);
     }
 
@@ -293,7 +282,7 @@ TEST_F(EditorPictures, ItemsPage)
 {
     showStop("Sculptures");
     showPage(WxQEMCMS::PageItems);
-    select(frame->m_listItems, "Column");
+    selectEntry(frame->m_listItems, "Column");
     take("editor-items", *frame);
 }
 
@@ -303,7 +292,7 @@ TEST_F(EditorPictures, StopsPage)
     // From the entrance hall's west end, a little above a visitor's eyes: the markers of the stops ahead.
     lookFrom({0.4f, 2.7f, 0.4f}, {6.0f, 0.9f, 3.6f});
     tick(frame->m_checkShowCameras);
-    select(frame->m_listStops, "Hall");
+    selectEntry(frame->m_listStops, "Hall");
     take("editor-stops", *frame);
 }
 

@@ -52,6 +52,7 @@ namespace {
 
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
+using qem::test::selectEntry;
 
 enum class Language
 {
@@ -91,18 +92,6 @@ void press(wxButton* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
-}
-
-/// Selects the list's entry as the author does: the selection event follows.
-void select(wxListBox* list, const std::string& entry)
-{
-    const int index = list->FindString(wxString::FromUTF8(entry), true);
-    ASSERT_NE(index, wxNOT_FOUND) << entry;
-    list->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(index);
-    list->GetEventHandler()->ProcessEvent(event);
 }
 
 class FitTest : public qem::test::EditorTest,
@@ -231,18 +220,18 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(openSample());
         frame->m_notebook->SetSelection(WxQEMCMS::PageItems);
-        select(frame->m_listItems, "Vase");
+        selectEntry(frame->m_listItems, "Vase");
         look("items page", *frame);
 
         frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
-        select(frame->m_listStops, "Lamp Corner");
+        selectEntry(frame->m_listStops, "Lamp Corner");
         look("stops page", *frame);
         frame->m_choiceSource->SetSelection(3);
         look("stops page, source none", *frame);
 
         frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
-        select(frame->m_listTours, "Sculptures");
-        select(frame->m_listTourStops, "Sculptures");
+        selectEntry(frame->m_listTours, "Sculptures");
+        selectEntry(frame->m_listTourStops, "Sculptures");
         look("tours page", *frame);
     }
 
@@ -250,7 +239,7 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(openSample());
         frame->m_notebook->SetSelection(WxQEMCMS::PageStops);
-        select(frame->m_listStops, "Hall");
+        selectEntry(frame->m_listStops, "Hall");
 
         press(frame->m_buttonEditDescription);
         FrameHTML* editor = nullptr;
@@ -298,7 +287,7 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(openSample());
         frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
-        select(frame->m_listTours, "Sculptures");
+        selectEntry(frame->m_listTours, "Sculptures");
         const std::unique_ptr<qem::BehaviourDialogs> ask = qem::programBehaviourDialogs();
         const std::vector<std::string> items = frame->exhibition->getItems().getNames();
         Tour& tour = *frame->exhibition->findTour("Sculptures");

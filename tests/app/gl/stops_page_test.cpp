@@ -581,16 +581,10 @@ TEST_F(StopsPageTest, TheSamplesPagesOpenWithTheirTextInTheEditor)
 TEST_F(StopsPageTest, EveryViewOfANameFollowsARenameAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openFixture());
-    const auto selectIn = [](wxListBox* list, const std::string& entry) {
-        const int index = list->FindString(wxString::FromUTF8(entry), true);
-        ASSERT_NE(index, wxNOT_FOUND) << entry;
-        list->SetSelection(index);
-        send(list, wxEVT_LISTBOX, index);
-    };
     const auto title = [] { return qem::runtime().description.title->getCaption().asUTF8(); };
     // On the Tours page: the tour Main and its stop Shop, whose entry condition is to come near Hall.
-    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTours, "Main"));
-    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTourStops, "Shop"));
+    ASSERT_NO_FATAL_FAILURE(qem::test::selectEntry(frame->m_listTours, "Main"));
+    ASSERT_NO_FATAL_FAILURE(qem::test::selectEntry(frame->m_listTourStops, "Shop"));
     ASSERT_NE(frame->m_textEntryCondition->GetLabel().Find("Hall"), wxNOT_FOUND);
     // Hall's behaviours name the stop Cafe and the item Vase.
 
@@ -621,15 +615,15 @@ TEST_F(StopsPageTest, EveryViewOfANameFollowsARenameAtOnce)
 
     frame->m_notebook->SetSelection(WxQEMCMS::PageItems);
     qem::test::pumpEvents(100);
-    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listItems, "Vase"));
+    ASSERT_NO_FATAL_FAILURE(qem::test::selectEntry(frame->m_listItems, "Vase"));
     script({DialogAnswer::text("Urn").titled("Item")});
     click(frame->m_buttonRenameItem);
     EXPECT_NE(behaviour(2).find("Urn"), std::string::npos) << behaviour(2);
 
     frame->m_notebook->SetSelection(WxQEMCMS::PageTours);
     qem::test::pumpEvents(100);
-    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTours, "Main"));
-    ASSERT_NO_FATAL_FAILURE(selectIn(frame->m_listTourStops, "Shop"));
+    ASSERT_NO_FATAL_FAILURE(qem::test::selectEntry(frame->m_listTours, "Main"));
+    ASSERT_NO_FATAL_FAILURE(qem::test::selectEntry(frame->m_listTourStops, "Shop"));
     script({DialogAnswer::text("Grand").titled("Tour")});
     click(frame->m_buttonRenameTour);
     EXPECT_EQ(frame->m_listTours->GetStringSelection(), "Grand");
