@@ -11,6 +11,7 @@
 #include "BenchTiming.h"
 #include "CameraPose.h"
 #include "GlOgre.h"
+#include "OffScreenNames.h"
 #include "PAMeasures.h"
 #include "ZOVTarget.h"
 
@@ -99,8 +100,9 @@ int main()
     Ogre::Root& root = qem::test::GlOgre::instance().root();
     (void)root;
     auto& resources = Ogre::ResourceGroupManager::getSingleton();
-    resources.addResourceLocation(QEM_SOURCE_DIR "/media/scopelet", "FileSystem", "Scopelet");
-    resources.initialiseResourceGroup("Scopelet");
+    resources.addResourceLocation(QEM_SOURCE_DIR "/media/scopelet", "FileSystem",
+                                  scopelet::offscreen::MEDIA_GROUP);
+    resources.initialiseResourceGroup(scopelet::offscreen::MEDIA_GROUP);
     Ogre::SceneManager* sm = qem::test::GlOgre::instance().createSceneManager();
     sm->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.3f));
     Ogre::Light* light = sm->createLight("sun");

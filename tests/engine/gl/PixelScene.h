@@ -5,6 +5,7 @@
 
 #include "CameraPose.h"
 #include "GlOgre.h"
+#include "OffScreenNames.h"
 #include "ZOVTarget.h"
 
 #include <OgreCamera.h>
@@ -26,8 +27,9 @@ protected:
         GlOgreTest::SetUp();
         static const bool loaded = [] {
             auto& resources = Ogre::ResourceGroupManager::getSingleton();
-            resources.addResourceLocation(QEM_SOURCE_DIR "/media/scopelet", "FileSystem", "Scopelet");
-            resources.initialiseResourceGroup("Scopelet");
+            resources.addResourceLocation(QEM_SOURCE_DIR "/media/scopelet", "FileSystem",
+                                          scopelet::offscreen::MEDIA_GROUP);
+            resources.initialiseResourceGroup(scopelet::offscreen::MEDIA_GROUP);
             return true;
         }();
         (void)loaded;
