@@ -1,5 +1,6 @@
 #include "DORODI.h"
 
+#include "Configuration.h"
 #include "DialogYesNo.h"
 #include "EditorArt.h"
 #include "ErrorReport.h"
@@ -33,7 +34,8 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     browser = new wxAwesomium(m_panelLeft, wxSize(500, 300));
 
     wxConfigBase* config = wxConfigBase::Get();
-    SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
+    SetSize(wxSize(config->ReadLong("width", qem::kDefaultFrameWidth),
+                   config->ReadLong("height", qem::kDefaultFrameHeight)));
 
     qem::RuntimeState& runtime = qem::runtime();
     runtime.visit.visitListener = this;
@@ -129,8 +131,8 @@ void DORODI::OnClose(wxCloseEvent& event)
     }
     wxConfigBase* config = wxConfigBase::Get();
     const wxSize size = GetSize();
-    config->Write("width", size.x);
-    config->Write("height", size.y);
+    qem::writeChangedSetting(*config, "width", long(size.x), qem::kDefaultFrameWidth);
+    qem::writeChangedSetting(*config, "height", long(size.y), qem::kDefaultFrameHeight);
     config->Flush();
     Destroy();
 }

@@ -91,7 +91,10 @@ FrameApplication::FrameApplication(const std::string& appFolder, bool firstRun)
 
 void FrameApplication::saveLanguage()
 {
-    if (wxConfigBase* config = wxConfigBase::Get()) {
+    // A stored language that already reads as the chosen one stays as written.
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config && (!config->Exists("language") ||
+                   qem::languageOfSetting(config->Read("language", wxEmptyString)) != mLanguageId)) {
         config->Write("language", qem::settingOfLanguage(mLanguageId));
         config->Flush();
     }

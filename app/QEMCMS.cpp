@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "BehaviourDialogs.h"
+#include "Configuration.h"
 #include "Cursors.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
@@ -167,7 +168,8 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
     installExpertModeSwitch();
-    SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
+    SetSize(wxSize(config->ReadLong("width", qem::kDefaultFrameWidth),
+                   config->ReadLong("height", qem::kDefaultFrameHeight)));
 
     setManipulationMode(qem::runtime().editing.manipulationMode);
     refreshItems();
@@ -754,9 +756,9 @@ void QEMCMS::OnClose(wxCloseEvent& event)
     }
     wxConfigBase* config = wxConfigBase::Get();
     const wxSize size = GetSize();
-    config->Write("width", size.x);
-    config->Write("height", size.y);
-    config->Write("expertMode", expertMode);
+    qem::writeChangedSetting(*config, "width", long(size.x), qem::kDefaultFrameWidth);
+    qem::writeChangedSetting(*config, "height", long(size.y), qem::kDefaultFrameHeight);
+    qem::writeChangedSetting(*config, "expertMode", expertMode, false);
     config->Flush();
     Destroy();
 }

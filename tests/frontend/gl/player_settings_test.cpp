@@ -1,0 +1,72 @@
+// The player's settings as a user writes them in "qem.ini": "log" read in its usual spellings keeps a visit
+// log or none, and a run on the sample leaves the file exactly as written, whatever it held.
+
+#include "PlayerSupport.h"
+
+#include "CaseNames.h"
+#include "ScriptedDialogs.h"
+
+#include "RenderOgre.h"
+
+#include "Configuration.h"
+#include "PlayerInput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LogCase
+{
+    const char* name;
+    const char* value;
+    bool kept;
+};
+
+std::ostream& operator<<(std::ostream& out, const LogCase& c)
+{
+    return out << c.name;
+}
+
+const LogCase logCases[] = {
+    {"true as the manual writes it", "true", true},
+    {"No", "No", false},
+    {"none of these", "maybe", false},
+};
+
+class PlayerSettings : public qem::test::RendererRunTest, public ::testing::WithParamInterface<LogCase>
+{
+};
+
+TEST_P(PlayerSettings, KeepsAVisitLogAsLogReadsAndLeavesTheFileAsWritten)
+{
+    const LogCase& c = GetParam();
+    qem::test::PlayerFolder folder;
+    const fs::path ini = fs::path(userFolder()) / "qem.ini";
+    const std::string written = std::string("log=") + c.value + "\nsampleRate=0.5\n";
+    ASSERT_TRUE(qem::test::writeFile(ini, written));
+    qem::openConfiguration();
+
+    auto input = std::make_shared<qem::ScriptedInput>();
+    input->hold(qem::Key::Escape, 3, 4);
+    qem::PlayerOptions options;
+    options.input = input;
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [](const wxString&, const wxString&) { return true; };
+    qem::test::ScriptedDialogs noDialogs;
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+
+    EXPECT_EQ(owner.closed, 1);
+    EXPECT_EQ(!player.visitLogPath().empty(), c.kept);
+    EXPECT_EQ(fs::exists(fs::path(userFolder()) / "logs"), c.kept);
+    EXPECT_EQ(qem::test::readFile(ini), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayerSettings, ::testing::ValuesIn(logCases), qem::test::CaseName());
+
+} // namespace
