@@ -45,7 +45,7 @@ const StartTexts italian = {
     "\nSiccome questa è la prima volta che usi QEM, vuoi iniziare caricando una semplice esposizione di "
     "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella "
     "dell'applicazione)",
-    "Si",
+    "Sì",
 };
 
 } // namespace
