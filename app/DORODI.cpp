@@ -1,6 +1,6 @@
 #include "DORODI.h"
 
-#include "Configuration.h"
+#include "FrameSize.h"
 #include "DialogYesNo.h"
 #include "EditorArt.h"
 #include "ErrorReport.h"
@@ -34,8 +34,7 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     browser = new wxAwesomium(m_panelLeft, wxSize(500, 300));
 
     wxConfigBase* config = wxConfigBase::Get();
-    SetSize(wxSize(config->ReadLong("width", qem::kDefaultFrameWidth),
-                   config->ReadLong("height", qem::kDefaultFrameHeight)));
+    mStoredSize.apply(*this, *config);
 
     qem::RuntimeState& runtime = qem::runtime();
     runtime.visit.visitListener = this;
@@ -130,9 +129,7 @@ void DORODI::OnClose(wxCloseEvent& event)
         }
     }
     wxConfigBase* config = wxConfigBase::Get();
-    const wxSize size = GetSize();
-    qem::writeChangedSetting(*config, "width", long(size.x), qem::kDefaultFrameWidth);
-    qem::writeChangedSetting(*config, "height", long(size.y), qem::kDefaultFrameHeight);
+    mStoredSize.store(*this, *config);
     config->Flush();
     Destroy();
 }

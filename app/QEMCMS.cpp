@@ -168,8 +168,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
     installExpertModeSwitch();
-    SetSize(wxSize(config->ReadLong("width", qem::kDefaultFrameWidth),
-                   config->ReadLong("height", qem::kDefaultFrameHeight)));
+    mStoredSize.apply(*this, *config);
 
     setManipulationMode(qem::runtime().editing.manipulationMode);
     refreshItems();
@@ -755,9 +754,7 @@ void QEMCMS::OnClose(wxCloseEvent& event)
         }
     }
     wxConfigBase* config = wxConfigBase::Get();
-    const wxSize size = GetSize();
-    qem::writeChangedSetting(*config, "width", long(size.x), qem::kDefaultFrameWidth);
-    qem::writeChangedSetting(*config, "height", long(size.y), qem::kDefaultFrameHeight);
+    mStoredSize.store(*this, *config);
     qem::writeChangedSetting(*config, "expertMode", expertMode, false);
     config->Flush();
     Destroy();

@@ -44,10 +44,6 @@ std::vector<UnreadableSetting> unreadableSettings(const wxConfigBase& config);
 /// language is settled.
 void reportUnreadableSettings();
 
-/// The size of the editor's and the viewer's frames when "width" and "height" give none.
-constexpr long kDefaultFrameWidth = 1024;
-constexpr long kDefaultFrameHeight = 768;
-
 /// Writes `value` under `key` unless the file's value already reads as `value`, `fallback` (the readers'
 /// default) standing in for a value that is absent or cannot be read; whether it wrote. A setting the
 /// program did not change is not written, so a value the user wrote stays as written.
