@@ -9,7 +9,6 @@
 #include "RenderOgre.h"
 
 #include "Configuration.h"
-#include "PlayerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +50,9 @@ TEST_P(PlayerSettings, KeepsAVisitLogAsLogReadsAndLeavesTheFileAsWritten)
     ASSERT_TRUE(qem::test::writeFile(ini, written));
     qem::openConfiguration();
 
-    auto input = std::make_shared<qem::ScriptedInput>();
-    input->hold(qem::Key::Escape, 3, 4);
-    qem::PlayerOptions options;
-    options.input = input;
-    options.frameSeconds = 1.0 / 64.0;
-    options.askYesNo = [](const wxString&, const wxString&) { return true; };
     qem::test::ScriptedDialogs noDialogs;
     qem::test::ReturningOwner owner;
-    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+    RenderOgre player(owner, folder.app(), folder.sample().string(), qem::test::shortRunOptions());
 
     EXPECT_EQ(owner.closed, 1);
     EXPECT_EQ(!player.visitLogPath().empty(), c.kept);
