@@ -49,21 +49,21 @@ protected:
 
     bool DoReadDouble(const wxString& key, double* value) const override
     {
-        wxString text;
-        if (!DoReadString(key, &text))
-            return false;
-        const std::optional<double> read = readReal(text);
-        if (read)
-            *value = *read;
-        return read.has_value();
+        return readAs(key, value, readReal);
     }
 
-    bool DoReadBool(const wxString& key, bool* value) const override
+    bool DoReadBool(const wxString& key, bool* value) const override { return readAs(key, value, readYesNo); }
+
+private:
+    /// The value under `key` as `parse` reads its text; false, leaving `value`, when there is none or the
+    /// text does not read.
+    template <typename T>
+    bool readAs(const wxString& key, T* value, std::optional<T> (*parse)(const wxString&)) const
     {
         wxString text;
         if (!DoReadString(key, &text))
             return false;
-        const std::optional<bool> read = readYesNo(text);
+        const std::optional<T> read = parse(text);
         if (read)
             *value = *read;
         return read.has_value();
