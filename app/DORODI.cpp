@@ -1,10 +1,10 @@
 #include "DORODI.h"
 
-#include "FrameSize.h"
 #include "DialogYesNo.h"
 #include "EditorArt.h"
 #include "ErrorReport.h"
 #include "Exhibition.h"
+#include "FrameSize.h"
 #include "Process.h"
 #include "RenderWeb.h"
 #include "RuntimeState.h"
