@@ -4,6 +4,7 @@
 #include "EditorArt.h"
 #include "ErrorReport.h"
 #include "Exhibition.h"
+#include "FrameSize.h"
 #include "Process.h"
 #include "RenderWeb.h"
 #include "RuntimeState.h"
@@ -33,7 +34,7 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     browser = new wxAwesomium(m_panelLeft, wxSize(500, 300));
 
     wxConfigBase* config = wxConfigBase::Get();
-    SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
+    mStoredSize.apply(*this, *config);
 
     qem::RuntimeState& runtime = qem::runtime();
     runtime.visit.visitListener = this;
@@ -128,9 +129,7 @@ void DORODI::OnClose(wxCloseEvent& event)
         }
     }
     wxConfigBase* config = wxConfigBase::Get();
-    const wxSize size = GetSize();
-    config->Write("width", size.x);
-    config->Write("height", size.y);
+    mStoredSize.store(*this, *config);
     config->Flush();
     Destroy();
 }

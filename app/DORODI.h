@@ -6,6 +6,7 @@
 // address link opens in the browser panel. The frame lives until the process ends; no other file can be
 // opened in it.
 
+#include "FrameSize.h"
 #include "Listener.h"
 #include "WxWeb.h"
 
@@ -63,4 +64,5 @@ private:
 
     std::string home;
     std::unique_ptr<Exhibition> exhibition;
+    qem::StoredFrameSize mStoredSize;
 };

@@ -45,7 +45,7 @@ const StartTexts italian = {
     "\nSiccome questa è la prima volta che usi QEM, vuoi iniziare caricando una semplice esposizione di "
     "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella "
     "dell'applicazione)",
-    "Si",
+    "Sì",
 };
 
 } // namespace
@@ -91,7 +91,10 @@ FrameApplication::FrameApplication(const std::string& appFolder, bool firstRun)
 
 void FrameApplication::saveLanguage()
 {
-    if (wxConfigBase* config = wxConfigBase::Get()) {
+    // A stored language that already reads as the chosen one stays as written.
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config && (!config->Exists("language") ||
+                   qem::languageOfSetting(config->Read("language", wxEmptyString)) != mLanguageId)) {
         config->Write("language", qem::settingOfLanguage(mLanguageId));
         config->Flush();
     }

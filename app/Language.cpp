@@ -37,7 +37,9 @@ wxLocale* makeLocale(wxLanguage language, const std::string& appDir)
         }
     }
     std::setlocale(LC_NUMERIC, "C");
-    if (!systemLocale)
+    // English is the program's own language and the C locale's: without an English C library locale nothing
+    // is missing, and nothing is said.
+    if (!systemLocale && language != wxLANGUAGE_ENGLISH)
         std::cerr << "qem: this system has no C library locale for "
                   << wxLocale::GetLanguageName(language).utf8_string()
                   << "; the interface is translated, dates keep the default format\n";

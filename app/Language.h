@@ -19,8 +19,9 @@ wxString settingOfLanguage(wxLanguage language);
 /// Makes `language` (English or Italian) the interface language: a new locale, current from now on and never
 /// deleted, with the toolkit's own catalogue; Italian adds the catalogues "it" and "qem", looked up below the
 /// application folder `appDir`. The C library's number format is set back to the C locale's, so that data
-/// files and "%.2f" fields keep the decimal point. A system without the language's C library locale still
-/// gets the catalogue's texts; that is said on standard error rather than in a message box.
+/// files and "%.2f" fields keep the decimal point. A system without Italian's C library locale still gets
+/// the catalogue's texts; that is said on standard error rather than in a message box. English needs no C
+/// library locale (the C locale's is English), so nothing is said for it.
 wxLocale* makeLocale(wxLanguage language, const std::string& appDir);
 
 } // namespace qem

@@ -50,6 +50,9 @@ bool QEMApplication::startDialogBranch()
 {
     FrameApplication start(mAppFolder, mFirstRun);
     const int code = start.ShowModal();
+    // Each closing button settles the interface language, in which the settings' reports are written.
+    if (code >= 0 && code <= 2)
+        qem::reportUnreadableSettings();
     switch (code) {
     case 0: {
         wxFileDialog open(nullptr, _("Load Exhibition"), wxEmptyString, wxEmptyString,
@@ -81,6 +84,7 @@ bool QEMApplication::commandLineBranch(const std::string& file)
     wxConfigBase* config = wxConfigBase::Get();
     if (config->Exists("language"))
         qem::makeLocale(qem::languageOfSetting(config->Read("language", wxEmptyString)), mAppFolder);
+    qem::reportUnreadableSettings();
     return openForVisitors(file);
 }
 

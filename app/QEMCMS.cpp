@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "BehaviourDialogs.h"
+#include "Configuration.h"
 #include "Cursors.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
@@ -167,7 +168,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
     installExpertModeSwitch();
-    SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
+    mStoredSize.apply(*this, *config);
 
     setManipulationMode(qem::runtime().editing.manipulationMode);
     refreshItems();
@@ -753,10 +754,8 @@ void QEMCMS::OnClose(wxCloseEvent& event)
         }
     }
     wxConfigBase* config = wxConfigBase::Get();
-    const wxSize size = GetSize();
-    config->Write("width", size.x);
-    config->Write("height", size.y);
-    config->Write("expertMode", expertMode);
+    mStoredSize.store(*this, *config);
+    qem::writeChangedSetting(*config, "expertMode", expertMode, false);
     config->Flush();
     Destroy();
 }

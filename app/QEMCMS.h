@@ -11,6 +11,7 @@
 // item context menu, QEMCMSStops.cpp the Stops page, QEMCMSTours.cpp the Tours page.
 
 #include "Cameras.h"
+#include "FrameSize.h"
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
@@ -318,4 +319,5 @@ private:
     wxStaticText* mTourHint = nullptr;
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
+    qem::StoredFrameSize mStoredSize;
 };

@@ -208,6 +208,8 @@ void RenderGraph::onMouse(wxMouseEvent& event)
     const Point point{unscrolled.x, unscrolled.y};
     if (event.Dragging())
         onMotion(event, point);
+    else if (event.Moving() && mGesture == Idle)
+        showLabelTip(point);
     else if (event.LeftDown() && mGesture == Idle)
         onLeftDown(point);
     else if (event.RightDown() && mGesture == Idle)
@@ -249,6 +251,30 @@ void RenderGraph::onMotion(const wxMouseEvent& event, Point point)
     case Idle:
         break;
     }
+}
+
+std::string RenderGraph::labelTextAt(Point point) const
+{
+    // A stop's picture lies over the labels, as its clicks do.
+    if (stopAt(point))
+        return {};
+    for (StopInstance* instance : mInstances) {
+        const std::string text = qem::graph::labelTextAt(*instance, point);
+        if (!text.empty())
+            return text;
+    }
+    return {};
+}
+
+void RenderGraph::showLabelTip(Point point)
+{
+    const wxString tip = wxString::FromUTF8(labelTextAt(point));
+    if (tip == GetToolTipText())
+        return;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tip);
 }
 
 void RenderGraph::onLeftDown(Point point)

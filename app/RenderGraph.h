@@ -11,7 +11,8 @@
 // or delete it, or for a new condition where there is none. Every press that hits something reports the stop
 // concerned through Listener::tourStopSelected, whose answer (the page's selection) comes back as selectStop.
 // The questions go through BehaviourDialogs.h; a gesture ends only with the release of the button that began
-// it, and presses of either button during a gesture are ignored.
+// it, and presses of either button during a gesture are ignored. Resting over a label shows its whole text
+// in a tooltip, since a text too long for its box is drawn shortened.
 //
 // The graph works in virtual pixels of its 2000 x 2000 scroll area. It never owns the tour or its instances;
 // it lets go of them when it shows another tour, and the frame tells it when the shown tour or one of its
@@ -91,6 +92,9 @@ public:
     std::pair<StopInstance*, Behavior*> transitionAt(qem::graph::Point point) const;
     StopInstance* entryLabelAt(qem::graph::Point point) const;
     StopInstance* exitLabelAt(qem::graph::Point point) const;
+    /// The whole texts of the label at `point`, which its tooltip shows (a label too long for its box is
+    /// drawn shortened); empty over anything else.
+    std::string labelTextAt(qem::graph::Point point) const;
 
     Tour* getTour() const { return mTour; }
     StopInstance* getSelected() const { return mSelected; }
@@ -105,6 +109,8 @@ private:
     void onMouse(wxMouseEvent& event);
 
     void onMotion(const wxMouseEvent& event, qem::graph::Point point);
+    /// The pointer moved to `point` with no button held: the label there, if any, shows whole in a tooltip.
+    void showLabelTip(qem::graph::Point point);
     void onLeftDown(qem::graph::Point point);
     void onRightDown(qem::graph::Point point);
     void onLeftUp(qem::graph::Point point);

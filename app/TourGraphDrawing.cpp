@@ -121,25 +121,64 @@ TextPicture makeTextPicture(const wxString& text, const wxFont& font, wxGraphics
     return picture;
 }
 
-/// The label box at `topLeft` with its texts, `measure` giving a text's size and `draw` drawing it.
-template <typename Measure, typename Draw>
-void drawLabelWith(wxDC& dc, bool highlighted, const std::string& first, const std::string& second,
-                   Point topLeft, Measure&& measure, Draw&& draw)
+/// As much of `text` as fits `width` pixels, `measure` giving a text's size: the whole text when it fits,
+/// otherwise its beginning, with no blank at its end, and "…".
+template <typename Measure> std::string shortened(const std::string& text, int width, Measure&& measure)
+{
+    if (measure(text).GetWidth() <= width)
+        return text;
+    const wxString whole = qem::toWx(text);
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    const auto fits = [&](std::size_t length) {
+        return measure(qem::fromWx(whole.Left(length) + ellipsis)).GetWidth() <= width;
+    };
+    // The longest beginning that fits, found by halves: a longer beginning is never narrower.
+    std::size_t low = 0;
+    std::size_t high = whole.length();
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    wxString kept = whole.Left(low);
+    kept.Trim();
+    return qem::fromWx(kept + ellipsis);
+}
+
+/// The label box at `topLeft` with its texts, `fit` giving a text as shown and `measure` its size.
+template <typename Fit, typename Measure>
+LabelShown layoutWith(const std::string& first, const std::string& second, Point topLeft, Fit&& fit,
+                      Measure&& measure)
+{
+    LabelShown shown;
+    shown.first = fit(first);
+    const bool twoLines = !second.empty();
+    if (twoLines)
+        shown.second = fit(second);
+    const wxSize firstSize = measure(shown.first);
+    const wxSize secondSize = twoLines ? measure(shown.second) : wxSize();
+    const Label label = labelLayout(topLeft, firstSize.GetWidth(), firstSize.GetHeight(), twoLines,
+                                    secondSize.GetWidth(), secondSize.GetHeight());
+    shown.box = label.box;
+    shown.firstText = {label.first.x, label.first.y, firstSize.GetWidth(), firstSize.GetHeight()};
+    if (twoLines)
+        shown.secondText = {label.second.x, label.second.y, secondSize.GetWidth(), secondSize.GetHeight()};
+    return shown;
+}
+
+/// Draws a label laid out as `shown`, `draw` drawing a text.
+template <typename Draw> void drawLabelShown(wxDC& dc, bool highlighted, const LabelShown& shown, Draw&& draw)
 {
     dc.SetPen(outlinePen(highlighted));
     dc.SetBrush(fillBrush(highlighted));
-    const wxSize firstSize = measure(first);
-    const bool twoLines = !second.empty();
-    const wxSize secondSize = twoLines ? measure(second) : wxSize();
-    const Label label = labelLayout(topLeft, firstSize.GetWidth(), firstSize.GetHeight(), twoLines,
-                                    secondSize.GetWidth(), secondSize.GetHeight());
-
-    dc.DrawRectangle(toWx(label.box));
+    dc.DrawRectangle(toWx(shown.box));
     dc.SetPen(*wxBLACK_PEN);
     dc.SetTextForeground(*wxBLACK);
-    draw(first, label.first);
-    if (twoLines)
-        draw(second, label.second);
+    draw(shown.first, Point{shown.firstText.left, shown.firstText.top});
+    if (!shown.second.empty())
+        draw(shown.second, Point{shown.secondText.left, shown.secondText.top});
 }
 
 } // namespace
@@ -147,6 +186,8 @@ void drawLabelWith(wxDC& dc, bool highlighted, const std::string& first, const s
 struct Painter::Kept
 {
     std::unordered_map<std::string, TextPicture> texts;
+    /// Each label text as shown, shortened where it must be.
+    std::unordered_map<std::string, std::string> fitted;
     /// The font the pictures were made in.
     wxFont font;
     /// Measures texts in that font as the pictures' own contexts lay them out.
@@ -162,6 +203,7 @@ Painter::~Painter() = default;
 void Painter::clear()
 {
     mKept->texts.clear();
+    mKept->fitted.clear();
 }
 
 bool Painter::drawStopInstance(wxDC& dc, const StopInstance& instance, const wxBitmap& thumbnail,
@@ -223,20 +265,31 @@ void Painter::drawLabel(wxDC& dc, bool highlighted, const std::string& first, co
                         Point topLeft)
 {
     drawCrisp(dc);
-    drawLabelWith(
-        dc, highlighted, first, second, topLeft,
-        [&](const std::string& text) { return textPicture(dc, text).size; },
-        [&](const std::string& text, Point at) { drawText(dc, textPicture(dc, text), at); });
+    drawLabelShown(dc, highlighted, layoutLabel(dc, first, second, topLeft),
+                   [&](const std::string& text, Point at) { drawText(dc, textPicture(dc, text), at); });
+}
+
+LabelShown Painter::layoutLabel(const wxDC& dc, const std::string& first, const std::string& second,
+                                Point topLeft)
+{
+    return layoutWith(
+        first, second, topLeft, [&](const std::string& text) { return fittedText(dc, text); },
+        [&](const std::string& text) { return textPicture(dc, text).size; });
+}
+
+void Painter::useFont(const wxDC& dc)
+{
+    if (mKept->measuring && dc.GetFont() == mKept->font)
+        return;
+    clear();
+    mKept->font = dc.GetFont();
+    mKept->measuring.reset(wxGraphicsContext::Create());
+    mKept->measuring->SetFont(mKept->font, *wxBLACK);
 }
 
 const TextPicture& Painter::textPicture(const wxDC& dc, const std::string& text)
 {
-    if (!mKept->measuring || dc.GetFont() != mKept->font) {
-        clear();
-        mKept->font = dc.GetFont();
-        mKept->measuring.reset(wxGraphicsContext::Create());
-        mKept->measuring->SetFont(mKept->font, *wxBLACK);
-    }
+    useFont(dc);
     auto kept = mKept->texts.find(text);
     if (kept != mKept->texts.end())
         return kept->second;
@@ -244,6 +297,24 @@ const TextPicture& Painter::textPicture(const wxDC& dc, const std::string& text)
         clear();
     TextPicture picture = makeTextPicture(qem::toWx(text), mKept->font, *mKept->measuring);
     return mKept->texts.emplace(text, std::move(picture)).first->second;
+}
+
+const std::string& Painter::fittedText(const wxDC& dc, const std::string& text)
+{
+    useFont(dc);
+    auto kept = mKept->fitted.find(text);
+    if (kept != mKept->fitted.end())
+        return kept->second;
+    if (mKept->fitted.size() >= kMostTextPictures)
+        clear();
+    // Measured as the pictures are made, without making a picture of every try.
+    wxGraphicsContext& measuring = *mKept->measuring;
+    std::string fitted = shortened(text, kLabelTextWidth, [&measuring](const std::string& tried) {
+        wxDouble width = 0, height = 0;
+        measuring.GetTextExtent(qem::toWx(tried), &width, &height);
+        return wxSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    });
+    return mKept->fitted.emplace(text, std::move(fitted)).first->second;
 }
 
 void Painter::drawText(wxDC& dc, const TextPicture& text, Point at)
@@ -256,10 +327,12 @@ void drawLabelNow(wxDC& dc, bool highlighted, const std::string& first, const st
                   Point topLeft)
 {
     drawCrisp(dc);
-    drawLabelWith(
-        dc, highlighted, first, second, topLeft,
-        [&](const std::string& text) { return dc.GetTextExtent(qem::toWx(text)); },
-        [&](const std::string& text, Point at) { dc.DrawText(qem::toWx(text), at.x, at.y); });
+    const auto measure = [&](const std::string& text) { return dc.GetTextExtent(qem::toWx(text)); };
+    const LabelShown shown = layoutWith(
+        first, second, topLeft,
+        [&](const std::string& text) { return shortened(text, kLabelTextWidth, measure); }, measure);
+    drawLabelShown(dc, highlighted, shown,
+                   [&](const std::string& text, Point at) { dc.DrawText(qem::toWx(text), at.x, at.y); });
 }
 
 Behavior* transitionAt(StopInstance& instance, Point point)
@@ -271,6 +344,17 @@ Behavior* transitionAt(StopInstance& instance, Point point)
     if (index < 0 || static_cast<std::size_t>(index) >= instance.getTransitions().size())
         return nullptr;
     return &instance.getTransitions().at(static_cast<std::size_t>(index));
+}
+
+std::string labelTextAt(StopInstance& instance, Point point)
+{
+    if (const Behavior* transition = transitionAt(instance, point))
+        return describe(transition->condition.get()) + "\n" + describe(transition->action.get());
+    if (instance.getEntry() && hitsEntryLabel(instance, point))
+        return instance.getEntry()->describe();
+    if (instance.getExit() && hitsExitLabel(instance, point))
+        return instance.getExit()->describe();
+    return {};
 }
 
 bool hitsEntryLabel(const StopInstance& instance, Point point)

@@ -7,8 +7,8 @@
 // pixels.
 //
 // A highlighted stop and its labels are outlined black and filled white; the others grey (100, 100, 100) on
-// light grey (192, 192, 192). Texts are black, in the device context's font. Lines and shapes are drawn
-// without antialiasing.
+// light grey (192, 192, 192). Texts are black, in the device context's font; a label's text that would not
+// fit inside its box ends in "…". Lines and shapes are drawn without antialiasing.
 
 #include "TourGraphGeometry.h"
 
@@ -30,6 +30,17 @@ void drawCrisp(wxDC& dc);
 Node nodeOf(const StopInstance& instance);
 
 struct TextPicture;
+
+/// A label as drawn: its box, and each line's text as shown, shortened with "…" where the whole text would
+/// not fit between the box's sides, with the rectangle the text takes (empty for a second line not drawn).
+struct LabelShown
+{
+    Rect box;
+    std::string first;
+    std::string second;
+    Rect firstText;
+    Rect secondText;
+};
 
 /// Draws stops of a tour and their transitions. Each text (a stop's name, a condition's or an action's) is
 /// laid out once and kept as a picture of black glyphs on nothing, so that a repaint lays out no text again:
@@ -53,12 +64,18 @@ public:
     /// A label box at `topLeft`: one line, or two when `second` is not empty.
     void drawLabel(wxDC& dc, bool highlighted, const std::string& first, const std::string& second,
                    Point topLeft);
+    /// Where drawLabel puts the label and its texts, in the device context's font.
+    LabelShown layoutLabel(const wxDC& dc, const std::string& first, const std::string& second,
+                           Point topLeft);
     void clear();
 
 private:
-    /// The picture of `text` in the device context's font, made now when there is none; what was kept in
-    /// another font is forgotten first.
+    /// Takes the device context's font; what was kept in another font is forgotten.
+    void useFont(const wxDC& dc);
+    /// The picture of `text` in the device context's font, made now when there is none.
     const TextPicture& textPicture(const wxDC& dc, const std::string& text);
+    /// `text` as a label shows it in the device context's font, shortened to fit when it must be.
+    const std::string& fittedText(const wxDC& dc, const std::string& text);
     static void drawText(wxDC& dc, const TextPicture& text, Point at);
 
     struct Kept;
@@ -68,6 +85,10 @@ private:
 /// Draws a label box at `topLeft` with its texts laid out now: what Painter draws from its pictures.
 void drawLabelNow(wxDC& dc, bool highlighted, const std::string& first, const std::string& second,
                   Point topLeft);
+
+/// The whole texts of the label at `point` of the instance, as its tooltip shows them: a transition's
+/// condition and action on two lines, or the entry or exit condition; empty where no label is.
+std::string labelTextAt(StopInstance& instance, Point point);
 
 /// The first of the instance's transitions, in order, whose label box contains `point`; none otherwise.
 Behavior* transitionAt(StopInstance& instance, Point point);

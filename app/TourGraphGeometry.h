@@ -51,6 +51,9 @@ using Arrow = std::array<Segment, 3>;
 /// Every label box is this wide; one line of text is this high, two lines twice as high.
 constexpr int kLabelWidth = 170;
 constexpr int kLineHeight = 15;
+/// A label's text keeps this far from its box's sides: a text that would come closer is shortened.
+constexpr int kLabelPadding = 3;
+constexpr int kLabelTextWidth = kLabelWidth - 2 * kLabelPadding;
 
 /// What the geometry needs of a stop in a tour: the thumbnail's top-left corner and size (0 x 0 without a
 /// thumbnail) and the radius of the circle around it.

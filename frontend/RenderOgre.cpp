@@ -238,8 +238,7 @@ bool RenderOgre::loadScene(const std::string& file)
 void RenderOgre::openVisitLog()
 {
     wxConfigBase* config = wxConfigBase::Get();
-    mLogWanted = config && config->ReadBool("log", false);
-    if (!mLogWanted)
+    if (!config || !config->ReadBool("log", false))
         return;
     if (config->Exists("sampleRate"))
         mSampleRate = config->ReadDouble("sampleRate", mSampleRate);
@@ -461,12 +460,8 @@ void RenderOgre::windowClosed(Ogre::RenderWindow* window)
     if (mClosed)
         return;
     mClosed = true;
-    if (wxConfigBase* config = wxConfigBase::Get()) {
-        // A bare scene keeps no log, which is no reason to turn the setting off.
-        config->Write("log", mVisitLog != nullptr || (mLogWanted && !mDocument));
-        config->Write("sampleRate", mSampleRate);
-        config->Flush();
-    }
+    // "log" and "sampleRate" are the user's: the player changes neither, so it writes neither back. A log
+    // that could not be kept, or a bare scene that keeps none, leaves the setting as the user wrote it.
     if (window == getRenderWindow())
         mInput.reset();
     mOwner.closeApplication();

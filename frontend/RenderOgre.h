@@ -108,7 +108,7 @@ public:
     void windowResized(Ogre::RenderWindow* window) override;
     /// Full screen: true. In a window: asks whether to close the application, true for yes.
     bool windowClosing(Ogre::RenderWindow* window) override;
-    /// Writes "log" and "sampleRate", lets go of the keyboard and the mouse and tells the owner to close.
+    /// Lets go of the keyboard and the mouse and tells the owner to close; the settings stay as read.
     void windowClosed(Ogre::RenderWindow* window) override;
 
     // The pointer, from the input source.
@@ -160,8 +160,6 @@ private:
     std::string mDebugText;
     std::unique_ptr<qem::VisitLog> mVisitLog;
     double mSampleRate = 1.0;
-    /// Whether "log" was on at the start: a bare scene keeps no log but leaves the setting as it was.
-    bool mLogWanted = false;
     qem::LogSampler mSampler{1.0};
     float mKeyGuard = 0.0f;
     std::shared_ptr<qem::PlayerInput> mInput;

@@ -3,6 +3,16 @@
 // The program's configuration: the toolkit's file configuration on "qem.ini" in the user data folder, keys at
 // the root, installed as the toolkit's global configuration so that every module reads it through
 // wxConfigBase::Get(). Numbers are written in the C locale whatever the interface language.
+//
+// The file is the user's as much as the program's: a yes-or-no setting reads true, yes or 1 and false, no or
+// 0 in any letter case, a value the program cannot read is reported once and left as written (its reader
+// takes the default), and the program writes back only the settings it changed.
+
+#include <wx/string.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class wxConfigBase;
 
@@ -12,5 +22,32 @@ namespace qem {
 /// installs it as the global configuration, deleting the one installed before. The application object calls
 /// it once at start; the configuration lives until the process ends. Returns it.
 wxConfigBase* openConfiguration();
+
+/// A yes-or-no value: "true", "yes" and "1" are yes, "false", "no" and "0" no, in any letter case and with
+/// blanks around; none for any other text. ReadBool on the program's configuration reads this way.
+std::optional<bool> readYesNo(const wxString& text);
+
+/// A setting of the program whose value cannot be read as its kind.
+struct UnreadableSetting
+{
+    std::string key;
+    std::string value;   ///< as the file has it
+    std::string message; ///< the report, in the interface language
+};
+
+/// The program's settings in `config` whose values its readers cannot read, in the order of the program's
+/// table of settings. A setting that is absent, or any "language" (which every text answers), is readable.
+std::vector<UnreadableSetting> unreadableSettings(const wxConfigBase& config);
+
+/// Reports the global configuration's unreadable settings, each on a line of standard error and in the
+/// renderer's log (when the renderer starts, which comes later). Start-up calls it once, when the interface
+/// language is settled.
+void reportUnreadableSettings();
+
+/// Writes `value` under `key` unless the file's value already reads as `value`, `fallback` (the readers'
+/// default) standing in for a value that is absent or cannot be read; whether it wrote. A setting the
+/// program did not change is not written, so a value the user wrote stays as written.
+bool writeChangedSetting(wxConfigBase& config, const wxString& key, long value, long fallback);
+bool writeChangedSetting(wxConfigBase& config, const wxString& key, bool value, bool fallback);
 
 } // namespace qem

@@ -27,4 +27,21 @@ void logMessage(const std::string& message)
         log->logMessage(message);
 }
 
+void logMessageWhenStarted(const std::string& message)
+{
+    if (Ogre::LogManager::getSingletonPtr())
+        logMessage(message);
+    else
+        runtime().keptLogMessages.push_back(message);
+}
+
+void writeKeptLogMessages()
+{
+    if (!Ogre::LogManager::getSingletonPtr())
+        return;
+    for (const std::string& message : runtime().keptLogMessages)
+        logMessage(message);
+    runtime().keptLogMessages.clear();
+}
+
 } // namespace qem

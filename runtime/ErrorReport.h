@@ -24,4 +24,11 @@ void reportError(const std::string& title, const std::string& text);
 /// more).
 void logMessage(const std::string& message);
 
+/// Writes a message to the renderer's log now or, while there is none yet, keeps it until the renderer
+/// starts its log (start-up's reports come before the renderer).
+void logMessageWhenStarted(const std::string& message);
+
+/// Writes the messages kept for the renderer's log into it, once; the renderer's start calls it.
+void writeKeptLogMessages();
+
 } // namespace qem

@@ -154,6 +154,7 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
         mLogManager = std::make_unique<Ogre::LogManager>();
         mLogManager->createLog(userFolder + "Ogre.log", true, false, false);
     }
+    qem::writeKeptLogMessages();
     // On a failure the members made so far go in the reverse order, leaving nothing of the renderer.
     try {
         mRoot = std::make_unique<Ogre::Root>(plugins, userFolder + "ogre.cfg", userFolder + "Ogre.log");

@@ -244,6 +244,8 @@ struct RuntimeState
     std::unique_ptr<RendererConfigProvider> configProvider;
     /// Shows the runtime's errors to the user (the renderer's log unless the front end installs one).
     ErrorReporter errorReporter;
+    /// Messages for the renderer's log that came before it, written into it when the renderer starts.
+    std::vector<std::string> keptLogMessages;
 };
 
 /// The process's runtime state.

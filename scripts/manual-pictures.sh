@@ -8,7 +8,12 @@
 # manuals and needs no display. A picture whose case fails keeps its old file; the script says which failed
 # (their logs go to <build>/test-artefacts/manual-pictures/) and ends with status 1. It takes a few minutes.
 #
+# The wizard's pictures show the folder an author would give for a new exhibition: "Exhibitions" (English) or
+# "Esposizioni" (Italian) in the home folder of whoever runs the script, or the one folder $QEM_MANUAL_FOLDER
+# names, never a temporary one. The script makes a missing folder and removes it again when it is left empty.
+#
 #     bash scripts/manual-pictures.sh          # builds what it needs into build/ ($QEM_BUILD_DIR) first
+#     QEM_MANUAL_FOLDER=/home/anna/Exhibitions bash scripts/manual-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
@@ -26,13 +31,41 @@ bin=$(cd "$BUILD_DIR/bin" && pwd)
 logs=$(cd "$BUILD_DIR" && pwd)/test-artefacts/manual-pictures
 rm -rf "$logs"
 mkdir -p "$logs"
+# The author's folder the wizard shows, by language.
+declare -A folders
+folders[en]=${QEM_MANUAL_FOLDER:-$HOME/Exhibitions}
+folders[it]=${QEM_MANUAL_FOLDER:-$HOME/Esposizioni}
+for language in en it; do
+  folder=${folders[$language]}
+  case "$folder" in
+    /*) ;;
+    *) echo "manual-pictures: the author's folder \"$folder\" is not an absolute path" >&2; exit 1 ;;
+  esac
+  for temporary in "${TMPDIR:-/tmp}" /tmp /var/tmp; do
+    case "$folder/" in
+      "${temporary%/}"/*)
+        echo "manual-pictures: the author's folder \"$folder\" is a temporary one; set QEM_MANUAL_FOLDER" >&2
+        exit 1 ;;
+    esac
+  done
+done
+made=()
 work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
+  # A folder the script made goes again when nothing was put in it.
+  for folder in "${made[@]}"; do rmdir "$folder" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+for language in en it; do
+  folder=${folders[$language]}
+  if [ ! -d "$folder" ]; then
+    mkdir -p "$folder"
+    made+=("$folder")
+  fi
+done
 
 # A virtual X server on a display that is free (it writes the number it took), and a window manager on it.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -noreset 3>"$work/display" 2>/dev/null &
@@ -51,6 +84,7 @@ for language in en it; do
   mkdir -p "$work/$language" "$PICTURES/$language"
   for case in $cases; do
     if ! (cd "$bin" && QEM_MANUAL_LANGUAGE=$language QEM_MANUAL_PICTURES="$work/$language" \
+            QEM_MANUAL_FOLDER="${folders[$language]}" \
             timeout 300 ./manual_pictures --gtest_filter="$case" >"$logs/$language-$case.log" 2>&1); then
       failed+=("$case ($language)")
     fi

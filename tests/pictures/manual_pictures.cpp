@@ -1,6 +1,9 @@
 // The user manual's pictures: each case poses some of the program's windows on a copy of the sample
 // exhibition, as an author or a visitor would see them, and saves their pictures as "<name>.png" into the
-// folder $QEM_MANUAL_PICTURES, in the interface language $QEM_MANUAL_LANGUAGE ("en" or "it").
+// folder $QEM_MANUAL_PICTURES, in the interface language $QEM_MANUAL_LANGUAGE ("en" or "it"). The wizard
+// shows the author's folder $QEM_MANUAL_FOLDER, an ordinary folder that the script chose and made. No picture
+// is taken of a window that shows a temporary folder (the cases' own copies and homes lie in one): such a
+// case fails instead.
 //
 // Not a test: CTest does not run it. scripts/manual-pictures.sh runs each case in a process of its own (a
 // process starts one renderer) under a virtual X server with a window manager, which draws the windows'
@@ -52,6 +55,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/filepicker.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
@@ -110,10 +114,45 @@ std::string shown(const char* english)
     return wxGetTranslation(english).utf8_string();
 }
 
-/// The picture of `window`'s top-level window, with its frame, once it has painted.
+bool within(const fs::path& folder, const std::string& text)
+{
+    const std::string prefix = folder.lexically_normal().string();
+    return !prefix.empty() && prefix != "/" && text.find(prefix) != std::string::npos;
+}
+
+/// Whether `text` names a temporary folder: the system's, or the home this process runs the program in.
+bool namesTemporaryFolder(const std::string& text)
+{
+    return within(fs::temp_directory_path(), text) || within("/var/tmp", text) ||
+           within(qem::test::testHome(), text);
+}
+
+/// Every text `window` and the windows in it show: titles, labels and the fields' values (none of a hidden
+/// window, such as a wizard's other pages).
+void shownTexts(wxWindow& window, std::vector<std::string>& texts)
+{
+    if (!window.IsShown())
+        return;
+    texts.push_back(window.GetLabel().utf8_string());
+    if (auto* entry = dynamic_cast<wxTextEntry*>(&window))
+        texts.push_back(entry->GetValue().utf8_string());
+    for (wxWindow* child : window.GetChildren())
+        shownTexts(*child, texts);
+}
+
+/// The picture of `window`'s top-level window, with its frame, once it has painted. A window that shows a
+/// temporary folder fails the case, and its picture is not taken.
 void take(const std::string& name, wxWindow& window)
 {
     wxWindow* top = wxGetTopLevelParent(&window);
+    std::vector<std::string> texts;
+    shownTexts(*top, texts);
+    for (const std::string& text : texts) {
+        if (namesTemporaryFolder(text)) {
+            ADD_FAILURE() << name << " would show a temporary folder: \"" << text << "\"";
+            return;
+        }
+    }
     top->Raise();
     // The pointer off to the screen's corner, where it hovers over no control and raises no tooltip.
     top->WarpPointer(-10000, -10000);
@@ -251,9 +290,13 @@ TEST(ManualPictures, Wizard)
 {
     qem::test::prepareEditorTests();
     chooseLanguage();
-    // An author's folder to hold the exhibition.
-    const fs::path folder = qem::test::testHome() / "Exhibitions";
-    fs::create_directories(folder);
+    // An author's folder to hold the exhibition, which the script chose and made.
+    const char* chosen = std::getenv("QEM_MANUAL_FOLDER");
+    ASSERT_TRUE(chosen && *chosen)
+        << "QEM_MANUAL_FOLDER names no folder (scripts/manual-pictures.sh gives one)";
+    const fs::path folder = chosen;
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    ASSERT_FALSE(namesTemporaryFolder(folder.string())) << folder << " is a temporary folder";
     qem::test::NoClose noClose;
     wxWindow* editor = nullptr;
     {
@@ -263,6 +306,10 @@ TEST(ManualPictures, Wizard)
                                   wizard.chooseCreate();
                                   wizard.next();
                                   wizard.typeFolder(folder);
+                                  wxDirPickerCtrl* field =
+                                      dynamic_cast<Wizard&>(dialog).pageSelectFolder->panel->m_pickerFolder;
+                                  EXPECT_EQ(field->GetTextCtrl()->GetValue().utf8_string(), folder.string())
+                                      << "the field shows the folder chosen";
                                   take("wizard-folder", dialog);
                                   wizard.next();
                                   wizard.typeName(italian() ? "La mia esposizione" : "My Exhibition");

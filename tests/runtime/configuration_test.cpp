@@ -8,8 +8,97 @@
 #include <wx/init.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
+
+/// A user data folder of its own with "qem.ini" holding `ini`, opened as the program opens it.
+class ConfigurationFile : public ::testing::Test
+{
+protected:
+    void open(const std::string& ini)
+    {
+        setenv("QEM_USER_DATA_DIR", user.path().c_str(), 1);
+        qem::test::writeFile(user / "qem.ini", ini);
+        config = qem::openConfiguration();
+    }
+
+    void TearDown() override
+    {
+        delete wxConfigBase::Set(nullptr);
+        unsetenv("QEM_USER_DATA_DIR");
+    }
+
+    std::string written() const { return qem::test::readFile(user / "qem.ini"); }
+
+    wxInitializer toolkit;
+    qem::test::TempDir user;
+    wxConfigBase* config = nullptr;
+};
+
+struct YesNoCase
+{
+    const char* text;
+    std::optional<bool> read; ///< none: the value cannot be read
+};
+
+const YesNoCase yesNoCases[] = {
+    {"true", true},          {"TRUE", true},      {"True", true},     {"yes", true},
+    {"YES", true},           {"1", true},         {" yes ", true},    {"false", false},
+    {"FALSE", false},        {"no", false},       {"No", false},      {"0", false},
+    {"maybe", std::nullopt}, {"2", std::nullopt}, {"", std::nullopt}, {"yes please", std::nullopt},
+};
+
+// A yes-or-no setting reads as people write it; a reader asking for one gets its default for anything else.
+TEST_F(ConfigurationFile, ReadsYesAndNoInEveryUsualSpelling)
+{
+    std::string ini;
+    for (std::size_t i = 0; i < std::size(yesNoCases); ++i)
+        ini += "key" + std::to_string(i) + "=" + yesNoCases[i].text + "\n";
+    open(ini);
+    for (std::size_t i = 0; i < std::size(yesNoCases); ++i) {
+        const YesNoCase& c = yesNoCases[i];
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(qem::readYesNo(c.text), c.read);
+        const wxString key = "key" + std::to_string(i);
+        EXPECT_EQ(config->ReadBool(key, false), c.read.value_or(false));
+        EXPECT_EQ(config->ReadBool(key, true), c.read.value_or(true));
+    }
+}
+
+// What the program cannot read is named once, with the value as written, in the order of the program's
+// settings; writing back leaves alone every setting whose value the program did not change.
+TEST_F(ConfigurationFile, NamesWhatItCannotReadAndWritesBackOnlyChanges)
+{
+    const std::string ini = "# the user's notes\nlanguage=klingon\nsampleRate=fast\nbrowser=maybe\n"
+                            "log=TRUE\nwidth=wide\nheight=700\nFSAA=4\nexpertMode=0\n";
+    open(ini);
+    std::vector<std::string> keys;
+    for (const qem::UnreadableSetting& setting : qem::unreadableSettings(*config)) {
+        keys.push_back(setting.key);
+        EXPECT_NE(setting.message.find(setting.key + "=" + setting.value), std::string::npos)
+            << setting.message;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"browser", "width", "sampleRate"}));
+
+    // Unchanged: the default stands in for what cannot be read, and a value reads as it is written.
+    EXPECT_FALSE(qem::writeChangedSetting(*config, "width", 1024L, 1024L));
+    EXPECT_FALSE(qem::writeChangedSetting(*config, "height", 700L, 768L));
+    EXPECT_FALSE(qem::writeChangedSetting(*config, "browser", false, false));
+    EXPECT_FALSE(qem::writeChangedSetting(*config, "log", true, false));
+    EXPECT_FALSE(qem::writeChangedSetting(*config, "expertMode", false, false));
+    ASSERT_TRUE(config->Flush());
+    EXPECT_EQ(written(), ini);
+
+    // Changed: only that line is written again.
+    EXPECT_TRUE(qem::writeChangedSetting(*config, "height", 650L, 768L));
+    EXPECT_TRUE(qem::writeChangedSetting(*config, "expertMode", true, false));
+    ASSERT_TRUE(config->Flush());
+    std::string expected = ini;
+    expected.replace(expected.find("height=700"), 10, "height=650");
+    expected.replace(expected.find("expertMode=0"), 12, "expertMode=1");
+    EXPECT_EQ(written(), expected);
+}
 
 TEST(Configuration, LivesInTheUserFolderAndWritesNumbersInTheCLocale)
 {

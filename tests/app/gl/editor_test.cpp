@@ -207,8 +207,9 @@ TEST_F(EditorTest, CancelledWizardAndRefusedCloseLeaveAnEmptyFrame)
     takeScreenshot("empty", frame);
 }
 
-// The close question agreed from the wizard's Cancel: the frame goes without a save question, having
-// written its size and the expert flag; the program's editor entry then reports no front end.
+// The close question agreed from the wizard's Cancel: the frame goes without a save question; it kept the
+// size it was given and stayed out of expert mode, so it writes no setting. The program's editor entry then
+// reports no front end.
 TEST_F(EditorTest, CancelledWizardAndAgreedCloseEndTheEditor)
 {
     EXPECT_EQ(
@@ -216,9 +217,9 @@ TEST_F(EditorTest, CancelledWizardAndAgreedCloseEndTheEditor)
                             DialogAnswer::yes().titled("Question"), DialogAnswer::yes().titled("Quit")}),
         nullptr);
     EXPECT_EQ(dialogs->shown().size(), 3u);
-    EXPECT_EQ(storedSetting("width"), "1024");
-    EXPECT_EQ(storedSetting("height"), "768");
-    EXPECT_EQ(storedSetting("expertMode"), "0");
+    EXPECT_EQ(storedSetting("width"), "");
+    EXPECT_EQ(storedSetting("height"), "");
+    EXPECT_EQ(storedSetting("expertMode"), "");
 }
 
 // A renderer that cannot start from the files beside the program: the editor says why and makes no front end.
@@ -463,11 +464,12 @@ TEST_F(EditorTest, ListenerListCallsFindEntriesByName)
     }
 }
 
-// Closing with a changed exhibition: yes to both questions saves the document and writes the window's size
-// and the expert flag to the configuration; the frame goes.
+// Closing with a changed exhibition: yes to both questions saves the document and writes the window's new
+// size to the configuration, and the expert flag only where it changed; the frame goes.
 TEST_F(EditorTest, CloseWithYesAndYesSavesAndStoresTheSettings)
 {
     const fs::path document = copyOfSample();
+    wxConfigBase::Get()->Write("expertMode", true); // the last run ended in expert mode
     ASSERT_NE(startEmpty(), nullptr);
     frame->loadExhibition(document.string());
     ASSERT_NE(frame->exhibition, nullptr);
@@ -486,7 +488,7 @@ TEST_F(EditorTest, CloseWithYesAndYesSavesAndStoresTheSettings)
     EXPECT_TRUE(fs::exists(document));
     EXPECT_EQ(storedSetting("width"), "900");
     EXPECT_EQ(storedSetting("height"), "650");
-    EXPECT_EQ(storedSetting("expertMode"), "0");
+    EXPECT_EQ(storedSetting("expertMode"), "0") << "the last run ended in expert mode, this one did not";
     qem::test::pumpEvents(200);
     EXPECT_FALSE(alive);
 }

@@ -1,6 +1,6 @@
 // The sample exhibition's tours as the editor's tour graph lays them out, in English and in Italian (whose
-// texts are longer): no stop's circle, name or label covers another, and all of it lies inside the graph's
-// scroll area, where it can be scrolled to.
+// texts are longer): every label's texts stay inside its box, no stop's circle, name or label covers another,
+// and all of it lies inside the graph's scroll area, where it can be scrolled to.
 
 #include "EditorTest.h"
 
@@ -18,13 +18,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace qem::graph;
 
-/// Something the graph draws: a stop's circle, or the rectangle a name or a label with its texts takes.
+/// Something the graph draws: a stop's circle, or the rectangle a name or a label takes.
 struct Shape
 {
     std::string what;
@@ -61,14 +62,6 @@ bool overlap(const Shape& a, const Shape& b)
     return overlap(a.rect, b.rect);
 }
 
-Rect unite(const Rect& a, const Rect& b)
-{
-    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-    const int right = std::max(a.left + a.width, b.left + b.width);
-    const int bottom = std::max(a.top + a.height, b.top + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 std::ostream& operator<<(std::ostream& out, const Shape& shape)
 {
     return out << shape.what << " (" << shape.rect.left << ", " << shape.rect.top << ", " << shape.rect.width
@@ -90,15 +83,45 @@ protected:
 
     wxSize extent(const std::string& text) { return measure->GetTextExtent(wxString::FromUTF8(text)); }
 
-    /// A label box at `topLeft` with its one or two lines, as wide as its texts where they stick out.
-    Rect label(Point topLeft, const std::string& first, const std::string& second = {})
+    /// A label box at `topLeft` with its one or two lines as the graph draws them: the box, which holds
+    /// everything the label draws. A text that runs closer to the box's sides than the graph allows, or a
+    /// label that draws anything outside its box, fails the test.
+    Rect label(const std::string& what, Point topLeft, const std::string& first,
+               const std::string& second = {})
     {
-        const wxSize one = extent(first), two = extent(second);
-        const Label layout = labelLayout(topLeft, one.x, one.y, !second.empty(), two.x, two.y);
-        Rect taken = unite(layout.box, {layout.first.x, layout.first.y, one.x, one.y});
-        if (!second.empty())
-            taken = unite(taken, {layout.second.x, layout.second.y, two.x, two.y});
-        return taken;
+        const LabelShown shown = painter.layoutLabel(*measure, first, second, topLeft);
+        for (const auto& [text, rect] :
+             {std::pair(shown.first, shown.firstText), std::pair(shown.second, shown.secondText)}) {
+            if (text.empty())
+                continue;
+            EXPECT_TRUE(rect.left >= shown.box.left + kLabelPadding &&
+                        rect.left + rect.width <= shown.box.left + kLabelPadding + kLabelTextWidth)
+                << "the text \"" << text << "\" of " << what << " (" << rect.left << " to "
+                << rect.left + rect.width << ") runs out of its box (" << shown.box.left << " to "
+                << shown.box.left + shown.box.width << ")";
+        }
+
+        // The label alone, with a margin around its box, on a background of its own.
+        const int margin = 20;
+        wxBitmap picture(shown.box.width + 2 * margin, shown.box.height + 2 * margin, 24);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            dc.SetFont(*wxNORMAL_FONT);
+            painter.drawLabel(dc, false, first, second, {margin, margin});
+        }
+        const wxImage image = picture.ConvertToImage();
+        const Rect box{margin, margin, shown.box.width, shown.box.height};
+        int outside = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (!box.contains({x, y}) &&
+                    wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) != *wxBLUE)
+                    ++outside;
+        EXPECT_EQ(outside, 0) << what << " (\"" << shown.first << "\", \"" << shown.second
+                              << "\") draws outside its box";
+        return shown.box;
     }
 
     /// Everything the graph draws for the tour.
@@ -114,11 +137,13 @@ protected:
             all.push_back({"the name of " + name, {at.x, at.y, text.x, text.y}});
             if (const Condition* entry = instance->getEntry()) {
                 const Rect box = entryLabelBox(node);
-                all.push_back({"the entry of " + name, label({box.left, box.top}, entry->describe())});
+                const std::string what = "the entry of " + name;
+                all.push_back({what, label(what, {box.left, box.top}, entry->describe())});
             }
             if (const Condition* exit = instance->getExit()) {
                 const Rect box = exitLabelBox(node);
-                all.push_back({"the exit of " + name, label({box.left, box.top}, exit->describe())});
+                const std::string what = "the exit of " + name;
+                all.push_back({what, label(what, {box.left, box.top}, exit->describe())});
             }
             for (std::size_t i = 0; i < instance->getSuccessors().size(); ++i) {
                 const StopInstance& successor = *instance->getSuccessors()[i];
@@ -126,9 +151,9 @@ protected:
                 const Transition shape =
                     transitionShape(center(node), center(nodeOf(successor)), instance->getRadius(),
                                     successor.hasSuccessor(instance));
-                all.push_back({"the transition from " + name + " to " + successor.getStopName(),
-                               label(shape.labelTopLeft, transition.condition->describe(),
-                                     transition.action->describe())});
+                const std::string what = "the transition from " + name + " to " + successor.getStopName();
+                all.push_back({what, label(what, shape.labelTopLeft, transition.condition->describe(),
+                                           transition.action->describe())});
             }
         }
         return all;
@@ -136,6 +161,7 @@ protected:
 
     std::unique_ptr<wxLocale> locale;
     std::unique_ptr<wxMemoryDC> measure;
+    Painter painter;
 };
 
 TEST_P(SampleGraphTest, NoCircleOrLabelCoversAnother)

@@ -99,7 +99,7 @@ protected:
                   italian ? "Manuale (PDF)" : "Manual (PDF)");
         EXPECT_EQ(dialog.m_radioLanguage->GetLabel().utf8_string(),
                   italian ? "Seleziona la lingua" : "Select the language");
-        EXPECT_EQ(dialog.m_buttonYes->GetLabel().utf8_string(), italian ? "Si" : "Yes");
+        EXPECT_EQ(dialog.m_buttonYes->GetLabel().utf8_string(), italian ? "Sì" : "Yes");
         EXPECT_EQ(words(dialog.m_textMessage->GetLabel().utf8_string()),
                   words(italian ? italianMessage : englishMessage));
         EXPECT_EQ(dialog.m_buttonNo->GetLabel().utf8_string(), "No");

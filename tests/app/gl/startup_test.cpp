@@ -150,6 +150,65 @@ TEST_P(StartUpBranches, OpenTheFrontEndTheStartAsksFor)
 
 INSTANTIATE_TEST_SUITE_P(Table, StartUpBranches, ::testing::ValuesIn(branchCases), qem::test::CaseName());
 
+struct SpellingCase
+{
+    const char* name;
+    const char* value;
+    std::optional<bool> read; ///< none: the value cannot be read, and the default (false) holds
+};
+
+std::ostream& operator<<(std::ostream& out, const SpellingCase& c)
+{
+    return out << c.name;
+}
+
+const SpellingCase spellingCases[] = {
+    {"true", "true", true},    {"TRUE", "TRUE", true},
+    {"yes", "yes", true},      {"one", "1", true},
+    {"false", "false", false}, {"no", "no", false},
+    {"zero", "0", false},      {"none of these", "maybe", std::nullopt},
+};
+
+class BooleanSpellings : public AppGuiTest, public ::testing::WithParamInterface<SpellingCase>
+{
+};
+
+// The yes-or-no settings as a user writes them: "browser" chooses the viewer or the player, a value the
+// program cannot read is reported once on standard error, and a start and a clean exit leave the file as the
+// user wrote it.
+TEST_P(BooleanSpellings, ReadAsWrittenAndLeftAsWritten)
+{
+    const SpellingCase& c = GetParam();
+    std::string ini;
+    for (const char* key : {"browser", "log", "expertMode"})
+        ini += std::string(key) + "=" + c.value + "\n";
+    qem::test::writeFile(userFolder / "qem.ini", ini);
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app().start({"qem", "/no/such/Show.qem"}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    const bool browser = c.read.value_or(false);
+    EXPECT_EQ(calls, (std::vector<FrontEndCall>{{browser ? "viewer" : "player", "/no/such/Show.qem"}}));
+    for (const char* key : {"browser", "log", "expertMode"}) {
+        const std::string named = std::string(key) + "=" + c.value + " cannot be read";
+        const std::size_t at = said.find(named);
+        EXPECT_EQ(at != std::string::npos, !c.read) << said;
+        if (at != std::string::npos) {
+            EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "reported twice: " << said;
+        }
+    }
+    if (c.read) {
+        EXPECT_EQ(said, "") << "nothing to say";
+    }
+
+    // The program's own exit deletes the configuration, which writes what changed.
+    delete wxConfigBase::Set(nullptr);
+    EXPECT_EQ(qem::test::readFile(userFolder / "qem.ini"), ini);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BooleanSpellings, ::testing::ValuesIn(spellingCases), qem::test::CaseName());
+
 // The user data folder is asked for before it is made: a missing one is the first run, and the start dialog
 // then opens with the sample question.
 TEST_F(AppGuiTest, AFreshUserFolderIsMadeAndMarksTheFirstRun)
@@ -203,7 +262,12 @@ TEST_P(CommandLineLanguage, FollowsTheStoredLanguage)
         qem::test::writeFile(userFolder / "qem.ini", std::string("language=") + c.stored + "\n");
     const wxLocale* before = wxGetLocale();
 
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(app().start({"qem", "/no/such/Show.qem"}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (!c.italian) {
+        EXPECT_EQ(said, "") << "English needs no word on the C library's locale";
+    }
 
     if (c.stored) {
         ASSERT_NE(wxGetLocale(), before) << "a locale is made";

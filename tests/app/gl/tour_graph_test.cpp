@@ -444,6 +444,44 @@ TEST_F(TourGraphTest, TransitionLabelsModifyAndDelete)
     EXPECT_EQ(listener.calls, (Calls{"tourStopSelected(Hall)", "tourStopSelected(Hall)"}));
 }
 
+// A text too long for its label ends in an ellipsis inside the box, drawing nothing beyond its sides; resting
+// the pointer on the label shows it whole, and nothing is shown over empty space.
+TEST_F(TourGraphTest, LongLabelsStayInTheirBoxesAndShowWholeInATooltip)
+{
+    show("<tour name=\"Main\"><stop name=\"Hall\" position=\"100 100\"><behaviors>"
+         "<behavior condition=\"7#A link whose words run on far beyond the box\" action=\"5#Porch\"/>"
+         "</behaviors></stop><stop name=\"Porch\" position=\"500 100\"/></tour>");
+    const Behavior& transition = stop("Hall").getTransitions().at(0);
+    const std::string condition = transition.condition->describe();
+    const std::string action = transition.action->describe();
+
+    // The label's box lies around the middle of the two stops' centres, (364, 148).
+    wxMemoryDC measure;
+    measure.SetFont(*wxNORMAL_FONT);
+    qem::graph::Painter painter;
+    const qem::graph::LabelShown shown = painter.layoutLabel(measure, condition, action, {279, 133});
+    EXPECT_NE(shown.first, condition);
+    EXPECT_EQ(shown.first.substr(shown.first.size() - 3), "\u2026") << shown.first;
+    EXPECT_EQ(condition.rfind(shown.first.substr(0, shown.first.size() - 3), 0), 0u) << shown.first;
+    EXPECT_EQ(shown.second, action) << "a text that fits stays whole";
+
+    const wxImage picture = painted();
+    const wxColour background = graph->GetBackgroundColour();
+    for (int y = 133; y < 163; ++y) {
+        if (y == 148)
+            continue; // the arrow
+        for (const int x : {265, 270, 275, 278, 450, 455, 460, 463}) {
+            EXPECT_EQ(pixel(picture, x, y), background) << "drawn beside the label at " << x << ", " << y;
+        }
+    }
+
+    mouse(wxEVT_MOTION, {300, 140});
+    EXPECT_EQ(graph->GetToolTipText().utf8_string(), condition + "\n" + action);
+    mouse(wxEVT_MOTION, {300, 300});
+    EXPECT_EQ(graph->GetToolTipText(), "");
+    qem::test::screenshot("long label", frame);
+}
+
 // A gesture ends only with the release of the button that began it; showing a tour ends any at once.
 TEST_F(TourGraphTest, TheOtherButtonIsIgnoredAndSetTourEndsAGesture)
 {
@@ -543,8 +581,7 @@ TEST_F(TourGraphTest, PaintsStopsTransitionsAndTheConnectingLine)
 }
 
 // A label drawn from kept text pictures is the label drawn then and there, pixel for pixel, wherever it is
-// put and however often: in another font, and with a text running over the box's edges onto what lies around
-// it.
+// put and however often: in another font, and with a text too long for its box.
 TEST_F(TourGraphTest, LabelsFromKeptTextPicturesMatchLabelsDrawnAtOnce)
 {
     struct LabelText

@@ -161,6 +161,23 @@ TEST_P(ViewSizeTest, TheViewDrawsOverItsWholeWindowAtEverySize)
     expectDrawnWhole("maximised");
 }
 
+// The window manager gives the frame's borders their own size, which the frame's size takes in while its
+// client area stays: that is no change of the author's, and closing the frame writes no size, where a size
+// written then would grow the frame at every start. (A size the author gives is written: the editor's and
+// the viewer's close tests.)
+TEST_P(ViewSizeTest, AFrameNotResizedWritesNoSize)
+{
+    qem::test::pumpEvents(600);
+    {
+        ScriptedDialogs quit{DialogAnswer::yes().titled("Quit")};
+        EXPECT_TRUE(frame->Close());
+    }
+    qem::test::pumpEvents(100);
+    const std::string ini = qem::test::readFile(std::filesystem::path(qem::userDataDir()) / "qem.ini");
+    EXPECT_EQ(ini.find("width="), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("height="), std::string::npos) << ini;
+}
+
 INSTANTIATE_TEST_SUITE_P(FrontEnds, ViewSizeTest,
                          ::testing::Values(FrontEnd::Editor, FrontEnd::EditorOnTheSample, FrontEnd::Viewer),
                          [](const ::testing::TestParamInfo<FrontEnd>& info) { return nameOf(info.param); });

@@ -4,6 +4,7 @@
 
 #include "Configuration.h"
 #include "Navi.h"
+#include "PlayerInput.h"
 #include "Process.h"
 #include "RendererConfig.h"
 
@@ -48,6 +49,17 @@ void RendererRunTest::SetUp()
 void RendererRunTest::TearDown()
 {
     viewerMode = false;
+}
+
+qem::PlayerOptions shortRunOptions()
+{
+    auto input = std::make_shared<qem::ScriptedInput>();
+    input->hold(qem::Key::Escape, 3, 4);
+    qem::PlayerOptions options;
+    options.input = input;
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [](const wxString&, const wxString&) { return true; };
+    return options;
 }
 
 std::string RendererRunTest::userFolder() const

@@ -4,6 +4,7 @@
 // comes back, the renderer's configuration accepted at once, and the window's picture.
 
 #include "Listener.h"
+#include "RenderOgre.h"
 #include "TempDir.h"
 
 #include <OgreImage.h>
@@ -62,6 +63,10 @@ protected:
     /// The user data folder, ending with "/".
     std::string userFolder() const;
 };
+
+/// A short run: a scripted input that holds Esc in the third frame, frames of 1/64 s, and the close question
+/// answered yes, so that the player ends after its first few frames.
+qem::PlayerOptions shortRunOptions();
 
 constexpr unsigned kWindowWidth = 800;
 constexpr unsigned kWindowHeight = 600;

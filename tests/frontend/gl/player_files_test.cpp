@@ -34,12 +34,7 @@ struct BareRun
 
     BareRun(const std::string& appFolder, const fs::path& file)
     {
-        auto input = std::make_shared<qem::ScriptedInput>();
-        input->hold(qem::Key::Escape, 3, 4);
-        qem::PlayerOptions options;
-        options.input = input;
-        options.frameSeconds = 1.0 / 64.0;
-        options.askYesNo = [](const wxString&, const wxString&) { return true; };
+        qem::PlayerOptions options = qem::test::shortRunOptions();
         options.afterFrame = [this](RenderOgre& running) {
             if (running.framesRendered() == 1)
                 startedAt = getAvatarPosition();

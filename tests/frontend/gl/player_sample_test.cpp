@@ -10,6 +10,7 @@
 #include "DialogYesNo.h"
 #include "RenderOgre.h"
 
+#include "Configuration.h"
 #include "DescriptionPanel.h"
 #include "NaviManager.h"
 #include "RuntimeState.h"
@@ -20,8 +21,6 @@
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
 
-#include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/image.h>
 
 #include <gmock/gmock.h>
@@ -61,8 +60,9 @@ class PlayerOnTheSample : public qem::test::RendererRunTest
 TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
 {
     qem::test::UtcZone utc;
-    wxConfigBase::Get()->Write("log", true);
-    wxConfigBase::Get()->Write("sampleRate", 1.0);
+    const std::string settings = "log=1\nsampleRate=1.0\n";
+    ASSERT_TRUE(qem::test::writeFile(userFolder() + "qem.ini", settings));
+    qem::openConfiguration();
     qem::test::PlayerFolder folder;
 
     auto input = std::make_shared<ScriptedInput>();
@@ -156,10 +156,8 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
     expected.replace(expected.find("@DOCUMENT@"), std::string("@DOCUMENT@").size(), document);
     EXPECT_EQ(withoutCarriageReturns(written), expected);
 
-    // The settings the player keeps.
-    wxFileConfig ini(wxEmptyString, wxEmptyString, wxString::FromUTF8(userFolder() + "qem.ini"));
-    EXPECT_TRUE(ini.ReadBool("log", false));
-    EXPECT_EQ(ini.ReadDouble("sampleRate", 0.0), 1.0);
+    // The settings, which the player did not change, as they were written.
+    EXPECT_EQ(qem::test::readFile(userFolder() + "qem.ini"), settings);
 
     // The sample loaded, and everything else ran, without an error in the renderer's log.
     std::ifstream renderLog(userFolder() + "Ogre.log");
