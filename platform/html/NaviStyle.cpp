@@ -1,5 +1,7 @@
 #include "NaviStyle.h"
 
+#include "NaviText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,32 +11,10 @@ namespace qem {
 
 namespace {
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 /// The text of every "style" element, one after the other, its comments blanked out.
 std::string styleSheets(std::string_view html)
 {
-    const std::string folded = lower(html);
+    const std::string folded = asciiLower(html);
     std::string sheets;
     for (std::size_t at = folded.find("<style"); at != std::string::npos; at = folded.find("<style", at)) {
         const std::size_t open = folded.find('>', at);
@@ -59,10 +39,10 @@ std::string styleSheets(std::string_view html)
 /// A length in whole pixels ("25px", or "0" without a unit); -1 for anything else.
 int pixels(std::string_view value)
 {
-    const std::string text(trimmed(value));
+    const std::string text(trimHtmlSpace(value));
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    const std::string unit = lower(end ? std::string_view(end) : std::string_view());
+    const std::string unit = asciiLower(end ? std::string_view(end) : std::string_view());
     if (end == text.c_str() || !(number >= 0.0 && number < 100000.0))
         return -1;
     if (unit == "px" || (unit.empty() && number == 0.0))
@@ -75,10 +55,10 @@ std::vector<std::string_view> words(std::string_view value)
     std::vector<std::string_view> list;
     std::size_t at = 0;
     while (at < value.size()) {
-        while (at < value.size() && isSpace(value[at]))
+        while (at < value.size() && isHtmlSpace(value[at]))
             ++at;
         std::size_t end = at;
-        while (end < value.size() && !isSpace(value[end]))
+        while (end < value.size() && !isHtmlSpace(value[end]))
             ++end;
         if (end > at)
             list.push_back(value.substr(at, end - at));
@@ -108,7 +88,7 @@ void declarePage(PageStyle& style, const std::string& property, std::string_view
     else if (property == "color")
         style.color = std::string(value);
     else if (property == "text-align")
-        style.textAlign = lower(value);
+        style.textAlign = asciiLower(value);
     else if (property == "padding")
         setPadding(style, value);
     for (std::size_t side = 0; side < 4; ++side)
@@ -121,7 +101,7 @@ void declareLinks(PageStyle& style, const std::string& property, std::string_vie
     if (property == "color")
         style.linkColor = std::string(value);
     else if (property == "text-decoration" || property == "text-decoration-line")
-        style.linkDecoration = lower(value);
+        style.linkDecoration = asciiLower(value);
 }
 
 /// Runs `declare` on each "property: value" of a rule's block.
@@ -137,12 +117,12 @@ template <typename Declare> void eachDeclaration(std::string_view block, Declare
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string property = lower(trimmed(declaration.substr(0, colon)));
-        std::string_view value = trimmed(declaration.substr(colon + 1));
-        const std::string folded = lower(value);
+        const std::string property = asciiLower(trimHtmlSpace(declaration.substr(0, colon)));
+        std::string_view value = trimHtmlSpace(declaration.substr(colon + 1));
+        const std::string folded = asciiLower(value);
         const std::size_t important = folded.rfind("!important");
         if (important != std::string::npos && important + 10 == folded.size())
-            value = trimmed(value.substr(0, important));
+            value = trimHtmlSpace(value.substr(0, important));
         if (!property.empty() && !value.empty())
             declare(property, value);
     }
@@ -160,7 +140,7 @@ PageStyle readPageStyle(std::string_view html)
         const std::size_t open = text.find('{', at);
         if (open == std::string_view::npos)
             break;
-        const std::string_view selectors = trimmed(text.substr(at, open - at));
+        const std::string_view selectors = trimHtmlSpace(text.substr(at, open - at));
         // An at-rule's block may hold whole rules: it is skipped to its matching brace.
         std::size_t close = open + 1;
         int depth = 1;
@@ -177,7 +157,7 @@ PageStyle readPageStyle(std::string_view html)
             std::size_t comma = selectors.find(',', from);
             if (comma == std::string_view::npos)
                 comma = selectors.size();
-            const std::string selector = lower(trimmed(selectors.substr(from, comma - from)));
+            const std::string selector = asciiLower(trimHtmlSpace(selectors.substr(from, comma - from)));
             from = comma + 1;
             if (selector == "body" || selector == "html")
                 eachDeclaration(block, [&style](const std::string& property, std::string_view value) {
@@ -194,7 +174,7 @@ PageStyle readPageStyle(std::string_view html)
 
 std::string styleColour(std::string_view value)
 {
-    const std::string_view colour = trimmed(value);
+    const std::string_view colour = trimHtmlSpace(value);
     if (colour.size() == 4 && colour[0] == '#' &&
         std::all_of(colour.begin() + 1, colour.end(), [](unsigned char c) { return std::isxdigit(c); })) {
         std::string wide = "#";

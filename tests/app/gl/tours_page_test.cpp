@@ -196,14 +196,7 @@ TEST_F(ToursPageTest, ButtonsAndConditionsFollowTheSelections)
 TEST_F(ToursPageTest, TheHintNamesAConditionOnAStopOutsideTheTour)
 {
     const auto hint = [this] {
-        for (const wxWindow* child : frame->m_listTourStops->GetParent()->GetChildren())
-            if (auto* label = dynamic_cast<const wxStaticText*>(child); label && label->IsShown()) {
-                wxString text = label->GetLabel(); // wrapped to the page's width
-                text.Replace("\n", " ");
-                if (text.Contains("never holds"))
-                    return text.utf8_string();
-            }
-        return std::string();
+        return qem::test::shownLabel(frame->m_listTourStops->GetParent(), "never holds");
     };
     selectTour("Pictures");
     EXPECT_EQ(hint(), "") << "the sample's conditions name stops of their own tours";

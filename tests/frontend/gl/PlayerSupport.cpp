@@ -37,14 +37,18 @@ void RendererRunTest::SetUp()
     startGuiTests();
     if (Ogre::Root::getSingletonPtr())
         GTEST_SKIP() << "a renderer ran in this process already: run each test alone (CTest does)";
-    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
-        "OpenGL Rendering Subsystem",
-        Ogre::NameValuePairList{
-            {"Full Screen", "No"},
-            {"VSync", "No"},
-            {"Video Mode", std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight)}}));
+    acceptRendererConfiguration(kWindowWidth, kWindowHeight);
     qem::openConfiguration();
     viewerMode = true;
+}
+
+void acceptRendererConfiguration(unsigned width, unsigned height)
+{
+    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
+        "OpenGL Rendering Subsystem",
+        Ogre::NameValuePairList{{"Full Screen", "No"},
+                                {"VSync", "No"},
+                                {"Video Mode", std::to_string(width) + " x " + std::to_string(height)}}));
 }
 
 void RendererRunTest::TearDown()

@@ -65,6 +65,10 @@ protected:
 constexpr unsigned kWindowWidth = 800;
 constexpr unsigned kWindowHeight = 600;
 
+/// The renderer's configuration accepted at once from now on: a window of `width` x `height`, no vertical
+/// sync.
+void acceptRendererConfiguration(unsigned width, unsigned height);
+
 /// Renders the window's viewports and reads them back (RGB, top row first).
 Ogre::Image grabWindow(Ogre::RenderWindow* window);
 /// Whether every pixel of the image has one colour.

@@ -17,7 +17,6 @@
 #include "Exhibition.h"
 #include "NaviLink.h"
 #include "Picking.h"
-#include "RendererConfig.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
 #include "structure/Polyline.h"
@@ -49,7 +48,6 @@ using qem::Key;
 using qem::ScriptedInput;
 
 constexpr double kFrame = 1.0 / 32.0;
-constexpr unsigned kWidth = 1024, kHeight = 768;
 /// Frames a click waits for what it did to show before the visitor acts again.
 constexpr unsigned kAfterClick = 8;
 /// How close a waypoint must come before the next is walked to, metres.
@@ -363,12 +361,7 @@ protected:
     {
         RendererRunTest::SetUp();
         // At 1024 x 768, the size the path must be seen at.
-        qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
-            "OpenGL Rendering Subsystem",
-            Ogre::NameValuePairList{
-                {"Full Screen", "No"},
-                {"VSync", "No"},
-                {"Video Mode", std::to_string(kWidth) + " x " + std::to_string(kHeight)}}));
+        qem::test::acceptRendererConfiguration(1024, 768);
     }
 };
 

@@ -256,13 +256,13 @@ TEST_F(NaviDisplayTest, APageShowsItsColoursOverTheView)
     EXPECT_PRED2(near, pixel(100, 15), kGrey);
 }
 
-// The list of tours as the program writes it: only its style sheet asks for the dark page, the pale text and
-// the centred links without an underline.
+// The list of tours as the program writes it (the document's tests hold it to this page): only its style
+// sheet asks for the dark page, the pale text and the centred links without an underline.
 TEST_F(NaviDisplayTest, APageLooksAsItsStyleSheetSays)
 {
     Navi* navi = makePanel();
     navi->setTransparent(true); // as the description panel is made; the page's background still shows
-    navi->loadURL(page("styled.html"));
+    navi->loadURL((qem::test::fixturesDir() / "document" / "tours-page" / "two-tours.html").string());
     navi->show();
     manager->Update();
     render();
@@ -270,7 +270,7 @@ TEST_F(NaviDisplayTest, APageLooksAsItsStyleSheetSays)
     EXPECT_PRED2(near, pixel(2, 2), dark);
     EXPECT_PRED2(near, pixel(199, 99), dark);
 
-    // The link's letters: pale, in the middle of the panel, below the page's padding.
+    // The links' letters: pale, in the middle of the panel, below the page's padding.
     int left = 200, right = -1, top = 100, bottom = -1;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
@@ -281,9 +281,9 @@ TEST_F(NaviDisplayTest, APageLooksAsItsStyleSheetSays)
     ASSERT_GE(right, 0) << "no text in the page's own colour";
     EXPECT_NEAR((left + right) / 2.0, 100.0, 4.0) << "centred";
     EXPECT_GE(top, 25 + 8) << "below the padding and the margin";
-    EXPECT_EQ(manager->linkAt(20 + (left + right) / 2, 30 + (top + bottom) / 2),
-              "javascript:Client.linkSelected('link','8#Tour')");
-    // An underline would be a row of the text's colour from one end of the word to the other.
+    EXPECT_EQ(manager->linkAt(20 + (left + right) / 2, 30 + top + 4),
+              "javascript:Client.linkSelected('link','8#Main')");
+    // An underline would be a row of the text's colour from one end of a word to the other.
     for (int y = top; y <= bottom; ++y) {
         int run = 0, longest = 0;
         for (int x = left; x <= right; ++x) {
