@@ -16,28 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 /// The position of `word` in `text` from `from` on, letter case ignored.
 std::size_t findNoCase(std::string_view text, std::string_view word, std::size_t from)
 {
@@ -102,27 +80,27 @@ std::vector<std::string> styleAddresses(std::string_view cssText)
             break;
         if (url < import) {
             at = url + 4;
-            while (at < text.size() && isSpace(text[at]))
+            while (at < text.size() && isHtmlSpace(text[at]))
                 ++at;
             if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
                 addresses.push_back(quoted(text, at));
             } else {
                 const std::size_t close = text.find(')', at);
                 const std::size_t end = close == std::string_view::npos ? text.size() : close;
-                addresses.emplace_back(trimmed(text.substr(at, end - at)));
+                addresses.emplace_back(trimHtmlSpace(text.substr(at, end - at)));
                 at = end;
             }
         } else {
             // "@import 'a.css'" names its sheet in quotes; "@import url(a.css)" is read as a url(...).
             at = import + 7;
-            while (at < text.size() && isSpace(text[at]))
+            while (at < text.size() && isHtmlSpace(text[at]))
                 ++at;
             if (at < text.size() && (text[at] == '"' || text[at] == '\''))
                 addresses.push_back(quoted(text, at));
         }
     }
     addresses.erase(std::remove_if(addresses.begin(), addresses.end(),
-                                   [](const std::string& address) { return trimmed(address).empty(); }),
+                                   [](const std::string& address) { return trimHtmlSpace(address).empty(); }),
                     addresses.end());
     return addresses;
 }
@@ -146,44 +124,44 @@ std::vector<std::string> pageAddresses(std::string_view html)
         if (at >= html.size() || !std::isalpha(static_cast<unsigned char>(html[at])))
             continue; // an end tag, a declaration, or a "<" of the text
         std::size_t nameEnd = at;
-        while (nameEnd < html.size() && !isSpace(html[nameEnd]) && html[nameEnd] != '>' &&
+        while (nameEnd < html.size() && !isHtmlSpace(html[nameEnd]) && html[nameEnd] != '>' &&
                html[nameEnd] != '/')
             ++nameEnd;
-        const std::string tag = lower(html.substr(at, nameEnd - at));
+        const std::string tag = asciiLower(html.substr(at, nameEnd - at));
         at = nameEnd;
 
         // The attributes, up to the tag's ">".
         while (at < html.size() && html[at] != '>') {
-            if (isSpace(html[at]) || html[at] == '/') {
+            if (isHtmlSpace(html[at]) || html[at] == '/') {
                 ++at;
                 continue;
             }
             std::size_t end = at;
-            while (end < html.size() && !isSpace(html[end]) && html[end] != '=' && html[end] != '>' &&
+            while (end < html.size() && !isHtmlSpace(html[end]) && html[end] != '=' && html[end] != '>' &&
                    html[end] != '/')
                 ++end;
-            const std::string name = lower(html.substr(at, end - at));
+            const std::string name = asciiLower(html.substr(at, end - at));
             at = end;
-            while (at < html.size() && isSpace(html[at]))
+            while (at < html.size() && isHtmlSpace(html[at]))
                 ++at;
             if (at >= html.size() || html[at] != '=')
                 continue; // an attribute without a value
             ++at;
-            while (at < html.size() && isSpace(html[at]))
+            while (at < html.size() && isHtmlSpace(html[at]))
                 ++at;
             std::string raw;
             if (at < html.size() && (html[at] == '"' || html[at] == '\'')) {
                 raw = quoted(html, at);
             } else {
                 std::size_t valueEnd = at;
-                while (valueEnd < html.size() && !isSpace(html[valueEnd]) && html[valueEnd] != '>')
+                while (valueEnd < html.size() && !isHtmlSpace(html[valueEnd]) && html[valueEnd] != '>')
                     ++valueEnd;
                 raw = std::string(html.substr(at, valueEnd - at));
                 at = valueEnd;
             }
             const std::string value = unescapeHtml(raw);
-            if (kAddressAttributes.count(name) && !trimmed(value).empty())
-                addresses.emplace_back(trimmed(value));
+            if (kAddressAttributes.count(name) && !trimHtmlSpace(value).empty())
+                addresses.emplace_back(trimHtmlSpace(value));
             else if (name == "style")
                 addAll(styleAddresses(value));
         }
@@ -204,7 +182,7 @@ std::vector<std::string> pageAddresses(std::string_view html)
 
 NamedFile namedFile(std::string_view address, std::string_view base)
 {
-    std::string text(trimmed(address));
+    std::string text(trimHtmlSpace(address));
     std::replace(text.begin(), text.end(), '\\', '/');
     NamedFile named;
     const std::string scheme = addressScheme(text);
@@ -259,7 +237,7 @@ namespace {
 
 bool hasExtension(const std::string& path, std::initializer_list<const char*> extensions)
 {
-    const std::string extension = lower(fs::u8path(path).extension().u8string());
+    const std::string extension = asciiLower(fs::u8path(path).extension().u8string());
     return std::any_of(extensions.begin(), extensions.end(),
                        [&extension](const char* wanted) { return extension == wanted; });
 }

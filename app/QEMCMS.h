@@ -290,7 +290,8 @@ private:
     /// then.
     void showEmptyStateSoon();
     /// The Tours page's hint for the shown tour when a visitor can enter none of its stops (no stop has an
-    /// entry condition): what to do about it, or nothing.
+    /// entry condition) and for each of its conditions that names a stop outside it: what to do about it, or
+    /// nothing.
     void refreshTourHint();
     void enableDocumentCommands(bool enable);
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.

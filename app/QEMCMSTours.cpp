@@ -110,7 +110,7 @@ void QEMCMS::OnTourStopListSelected(wxCommandEvent&)
 void QEMCMS::refreshTourHint()
 {
     // A visitor enters a tour's stops only through their entry conditions: a tour none of whose stops has
-    // one shows nothing to a visitor, and the author would not know why.
+    // one shows nothing to a visitor, and the author would not know why. Nor why a condition never holds.
     const Tour* tour = selectedTour();
     const std::vector<StopInstance*> stops = tour ? tour->getInstances() : std::vector<StopInstance*>();
     wxString hint;
@@ -125,6 +125,19 @@ void QEMCMS::refreshTourHint()
             _("No stop of this tour has an entry condition, so a visitor enters none of them: select a stop "
               "above and set its condition with \"Edit\" beside \"Enter:\" (\"immediately\" enters it "
               "as soon as the tour starts).");
+    }
+    // The visit looks a condition's stop up in its own tour: a condition on another tour's stop never holds.
+    if (tour) {
+        for (const Tour::StrayCondition& stray : tour->conditionsOnStopsOutside()) {
+            if (!hint.empty())
+                hint += "\n\n";
+            const auto* named = dynamic_cast<const qem::TargetName*>(stray.condition);
+            hint += wxString::Format(_("The condition %s of the stop \"%s\" names the stop \"%s\", which is "
+                                       "not in this tour, so it never holds: add that stop to the tour or "
+                                       "choose one of its own stops."),
+                                     qem::toWx(stray.condition->describe()), qem::toWx(stray.stop),
+                                     qem::toWx(named ? named->getName() : std::string()));
+        }
     }
     mTourHint->SetLabel(hint);
     // The pages are narrow: the hint wraps to the width of the list above it.

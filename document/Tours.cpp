@@ -119,6 +119,27 @@ std::vector<StopInstance*> Tour::getInstances() const
     return instances;
 }
 
+std::vector<Tour::StrayCondition> Tour::conditionsOnStopsOutside() const
+{
+    std::vector<StrayCondition> stray;
+    const auto check = [&](const StopInstance& instance, const Condition* condition) {
+        if (!condition ||
+            (condition->getType() != Condition::NearStop && condition->getType() != Condition::FarFromStop))
+            return;
+        const auto* named = dynamic_cast<const qem::TargetName*>(condition);
+        if (named && !contains(named->getName()))
+            stray.push_back({instance.getStopName(), condition});
+    };
+    for (const auto& instance : mInstances) {
+        check(*instance, instance->getEntry());
+        check(*instance, instance->getExit());
+        const BehaviorList& transitions = instance->getTransitions();
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            check(*instance, transitions.at(i).condition.get());
+    }
+    return stray;
+}
+
 bool Tour::addStop(const Stops& stops, const std::string& stopName, const qem::RandomRange& random)
 {
     if (contains(stopName))

@@ -43,6 +43,17 @@ public:
     /// The instances in tour order.
     std::vector<StopInstance*> getInstances() const;
 
+    /// A condition of one of the tour's stops (its entry, exit or a transition's) on the distance to a stop
+    /// that the tour does not hold.
+    struct StrayCondition
+    {
+        std::string stop; ///< the stop of the tour whose condition it is
+        const Condition* condition;
+    };
+    /// Every such condition, stop by stop in tour order (entry, exit, then the transitions in order). The
+    /// visit looks the named stop up in the current tour only, so none of them ever holds.
+    std::vector<StrayCondition> conditionsOnStopsOutside() const;
+
     /// Appends a new instance of the stop (StopInstance's constructor, placed by `random`); false, with the
     /// tour unchanged, when the tour holds the stop already or no stop has the name.
     bool addStop(const Stops& stops, const std::string& stopName, const qem::RandomRange& random = {});

@@ -37,6 +37,9 @@ constexpr std::size_t kHintLineLength = 60;
 constexpr int kPixelsPerCharacter = 8;
 constexpr int kPixelsPerLine = 22;
 constexpr int kTextMargin = 5;
+/// The shown path: a band this wide (metres), seen across a room, this high above the floor.
+constexpr float kPathWidth = 0.3f;
+constexpr float kPathAboveFloor = 0.02f;
 
 const char* const kTourPanel = "QEM/TourPanel";
 const char* const kTourText = "QEM/Text";
@@ -391,14 +394,19 @@ void showPathToStop(StopInstance* stop)
         line = sm->getSceneNode(qem::kPathLineNode);
         line->detachAllObjects();
     } else {
-        line = sm->getRootSceneNode()->createChildSceneNode(qem::kPathLineNode,
-                                                            Ogre::Vector3(0.0f, -1.3f, 0.0f));
+        line = sm->getRootSceneNode()->createChildSceneNode(qem::kPathLineNode);
     }
+    // A route runs at eye height, from the visitor's eyes to the stop's: lowered by the eye height it lies on
+    // the floor, where a visitor looks for a way, just above it so that the floor does not cover it.
+    line->setPosition(0.0f, kPathAboveFloor - runtime().navigation.settings.height, 0.0f);
     if (stop && visit.environment && runtime().view.avatarNode) {
         if (std::unique_ptr<Polyline> path =
                 qem::findPath(*visit.environment, getAvatarPosition(), viewpointOf(*stop))) {
             hideDescriptionDisplay(false);
-            drawPolyline(*path, line, "Path pline", 1.0f, 1.0f, 1.0f);
+            drawPolylineBand(*path, line, "Path pline", kPathWidth, 1.0f, 1.0f, 1.0f);
+            // The page and its links are gone with the panel: the guidance says where the way now leads.
+            showTourText(utf8(wxString::Format(_("Follow the path on the floor to \"%s\".\n"),
+                                               wxString::FromUTF8(stop->getStopName()))));
         }
     }
     line->setVisible(true, true);

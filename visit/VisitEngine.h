@@ -68,9 +68,10 @@ void enterStop(StopInstance* stop);
 /// Whether a condition holds now (none: false). Click and link conditions never hold here: their events
 /// decide them.
 bool checkCondition(const Condition* condition);
-/// Heads for a stop and shows the path to it from the visitor ("Path line" holding the white line "Path
-/// pline"); the transport starts once the visitor comes within 2 m of the stop's viewpoint. With none the
-/// visit is left between stops.
+/// Heads for a stop and shows the path to it from the visitor: "Path line" holding "Path pline", a white
+/// band on the floor, while the description panel hides and the guidance says to follow the path to the
+/// stop. The transport starts once the visitor comes within 2 m of the stop's viewpoint. With none the visit
+/// is left between stops.
 void showPathToStop(StopInstance* stop);
 
 /// Shows the guidance text in the overlay "QEM/TourOverlay", sized to it (8 pixels for each character of the

@@ -278,7 +278,8 @@ ModelFiles writeModels(const fs::path& folder)
 
 // ---- The exhibition ------------------------------------------------------------------------------------
 
-/// The pose looking from `eye` (at the avatar's height) at `target`, level.
+/// The pose looking from `eye` (at the avatar's height) at `target`, upright: turned towards it and tilted
+/// up or down to it.
 struct Look
 {
     Vector3 eye;
@@ -287,9 +288,13 @@ struct Look
 
 void standAt(const Look& look)
 {
-    Vector3 ahead = look.target - look.eye;
+    const Vector3 towards = look.target - look.eye;
+    Vector3 ahead = towards;
     ahead.y = 0.0f;
-    jumpToPose(look.eye, Vector3::NEGATIVE_UNIT_Z.getRotationTo(ahead.normalisedCopy(), Vector3::UNIT_Y));
+    const Ogre::Quaternion turn =
+        Vector3::NEGATIVE_UNIT_Z.getRotationTo(ahead.normalisedCopy(), Vector3::UNIT_Y);
+    const Ogre::Quaternion tilt(Ogre::Radian(std::atan2(towards.y, ahead.length())), Vector3::UNIT_X);
+    jumpToPose(look.eye, turn * tilt);
 }
 
 Item& addItem(Exhibition& exhibition, const std::string& name, const std::string& file,
@@ -454,25 +459,35 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
                  "Sculpture Gallery.",
                  {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
             1);
+    // Tilted down, so that the way to the lamp shows on the floor ahead when its link is chosen.
+    addStop(*exhibition, "Sculptures", {{8.0f, 1.7f, 3.0f}, {11.5f, 0.9f, 3.0f}},
+            page("Three sculptures",
+                 "A terracotta vase, a marble column and a bronze bust. The lamp in the corner beyond them "
+                 "ends this tour.",
+                 {{"Put a box around the vase", "Vase", "1#Vase"},
+                  {"Take the box away", "Vase", "2#Vase"},
+                  {"On to the lamp", "On to the lamp", "0"}}),
+            5);
     addStop(
-        *exhibition, "Sculptures", {{8.0f, 1.7f, 3.0f}, {11.5f, 1.7f, 3.0f}},
-        page("Three sculptures",
-             "A terracotta vase, a marble column and a bronze bust. Walk away from the bust to leave them.",
-             {{"Show me the vase", "Vase", "1#Vase"},
-              {"Enough of the vase", "Vase", "2#Vase"},
-              {"On to the lamp", "On to the lamp", "0"}}),
-        5);
-    addStop(*exhibition, "Lamp Corner", {{12.6f, 1.7f, 4.6f}, {13.6f, 1.7f, 5.5f}},
-            page("A brass lamp", "Go back near the hall's stop to be taken there at once.",
-                 {{"Put the lamp away", "Lamp", "4#Lamp"}, {"Bring the lamp back", "Lamp", "3#Lamp"}}),
-            3);
-    addStop(*exhibition, "Pictures", {{17.4f, 1.7f, 3.0f}, {20.4f, 1.7f, 3.0f}},
-            page("Two pictures", "A sunset and waves. Go near the waves to move on.",
-                 {{"All tours", "All tours", "0"},
-                  {"Follow the sculptures instead", "Sculptures", "8#Sculptures"}}),
-            6);
-    addStop(*exhibition, "Doorway", {{14.9f, 1.7f, 3.0f}, {11.0f, 1.7f, 3.0f}},
-            page("The doorway", "From here the gallery lies behind you, the pictures ahead.", {}), 7);
+        *exhibition, "Lamp Corner", {{12.6f, 1.7f, 3.8f}, {13.6f, 0.9f, 5.5f}},
+        page("A brass lamp",
+             "The tour of the sculptures ends here, at the lamp. The tour of the pictures goes on into the "
+             "next room.",
+             {{"Let me walk through the lamp", "Lamp", "4#Lamp"},
+              {"Make the lamp solid again", "Lamp", "3#Lamp"},
+              {"Take the tour of the pictures", "Pictures", "8#Pictures"}}),
+        3);
+    addStop(
+        *exhibition, "Pictures", {{16.4f, 1.7f, 3.0f}, {20.4f, 1.6f, 3.0f}},
+        page("Two pictures",
+             "A sunset and waves. The tour of the pictures ends here; the sculptures wait in the gallery.",
+             {{"Take the tour of the sculptures", "Sculptures", "8#Sculptures"}}),
+        6);
+    addStop(*exhibition, "Doorway", {{14.9f, 1.7f, 3.0f}, {20.4f, 1.6f, 3.0f}},
+            page("The doorway",
+                 "The gallery lies behind you, the pictures ahead: step into the room to stand before them.",
+                 {}),
+            7);
 
     // The entry stop looks at the hall too, now that it stands.
     standAt(entry);
@@ -481,27 +496,27 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     // Between them the two tours test every kind of condition: 0 at once, 1 a time spent, 2 a click on an
     // item, 3 near an item, 4 away from an item, 5 near a stop, 6 away from a stop, 7 a link. Their
     // transitions show the path (5), carry the visitor (6) and teleport (7); the pages' links highlight (1),
-    // unhighlight (2), show (3) and hide (4) items and change the tour (8).
+    // unhighlight (2), show (3) and hide (4) items and change the tour (8). Each tour runs from the list of
+    // tours to a last stop that says it is over and offers the other tour, a visitor who does what the
+    // guidance says going all the way; every condition names a stop of its own tour.
     // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
     // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
     // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph, the two of
-    // "Pictures" aslant, so that the labels of their transitions both ways stand side by side.
+    // "Pictures" aslant.
     Tour& sculptures = addTour(*exhibition, "Sculptures",
                                {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}});
-    setEntry(sculptures, "Hall", "0");
+    // The list of tours stands by the hall's stop: the tour starts there at once.
+    setEntry(sculptures, "Hall", "5#Hall#2.5");
     addTransition(sculptures, "Hall", "1#4.0", "6#Sculptures");
     setEntry(sculptures, "Sculptures", "2#Bust");
-    setExit(sculptures, "Sculptures", "4#Bust#8.0");
+    setExit(sculptures, "Sculptures", "4#Bust#5.0");
     addTransition(sculptures, "Sculptures", "7#On to the lamp", "5#Lamp Corner");
     setEntry(sculptures, "Lamp Corner", "3#Lamp#2.0");
-    addTransition(sculptures, "Lamp Corner", "5#Hall#3.0", "7#Hall");
 
-    Tour& pictures = addTour(*exhibition, "Pictures", {{"Pictures", 220, 40}, {"Doorway", 60, 300}});
-    setEntry(pictures, "Pictures", "6#Hall#5.0");
-    setExit(pictures, "Pictures", "7#All tours");
-    addTransition(pictures, "Pictures", "3#Waves#1.5", "6#Doorway");
-    setEntry(pictures, "Doorway", "5#Doorway#2.0");
-    addTransition(pictures, "Doorway", "4#Sunset#6.0", "5#Pictures");
+    Tour& pictures = addTour(*exhibition, "Pictures", {{"Doorway", 60, 40}, {"Pictures", 250, 300}});
+    setEntry(pictures, "Doorway", "0");
+    addTransition(pictures, "Doorway", "6#Doorway#1.5", "7#Pictures");
+    setEntry(pictures, "Pictures", "3#Waves#2.0");
 
     if (!exhibition->save())
         fail("the exhibition was not saved");

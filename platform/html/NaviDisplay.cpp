@@ -1,6 +1,7 @@
 #include "NaviDisplay.h"
 
 #include "NaviLink.h"
+#include "NaviStyle.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
@@ -18,6 +19,7 @@
 #include <wx/filesys.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/html/styleparams.h>
 #include <wx/html/winpars.h>
 #include <wx/imaggif.h>
 #include <wx/imagjpeg.h>
@@ -26,6 +28,8 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace qem {
@@ -77,14 +81,110 @@ wxFSFile* openDataPicture(const wxString& url)
                         wxEmptyString, wxDateTime());
 }
 
+/// A colour of the page's style sheet, when the toolkit can read it.
+std::optional<wxColour> colourOf(const std::string& value)
+{
+    wxColour colour;
+    if (value.empty() || !wxHtmlTag::ParseAsColour(wxString::FromUTF8(styleColour(value)), &colour))
+        return std::nullopt;
+    return colour;
+}
+
+// A named place of the page ("a name=..."), found by the page's "#place" addresses.
+class AnchorCell : public wxHtmlCell
+{
+public:
+    explicit AnchorCell(const wxString& name) : mName(name) {}
+
+    void Draw(wxDC&, int, int, int, int, wxHtmlRenderingInfo&) override {}
+
+    const wxHtmlCell* Find(int condition, const void* param) const override
+    {
+        if (condition == wxHTML_COND_ISANCHOR && mName == *static_cast<const wxString*>(param))
+            return this;
+        return wxHtmlCell::Find(condition, param);
+    }
+
+private:
+    wxString mName;
+};
+
+// Links as the toolkit draws them (the link colour, underlined, a "style" attribute of their own on top),
+// except that the page's style sheet may take the underline away.
+class LinkHandler : public wxHtmlWinTagHandler
+{
+public:
+    explicit LinkHandler(const bool& underlined) : mUnderlined(underlined) {}
+
+    wxString GetSupportedTags() override { return "A"; }
+
+    bool HandleTag(const wxHtmlTag& tag) override
+    {
+        wxHtmlWinParser& parser = *m_WParser;
+        wxString name;
+        if (tag.GetParamAsString("NAME", &name))
+            parser.GetContainer()->InsertCell(new AnchorCell(name));
+        wxString href;
+        if (!tag.GetParamAsString("HREF", &href))
+            return false;
+
+        const wxHtmlLinkInfo link = parser.GetLink();
+        const wxColour colour = parser.GetActualColor();
+        const wxColour background = parser.GetActualBackgroundColor();
+        const int backgroundMode = parser.GetActualBackgroundMode();
+        const int size = parser.GetFontSize();
+        const int bold = parser.GetFontBold();
+        const int italic = parser.GetFontItalic();
+        const int underlined = parser.GetFontUnderlined();
+        const wxString face = parser.GetFontFace();
+
+        parser.SetActualColor(parser.GetLinkColor());
+        parser.GetContainer()->InsertCell(new wxHtmlColourCell(parser.GetLinkColor()));
+        parser.SetFontUnderlined(mUnderlined);
+        parser.GetContainer()->InsertCell(new wxHtmlFontCell(parser.CreateCurrentFont()));
+        parser.SetLink(wxHtmlLinkInfo(href, tag.GetParam("TARGET")));
+        ApplyStyle(wxHtmlStyleParams(tag));
+
+        ParseInner(tag);
+
+        parser.SetLink(link);
+        parser.SetFontSize(size);
+        parser.SetFontBold(bold);
+        parser.SetFontFace(face);
+        parser.SetFontItalic(italic);
+        parser.SetFontUnderlined(underlined);
+        parser.GetContainer()->InsertCell(new wxHtmlFontCell(parser.CreateCurrentFont()));
+        parser.SetActualColor(colour);
+        parser.GetContainer()->InsertCell(new wxHtmlColourCell(colour));
+        if (backgroundMode != parser.GetActualBackgroundMode() ||
+            background != parser.GetActualBackgroundColor()) {
+            parser.SetActualBackgroundMode(backgroundMode);
+            parser.SetActualBackgroundColor(background);
+            parser.GetContainer()->InsertCell(new wxHtmlColourCell(
+                background, backgroundMode == wxBRUSHSTYLE_TRANSPARENT ? wxHTML_CLR_TRANSPARENT_BACKGROUND
+                                                                       : wxHTML_CLR_BACKGROUND));
+        }
+        return true;
+    }
+
+private:
+    const bool& mUnderlined;
+};
+
 // A parser that opens local files only: "file:" addresses, and relative references of a page that has a
-// folder; and pictures held in the page itself ("data:" addresses, as the rich-text editor writes them).
+// folder; and pictures held in the page itself ("data:" addresses, as the rich-text editor writes them). It
+// starts each page as the page's style sheet says (background, text and link colours, alignment, whether
+// links are underlined); attributes of the page's "body" still come after.
 class PageParser : public wxHtmlWinParser
 {
 public:
-    explicit PageParser(wxHtmlWindowInterface* hooks) : wxHtmlWinParser(hooks) {}
+    explicit PageParser(wxHtmlWindowInterface* hooks) : wxHtmlWinParser(hooks)
+    {
+        AddTagHandler(new LinkHandler(mUnderlinedLinks)); // in place of the toolkit's own
+    }
 
     bool hasFolder = false;
+    PageStyle style;
 
     wxFSFile* OpenURL(wxHtmlURLType type, const wxString& url) const override
     {
@@ -95,6 +195,29 @@ public:
             return openDataPicture(url);
         return nullptr;
     }
+
+    void InitParser(const wxString& source) override
+    {
+        if (const std::optional<wxColour> background = colourOf(style.background))
+            GetWindowInterface()->SetHTMLBackgroundColour(*background);
+        wxHtmlWinParser::InitParser(source);
+        if (const std::optional<wxColour> text = colourOf(style.color)) {
+            SetActualColor(*text);
+            GetContainer()->InsertCell(new wxHtmlColourCell(*text));
+        }
+        if (const std::optional<wxColour> links = colourOf(style.linkColor))
+            SetLinkColor(*links);
+        mUnderlinedLinks = style.linkDecoration.find("none") == std::string::npos;
+        const std::map<std::string, int> alignments = {
+            {"left", wxHTML_ALIGN_LEFT}, {"center", wxHTML_ALIGN_CENTER}, {"right", wxHTML_ALIGN_RIGHT}};
+        if (const auto alignment = alignments.find(style.textAlign); alignment != alignments.end()) {
+            SetAlign(alignment->second);
+            GetContainer()->SetAlignHor(alignment->second);
+        }
+    }
+
+private:
+    bool mUnderlinedLinks = true;
 };
 
 void addImageHandlers()
@@ -219,11 +342,17 @@ private:
         if (!mFolder.empty())
             mFileSystem->ChangePathTo(wxString::FromUTF8(mFolder), true);
         mParser->hasFolder = !mFolder.empty();
+        mParser->style = readPageStyle(mHtml);
         mParser->SetFS(mFileSystem.get());
         mParser->SetDC(&canvas());
         mCell.reset(static_cast<wxHtmlContainerCell*>(mParser->Parse(wxString::FromUTF8(mHtml))));
-        if (mCell)
-            mCell->SetIndent(kPageMargin, wxHTML_INDENT_ALL, wxHTML_UNITS_PIXELS);
+        if (!mCell)
+            return;
+        static const int kSides[] = {wxHTML_INDENT_TOP, wxHTML_INDENT_RIGHT, wxHTML_INDENT_BOTTOM,
+                                     wxHTML_INDENT_LEFT};
+        for (std::size_t side = 0; side < 4; ++side)
+            mCell->SetIndent(kPageMargin + std::max(0, mParser->style.padding[side]), kSides[side],
+                             wxHTML_UNITS_PIXELS);
     }
 
     /// The bitmap's drawing context, which the page is laid out with and drawn into.

@@ -172,6 +172,12 @@ bool NaviManager::injectMouseUp(int buttonID)
     return navi != nullptr || pressed != nullptr || dragged;
 }
 
+std::string NaviManager::linkAt(int x, int y) const
+{
+    Navi* navi = panelAt(x, y);
+    return navi ? navi->linkAt(x, y) : std::string();
+}
+
 bool NaviManager::injectMouseWheel(int relScroll)
 {
     Navi* navi = panelAt(mMouseX, mMouseY);

@@ -61,6 +61,9 @@ public:
     /// A left press and release on the same link of a panel click the link.
     bool injectMouseDown(int buttonID);
     bool injectMouseUp(int buttonID);
+    /// The address of the link that a click at (x, y) would follow: on the topmost visible panel there, as
+    /// its page is drawn now. Empty where no link is.
+    std::string linkAt(int x, int y) const;
     /// The wheel turned by `relScroll` (positive away from the user, 120 a notch): scrolls the page under the
     /// pointer. True when a panel took it.
     bool injectMouseWheel(int relScroll);

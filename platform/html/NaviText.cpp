@@ -83,18 +83,10 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 // The charset named in the first 1024 bytes ("charset=..." of a meta element), lower case; empty when none.
 std::string declaredCharset(std::string_view bytes)
 {
-    const std::string head = lower(bytes.substr(0, 1024));
+    const std::string head = asciiLower(bytes.substr(0, 1024));
     const std::size_t at = head.find("charset");
     if (at == std::string::npos)
         return {};
@@ -264,6 +256,28 @@ std::string unescapeHtml(std::string_view text)
         else
             out += text[i];
     }
+    return out;
+}
+
+bool isHtmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::string_view trimHtmlSpace(std::string_view text)
+{
+    while (!text.empty() && isHtmlSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isHtmlSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string asciiLower(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 

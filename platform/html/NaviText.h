@@ -31,6 +31,15 @@ std::string escapeHtml(std::string_view text, bool apostrophes = true);
 /// unknown or unterminated reference included, stays as it is.
 std::string unescapeHtml(std::string_view text);
 
+/// Whether the byte is one of the blanks that HTML and style sheets skip: space, tab, line feed, carriage
+/// return or form feed.
+bool isHtmlSpace(char c);
+/// The text without those blanks at either end.
+std::string_view trimHtmlSpace(std::string_view text);
+/// The text with its ASCII letters in lower case, as names of tags, attributes, properties and charsets are
+/// compared.
+std::string asciiLower(std::string_view text);
+
 /// The user-visible text from the toolkit's message catalogue (the text itself when there is no translation).
 std::string translate(const char* text);
 

@@ -234,6 +234,33 @@ TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
     EXPECT_EQ(none->size(), 0u);
 }
 
+// The visit looks a condition's stop up in the current tour: a condition on a stop outside it never holds,
+// and the Tours page says so.
+TEST_F(ToursTest, ConditionsOnStopsOutsideTheTourAreFound)
+{
+    // Garden is a stop of the exhibition, not of the tour; Cellar is no stop at all.
+    auto tour = readTour("<tour name=\"Main\">"
+                         "<stop name=\"Hall\" position=\"0 0\">"
+                         "<entry condition=\"5#Garden#2.0\"/><exit condition=\"6#Porch#3.0\"/>"
+                         "<behaviors><behavior condition=\"6#Cellar#1.0\" action=\"6#Porch\"/>"
+                         "<behavior condition=\"3#Garden#1.0\" action=\"6#Porch\"/></behaviors></stop>"
+                         "<stop name=\"Porch\" position=\"0 0\">"
+                         "<entry condition=\"5#Hall#2.0\"/><exit condition=\"6#Garden#4.0\"/></stop>"
+                         "</tour>");
+    const auto strays = [&tour] {
+        std::vector<std::string> found;
+        for (const Tour::StrayCondition& stray : tour->conditionsOnStopsOutside())
+            found.push_back(stray.stop + ": " + stray.condition->encode());
+        return found;
+    };
+    EXPECT_EQ(strays(),
+              (std::vector<std::string>{"Hall: 5#Garden#2.0", "Hall: 6#Cellar#1.0", "Porch: 6#Garden#4.0"}))
+        << "conditions on items, and on the tour's own stops, hold as they should";
+
+    ASSERT_TRUE(tour->addStop(*stops, "Garden"));
+    EXPECT_EQ(strays(), (std::vector<std::string>{"Hall: 6#Cellar#1.0"}));
+}
+
 TEST_F(ToursTest, RemovingATourReportsItAndAnUnknownNameDoesNothing)
 {
     tours->add("Main", nullptr, exhibition());

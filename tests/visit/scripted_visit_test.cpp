@@ -34,6 +34,7 @@ const char* const kMainEntryHints = "Go near to \"Vase\" to visit \"Hall\".\n"
 const char* const kInHall = "You are at: Hall\n"
                             "Wait 5.0 seconds or click on \"next\" to advance in the tour.\n"
                             "Walk away from \"Vase\" to exit from the current stop.\n";
+const char* const kFollowToGallery = "Follow the path on the floor to \"Gallery\".\n";
 const char* const kInGallery = "You are at: Gallery\nGo near to \"Lamp\" to advance in the tour.\n";
 const char* const kInDoor = "You are at: Door\nGo near to \"Hall\" to advance in the tour.\n";
 const char* const kShortEntryHints = " to visit \"Gallery\".\n";
@@ -128,15 +129,14 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
         {"4.75 s in the stop", [&] { frames(19, 250); }, "in Hall", {}, kInHall, "Hall's page"},
         {"at exactly 5 s the time has not passed yet", [&] { frame(250); }, "in Hall", {}, kInHall,
          "Hall's page"},
-        {"past 5 s the path to Gallery shows", [&] { frame(250); }, "heading for Gallery", {}, kInHall,
-         "hidden",
-         [&] { EXPECT_TRUE(pathShown()); }},
+        {"past 5 s the path to Gallery shows, and the guidance says to follow it", [&] { frame(250); },
+         "heading for Gallery", {}, kFollowToGallery, "hidden", [&] { EXPECT_TRUE(pathShown()); }},
         {"exactly 2 m from Gallery's viewpoint is not close enough",
          [&] {
              jumpToPose({11, 1.7f, 2}, kLookingEast);
              frame(250);
          },
-         "heading for Gallery", {}, kInHall, "hidden"},
+         "heading for Gallery", {}, kFollowToGallery, "hidden"},
         {"closer, the visitor is carried the rest of the way",
          [&] {
              look({10.9f, 1.7f, 2}, item("Statue").getPosition());

@@ -104,19 +104,29 @@ inline void menuCommand(wxFrame* frame, int id)
     frame->ProcessWindowEvent(event);
 }
 
-/// Whether `window` or a window inside it shows a label holding `text`.
-inline bool showsLabel(const wxWindow* window, const std::string& text)
+/// The text of a label that `window` or a window inside it shows and that holds `text`, once the lines the
+/// label was wrapped into are joined again by blanks; empty when none shows.
+inline std::string shownLabel(const wxWindow* window, const std::string& text)
 {
     for (const wxWindow* child : window->GetChildren()) {
         if (!child->IsShown())
             continue;
-        if (auto* label = dynamic_cast<const wxStaticText*>(child);
-            label && label->GetLabel().utf8_string().find(text) != std::string::npos)
-            return true;
-        if (showsLabel(child, text))
-            return true;
+        if (auto* label = dynamic_cast<const wxStaticText*>(child)) {
+            wxString shown = label->GetLabel();
+            shown.Replace("\n", " ");
+            if (shown.utf8_string().find(text) != std::string::npos)
+                return shown.utf8_string();
+        }
+        if (std::string inside = shownLabel(child, text); !inside.empty())
+            return inside;
     }
-    return false;
+    return {};
+}
+
+/// Whether `window` or a window inside it shows a label holding `text`.
+inline bool showsLabel(const wxWindow* window, const std::string& text)
+{
+    return !shownLabel(window, text).empty();
 }
 
 /// A list's entries, first to last.

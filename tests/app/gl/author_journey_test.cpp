@@ -146,14 +146,7 @@ TEST_F(AuthorJourney, FromANewExhibitionToAVisitorTakingItsTour)
         }),
         DialogAnswer::act({DialogStep::choose(0), DialogStep::press("Ok")})});
     const auto hintShown = [this] {
-        for (const wxWindow* child : frame->m_listTourStops->GetParent()->GetChildren())
-            if (auto* label = dynamic_cast<const wxStaticText*>(child); label && label->IsShown()) {
-                wxString text = label->GetLabel(); // wrapped to the page's width
-                text.Replace("\n", " ");
-                if (text.Contains("entry condition"))
-                    return true;
-            }
-        return false;
+        return qem::test::showsLabel(frame->m_listTourStops->GetParent(), "entry condition");
     };
     clickButton(frame->m_buttonCreateTour);
     EXPECT_TRUE(hintShown()) << "a tour without stops";

@@ -1,5 +1,5 @@
 // The editor's Tours page on a copy of the sample exhibition (tours "Sculptures": Hall, Sculptures, Lamp
-// Corner; "Pictures": Pictures, Doorway), with the editor's 3-D view, under the virtual X server: the page's
+// Corner; "Pictures": Doorway, Pictures), with the editor's 3-D view, under the virtual X server: the page's
 // states, creating, renaming and deleting tours with their questions, adding and removing stops, the entry
 // and exit conditions through scripted answers, and the tour preview. Each test starts the renderer of its
 // own process (CTest runs every test alone).
@@ -160,7 +160,7 @@ TEST_F(ToursPageTest, ButtonsAndConditionsFollowTheSelections)
          true,
          {"Hall", "Sculptures", "Lamp Corner"}},
         {"a stop without exit", "Sculptures", "Hall", true, true, {"Hall", "Sculptures", "Lamp Corner"}},
-        {"the other tour", "Pictures", nullptr, true, false, {"Pictures", "Doorway"}},
+        {"the other tour", "Pictures", nullptr, true, false, {"Doorway", "Pictures"}},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +189,35 @@ TEST_F(ToursPageTest, ButtonsAndConditionsFollowTheSelections)
         }
     }
     EXPECT_EQ(exitText(), "") << "Hall has no exit condition";
+}
+
+// A condition on the distance to a stop that the tour does not hold never holds (the visit looks the stop up
+// in its own tour): the page says which condition of which stop, until the stop joins the tour.
+TEST_F(ToursPageTest, TheHintNamesAConditionOnAStopOutsideTheTour)
+{
+    const auto hint = [this] {
+        return qem::test::shownLabel(frame->m_listTourStops->GetParent(), "never holds");
+    };
+    selectTour("Pictures");
+    EXPECT_EQ(hint(), "") << "the sample's conditions name stops of their own tours";
+
+    exhibition()
+        .findTour("Pictures")
+        ->findInstance("Pictures")
+        ->setEntry(Condition::fromString("6#Hall#5.0").release());
+    selectTour("Pictures");
+    EXPECT_NE(hint().find("The condition farFromStop(Hall, 5.0) of the stop \"Pictures\" names the stop "
+                          "\"Hall\", which is not in this tour"),
+              std::string::npos)
+        << hint();
+    qem::test::pumpEvents(100);
+    qem::test::screenshot("stray-condition", frame);
+
+    selectTour("Sculptures");
+    EXPECT_EQ(hint(), "") << "the other tour holds Hall";
+    ASSERT_TRUE(exhibition().addTourStop("Pictures", "Hall"));
+    selectTour("Pictures");
+    EXPECT_EQ(hint(), "");
 }
 
 // A press on a stop in the graph selects it in the page's list, which shows its conditions.
@@ -340,8 +369,8 @@ TEST_F(ToursPageTest, EditButtonsAskForNewOrEditConditions)
     behaviour->add(Reply::deleted());
     click(frame->m_buttonEditEntry);
     EXPECT_EQ(behaviour->calls,
-              (Names{"newCondition(Deactivation, Hall)", "editCondition(Activation, Hall, 0)",
-                     "editCondition(Activation, Hall, 0)"}));
+              (Names{"newCondition(Deactivation, Hall)", "editCondition(Activation, Hall, 5#Hall#2.5)",
+                     "editCondition(Activation, Hall, 5#Hall#2.5)"}));
     EXPECT_EQ(behaviour->parents, (std::vector<wxWindow*>{frame, frame, frame}));
     EXPECT_EQ(behaviour->items.front(), exhibition().getItems().getNames());
     ASSERT_NE(hall->getExit(), nullptr);
@@ -370,14 +399,14 @@ TEST_F(ToursPageTest, ARenamedStopShowsItsNewName)
     const wxImage before = paintGraph();
     ASSERT_TRUE(exhibition().renameStop("Doorway", "Gate"));
     selectTour("Pictures");
-    EXPECT_EQ(entries(frame->m_listTourStops), (Names{"Pictures", "Gate"}));
+    EXPECT_EQ(entries(frame->m_listTourStops), (Names{"Gate", "Pictures"}));
     selectStop("Gate");
-    EXPECT_NE(entryText().find("Gate"), std::string::npos) << entryText();
-    const StopInstance* pictures = exhibition().findTour("Pictures")->findInstance("Pictures");
-    EXPECT_NE(pictures->getTransitions().at(0).action->describe().find("Gate"), std::string::npos);
+    const StopInstance* gate = exhibition().findTour("Pictures")->findInstance("Gate");
+    EXPECT_EQ(frame->tourGraph->getSelected(), gate);
+    EXPECT_NE(gate->getTransitions().at(0).condition->describe().find("Gate"), std::string::npos)
+        << "walking away from the stop, under its new name";
 
     const wxImage after = paintGraph();
-    const StopInstance* gate = exhibition().findTour("Pictures")->findInstance("Gate");
     // The name under the thumbnail changed.
     bool differs = false;
     for (int y = gate->y + 96; y < gate->y + 112 && !differs; ++y)

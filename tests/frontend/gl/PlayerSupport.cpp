@@ -3,10 +3,13 @@
 #include "GuiHarness.h"
 
 #include "Configuration.h"
+#include "DescriptionPanel.h"
 #include "Navi.h"
+#include "NaviManager.h"
 #include "PlayerInput.h"
 #include "Process.h"
 #include "RendererConfig.h"
+#include "RuntimeState.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
@@ -36,14 +39,18 @@ void RendererRunTest::SetUp()
     startGuiTests();
     if (Ogre::Root::getSingletonPtr())
         GTEST_SKIP() << "a renderer ran in this process already: run each test alone (CTest does)";
-    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
-        "OpenGL Rendering Subsystem",
-        Ogre::NameValuePairList{
-            {"Full Screen", "No"},
-            {"VSync", "No"},
-            {"Video Mode", std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight)}}));
+    acceptRendererConfiguration(kWindowWidth, kWindowHeight);
     qem::openConfiguration();
     viewerMode = true;
+}
+
+void acceptRendererConfiguration(unsigned width, unsigned height)
+{
+    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
+        "OpenGL Rendering Subsystem",
+        Ogre::NameValuePairList{{"Full Screen", "No"},
+                                {"VSync", "No"},
+                                {"Video Mode", std::to_string(width) + " x " + std::to_string(height)}}));
 }
 
 void RendererRunTest::TearDown()
@@ -88,23 +95,18 @@ bool isFlat(const Ogre::Image& image)
     return true;
 }
 
-std::optional<std::pair<int, int>> firstLinkOnPanel(const Ogre::Image& window, const NaviOverlay& panel)
+std::optional<std::pair<int, int>> linkOnPanel(const std::function<bool(const std::string&)>& wanted)
 {
-    const auto blue = [&window](int x, int y) {
-        const Ogre::ColourValue c = window.getColourAt(std::size_t(x), std::size_t(y), 0);
-        return c.b > 0.6f && c.r < 0.35f && c.g < 0.35f;
-    };
-    for (int y = panel.y; y < panel.y + panel.height; ++y) {
-        int first = -1, last = -1;
-        for (int x = panel.x; x < panel.x + panel.width; ++x) {
-            if (blue(x, y)) {
-                first = first < 0 ? x : first;
-                last = x;
-            }
+    const qem::DescriptionPanelState& description = qem::runtime().description;
+    if (!description.panel || !description.manager || !description.descriptionShown)
+        return std::nullopt;
+    const NaviOverlay panel = description.panel->getOverlay();
+    for (int y = panel.y; y < panel.y + panel.height; y += 2)
+        for (int x = panel.x; x < panel.x + panel.width; x += 2) {
+            const std::string link = description.manager->linkAt(x, y);
+            if (!link.empty() && (!wanted || wanted(link)))
+                return std::make_pair(x, y);
         }
-        if (first >= 0)
-            return std::make_pair((first + last) / 2, y + 4);
-    }
     return std::nullopt;
 }
 

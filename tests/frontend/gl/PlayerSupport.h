@@ -13,11 +13,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
-
-struct NaviOverlay;
 
 namespace Ogre {
 class RenderWindow;
@@ -71,14 +70,20 @@ qem::PlayerOptions shortRunOptions();
 constexpr unsigned kWindowWidth = 800;
 constexpr unsigned kWindowHeight = 600;
 
+/// The renderer's configuration accepted at once from now on: a window of `width` x `height`, no vertical
+/// sync.
+void acceptRendererConfiguration(unsigned width, unsigned height);
+
 /// Renders the window's viewports and reads them back (RGB, top row first).
 Ogre::Image grabWindow(Ogre::RenderWindow* window);
 /// Whether every pixel of the image has one colour.
 bool isFlat(const Ogre::Image& image);
 
-/// Where on the window's picture a link of the description panel's page is drawn: the middle of the first
-/// line of link-blue pixels inside the panel (`panel`: the panel's place on the window); none without one.
-std::optional<std::pair<int, int>> firstLinkOnPanel(const Ogre::Image& window, const NaviOverlay& panel);
+/// Where on the window (pixels) the description panel shows a link whose address `wanted` takes (any link
+/// without it): the first point of the panel, row by row, that a click would follow the link from; none
+/// without such a link or without a shown panel. Links are found as the panel lays its page out, whatever
+/// their colours.
+std::optional<std::pair<int, int>> linkOnPanel(const std::function<bool(const std::string&)>& wanted = {});
 
 /// Local time is UTC while it lives.
 class UtcZone

@@ -16,7 +16,6 @@
 #include "wxAwesomium.h"
 
 #include "DescriptionPanel.h"
-#include "Navi.h"
 #include "Process.h"
 #include "RuntimeState.h"
 
@@ -46,11 +45,7 @@ std::optional<std::pair<int, int>> linkOnPanel()
     // The page fades in on the clock of the wall.
     std::this_thread::sleep_for(std::chrono::milliseconds(qem::kDescriptionFadeMs + 100));
     updateDescriptionDisplay();
-    const Navi* panel = qem::runtime().description.panel;
-    if (!panel)
-        return std::nullopt;
-    return qem::test::firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow),
-                                       panel->getOverlay());
+    return qem::test::linkOnPanel();
 }
 
 class PlayerEscape : public qem::test::RendererRunTest

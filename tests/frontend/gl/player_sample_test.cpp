@@ -12,7 +12,6 @@
 
 #include "Configuration.h"
 #include "DescriptionPanel.h"
-#include "NaviManager.h"
 #include "RuntimeState.h"
 
 #include <OgreLogManager.h>
@@ -71,10 +70,7 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
         // The page fades in on the clock of the wall: let it end, then find the first tour's link.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         updateDescriptionDisplay();
-        const qem::DescriptionPanelState& description = qem::runtime().description;
-        ASSERT_NE(description.panel, nullptr);
-        const auto link = qem::test::firstLinkOnPanel(qem::test::grabWindow(qem::runtime().renderWindow),
-                                                      description.panel->getOverlay());
+        const auto link = qem::test::linkOnPanel();
         ASSERT_TRUE(link) << "no link on the list of tours";
         in.click(link->first, link->second);
         tourChosen = true;

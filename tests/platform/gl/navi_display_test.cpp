@@ -256,6 +256,44 @@ TEST_F(NaviDisplayTest, APageShowsItsColoursOverTheView)
     EXPECT_PRED2(near, pixel(100, 15), kGrey);
 }
 
+// The list of tours as the program writes it (the document's tests hold it to this page): only its style
+// sheet asks for the dark page, the pale text and the centred links without an underline.
+TEST_F(NaviDisplayTest, APageLooksAsItsStyleSheetSays)
+{
+    Navi* navi = makePanel();
+    navi->setTransparent(true); // as the description panel is made; the page's background still shows
+    navi->loadURL((qem::test::fixturesDir() / "document" / "tours-page" / "two-tours.html").string());
+    navi->show();
+    manager->Update();
+    render();
+    const Colour dark{0x29, 0x3C, 0x24}, pale{0xEA, 0xEC, 0xA4};
+    EXPECT_PRED2(near, pixel(2, 2), dark);
+    EXPECT_PRED2(near, pixel(199, 99), dark);
+
+    // The links' letters: pale, in the middle of the panel, below the page's padding.
+    int left = 200, right = -1, top = 100, bottom = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (near(pixel(x, y), pale)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no text in the page's own colour";
+    EXPECT_NEAR((left + right) / 2.0, 100.0, 4.0) << "centred";
+    EXPECT_GE(top, 25 + 8) << "below the padding and the margin";
+    EXPECT_EQ(manager->linkAt(20 + (left + right) / 2, 30 + top + 4),
+              "javascript:Client.linkSelected('link','8#Main')");
+    // An underline would be a row of the text's colour from one end of a word to the other.
+    for (int y = top; y <= bottom; ++y) {
+        int run = 0, longest = 0;
+        for (int x = left; x <= right; ++x) {
+            run = near(pixel(x, y), pale) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(longest, (right - left + 1) * 3 / 4) << "row " << y;
+    }
+}
+
 TEST_F(NaviDisplayTest, AClickOnAScriptLinkCallsTheBoundCallbackWithItsTexts)
 {
     Navi* navi = makePanel();

@@ -112,6 +112,10 @@ TEST_F(DescriptionPanelGlTest, ShowsThePageInItsFrameOverTheView)
         EXPECT_FALSE(alike(at(shown, x, y), kGreen, 0.2f));
         EXPECT_FALSE(alike(at(shown, x, y), kRed, 0.2f));
     }
+    // Both are opaque, in the frame's own dark tone: nothing of the view mixes into them (the edges of a door
+    // behind the title bar would draw a second bar into it).
+    for (const auto& [x, y] : {std::pair{200, 45}, std::pair{65, 124}, std::pair{160, 183}})
+        EXPECT_TRUE(alike(at(shown, x, y), Ogre::ColourValue(0.05f, 0.07f, 0.12f), 0.02f)) << x << ", " << y;
     EXPECT_TRUE(alike(at(shown, 20, 20), kGreen)) << "outside the frame the view shows";
 
     // Hidden with a fade, it is gone once the fade has run.
