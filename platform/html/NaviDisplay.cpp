@@ -1,6 +1,7 @@
 #include "NaviDisplay.h"
 
 #include "NaviLink.h"
+#include "NaviPictures.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
@@ -26,6 +27,8 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace qem {
@@ -221,9 +224,21 @@ private:
         mParser->hasFolder = !mFolder.empty();
         mParser->SetFS(mFileSystem.get());
         mParser->SetDC(&canvas());
-        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser->Parse(wxString::FromUTF8(mHtml))));
+        const std::string html = withPictureProportions(
+            mHtml, [this](const std::string& address) { return pictureSize(address); });
+        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser->Parse(wxString::FromUTF8(html))));
         if (mCell)
             mCell->SetIndent(kPageMargin, wxHTML_INDENT_ALL, wxHTML_UNITS_PIXELS);
+    }
+
+    /// The size of a picture of the page, opened as the parser opens it; nothing when it cannot be read.
+    std::optional<PictureSize> pictureSize(const std::string& address) const
+    {
+        const std::unique_ptr<wxFSFile> file(mParser->OpenURL(wxHTML_URL_IMAGE, wxString::FromUTF8(address)));
+        wxImage picture;
+        if (!file || !file->GetStream() || !picture.LoadFile(*file->GetStream(), wxBITMAP_TYPE_ANY))
+            return std::nullopt;
+        return PictureSize{picture.GetWidth(), picture.GetHeight()};
     }
 
     /// The bitmap's drawing context, which the page is laid out with and drawn into.
