@@ -53,7 +53,7 @@ public:
     StopInstance* selectedTourStop() const;
 
     /// Renders one frame, then destroys the open exhibition and resets the 3-D runtime for another one; with
-    /// none open, enables the document commands. Empties the item, stop and tour lists.
+    /// none open, enables the document commands. Empties the item, stop and tour lists and the status line.
     void closeExhibition();
     /// After every load or create: the lists lose their selection and are refreshed, the pages come in on the
     /// left the first time, and one frame is rendered.
@@ -68,6 +68,11 @@ public:
     /// (Exhibition::isModified), then the program's name; the program's name alone without an exhibition.
     /// Kept up to date by a watch on the document twice a second, and at once by whatever loads or saves.
     void updateTitle();
+    /// The document was looked at for the title's change mark (`modified`: it has changes its file does not
+    /// hold): a change since the last look clears the status line, whose news are then old.
+    void statusFollowsDocument(bool modified);
+    /// Empties the status line; the document it spoke of is gone (QEMCMSStatus.cpp).
+    void clearStatus();
     /// The application folder, ending with the path separator.
     const std::string& appFolder() const { return mAppFolder; }
 
@@ -318,4 +323,6 @@ private:
     wxStaticText* mTourHint = nullptr;
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
+    /// Whether the document had changes at the status line's last look at it.
+    bool mDocumentModified = false;
 };
