@@ -244,9 +244,10 @@ protected:
     /// rendering one frame when `renderFirst`). False when a save was asked for and failed: the command
     /// stops.
     bool saveFirst(bool renderFirst);
-    /// Asks for an item name until one is given that no item has and that can be a name; empty when the
-    /// author cancels.
-    std::string askItemName(const wxString& question, const wxString& defaultName);
+    /// Asks for an item name, offering `offered`, until one is given that no item has and that can be a name,
+    /// or the item's `current` name (a rename's) is given back; empty when the author cancels.
+    std::string askItemName(const wxString& question, const wxString& offered,
+                            const std::string& current = {});
 
 private:
     // A list's handling run as if the user had selected in it.
@@ -261,8 +262,9 @@ private:
     void showRenamed();
 
     // Stops page (QEMCMSStops.cpp).
-    /// Asks for a stop name until the author gives one that a new stop can take, or cancels (none).
-    std::optional<std::string> askStopName(const wxString& message);
+    /// Asks for a stop name, offering `current`, until the author gives one that a new stop can take or
+    /// gives `current` back (a rename's own name), or cancels (none).
+    std::optional<std::string> askStopName(const wxString& message, const std::string& current = {});
     /// Runs the dialog that computes the stop's viewpoint, modally: the test seam's stand-in when set, else
     /// the dialog of the mode (runExpertComputation or runStopViewpointDialog).
     void runViewpointDialog(Stop& stop);

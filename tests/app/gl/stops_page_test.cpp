@@ -159,7 +159,7 @@ protected:
 };
 
 // Create asks again after each name a stop cannot take, with the uniqueness message, until a free valid name;
-// the new stop is listed, selected and has its folder. Rename to the stop's own name is refused as well.
+// the new stop is listed, selected and has its folder. Rename refuses another stop's name likewise.
 // Cell volumes shown before the new stop is made are shown after it.
 TEST_F(StopsPageTest, CreateAndRenameAskAgainUntilANameIsFree)
 {
@@ -199,7 +199,7 @@ TEST_F(StopsPageTest, CreateAndRenameAskAgainUntilANameIsFree)
     }
 
     // Cancel ends the question and changes nothing.
-    script({DialogAnswer::text("Hall").titled("Stop"), DialogAnswer::ok().titled("Stop name"),
+    script({DialogAnswer::text("Gate").titled("Stop"), DialogAnswer::ok().titled("Stop name"),
             DialogAnswer::cancel().titled("Stop")});
     ASSERT_NO_FATAL_FAILURE(select("Hall"));
     click(frame->m_buttonRenameStop);
