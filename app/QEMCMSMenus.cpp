@@ -328,7 +328,8 @@ void QEMCMS::OnHelpSelected(wxCommandEvent&)
 
 void QEMCMS::OnLicenseSelected(wxCommandEvent&)
 {
-    qem::openWithAssociatedProgram(wxFileName(qem::toWx(mAppFolder) + "en", "license.pdf").GetFullPath());
+    qem::openOrShowWhere(this, wxFileName(qem::toWx(mAppFolder) + "en", "license.pdf").GetFullPath(),
+                         _("License"));
 }
 
 void QEMCMS::OnAboutSelected(wxCommandEvent&)
@@ -360,5 +361,6 @@ void QEMCMS::OnZovParametersSelected(wxCommandEvent&)
 
 void QEMCMS::OnShowLogSelected(wxCommandEvent&)
 {
-    qem::openWithAssociatedProgram(wxFileName(qem::toWx(qem::userDataDir()), "Ogre.log").GetFullPath());
+    qem::openOrShowWhere(this, wxFileName(qem::toWx(qem::userDataDir()), "Ogre.log").GetFullPath(),
+                         _("Show Log"));
 }
