@@ -214,6 +214,8 @@ void QEMCMS::OnStopListSelected(wxCommandEvent&)
             break;
         }
         showLowerPart(true);
+        // With no page there is nothing to edit, and a button without a label that does nothing puzzles.
+        m_buttonEditDescription->Show(m_buttonEditDescription->IsThisEnabled());
         m_buttonDeleteStop->Enable();
         m_buttonRenameStop->Enable();
         fillBehaviors(m_listBehaviors, stop->getBehaviors());
