@@ -166,7 +166,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
-    installExpertModeSwitch();
+    installKeys();
     SetSize(wxSize(config->ReadLong("width", 1024), config->ReadLong("height", 768)));
 
     setManipulationMode(qem::runtime().editing.manipulationMode);

@@ -20,9 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Exhibition;
 class Item;
+class wxAcceleratorEntry;
 class wxPanel;
 class wxStaticText;
 namespace qem {
@@ -302,8 +304,11 @@ private:
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
 
-    /// The hidden key that toggles expert mode (QEMCMSExpert.cpp).
-    void installExpertModeSwitch();
+    /// The keys the menus' commands show (File's Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Q), each with its command's id.
+    std::vector<wxAcceleratorEntry> menuKeys() const;
+    /// The frame's keys, which come before those of the control with the focus: the menus' keys and the
+    /// hidden one that toggles expert mode (QEMCMSExpert.cpp).
+    void installKeys();
     /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
     void updateExpertCommands();
     /// Asks about the entry (`entry`) or exit condition of the selected tour stop and shows what changed.
