@@ -15,7 +15,7 @@ DialogHelp::DialogHelp(wxWindow* parent, const std::string& appFolder)
 
 void DialogHelp::OnOpenPdfClick(wxCommandEvent&)
 {
-    qem::openWithAssociatedProgram(qem::manualPath(mAppFolder, qem::languageOfSetting(mLanguage)));
+    qem::openOrShowWhere(this, qem::manualPath(mAppFolder, qem::languageOfSetting(mLanguage)), _("Help"));
 }
 
 namespace qem {

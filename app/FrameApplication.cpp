@@ -25,6 +25,7 @@ struct StartTexts
     const char* language;
     const char* message;
     const char* yes;
+    const char* noProgram;
 };
 
 const StartTexts english = {
@@ -35,6 +36,8 @@ const StartTexts english = {
     "\nSince this is the first time you use QEM, do you want to start with a sample exhibition?\n(you can "
     "always find it in the 'Samples' folder inside the main application folder)",
     "Yes",
+    "No program on this computer opens this kind of file. You can open it with a program of your choice; it "
+    "is here:",
 };
 
 const StartTexts italian = {
@@ -46,6 +49,8 @@ const StartTexts italian = {
     "esempio?\n(puoi sempre trovarla nella cartella \"Samples\" all'interno della cartella "
     "dell'applicazione)",
     "Sì",
+    "Su questo computer nessun programma apre questo tipo di file. Puoi aprirlo con un programma a tua "
+    "scelta; si trova qui:",
 };
 
 } // namespace
@@ -178,5 +183,7 @@ void FrameApplication::OnLanguageChange(wxCommandEvent&)
 
 void FrameApplication::OnManualClick(wxCommandEvent&)
 {
-    qem::openWithAssociatedProgram(qem::manualPath(mAppFolder, mLanguageId));
+    const StartTexts& texts = mLanguageId == wxLANGUAGE_ITALIAN ? italian : english;
+    qem::openOrShowWhere(this, qem::manualPath(mAppFolder, mLanguageId), m_buttonManual->GetLabel(),
+                         wxString::FromUTF8(texts.noProgram));
 }

@@ -1,6 +1,8 @@
 #include "Opener.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace qem {
@@ -23,6 +25,18 @@ FileOpener& opener()
 bool openWithAssociatedProgram(const wxString& path)
 {
     return opener()(path);
+}
+
+bool openOrShowWhere(wxWindow* parent, const wxString& path, const wxString& title, const wxString& noProgram)
+{
+    if (openWithAssociatedProgram(path))
+        return true;
+    const wxString said = !noProgram.empty()
+                              ? noProgram
+                              : _("No program on this computer opens this kind of file. You can open it "
+                                  "with a program of your choice; it is here:");
+    wxMessageBox(said + "\n\n" + path, title, wxOK | wxICON_INFORMATION, parent);
+    return false;
 }
 
 FileOpener setFileOpener(FileOpener replacement)

@@ -9,11 +9,19 @@
 #include <functional>
 #include <string>
 
+class wxWindow;
+
 namespace qem {
 
 /// Opens `path` with its associated program and does not wait for it; false when the desktop has no program
 /// for the file's type (nothing is shown then). No shell runs: the path cannot change the command.
 bool openWithAssociatedProgram(const wxString& path);
+
+/// Opens `path` as openWithAssociatedProgram does; when the desktop has no program for it, says so in a
+/// message box titled `title` over `parent` (`noProgram`, or the catalogue's text when empty, followed by
+/// the file's path), so that the user can open the file another way. Whether a program took the file.
+bool openOrShowWhere(wxWindow* parent, const wxString& path, const wxString& title,
+                     const wxString& noProgram = wxEmptyString);
 
 /// What openWithAssociatedProgram hands paths to.
 using FileOpener = std::function<bool(const wxString& path)>;

@@ -167,7 +167,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
-    installExpertModeSwitch();
+    installKeys();
     mStoredSize.apply(*this, *config);
 
     setManipulationMode(qem::runtime().editing.manipulationMode);
@@ -266,6 +266,7 @@ StopInstance* QEMCMS::selectedTourStop() const
 
 void QEMCMS::closeExhibition()
 {
+    clearStatus();
     renderView->renderFrame();
     tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
@@ -340,10 +341,11 @@ bool QEMCMS::saveExhibition(bool renderFirst)
         wxBusyCursor busy;
         saved = exhibition->save();
     });
+    // The title first: its look at the document is the one the status line's news date from.
+    updateTitle();
     SetStatusText(saved ? wxString::Format(_("The exhibition has been saved in \"%s\"."),
                                            qem::toWx(exhibition->getFilePath()))
                         : _("The exhibition has not been saved."));
-    updateTitle();
     return saved;
 }
 
@@ -352,7 +354,9 @@ void QEMCMS::updateTitle()
     wxString title = _("QEM");
     if (exhibition) {
         const wxString name = wxFileName(qem::toWx(exhibition->getFilePath())).GetName();
-        title = (exhibition->isModified() ? "*" : "") + name + " - " + title;
+        const bool modified = exhibition->isModified();
+        statusFollowsDocument(modified);
+        title = (modified ? "*" : "") + name + " - " + title;
     }
     if (GetTitle() != title)
         SetTitle(title);

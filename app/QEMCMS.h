@@ -21,9 +21,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Exhibition;
 class Item;
+class wxAcceleratorEntry;
 class wxPanel;
 class wxStaticText;
 namespace qem {
@@ -54,7 +56,7 @@ public:
     StopInstance* selectedTourStop() const;
 
     /// Renders one frame, then destroys the open exhibition and resets the 3-D runtime for another one; with
-    /// none open, enables the document commands. Empties the item, stop and tour lists.
+    /// none open, enables the document commands. Empties the item, stop and tour lists and the status line.
     void closeExhibition();
     /// After every load or create: the lists lose their selection and are refreshed, the pages come in on the
     /// left the first time, and one frame is rendered.
@@ -69,6 +71,11 @@ public:
     /// (Exhibition::isModified), then the program's name; the program's name alone without an exhibition.
     /// Kept up to date by a watch on the document twice a second, and at once by whatever loads or saves.
     void updateTitle();
+    /// The document was looked at for the title's change mark (`modified`: it has changes its file does not
+    /// hold): a change since the last look clears the status line, whose news are then old.
+    void statusFollowsDocument(bool modified);
+    /// Empties the status line; the document it spoke of is gone (QEMCMSStatus.cpp).
+    void clearStatus();
     /// The application folder, ending with the path separator.
     const std::string& appFolder() const { return mAppFolder; }
 
@@ -240,9 +247,10 @@ protected:
     /// rendering one frame when `renderFirst`). False when a save was asked for and failed: the command
     /// stops.
     bool saveFirst(bool renderFirst);
-    /// Asks for an item name until one is given that no item has and that can be a name; empty when the
-    /// author cancels.
-    std::string askItemName(const wxString& question, const wxString& defaultName);
+    /// Asks for an item name, offering `offered`, until one is given that no item has and that can be a name,
+    /// or the item's `current` name (a rename's) is given back; empty when the author cancels.
+    std::string askItemName(const wxString& question, const wxString& offered,
+                            const std::string& current = {});
 
 private:
     // A list's handling run as if the user had selected in it.
@@ -257,8 +265,9 @@ private:
     void showRenamed();
 
     // Stops page (QEMCMSStops.cpp).
-    /// Asks for a stop name until the author gives one that a new stop can take, or cancels (none).
-    std::optional<std::string> askStopName(const wxString& message);
+    /// Asks for a stop name, offering `current`, until the author gives one that a new stop can take or
+    /// gives `current` back (a rename's own name), or cancels (none).
+    std::optional<std::string> askStopName(const wxString& message, const std::string& current = {});
     /// Runs the dialog that computes the stop's viewpoint, modally: the test seam's stand-in when set, else
     /// the dialog of the mode (runExpertComputation or runStopViewpointDialog).
     void runViewpointDialog(Stop& stop);
@@ -297,8 +306,11 @@ private:
     /// Puts `shown` into the right-hand panel's sizer in place of `hidden`, when it is not there yet.
     void showInRightPane(wxWindow* shown, wxWindow* hidden);
 
-    /// The hidden key that toggles expert mode (QEMCMSExpert.cpp).
-    void installExpertModeSwitch();
+    /// The keys the menus' commands show (File's Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Q), each with its command's id.
+    std::vector<wxAcceleratorEntry> menuKeys() const;
+    /// The frame's keys, which come before those of the control with the focus: the menus' keys and the
+    /// hidden one that toggles expert mode (QEMCMSExpert.cpp).
+    void installKeys();
     /// Enables the "Advanced" commands, when the menu is shown, exactly while an exhibition is open.
     void updateExpertCommands();
     /// Asks about the entry (`entry`) or exit condition of the selected tour stop and shows what changed.
@@ -321,4 +333,6 @@ private:
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
     qem::StoredFrameSize mStoredSize;
+    /// Whether the document had changes at the status line's last look at it.
+    bool mDocumentModified = false;
 };

@@ -1,6 +1,6 @@
 // The editor frame's expert mode: the switch that puts the "Advanced" menu on the menu bar and takes it off
-// again, and the hidden key that toggles it. While it is on, the Stops page's Compute opens the stop's
-// problem settings in place of the stop-viewpoint dialog.
+// again, and the frame's keys, the menus' and the hidden one that toggles expert mode. While it is on, the
+// Stops page's Compute opens the stop's problem settings in place of the stop-viewpoint dialog.
 
 #include "QEMCMS.h"
 
@@ -13,11 +13,16 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
-void QEMCMS::installExpertModeSwitch()
+#include <vector>
+
+void QEMCMS::installKeys()
 {
-    // The key is not shown in any menu: expert mode is for those who know of it.
-    wxAcceleratorEntry toggle(wxACCEL_CTRL | wxACCEL_SHIFT, 'E', mExpertToggleId);
-    SetAcceleratorTable(wxAcceleratorTable(1, &toggle));
+    // The toolkit looks the frame's table up before the control with the focus sees a key, so the menus'
+    // keys reach their commands from anywhere in the frame: a page's list would otherwise take Ctrl+N to move
+    // its cursor. The expert switch is in no menu: expert mode is for those who know of it.
+    std::vector<wxAcceleratorEntry> keys = menuKeys();
+    keys.emplace_back(wxACCEL_CTRL | wxACCEL_SHIFT, 'E', mExpertToggleId);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { setExpertMode(!expertMode); }, mExpertToggleId);
 }

@@ -10,6 +10,7 @@
 #include "GuardedCall.h"
 #include "Manipulation.h"
 #include "NameCheck.h"
+#include "NameQuestion.h"
 #include "ToolkitImage.h"
 #include "Picking.h"
 #include "RenderWx.h"
@@ -36,7 +37,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
-#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 #include <array>
@@ -242,21 +242,20 @@ void QEMCMS::OnItemListDoubleClicked(wxCommandEvent&)
     updateMapOrientation();
 }
 
-std::string QEMCMS::askItemName(const wxString& question, const wxString& defaultName)
+std::string QEMCMS::askItemName(const wxString& question, const wxString& offered, const std::string& current)
 {
-    for (;;) {
-        wxTextEntryDialog dialog(this, question, _("Item"), defaultName, wxOK | wxCANCEL | wxCENTRE);
-        if (dialog.ShowModal() != wxID_OK)
-            return {};
-        const std::string name = qem::fromWx(dialog.GetValue());
-        // A name becomes the item's folder and a field of the behaviours' text: one the model's name check
-        // refuses is asked for again as a name in use is.
-        if (qem::isValidName(name) && !exhibition->findItem(name))
-            return name;
-        wxMessageBox(_("The name of the item has to be unique into the virtual exhibition. Please insert an "
-                       "unique name."),
-                     _("Item name"), wxOK | wxICON_INFORMATION, this);
-    }
+    const qem::NameQuestion asked{
+        question, _("Item"),
+        _("The name of the item has to be unique into the virtual exhibition. Please insert an unique name."),
+        _("Item name"), wxICON_INFORMATION};
+    // A name becomes the item's folder and a field of the behaviours' text: one the model's name check
+    // refuses is asked for again as a name in use is. The item's own name, given back, changes nothing.
+    return qem::askName(this, asked, offered,
+                        [&](const std::string& name) {
+                            return (!current.empty() && name == current) ||
+                                   (qem::isValidName(name) && !exhibition->findItem(name));
+                        })
+        .value_or(std::string());
 }
 
 void QEMCMS::OnAddItemClick(wxCommandEvent&)
@@ -347,12 +346,12 @@ void QEMCMS::OnRenameItemClick(wxCommandEvent&)
     Item* item = selectedItem();
     if (!item)
         return;
-    const std::string name = askItemName(_("Insert the new name of the Item"), wxEmptyString);
-    if (!name.empty()) {
+    const std::string oldName = item->getName();
+    const std::string name = askItemName(_("Insert the new name of the Item"), qem::toWx(oldName), oldName);
+    if (!name.empty() && name != oldName) {
         // The document renames the item in every condition and action naming it, in the tours and in the
         // stops' behaviours alike, so that nothing goes on naming an item that no longer has that name.
         const int index = m_listItems->GetSelection();
-        const std::string oldName = item->getName();
         if (qem::guardedCall(this, [&] { exhibition->renameItem(oldName, name); }) &&
             item->getName() == name) {
             m_listItems->SetString(unsigned(index), qem::toWx(name));

@@ -22,6 +22,7 @@
 #include <OgreAxisAlignedBox.h>
 #include <OgreSceneNode.h>
 
+#include <wx/accel.h>
 #include <wx/choicdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -30,6 +31,9 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,17 @@ wxString writtenInto(const wxString& done, const std::string& folder)
 void showFailure(wxWindow* parent, const std::string& text, const wxString& title)
 {
     wxMessageBox(qem::toWx(text), title, wxOK | wxICON_ERROR, parent);
+}
+
+/// Adds the keys of the menu's commands, and of its submenus' commands, with the ids they give.
+void collectKeys(const wxMenu& menu, std::vector<wxAcceleratorEntry>& keys)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (const wxMenu* submenu = item->GetSubMenu())
+            collectKeys(*submenu, keys);
+        else if (const std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()})
+            keys.emplace_back(key->GetFlags(), key->GetKeyCode(), item->GetId());
+    }
 }
 
 /// Asks for an export's folder; empty when cancelled.
@@ -92,6 +107,14 @@ bool QEMCMS::saveFirst(bool renderFirst)
     if (question.ShowModal() != wxYES)
         return true;
     return saveExhibition(renderFirst);
+}
+
+std::vector<wxAcceleratorEntry> QEMCMS::menuKeys() const
+{
+    std::vector<wxAcceleratorEntry> keys;
+    for (std::size_t i = 0; i < m_menubar->GetMenuCount(); ++i)
+        collectKeys(*m_menubar->GetMenu(i), keys);
+    return keys;
 }
 
 void QEMCMS::OnNewExhibitionSelected(wxCommandEvent&)
@@ -328,7 +351,8 @@ void QEMCMS::OnHelpSelected(wxCommandEvent&)
 
 void QEMCMS::OnLicenseSelected(wxCommandEvent&)
 {
-    qem::openWithAssociatedProgram(wxFileName(qem::toWx(mAppFolder) + "en", "license.pdf").GetFullPath());
+    qem::openOrShowWhere(this, wxFileName(qem::toWx(mAppFolder) + "en", "license.pdf").GetFullPath(),
+                         _("License"));
 }
 
 void QEMCMS::OnAboutSelected(wxCommandEvent&)
@@ -360,5 +384,6 @@ void QEMCMS::OnZovParametersSelected(wxCommandEvent&)
 
 void QEMCMS::OnShowLogSelected(wxCommandEvent&)
 {
-    qem::openWithAssociatedProgram(wxFileName(qem::toWx(qem::userDataDir()), "Ogre.log").GetFullPath());
+    qem::openOrShowWhere(this, wxFileName(qem::toWx(qem::userDataDir()), "Ogre.log").GetFullPath(),
+                         _("Show Log"));
 }

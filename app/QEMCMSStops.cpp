@@ -19,6 +19,7 @@
 #include "GuardedCall.h"
 #include "MgrIntersectionTest.h"
 #include "NameCheck.h"
+#include "NameQuestion.h"
 #include "PageFiles.h"
 #include "RenderGraph.h"
 #include "RenderWx.h"
@@ -213,6 +214,8 @@ void QEMCMS::OnStopListSelected(wxCommandEvent&)
             break;
         }
         showLowerPart(true);
+        // With no page there is nothing to edit, and a button without a label that does nothing puzzles.
+        m_buttonEditDescription->Show(m_buttonEditDescription->IsThisEnabled());
         m_buttonDeleteStop->Enable();
         m_buttonRenameStop->Enable();
         fillBehaviors(m_listBehaviors, stop->getBehaviors());
@@ -249,19 +252,17 @@ void QEMCMS::OnGoToStop(wxCommandEvent&)
     }
 }
 
-std::optional<std::string> QEMCMS::askStopName(const wxString& message)
+std::optional<std::string> QEMCMS::askStopName(const wxString& message, const std::string& current)
 {
-    for (;;) {
-        std::optional<std::string> name = askText(this, message, _("Stop"), wxEmptyString);
-        if (!name)
-            return std::nullopt;
-        // A name is a folder's name and a field of the behaviour text: one that cannot be either is refused
-        // as a taken one is.
-        if (qem::isValidName(*name) && !exhibition->findStop(*name))
-            return name;
-        wxMessageBox(_("The name of the stop has to be unique. Please insert an unique name."),
-                     _("Stop name"), wxOK | wxICON_EXCLAMATION, this);
-    }
+    const qem::NameQuestion asked{message, _("Stop"),
+                                  _("The name of the stop has to be unique. Please insert an unique name."),
+                                  _("Stop name")};
+    // A name is a folder's name and a field of the behaviour text: one that cannot be either is refused as a
+    // taken one is.
+    return qem::askName(this, asked, qem::toWx(current), [&](const std::string& name) {
+        return (!current.empty() && name == current) ||
+               (qem::isValidName(name) && !exhibition->findStop(name));
+    });
 }
 
 void QEMCMS::OnCreateStopClick(wxCommandEvent&)
@@ -308,8 +309,9 @@ void QEMCMS::OnRenameStopClick(wxCommandEvent&)
     Stop* stop = selectedStop();
     if (!stop)
         return;
-    const std::optional<std::string> name = askStopName(_("Insert the new name of the Stop"));
-    if (!name)
+    const std::optional<std::string> name =
+        askStopName(_("Insert the new name of the Stop"), stop->getName());
+    if (!name || *name == stop->getName())
         return;
     // The document renames the stop with the conditions and actions that name it; the folder keeps its name.
     const int index = m_listStops->GetSelection();

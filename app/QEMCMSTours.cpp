@@ -12,6 +12,7 @@
 #include "FrameStop.h"
 #include "GuardedCall.h"
 #include "NameCheck.h"
+#include "NameQuestion.h"
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -20,12 +21,10 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -39,20 +38,18 @@ wxString describe(const Condition* condition)
     return condition ? qem::toWx(condition->describe()) : wxString();
 }
 
-/// Asks for a tour name until the author gives one that no tour has and that a tour may take, or cancels.
+/// Asks for a tour name, offering `current`, until the author gives one that no tour has and that a tour may
+/// take, or gives `current` back (a rename's own name), or cancels.
 std::optional<std::string> askTourName(wxWindow* parent, const wxString& message,
-                                       const Exhibition& exhibition)
+                                       const Exhibition& exhibition, const std::string& current = {})
 {
-    for (;;) {
-        wxTextEntryDialog dialog(parent, message, _("Tour"), wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
-        if (dialog.ShowModal() != wxID_OK)
-            return std::nullopt;
-        const std::string name = qem::fromWx(dialog.GetValue());
-        if (qem::isValidName(name) && !exhibition.findTour(name))
-            return name;
-        wxMessageBox(_("The name of the tour has to be unique. Please insert an unique name."),
-                     _("Tour name"), wxOK | wxICON_EXCLAMATION, parent);
-    }
+    const qem::NameQuestion asked{message, _("Tour"),
+                                  _("The name of the tour has to be unique. Please insert an unique name."),
+                                  _("Tour name")};
+    return qem::askName(parent, asked, qem::toWx(current), [&](const std::string& name) {
+        return (!current.empty() && name == current) ||
+               (qem::isValidName(name) && !exhibition.findTour(name));
+    });
 }
 
 } // namespace
@@ -172,8 +169,8 @@ void QEMCMS::OnRenameTourClick(wxCommandEvent&)
     if (!tour)
         return;
     const std::optional<std::string> name =
-        askTourName(this, _("Insert the new name of the Tour"), *exhibition);
-    if (!name)
+        askTourName(this, _("Insert the new name of the Tour"), *exhibition, tour->getName());
+    if (!name || *name == tour->getName())
         return;
     // The document's rename also rewrites the actions that change to the tour and the entry stop's menu of
     // tours, which name it.

@@ -3,6 +3,7 @@
 #include "EditorArt.h"
 #include "FormKit.h"
 
+#include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,6 +20,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/stockitem.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -36,6 +38,12 @@ wxMenuItem* appendItem(wxMenu* menu, int id, const wxString& label, const wxStri
     if (checked)
         item->Check(true);
     return item;
+}
+
+/// Gives a command its key, shown beside its label in the menu.
+void setKey(wxMenuItem* item, wxAcceleratorEntry key)
+{
+    item->SetAccel(&key);
 }
 
 /// A flexible grid of `columns` columns whose rows follow from its entries, flexible in both directions.
@@ -194,10 +202,15 @@ void WxQEMCMS::buildMenuBar()
     m_menubar = new wxMenuBar(0);
 
     m_menuFile = new wxMenu();
-    appendItem(m_menuFile, IdNewExhibition, _("New Exhibition"), _("Create a new virtual exhibition"));
-    appendItem(m_menuFile, IdLoadExhibition, _("Load Exhibition"), _("Load a virtual exhibition"));
-    appendItem(m_menuFile, IdSaveExhibition, _("Save Exhibition"), _("Save the current virtual exhibition"),
-               wxITEM_NORMAL, false);
+    // The File commands take the keys of every desktop editor: the toolkit's own for those it has a stock
+    // command of (new, open, save), Ctrl+Q to quit.
+    setKey(appendItem(m_menuFile, IdNewExhibition, _("New Exhibition"), _("Create a new virtual exhibition")),
+           wxGetStockAccelerator(wxID_NEW));
+    setKey(appendItem(m_menuFile, IdLoadExhibition, _("Load Exhibition"), _("Load a virtual exhibition")),
+           wxGetStockAccelerator(wxID_OPEN));
+    setKey(appendItem(m_menuFile, IdSaveExhibition, _("Save Exhibition"),
+                      _("Save the current virtual exhibition"), wxITEM_NORMAL, false),
+           wxGetStockAccelerator(wxID_SAVE));
     m_menuExport = new wxMenu();
     appendItem(m_menuExport, IdExportStaticScene, _("Static Scene"), _("Export the static scene"),
                wxITEM_NORMAL, false);
@@ -205,7 +218,8 @@ void WxQEMCMS::buildMenuBar()
                _("Export the current virtual exhibition in VRML/X3D format"), wxITEM_NORMAL, false);
     m_menuFile->AppendSubMenu(m_menuExport, _("Export"));
     m_menuFile->AppendSeparator();
-    appendItem(m_menuFile, IdExit, _("Exit"), _("Close the application"));
+    setKey(appendItem(m_menuFile, IdExit, _("Exit"), _("Close the application")),
+           wxAcceleratorEntry(wxACCEL_CTRL, 'Q'));
     m_menubar->Append(m_menuFile, _("File"));
 
     m_menuEdit = new wxMenu();

@@ -26,8 +26,9 @@ class wxStaticText;
 /// The editor frame's base: the menu bar, and a splitter whose left pane holds the notebook with the pages
 /// Items, Stops and Tours and whose right pane is left empty for the 3-D view. Every menu command, the close
 /// request, the notebook's page changes and every page control reach a virtual handler of their own, whose
-/// default lets the event go on (so a close request destroys the frame). The frame is made hidden, with no
-/// status bar, tool bar or accelerators, and is not centred; the subclass shows it.
+/// default lets the event go on (so a close request destroys the frame). The File commands carry their keys
+/// (Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Q). The frame is made hidden, with no status bar, tool bar or accelerator
+/// table, and is not centred; the subclass shows it.
 class WxQEMCMS : public wxFrame
 {
 public:

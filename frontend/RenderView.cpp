@@ -154,6 +154,12 @@ void RenderView::onSize(wxSizeEvent&)
 
 void RenderView::onKeyDown(wxKeyEvent& event)
 {
+    // A key pressed with Ctrl is a command of the window's menus (Ctrl+S saves in the editor): it goes on to
+    // them and walks nowhere. Its release still clears a movement flag the plain key set.
+    if (event.ControlDown()) {
+        event.Skip();
+        return;
+    }
     if (const std::optional<Key> key = keyOfToolkitCode(event.GetKeyCode()))
         routeViewKey(*key, true, isRunning(), runtime().navigation.keys);
 }

@@ -3,9 +3,10 @@
 // What the editor's and the viewer's 3-D views share (RenderWx.h, RenderWeb.h): a toolkit control that is
 // also the renderer's front end. The renderer draws into a child window of the control; a repeating timer
 // renders a frame at each tick after the runtime's per-frame updates, over the time the renderer's clock
-// measured since the last tick; keys set walking's movement flags while the view runs, and the pointer goes
-// through the routing of ControlInput.h. Toolkit events only: the input library is never used on an embedded
-// view, which would take the events from the toolkit.
+// measured since the last tick; plain keys set walking's movement flags while the view runs (keys pressed
+// with Ctrl go on to the window's menus), and the pointer goes through the routing of ControlInput.h. Toolkit
+// events only: the input library is never used on an embedded view, which would take the events from the
+// toolkit.
 
 #include "ControlInput.h"
 #include "NativeWindow.h"

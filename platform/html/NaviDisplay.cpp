@@ -2,6 +2,7 @@
 
 #include "NaviLink.h"
 #include "NaviStyle.h"
+#include "NaviPictures.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -345,7 +347,9 @@ private:
         mParser->style = readPageStyle(mHtml);
         mParser->SetFS(mFileSystem.get());
         mParser->SetDC(&canvas());
-        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser->Parse(wxString::FromUTF8(mHtml))));
+        const std::string html = withPictureProportions(
+            mHtml, [this](const std::string& address) { return pictureSize(address); });
+        mCell.reset(static_cast<wxHtmlContainerCell*>(mParser->Parse(wxString::FromUTF8(html))));
         if (!mCell)
             return;
         static const int kSides[] = {wxHTML_INDENT_TOP, wxHTML_INDENT_RIGHT, wxHTML_INDENT_BOTTOM,
@@ -353,6 +357,16 @@ private:
         for (std::size_t side = 0; side < 4; ++side)
             mCell->SetIndent(kPageMargin + std::max(0, mParser->style.padding[side]), kSides[side],
                              wxHTML_UNITS_PIXELS);
+    }
+
+    /// The size of a picture of the page, opened as the parser opens it; nothing when it cannot be read.
+    std::optional<PictureSize> pictureSize(const std::string& address) const
+    {
+        const std::unique_ptr<wxFSFile> file(mParser->OpenURL(wxHTML_URL_IMAGE, wxString::FromUTF8(address)));
+        wxImage picture;
+        if (!file || !file->GetStream() || !picture.LoadFile(*file->GetStream(), wxBITMAP_TYPE_ANY))
+            return std::nullopt;
+        return PictureSize{picture.GetWidth(), picture.GetHeight()};
     }
 
     /// The bitmap's drawing context, which the page is laid out with and drawn into.

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <iterator>
+
 namespace qem::test {
 
 namespace {
@@ -52,10 +54,31 @@ void ServerInput::click()
 
 void ServerInput::tap(unsigned long keySymbol)
 {
+    chord({keySymbol});
+}
+
+void ServerInput::chord(std::initializer_list<unsigned long> keySymbols)
+{
+    for (const unsigned long key : keySymbols)
+        press(key);
+    for (auto key = std::rbegin(keySymbols); key != std::rend(keySymbols); ++key)
+        release(*key);
+}
+
+void ServerInput::press(unsigned long keySymbol)
+{
     if (!mDisplay)
         return;
     const KeyCode code = XKeysymToKeycode(displayOf(mDisplay), KeySym(keySymbol));
     XTestFakeKeyEvent(displayOf(mDisplay), code, True, CurrentTime);
+    XSync(displayOf(mDisplay), False);
+}
+
+void ServerInput::release(unsigned long keySymbol)
+{
+    if (!mDisplay)
+        return;
+    const KeyCode code = XKeysymToKeycode(displayOf(mDisplay), KeySym(keySymbol));
     XTestFakeKeyEvent(displayOf(mDisplay), code, False, CurrentTime);
     XSync(displayOf(mDisplay), False);
 }

@@ -4,6 +4,7 @@
 // server hands them to the window under the pointer, or to the one with the keyboard's focus, as it would the
 // keyboard's and the mouse's own, so they reach the toolkit and the input library by their real way.
 
+#include <initializer_list>
 #include <utility>
 
 namespace qem::test {
@@ -24,6 +25,12 @@ public:
     void click();
     /// Presses and releases the key of the X11 key symbol `keySymbol` at once, quicker than a frame.
     void tap(unsigned long keySymbol);
+    /// Presses the keys in order and releases them in the reverse order, as a person types a combination
+    /// (Control_L, then s).
+    void chord(std::initializer_list<unsigned long> keySymbols);
+    /// Presses the key and holds it down until release.
+    void press(unsigned long keySymbol);
+    void release(unsigned long keySymbol);
 
     /// Where the point (x, y) of the X11 window `window` is on the screen.
     std::pair<int, int> onScreen(unsigned long window, int x, int y) const;

@@ -147,6 +147,41 @@ TEST_F(DocumentState, AFailedSaveOnCloseKeepsTheEditorOpenWithTheEdits)
     EXPECT_NE(qem::test::readFile(document), before);
 }
 
+// The status line says where the exhibition was saved only while that is news: the next change clears it, as
+// does loading another exhibition, whose file it would not name; a new exhibition's first save names its own.
+TEST_F(DocumentState, TheStatusLineIsClearedByTheNextChangeAndAnotherDocument)
+{
+    const auto status = [this] { return frame->GetStatusBar()->GetStatusText().utf8_string(); };
+    const auto savedIn = [this] {
+        return "The exhibition has been saved in \"" + frame->exhibition->getFilePath() + "\".";
+    };
+    openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    ASSERT_TRUE(frame->saveExhibition());
+    EXPECT_EQ(status(), savedIn());
+    qem::test::pumpEvents(700); // the frame looks at the document meanwhile
+    EXPECT_EQ(status(), savedIn()) << "cleared with nothing changed";
+    firstItem()->translate(0.5f, 0, 0);
+    qem::test::pumpEvents(700);
+    EXPECT_EQ(status(), "") << "after an edit";
+
+    ASSERT_TRUE(frame->saveExhibition());
+    fs::create_directories(temp / "other");
+    const fs::path other = qem::test::copyOfSample(temp / "other");
+    frame->loadExhibition(other.string());
+    ASSERT_NE(frame->exhibition, nullptr);
+    ASSERT_EQ(fs::path(frame->exhibition->getFilePath()), other);
+    EXPECT_EQ(status(), "") << "after loading another exhibition";
+
+    ASSERT_TRUE(frame->saveExhibition());
+    fs::create_directories(temp / "new");
+    frame->createExhibition("Expo", (temp / "new").string(),
+                            (qem::test::fixturesDir() / "player" / "one-camera.dae").string());
+    ASSERT_NE(frame->exhibition, nullptr);
+    EXPECT_EQ(fs::path(frame->exhibition->getFilePath()), temp / "new" / "Expo" / "Expo.qem");
+    EXPECT_EQ(status(), savedIn()) << "after creating an exhibition";
+}
+
 struct RefusedCase
 {
     const char* name;

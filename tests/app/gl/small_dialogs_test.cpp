@@ -3,6 +3,7 @@
 #include "Configuration.h"
 #include "DialogHelp.h"
 #include "DialogYesNo.h"
+#include "Opener.h"
 #include "ScriptedDialogs.h"
 #include "wxAbout.h"
 
@@ -96,6 +97,29 @@ TEST_P(HelpManual, OpensTheManualOfTheStoredLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HelpManual, ::testing::ValuesIn(manualCases), qem::test::CaseName());
+
+// Without a program for PDF files, "Open PDF" says so over the help dialog, naming the manual's file so that
+// the user can open it another way.
+TEST_F(AppGuiTest, OpenPdfWithoutAPdfProgramSaysWhereTheManualIs)
+{
+    qem::openConfiguration();
+    const std::string appFolder = qem::applicationDir();
+    DialogHelp help(nullptr, appFolder);
+    help.Show();
+    const qem::FileOpener recording = qem::setFileOpener([](const wxString&) { return false; });
+    {
+        ScriptedDialogs dialogs{DialogAnswer::ok().titled("Help")};
+        click(help.m_buttonOpenPdf);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, "message");
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  "No program on this computer opens this kind of file. You can open "
+                  "it with a program of your choice; it is here:\n\n" +
+                      appFolder + "en/manual.pdf");
+        EXPECT_EQ(dialogs.shown()[0].parent, &help);
+    }
+    qem::setFileOpener(recording);
+}
 
 // Each Help command makes a new modeless dialog beside its parent; About likewise.
 TEST_F(AppGuiTest, EveryHelpCommandOpensAnotherDialog)

@@ -2,6 +2,7 @@
 #include "Configuration.h"
 #include "CaseNames.h"
 #include "FrameApplication.h"
+#include "Opener.h"
 #include "ScriptedDialogs.h"
 
 #include <wx/bmpbuttn.h>
@@ -287,6 +288,26 @@ TEST_F(StartDialogTest, TheManualFollowsTheRadioBox)
     click(dialog.m_buttonManual);
     EXPECT_EQ(opened, (std::vector<std::string>{appFolder + "it/manual.pdf", appFolder + "en/manual.pdf"}));
     EXPECT_EQ(storedLanguage(), "english");
+}
+
+// Without a program for PDF files, the manual button says so in the language shown, and where the manual is.
+TEST_F(StartDialogTest, WithoutAPdfProgramTheManualButtonSaysWhereTheManualIs)
+{
+    storeLanguage(nullptr);
+    const std::string appFolder = qem::applicationDir();
+    FrameApplication dialog(appFolder, false);
+    choose(dialog, 1);
+    const qem::FileOpener recording = qem::setFileOpener([](const wxString&) { return false; });
+    {
+        ScriptedDialogs dialogs{DialogAnswer::ok().titled("Manuale (PDF)")};
+        click(dialog.m_buttonManual);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  "Su questo computer nessun programma apre questo tipo di file. Puoi "
+                  "aprirlo con un programma a tua scelta; si trova qui:\n\n" +
+                      appFolder + "it/manual.pdf");
+    }
+    qem::setFileOpener(recording);
 }
 
 // A real click of the pointer on "No", through the X server, shows the application choice.

@@ -159,7 +159,7 @@ protected:
 };
 
 // Create asks again after each name a stop cannot take, with the uniqueness message, until a free valid name;
-// the new stop is listed, selected and has its folder. Rename to the stop's own name is refused as well.
+// the new stop is listed, selected and has its folder. Rename refuses another stop's name likewise.
 // Cell volumes shown before the new stop is made are shown after it.
 TEST_F(StopsPageTest, CreateAndRenameAskAgainUntilANameIsFree)
 {
@@ -199,7 +199,7 @@ TEST_F(StopsPageTest, CreateAndRenameAskAgainUntilANameIsFree)
     }
 
     // Cancel ends the question and changes nothing.
-    script({DialogAnswer::text("Hall").titled("Stop"), DialogAnswer::ok().titled("Stop name"),
+    script({DialogAnswer::text("Gate").titled("Stop"), DialogAnswer::ok().titled("Stop name"),
             DialogAnswer::cancel().titled("Stop")});
     ASSERT_NO_FATAL_FAILURE(select("Hall"));
     click(frame->m_buttonRenameStop);
@@ -256,6 +256,8 @@ TEST_F(StopsPageTest, RefreshShowsTheGroupsAndTheDescriptionOfTheSelection)
         EXPECT_EQ(frame->m_choiceSource->GetSelection(), c.source);
         EXPECT_EQ(frame->m_buttonEditDescription->GetLabel(), c.editLabel);
         EXPECT_EQ(frame->m_buttonEditDescription->IsEnabled(), c.editEnabled);
+        // Without a page there is nothing to edit, and no button without a label says otherwise.
+        EXPECT_EQ(frame->m_buttonEditDescription->IsShown(), c.editEnabled);
         EXPECT_EQ(frame->m_textDescriptionSource->GetLabelText(), c.address);
         EXPECT_EQ(frame->m_textDescriptionSource->GetToolTipText(), c.address);
         EXPECT_EQ(frame->m_listBehaviors->GetCount(), stop(*c.stop).getBehaviors().size());
@@ -369,6 +371,7 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     ASSERT_NO_FATAL_FAILURE(openFixture());
     ASSERT_NO_FATAL_FAILURE(select("Cafe"));
     StopDescription& description = stop("Cafe").getDescription();
+    EXPECT_FALSE(frame->m_buttonEditDescription->IsShown());
 
     script({DialogAnswer::cancel().titled("Description")});
     choose(frame->m_choiceSource, StopDescription::SourceUrl);
@@ -384,6 +387,7 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     EXPECT_EQ(frame->m_textDescriptionSource->GetLabelText(), "..." + address.substr(address.size() - 25));
     EXPECT_EQ(frame->m_textDescriptionSource->GetToolTipText(), address);
     EXPECT_EQ(frame->m_buttonEditDescription->GetLabel(), "Edit url");
+    EXPECT_TRUE(frame->m_buttonEditDescription->IsShown());
 
     std::string offered;
     script({DialogAnswer::run([&](wxDialog& dialog) {
@@ -419,6 +423,7 @@ TEST_F(StopsPageTest, SourceChoicesAndTheirEditing)
     choose(frame->m_choiceSource, StopDescription::SourceNone);
     EXPECT_EQ(description.source, StopDescription::SourceNone);
     EXPECT_FALSE(frame->m_buttonEditDescription->IsEnabled());
+    EXPECT_FALSE(frame->m_buttonEditDescription->IsShown());
     // The source in force chosen again only refreshes.
     choose(frame->m_choiceSource, StopDescription::SourceNone);
     EXPECT_EQ(frame->m_choiceSource->GetSelection(), StopDescription::SourceNone);

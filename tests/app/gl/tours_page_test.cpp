@@ -267,7 +267,8 @@ TEST_F(ToursPageTest, CreateAsksAgainUntilTheNameIsFreeAndValid)
     EXPECT_EQ(exhibition().getTours().size(), 3u);
 }
 
-// Rename refuses the tour's own name as a duplicate; the document's rename rewrites the menu of tours.
+// Rename refuses another tour's name and names that cannot be one; the document's rename rewrites the menu of
+// tours.
 TEST_F(ToursPageTest, RenameRefusesTakenNamesAndRewritesTheMenuOfTours)
 {
     selectTour("Sculptures");
@@ -278,13 +279,13 @@ TEST_F(ToursPageTest, RenameRefusesTakenNamesAndRewritesTheMenuOfTours)
     EXPECT_EQ(entries(frame->m_listTours), (Names{"Sculptures", "Pictures"}));
 
     ScriptedDialogs dialogs;
-    for (const char* refused : {"Sculptures", "Pictures", "", "a/b"}) {
+    for (const char* refused : {"Pictures", "", "a/b"}) {
         dialogs.answer(DialogAnswer::text(refused).titled("Tour"));
         dialogs.answer(DialogAnswer::ok().titled("Tour name"));
     }
     dialogs.answer(DialogAnswer::text("Statues").titled("Tour"));
     click(frame->m_buttonRenameTour);
-    ASSERT_EQ(dialogs.shown().size(), 9u);
+    ASSERT_EQ(dialogs.shown().size(), 7u);
     EXPECT_NE(dialogs.shown()[0].text.find("Insert the new name of the Tour"), std::string::npos);
     EXPECT_EQ(dialogs.shown()[1].text, kRefusal);
     EXPECT_EQ(entries(frame->m_listTours), (Names{"Statues", "Pictures"}));

@@ -435,18 +435,27 @@ TEST_F(NaviDisplayTest, PagesOpenLocalFilesOnly)
     delete wxFileSystem::RemoveHandler(handler);
 }
 
+/// The PNG file of a green picture of that size; empty when it could not be written.
+std::string greenPicture(int width, int height)
+{
+    wxImage picture(width, height);
+    picture.SetRGB(wxRect(0, 0, width, height), 0, 255, 0);
+    wxMemoryOutputStream png;
+    if (!picture.SaveFile(png, wxBITMAP_TYPE_PNG))
+        return {};
+    std::string bytes(png.GetLength(), '\0');
+    png.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
 // The rich-text editor's pages hold their pictures in "data:" addresses: those of a picture type show, read
 // in memory; the same bytes under any other type do not.
 TEST_F(NaviDisplayTest, PicturesHeldInThePageShow)
 {
     Navi* navi = makePanel();
     navi->show();
-    wxImage picture(40, 20);
-    picture.SetRGB(wxRect(0, 0, 40, 20), 0, 255, 0);
-    wxMemoryOutputStream png;
-    ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
-    std::string bytes(png.GetLength(), '\0');
-    png.CopyTo(bytes.data(), bytes.size());
+    const std::string bytes = greenPicture(40, 20);
+    ASSERT_FALSE(bytes.empty());
     const std::string base64 = wxBase64Encode(bytes.data(), bytes.size()).utf8_string();
 
     navi->loadHTML("<html><body bgcolor=\"#0000ff\"><img src=\"data:image/png;base64," + base64 +
@@ -461,6 +470,46 @@ TEST_F(NaviDisplayTest, PicturesHeldInThePageShow)
     manager->Update();
     render();
     EXPECT_FALSE(near(pixel(28, 18), kGreen));
+}
+
+struct ShapeCase
+{
+    const char* dimensions;
+    int width;
+    int height;
+};
+
+// A picture given only its width or only its height keeps its proportions, whether it is a file beside the
+// page or held in it; one given both takes both. Drawn otherwise, a 640 x 480 picture given a width of 100
+// would be 480 pixels high and fill the panel.
+TEST_F(NaviDisplayTest, APictureGivenOneDimensionKeepsItsShape)
+{
+    Navi* navi = makePanel();
+    navi->show();
+    qem::test::TempDir folder;
+    const std::string bytes = greenPicture(640, 480);
+    ASSERT_TRUE(qem::test::writeFile(folder / "wide.png", bytes));
+    const std::string held =
+        "data:image/png;base64," + wxBase64Encode(bytes.data(), bytes.size()).utf8_string();
+
+    const ShapeCase cases[] = {
+        {"width=\"100\"", 100, 75}, {"height=\"60\"", 80, 60}, {"width=40 height=80", 40, 80}};
+    int page = 0;
+    for (const std::string& source : {std::string("wide.png"), held}) {
+        for (const ShapeCase& c : cases) {
+            SCOPED_TRACE(c.dimensions + std::string(source == held ? " held in the page" : " in a file"));
+            const auto file = folder / ("page" + std::to_string(++page) + ".html");
+            ASSERT_TRUE(qem::test::writeFile(file, "<html><body bgcolor=\"#0000ff\"><img src=\"" + source +
+                                                       "\" " + c.dimensions + "></body></html>"));
+            navi->loadURL(file.string());
+            manager->Update();
+            render();
+            // The picture stands at the page's margin, 8 pixels in.
+            EXPECT_PRED2(near, pixel(8 + c.width - 2, 8 + c.height - 2), kGreen);
+            EXPECT_PRED2(near, pixel(8 + c.width + 2, 8 + c.height / 2), kBlue);
+            EXPECT_PRED2(near, pixel(8 + c.width / 2, 8 + c.height + 2), kBlue);
+        }
+    }
 }
 
 } // namespace

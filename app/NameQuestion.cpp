@@ -1,0 +1,25 @@
+#include "NameQuestion.h"
+
+#include "FormKit.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+namespace qem {
+
+std::optional<std::string> askName(wxWindow* parent, const NameQuestion& question, const wxString& offered,
+                                   const std::function<bool(const std::string& name)>& acceptable)
+{
+    for (;;) {
+        wxTextEntryDialog dialog(parent, question.message, question.caption, offered,
+                                 wxOK | wxCANCEL | wxCENTRE);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        std::string name = fromWx(dialog.GetValue());
+        if (acceptable(name))
+            return name;
+        wxMessageBox(question.refusal, question.refusalCaption, wxOK | question.refusalIcon, parent);
+    }
+}
+
+} // namespace qem

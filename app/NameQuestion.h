@@ -1,0 +1,34 @@
+#pragma once
+
+// The question the editor asks an item's, a stop's or a tour's name with.
+
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class wxWindow;
+
+namespace qem {
+
+/// What the author is asked, and told of a name that cannot be taken.
+struct NameQuestion
+{
+    wxString message;
+    wxString caption;
+    /// Why a name was refused: another has it, or it cannot be a name.
+    wxString refusal;
+    wxString refusalCaption;
+    long refusalIcon = wxICON_EXCLAMATION;
+};
+
+/// Asks with the toolkit's text-entry dialog (OK and Cancel, centred), which opens holding `offered`,
+/// selected, so that typing replaces it and OK keeps it; after each name `acceptable` refuses, the refusal
+/// is shown and the question asked again, holding `offered` once more. The name taken; none when the author
+/// cancels.
+std::optional<std::string> askName(wxWindow* parent, const NameQuestion& question, const wxString& offered,
+                                   const std::function<bool(const std::string& name)>& acceptable);
+
+} // namespace qem
