@@ -89,9 +89,7 @@ bool DORODI::loadFile(const std::string& file)
     } catch (const std::exception& e) {
         // A document has said why already.
         if (*e.what())
-            wxMessageBox(wxString::Format(_("The file \"%s\" cannot be shown."), qem::toWx(file)) + "\n" +
-                             qem::toWx(e.what()),
-                         _("QEM"), wxOK | wxICON_ERROR);
+            wxMessageBox(qem::toWx(qem::cannotShowMessage(file, e.what())), _("QEM"), wxOK | wxICON_ERROR);
         return false;
     }
 }

@@ -57,13 +57,11 @@ struct PlayerOptions
     std::function<void(RenderOgre&)> afterFrame;
 };
 
-/// Runs the player as the program does, on a file of the command line or the start dialog's choice: a
-/// renderer that cannot start from its files ends the process with code 1 after saying why.
+/// Runs the player as the program does, on a file of the command line or the start dialog's choice: a file
+/// it cannot show (qem::visitorFileProblem) ends the process with code 1 after saying why before the renderer
+/// starts, and so does a renderer that cannot start from its files.
 void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file,
                PlayerOptions options);
-
-/// Says why the player cannot go on (a message box and standard error) and ends the process with code 1.
-[[noreturn]] void endPlayerWithError(const std::string& message);
 
 } // namespace qem
 
@@ -102,7 +100,7 @@ public:
     /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
     void updateStats();
     /// Moves the statistics to a corner of the window that the guidance text, the description panel and the
-    /// map inset leave free (qem::freeCorner).
+    /// map inset leave free (qem::freeCorner), as wide as their status line needs within the window.
     void placeStatistics();
 
     void windowResized(Ogre::RenderWindow* window) override;
@@ -156,6 +154,7 @@ private:
     ListenerClose& mOwner;
     std::unique_ptr<Exhibition> mDocument;
     Ogre::Overlay* mStatisticsOverlay = nullptr;
+    float mStatisticsWidth = 0.0f; ///< the statistics panel's own width, which a long status line widens
     bool mStatisticsOn = false;
     std::string mDebugText;
     std::unique_ptr<qem::VisitLog> mVisitLog;
