@@ -7,6 +7,9 @@
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
 
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
 #include <algorithm>
 
 namespace qem {
@@ -93,6 +96,28 @@ void layOutInset(float windowWidth, float windowHeight)
     const InsetArea place = freeInsetArea(windowWidth, windowHeight, textAreas(windowWidth, windowHeight));
     if (!(place == runtime().view.inset))
         setInsetArea(place);
+}
+
+std::vector<std::string> wrapLines(const std::string& text, std::size_t columns)
+{
+    std::vector<std::string> lines;
+    columns = std::max<std::size_t>(columns, 1);
+    const wxString whole = wxString::FromUTF8(text);
+    for (wxString rest : wxSplit(whole, '\n', '\0')) {
+        while (rest.length() > columns) {
+            const std::size_t space = rest.find_last_of(" /", columns - 1);
+            const std::size_t cut = space == wxString::npos || space == 0 ? columns : space + 1;
+            wxString line = rest.substr(0, cut);
+            line.Trim();
+            lines.push_back(line.utf8_string());
+            rest = rest.substr(cut);
+            rest.Trim(false);
+        }
+        lines.push_back(rest.utf8_string());
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
 }
 
 ScreenArea freeCorner(float width, float height, float windowWidth, float windowHeight, float margin,

@@ -7,6 +7,8 @@
 
 #include "InsetArea.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Ogre {
@@ -42,6 +44,10 @@ InsetArea freeInsetArea(float windowWidth, float windowHeight, const std::vector
 /// Every frame of a 3-D view, after the description panel's update: while the view mode shows the inset,
 /// moves it where the guidance text and the description panel leave it room (freeInsetArea).
 void layOutInset(float windowWidth, float windowHeight);
+
+/// A status text in lines of at most `columns` characters, for a panel of fixed width: broken after a space
+/// or a "/" where a line has one, else where the line is full; the text's own line ends are kept.
+std::vector<std::string> wrapLines(const std::string& text, std::size_t columns);
 
 /// Where a panel of `width` x `height` goes on a window of `windowWidth` x `windowHeight`: the first corner,
 /// in the order bottom left, top left, top right, bottom right, `margin` pixels from the window's edges,

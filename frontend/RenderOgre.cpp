@@ -56,11 +56,11 @@ const char* const kProduct = "QEM";
 /// The frame statistics' panel, and its distance from the window's edges, pixels.
 const char* const kStatisticsPanel = "Core/StatsPanel";
 constexpr float kStatisticsMargin = 6.0f;
-/// The statistics' status line: its element, and the room its text takes (as the guidance's, 8 pixels a
-/// character of the overlays' font) beside the margins of its panel.
-const char* const kStatusLine = "Core/DebugText";
-constexpr float kPixelsPerCharacter = 8.0f;
-constexpr float kStatusMargins = 20.0f;
+/// The statistics' status text: its element, which holds as many lines as the text needs of this many
+/// characters (the overlays' font takes about 8 pixels a character, the element 250), each this high.
+const char* const kStatusText = "Core/DebugText";
+constexpr std::size_t kStatusColumns = 30;
+constexpr float kStatusLineHeight = 18.0f;
 
 std::string utf8(const wxString& text)
 {
@@ -224,7 +224,7 @@ void RenderOgre::initInput()
     mStatisticsOverlay = overlays.getByName("Core/DebugOverlay");
     mStatisticsOn = false;
     if (overlays.hasOverlayElement(kStatisticsPanel))
-        mStatisticsWidth = overlays.getOverlayElement(kStatisticsPanel)->getWidth();
+        mStatisticsHeight = overlays.getOverlayElement(kStatisticsPanel)->getHeight();
     if (mStatisticsOverlay)
         mStatisticsOverlay->hide();
     Ogre::LogManager::getSingleton().logMessage("*** Initializing OIS ***");
@@ -404,12 +404,11 @@ void RenderOgre::placeStatistics()
     Ogre::OverlayElement* panel = overlays.getOverlayElement(kStatisticsPanel);
     const float width = float(getRenderWindow()->getWidth());
     const float height = float(getRenderWindow()->getHeight());
-    // The panel is as wide as its status line needs, within the window.
-    const float statusWidth =
-        kStatusMargins + kPixelsPerCharacter * float(wxString::FromUTF8(mDebugText).length());
-    panel->setWidth(std::min(std::max(mStatisticsWidth, statusWidth), width - 2.0f * kStatisticsMargin));
-    if (overlays.hasOverlayElement(kStatusLine))
-        overlays.getOverlayElement(kStatusLine)->setWidth(panel->getWidth() - kStatusMargins);
+    // The panel is as high as its status text needs.
+    const float extraLines = float(qem::wrapLines(mDebugText, kStatusColumns).size() - 1);
+    panel->setHeight(mStatisticsHeight + extraLines * kStatusLineHeight);
+    if (overlays.hasOverlayElement(kStatusText))
+        overlays.getOverlayElement(kStatusText)->setHeight((1.0f + extraLines) * kStatusLineHeight);
     const qem::ScreenArea corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height,
                                                    kStatisticsMargin, qem::shownViewAreas(width, height));
     panel->setPosition(corner.x, corner.y);
@@ -456,13 +455,21 @@ void RenderOgre::updateStats()
                               StringConverter::toString(stats.worstFrameTime) + " ms"},
         {"Core/NumTris", "Triangle Count: " + StringConverter::toString(stats.triangleCount)},
         {"Core/NumBatches", "Batch Count: " + StringConverter::toString(stats.batchCount)},
-        {"Core/DebugText", mDebugText},
+        {kStatusText, statusText()},
     };
     for (const auto& [name, text] : texts) {
         if (!overlays.hasOverlayElement(name))
             return;
         overlays.getOverlayElement(name)->setCaption(text);
     }
+}
+
+std::string RenderOgre::statusText() const
+{
+    std::string text;
+    for (const std::string& line : qem::wrapLines(mDebugText, kStatusColumns))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 void RenderOgre::windowResized(Ogre::RenderWindow* window)

@@ -100,8 +100,10 @@ public:
     /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
     void updateStats();
     /// Moves the statistics to a corner of the window that the guidance text, the description panel and the
-    /// map inset leave free (qem::freeCorner), as wide as their status line needs within the window.
+    /// map inset leave free (qem::freeCorner), as high as their status text needs.
     void placeStatistics();
+    /// The status text as the statistics show it: the debug text in lines that fit their panel.
+    std::string statusText() const;
 
     void windowResized(Ogre::RenderWindow* window) override;
     /// Full screen: true. In a window: asks whether to close the application, true for yes.
@@ -154,7 +156,7 @@ private:
     ListenerClose& mOwner;
     std::unique_ptr<Exhibition> mDocument;
     Ogre::Overlay* mStatisticsOverlay = nullptr;
-    float mStatisticsWidth = 0.0f; ///< the statistics panel's own width, which a long status line widens
+    float mStatisticsHeight = 0.0f; ///< the statistics panel's own height, for one line of status text
     bool mStatisticsOn = false;
     std::string mDebugText;
     std::unique_ptr<qem::VisitLog> mVisitLog;

@@ -72,10 +72,10 @@ TEST(DescriptionLayout, ThePanelsFrameStaysInsideTheWindowWhateverItsSize)
     {
         int border, titleHeight;
     };
-    for (const auto [border, titleHeight] : {Frame{4, 20}, Frame{4, 30}, Frame{0, 0}, Frame{6, 18}})
-        for (const auto [width, relative] : {std::pair{1e6f, false}, std::pair{1.5f, true}})
+    for (const auto& [border, titleHeight] : {Frame{4, 20}, Frame{4, 30}, Frame{0, 0}, Frame{6, 18}})
+        for (const auto& [width, relative] : {std::pair{1e6f, false}, std::pair{1.5f, true}})
             for (int alignment = 0; alignment <= 8; ++alignment)
-                for (const auto [windowWidth, windowHeight] : {std::pair{1024, 768}, std::pair{510, 640}}) {
+                for (const auto& [windowWidth, windowHeight] : {std::pair{1024, 768}, std::pair{510, 640}}) {
                     SCOPED_TRACE("alignment " + std::to_string(alignment) + ", border " +
                                  std::to_string(border) + ", title " + std::to_string(titleHeight) +
                                  (relative ? ", relative" : ", in pixels") + ", window " +
