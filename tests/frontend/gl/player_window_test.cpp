@@ -41,6 +41,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -145,13 +146,14 @@ private:
     Window mWindow = 0;
 };
 
-/// The leftmost and rightmost white pixels of a row of the picture (the list of tours has a white page).
-std::pair<int, int> whiteSpan(const Ogre::Image& picture, int y)
+/// The leftmost and rightmost pixels of a row of the picture that have the colour `colour`.
+std::pair<int, int> spanOf(const Ogre::Image& picture, int y, const Ogre::ColourValue& colour)
 {
     int first = -1, last = -1;
     for (int x = 0; x < int(picture.getWidth()); ++x) {
         const Ogre::ColourValue c = picture.getColourAt(std::size_t(x), std::size_t(y), 0);
-        if (c.r > 0.97f && c.g > 0.97f && c.b > 0.97f) {
+        if (std::abs(c.r - colour.r) < 0.02f && std::abs(c.g - colour.g) < 0.02f &&
+            std::abs(c.b - colour.b) < 0.02f) {
             if (first < 0)
                 first = x;
             last = x;
@@ -201,9 +203,12 @@ void expectFollowsItsWindow(RenderOgre& player, const qem::ScriptedInput& input,
     ASSERT_TRUE(faded);
     const Ogre::Image picture = qem::test::grabWindow(window);
     ASSERT_EQ(int(picture.getWidth()), width);
+    // The page's own background, in its margin above the text, runs from one side of the panel to the other.
     const NaviOverlay page = qem::runtime().description.panel->getOverlay();
-    const auto [first, last] = whiteSpan(picture, page.y + page.height / 2);
-    ASSERT_GE(first, 0) << "no page in the picture";
+    const int row = page.y + 2;
+    const Ogre::ColourValue background = picture.getColourAt(std::size_t(page.x + 2), std::size_t(row), 0);
+    const auto [first, last] = spanOf(picture, row, background);
+    EXPECT_NEAR(last - first + 1, page.width, 4) << "the page where the panel is";
     EXPECT_NEAR((first + last) / 2.0, width / 2.0, 3.0);
 }
 
