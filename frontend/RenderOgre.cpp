@@ -62,11 +62,6 @@ const char* const kStatusText = "Core/DebugText";
 constexpr std::size_t kStatusColumns = 30;
 constexpr float kStatusLineHeight = 18.0f;
 
-std::string utf8(const wxString& text)
-{
-    return text.utf8_string();
-}
-
 /// Collects what the runtime reports while a file loads, to be told as one message.
 class ReportCollector
 {
@@ -140,7 +135,7 @@ void RenderOgre::run(const std::string& file)
         try {
             shown = loadScene(path);
             if (!shown)
-                reason = utf8(_("QEM cannot show this kind of file."));
+                reason = qem::visitorFileProblem(path);
         } catch (const std::exception& e) {
             reason = e.what();
         }
