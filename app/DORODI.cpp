@@ -19,6 +19,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/webview.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -42,6 +44,8 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
 
     // The keys reach the frame before the 3-D view, the browser panel or the address field take them.
     Bind(wxEVT_CHAR_HOOK, &DORODI::onCharHook, this);
+    browser->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, &DORODI::onPageLoaded, this);
+    showHistoryTools();
 
     m_sizerRight->Add(renderView, 1, wxEXPAND, 0);
     m_sizerLeft->Add(browser, 1, wxEXPAND, 0);
@@ -90,9 +94,7 @@ bool DORODI::loadFile(const std::string& file)
     } catch (const std::exception& e) {
         // A document has said why already.
         if (*e.what())
-            wxMessageBox(wxString::Format(_("The file \"%s\" cannot be shown."), qem::toWx(file)) + "\n" +
-                             qem::toWx(e.what()),
-                         _("QEM"), wxOK | wxICON_ERROR);
+            wxMessageBox(qem::toWx(qem::cannotShowMessage(file, e.what())), _("QEM"), wxOK | wxICON_ERROR);
         return false;
     }
 }
@@ -122,8 +124,14 @@ void DORODI::openUrl(std::string address)
 void DORODI::OnClose(wxCloseEvent& event)
 {
     if (event.CanVeto()) {
-        DialogYesNo question(this, _("Quit"), _("Do you want to close the application?"));
-        if (question.ShowModal() != wxYES) {
+        int answer = wxID_NONE;
+        {
+            DialogYesNo question(this, _("Quit"), _("Do you want to close the application?"));
+            answer = question.ShowModal();
+        }
+        if (answer != wxYES) {
+            // The web view does not draw again by itself where the question lay over it.
+            browser->getWebView()->Refresh();
             event.Veto();
             return;
         }
@@ -152,6 +160,23 @@ void DORODI::OnAddressEnter(wxCommandEvent&)
 {
     home = qem::fromWx(m_textAddress->GetValue());
     browser->loadURL(home);
+}
+
+void DORODI::onPageLoaded(wxWebViewEvent& event)
+{
+    event.Skip();
+    // The field says which page the panel shows, also after a link in it or a step through its history.
+    const wxString address = browser->getWebView()->GetCurrentURL();
+    if (address != wxWebViewDefaultURLStr && address != m_textAddress->GetValue())
+        m_textAddress->ChangeValue(address);
+    showHistoryTools();
+}
+
+void DORODI::showHistoryTools()
+{
+    const wxWebView* view = browser->getWebView();
+    m_toolBar->EnableTool(ID_GO_BACK, view->CanGoBack());
+    m_toolBar->EnableTool(ID_GO_FORWARD, view->CanGoForward());
 }
 
 void DORODI::OnGoBackClick(wxCommandEvent&)

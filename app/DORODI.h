@@ -16,6 +16,7 @@
 class Exhibition;
 class RenderWeb;
 class wxAwesomium;
+class wxWebViewEvent;
 
 class DORODI : public WxWeb, public ListenerVisit
 {
@@ -59,6 +60,10 @@ protected:
 private:
     /// Esc asks to leave, as the close box does, from whichever part of the frame has the keys.
     void onCharHook(wxKeyEvent& event);
+    /// A page has loaded in the browser panel: the address field shows its address, and the history tools
+    /// are enabled when there is a page that way.
+    void onPageLoaded(wxWebViewEvent& event);
+    void showHistoryTools();
     /// Loads the file by its model type; false when it is not shown.
     bool loadFile(const std::string& file);
 

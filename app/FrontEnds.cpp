@@ -7,11 +7,14 @@
 #include "QEMCMS.h"
 #include "RenderPanel.h"
 #include "RenderOgre.h"
+#include "VisitorFile.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+
+#include <cstdlib>
 
 namespace qem {
 
@@ -43,10 +46,21 @@ template <class Make> wxWindow* frameOrNone(Make make)
     }
 }
 
-// The viewer frame on a file.
+// The viewer frame on a file. A file it cannot show ends the process with code 1, refused before the
+// renderer starts when that can be told (saying why, but of a type the viewer does not show), else when the
+// frame has said why.
 wxWindow* viewer(const std::string& appFolder, const std::string& file)
 {
-    return frameOrNone([&] { return new DORODI(appFolder, file); });
+    const std::string path = canonicalPath(file);
+    if (const std::string problem = visitorFileProblem(path); !problem.empty()) {
+        if (isVisitorFileType(path))
+            endVisitorsWithError(cannotShowMessage(path, problem));
+        std::exit(1);
+    }
+    wxWindow* frame = frameOrNone([&] { return new DORODI(appFolder, file); });
+    if (!frame)
+        std::exit(1);
+    return frame;
 }
 
 // The editor frame, which runs its wizard or loads the sample before it returns.

@@ -153,6 +153,14 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
               Ogre::Vector3::UNIT_SCALE, Ogre::Quaternion::IDENTITY);
 }
 
+std::string qem::modelLoadError(const std::string& path, const std::string& why)
+{
+    return (_("Error in loading the 3D model.") + "\n" +
+            wxString::Format(_("The file \"%s\" could not be loaded: %s."), wxString::FromUTF8(path),
+                             wxString::FromUTF8(why)))
+        .utf8_string();
+}
+
 Element::~Element()
 {
     unload();
@@ -174,14 +182,23 @@ void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderW
                         const Ogre::Vector3& position, const Ogre::Vector3& scale,
                         const Ogre::Quaternion& orientation)
 {
-    const auto failed = [](const std::string& why) {
-        qem::logMessage("The model could not be loaded: " + why);
-        qem::reportError(_("Error").utf8_string(), _("Error in loading the 3D model.").utf8_string());
+    const auto failed = [this, &path](const std::string& why) {
+        mModelFailed = true;
+        qem::logMessage("The model \"" + path + "\" could not be loaded: " + why);
+        qem::reportError(_("Error").utf8_string(), qem::modelLoadError(path, why));
     };
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
+    // Only the types loaded below are looked for: another type (or no file) leaves the node empty unreported.
+    const int type = modelTypeOf(path);
+    const bool loadable = type == qem::ModelOsm || type == qem::ModelDotScene || type == qem::ModelPicture ||
+                          type == qem::ModelCollada;
+    std::error_code error;
+    mModelFailed = false;
+    if (loadable && !fs::is_regular_file(path, error))
+        failed(_("there is no such file").utf8_string());
     try {
-        switch (modelTypeOf(path)) {
+        switch (mModelFailed ? qem::ModelOther : type) {
         case qem::ModelOsm:
             OSMScene::createScene(path, mNode, window);
             break;
@@ -200,7 +217,7 @@ void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderW
     } catch (const std::exception& e) {
         failed(e.what());
     } catch (...) {
-        failed("an unknown error in \"" + path + "\"");
+        failed(_("an unknown error").utf8_string());
     }
     if (mLights == qem::ModelLights::LeftOut) {
         sceneManager->setAmbientLight(ambient);

@@ -36,6 +36,10 @@ enum class ModelLights
     LeftOut,
 };
 
+/// The message of a model that failed to load: "Error in loading the 3D model." and, on a line of its own,
+/// which file it was and why.
+std::string modelLoadError(const std::string& path, const std::string& why);
+
 } // namespace qem
 
 /// A part of the exhibition loaded from a model file below a scene node of its own: the environment (Env) or
@@ -43,9 +47,9 @@ enum class ModelLights
 /// or highlighted, its node with the entities below it, and half its size.
 ///
 /// Models load by their type (modelTypeOf): oFusion scenes, dotScene documents, pictures and COLLADA
-/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that fails to load is
-/// reported ("Error in loading the 3D model.", qem::reportError) and the element goes on without it: its
-/// transform, its file and whatever the loader left below the node stay. Each model's entities become
+/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that is missing or fails to
+/// load is reported (qem::modelLoadError naming its file, qem::reportError) and the element goes on without
+/// it: its transform, its file and whatever the loader left below the node stay. Each model's entities become
 /// collision objects (MgrIntersectionTest) when it is loaded, hidden or not, with the pose the node has then.
 ///
 /// An element owns its node and what hangs below it, and the resource group named like the node; it takes
@@ -86,6 +90,9 @@ public:
     void loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
                    const Ogre::Vector3& position, const Ogre::Vector3& scale,
                    const Ogre::Quaternion& orientation);
+
+    /// Whether the model last loaded was missing or its loader failed (reported).
+    bool modelFailed() const { return mModelFailed; }
 
     const std::string& getName() const { return mName; }
     /// Changes the name only: the folder, the file and the node keep theirs.
@@ -155,6 +162,7 @@ private:
     std::string mFile;
     std::string mName;
     bool mHidden = false;
+    bool mModelFailed = false;
     Ogre::SceneNode* mNode = nullptr;
     Ogre::Vector3 mHalfSize = Ogre::Vector3::ZERO;
     Ogre::AxisAlignedBox mBounds;

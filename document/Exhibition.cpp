@@ -117,9 +117,14 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
     return true;
 }
 
+std::string unreadableText(const std::string& path, const std::string& reason)
+{
+    return translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason);
+}
+
 void reportUnreadable(const std::string& path, const std::string& reason)
 {
-    reportError(translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason));
+    reportError(unreadableText(path, reason));
 }
 
 /// A new empty folder in the system's temporary folder, removed with what is in it when the object goes.
@@ -259,12 +264,33 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
 
 bool Exhibition::isReadable(const std::string& path)
 {
+    const std::string failure = readFailure(path);
+    if (!failure.empty())
+        reportError(failure);
+    return failure.empty();
+}
+
+std::string Exhibition::readFailure(const std::string& path)
+{
     TiXmlDocument document;
     std::string reason;
-    if (readDocument(path, document, reason))
-        return true;
-    reportUnreadable(path, reason);
-    return false;
+    return readDocument(path, document, reason) ? std::string() : unreadableText(path, reason);
+}
+
+std::string Exhibition::missingEnvironmentModel(const std::string& path)
+{
+    TiXmlDocument document;
+    std::string reason;
+    if (!readDocument(path, document, reason))
+        return {};
+    const TiXmlElement* environment = document.RootElement()->FirstChildElement("environment");
+    const std::string file = qem::attributeText(environment, "file");
+    if (!environment || file.empty())
+        return {};
+    // Read as the environment reads it: the file relative to the document's folder.
+    const std::string model = qem::joinPath(fs::path(path).parent_path().string(), file);
+    std::error_code error;
+    return fs::is_regular_file(model, error) ? std::string() : model;
 }
 
 bool Exhibition::save()

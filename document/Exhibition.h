@@ -55,6 +55,12 @@ public:
     /// file, it is not empty, it is whole, well-formed XML with the root "scene"); when not, the error load
     /// would give is reported. Touches no scene: the editor asks before it closes the open exhibition.
     static bool isReadable(const std::string& path);
+    /// The error isReadable would report for the file at `path`, without reporting it; empty when it reads.
+    static std::string readFailure(const std::string& path);
+    /// The full path of the environment's model file that the document at `path` names, when there is no
+    /// such file; empty when the document names none, the file is there, or the document does not read.
+    /// Touches no scene: the visitors' front ends ask before they start the renderer.
+    static std::string missingEnvironmentModel(const std::string& path);
     /// destroy().
     ~Exhibition();
     Exhibition(const Exhibition&) = delete;

@@ -1,12 +1,43 @@
 #include "WxWeb.h"
 
 #include <wx/artprov.h>
+#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// The art provider's picture for a tool. The desktop's theme may give a light grey glyph, which it means to
+/// be drawn in the colour of text, and which drawn as it is looks like a tool that is disabled: a picture
+/// all in greys takes the colour of the tool bar's text, keeping its shape.
+wxBitmap toolPicture(const wxArtID& art)
+{
+    const wxBitmap bitmap = wxArtProvider::GetBitmap(art, wxART_OTHER);
+    if (!bitmap.IsOk())
+        return bitmap;
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    const unsigned char* rgb = image.GetData();
+    const std::size_t pixels = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const int r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+        if (image.GetAlpha()[i] > 0 && (std::abs(r - g) > 8 || std::abs(g - b) > 8 || std::abs(r - b) > 8))
+            return bitmap; // a picture in colour is drawn as it is
+    }
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    image.SetRGB(wxRect(0, 0, image.GetWidth(), image.GetHeight()), text.Red(), text.Green(), text.Blue());
+    return wxBitmap(image);
+}
+
+} // namespace
 
 WxWeb::WxWeb(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
              long style)
@@ -23,10 +54,9 @@ WxWeb::WxWeb(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoi
     m_sizerLeft = new wxBoxSizer(wxVERTICAL);
     m_toolBar = new wxToolBar(m_panelLeft, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
     m_toolBar->SetToolBitmapSize(wxSize(24, 24));
-    m_toolBar->AddTool(ID_GO_BACK, _("Go Back"), wxArtProvider::GetBitmap(wxART_GO_BACK, wxART_OTHER));
-    m_toolBar->AddTool(ID_GO_FORWARD, _("Go Forward"),
-                       wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_OTHER));
-    m_toolBar->AddTool(ID_GO_HOME, _("Go Home"), wxArtProvider::GetBitmap(wxART_GO_HOME, wxART_OTHER));
+    m_toolBar->AddTool(ID_GO_BACK, _("Go Back"), toolPicture(wxART_GO_BACK));
+    m_toolBar->AddTool(ID_GO_FORWARD, _("Go Forward"), toolPicture(wxART_GO_FORWARD));
+    m_toolBar->AddTool(ID_GO_HOME, _("Go Home"), toolPicture(wxART_GO_HOME));
     m_toolBar->Realize();
     m_sizerLeft->Add(m_toolBar, 0, wxEXPAND, 5);
     m_textAddress = new wxTextCtrl(m_panelLeft, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

@@ -152,14 +152,16 @@ void fitToScreen(Ogre::RenderWindow* window)
 
     const bool managed = windowManagerRuns(display);
     const FrameExtents frame = managed ? frameExtents(display, id) : FrameExtents{};
-    if (attributes.width + frame.left + frame.right <= area.width &&
-        attributes.height + frame.top + frame.bottom <= area.height)
+    const int width = area.width - int(frame.left + frame.right);
+    const int height = area.height - int(frame.top + frame.bottom);
+    if (attributes.width <= width && attributes.height <= height)
         return;
+    // The size the window manager restores the window to fits the area too, frame and all: asked first, it
+    // is the size the window has before it is maximised.
+    XMoveResizeWindow(display, id, area.x, area.y, unsigned(std::max(1, std::min(attributes.width, width))),
+                      unsigned(std::max(1, std::min(attributes.height, height))));
     if (managed)
         askToMaximise(display, id);
-    else
-        XMoveResizeWindow(display, id, area.x, area.y, unsigned(std::min(attributes.width, area.width)),
-                          unsigned(std::min(attributes.height, area.height)));
     XFlush(display);
 }
 

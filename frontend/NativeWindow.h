@@ -29,9 +29,9 @@ void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor);
 
 /// Keeps a top-level window of the renderer's, not full screen, on the screen it opens on: when the window
 /// with the window manager's frame around it does not fit the screen's work area (the screen without the
-/// desktop's panels), the window manager is asked to maximise it, which fits frame and window into the area;
-/// with no window manager the window is made as large as the area at most. The window's size follows when its
-/// events are next read.
+/// desktop's panels), it is made as large as fits there with its frame, at the area's corner, and then the
+/// window manager is asked to maximise it; restored, it keeps the size that fits. With no window manager it
+/// is only made as large as the area at most. The window's size follows when its events are next read.
 void fitToScreen(Ogre::RenderWindow* window);
 
 /// Asks the X server where the pointer is, on a connection of its own to the display.

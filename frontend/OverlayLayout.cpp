@@ -7,6 +7,9 @@
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
 
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
 #include <algorithm>
 
 namespace qem {
@@ -33,7 +36,10 @@ ScreenArea areaOf(Ogre::OverlayElement& element, float windowWidth, float window
     return area;
 }
 
-std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight)
+namespace {
+
+/// The guidance text and the description panel's frame, those shown.
+std::vector<ScreenArea> textAreas(float windowWidth, float windowHeight)
 {
     const RuntimeState& state = runtime();
     std::vector<ScreenArea> areas;
@@ -43,10 +49,75 @@ std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight)
         areas.push_back(areaOf(*overlays->getOverlayElement(kGuidancePanel), windowWidth, windowHeight));
     if (state.description.frame && state.description.frame->isVisible())
         areas.push_back(areaOf(*state.description.frame, windowWidth, windowHeight));
-    if (hasInset(state.view.viewMode))
-        areas.push_back({float(kInsetOrigin) * windowWidth, float(kInsetOrigin) * windowHeight,
-                         float(kInsetSize) * windowWidth, float(kInsetSize) * windowHeight});
     return areas;
+}
+
+ScreenArea insetOn(const InsetArea& inset, float windowWidth, float windowHeight)
+{
+    return {float(inset.left) * windowWidth, float(inset.top) * windowHeight, float(inset.size) * windowWidth,
+            float(inset.size) * windowHeight};
+}
+
+bool clearOf(const ScreenArea& area, const std::vector<ScreenArea>& taken)
+{
+    return std::none_of(taken.begin(), taken.end(),
+                        [&area](const ScreenArea& t) { return overlaps(area, t); });
+}
+
+} // namespace
+
+std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight)
+{
+    std::vector<ScreenArea> areas = textAreas(windowWidth, windowHeight);
+    const ViewState& view = runtime().view;
+    if (hasInset(view.viewMode))
+        areas.push_back(insetOn(view.inset, windowWidth, windowHeight));
+    return areas;
+}
+
+InsetArea freeInsetArea(float windowWidth, float windowHeight, const std::vector<ScreenArea>& taken)
+{
+    constexpr int kLargest = 44, kSmallest = 20, kStep = 2; // hundredths of the window
+    for (int hundredths = kLargest; hundredths >= kSmallest; hundredths -= kStep) {
+        const double size = hundredths / 100.0;
+        const double far = 1.0 - size;
+        const InsetArea corners[] = {{far, far, size}, {0.0, far, size}, {far, 0.0, size}, {0.0, 0.0, size}};
+        for (const InsetArea& corner : corners)
+            if (clearOf(insetOn(corner, windowWidth, windowHeight), taken))
+                return corner;
+    }
+    return kDefaultInset;
+}
+
+void layOutInset(float windowWidth, float windowHeight)
+{
+    if (!hasInset(runtime().view.viewMode) || windowWidth <= 0.0f || windowHeight <= 0.0f)
+        return;
+    const InsetArea place = freeInsetArea(windowWidth, windowHeight, textAreas(windowWidth, windowHeight));
+    if (!(place == runtime().view.inset))
+        setInsetArea(place);
+}
+
+std::vector<std::string> wrapLines(const std::string& text, std::size_t columns)
+{
+    std::vector<std::string> lines;
+    columns = std::max<std::size_t>(columns, 1);
+    const wxString whole = wxString::FromUTF8(text);
+    for (wxString rest : wxSplit(whole, '\n', '\0')) {
+        while (rest.length() > columns) {
+            const std::size_t space = rest.find_last_of(" /", columns - 1);
+            const std::size_t cut = space == wxString::npos || space == 0 ? columns : space + 1;
+            wxString line = rest.substr(0, cut);
+            line.Trim();
+            lines.push_back(line.utf8_string());
+            rest = rest.substr(cut);
+            rest.Trim(false);
+        }
+        lines.push_back(rest.utf8_string());
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
 }
 
 ScreenArea freeCorner(float width, float height, float windowWidth, float windowHeight, float margin,
@@ -61,8 +132,7 @@ ScreenArea freeCorner(float width, float height, float windowWidth, float window
         {right, bottom, width, height},
     };
     for (const ScreenArea& corner : corners)
-        if (std::none_of(taken.begin(), taken.end(),
-                         [&corner](const ScreenArea& area) { return overlaps(corner, area); }))
+        if (clearOf(corner, taken))
             return corner;
     return corners[0];
 }

@@ -1,9 +1,14 @@
 #pragma once
 
-// Where the player's frame statistics go: in a corner of the window that none of the other things drawn over
-// the 3-D view takes. The guidance text, the description panel and the map inset have their places (the
-// visit, the stop's description and the view mode fix them); the statistics move out of their way.
+// What the 3-D views draw over the scene, laid out so that nothing covers another: the guidance text and the
+// description panel have their places (the visit and the stop's description fix them); the map inset of view
+// modes 2 and 3 moves to a corner they leave free, smaller when it must; the player's frame statistics go to
+// a corner that all of them leave free.
 
+#include "InsetArea.h"
+
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Ogre {
@@ -30,6 +35,19 @@ ScreenArea areaOf(Ogre::OverlayElement& element, float windowWidth, float window
 /// The areas the runtime draws over the 3-D view of a window of that size, those of them shown: the guidance
 /// text, the description panel's frame, and the map inset of view modes 2 and 3.
 std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight);
+
+/// Where the map inset goes on a window of that size: at the largest size from its own (kDefaultInset) down
+/// to 0.2 of the window where one of the corners, tried in the order bottom right, bottom left, top right,
+/// top left, leaves it clear of `taken`; in its own place when none does.
+InsetArea freeInsetArea(float windowWidth, float windowHeight, const std::vector<ScreenArea>& taken);
+
+/// Every frame of a 3-D view, after the description panel's update: while the view mode shows the inset,
+/// moves it where the guidance text and the description panel leave it room (freeInsetArea).
+void layOutInset(float windowWidth, float windowHeight);
+
+/// A status text in lines of at most `columns` characters, for a panel of fixed width: broken after a space
+/// or a "/" where a line has one, else where the line is full; the text's own line ends are kept.
+std::vector<std::string> wrapLines(const std::string& text, std::size_t columns);
 
 /// Where a panel of `width` x `height` goes on a window of `windowWidth` x `windowHeight`: the first corner,
 /// in the order bottom left, top left, top right, bottom right, `margin` pixels from the window's edges,

@@ -36,8 +36,11 @@
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
+#include <wx/evtloop.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -53,11 +56,11 @@ const char* const kProduct = "QEM";
 /// The frame statistics' panel, and its distance from the window's edges, pixels.
 const char* const kStatisticsPanel = "Core/StatsPanel";
 constexpr float kStatisticsMargin = 6.0f;
-
-std::string utf8(const wxString& text)
-{
-    return text.utf8_string();
-}
+/// The statistics' status text: its element, which holds as many lines as the text needs of this many
+/// characters (the overlays' font takes about 8 pixels a character, the element 250), each this high.
+const char* const kStatusText = "Core/DebugText";
+constexpr std::size_t kStatusColumns = 30;
+constexpr float kStatusLineHeight = 18.0f;
 
 /// Collects what the runtime reports while a file loads, to be told as one message.
 class ReportCollector
@@ -90,20 +93,17 @@ void showError(const std::string& title, const std::string& text)
 
 namespace qem {
 
-void endPlayerWithError(const std::string& message)
-{
-    std::cerr << message << std::endl;
-    wxMessageBox(wxString::FromUTF8(message), kProduct, wxOK | wxICON_ERROR);
-    std::exit(1);
-}
-
 void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file,
                PlayerOptions options)
 {
+    // Refused before the renderer starts: it would first ask for its configuration and open its window.
+    const std::string path = canonicalPath(file);
+    if (const std::string problem = visitorFileProblem(path); !problem.empty())
+        endVisitorsWithError(cannotShowMessage(path, problem));
     try {
         RenderOgre player(owner, appFolder, file, std::move(options));
     } catch (const RendererStartError& e) {
-        endPlayerWithError(e.what());
+        endVisitorsWithError(e.what());
     }
 }
 
@@ -135,7 +135,7 @@ void RenderOgre::run(const std::string& file)
         try {
             shown = loadScene(path);
             if (!shown)
-                reason = utf8(_("QEM cannot show this kind of file."));
+                reason = qem::visitorFileProblem(path);
         } catch (const std::exception& e) {
             reason = e.what();
         }
@@ -143,9 +143,7 @@ void RenderOgre::run(const std::string& file)
             reason = reports.text() + (reason.empty() ? "" : "\n" + reason);
     }
     if (!shown)
-        qem::endPlayerWithError(
-            utf8(wxString::Format(_("The file \"%s\" cannot be shown."), wxString::FromUTF8(path))) + "\n" +
-            reason);
+        qem::endVisitorsWithError(qem::cannotShowMessage(path, reason));
     qem::setErrorReporter(showError);
     if (!reason.empty()) // the document loaded without some of its models
         showError(kProduct, reason);
@@ -172,6 +170,7 @@ RenderOgre::~RenderOgre()
     mVisitLog.reset();
     if (Ogre::RenderWindow* window = getRenderWindow()) {
         OgreBites::WindowEventUtilities::removeWindowEventListener(window, this);
+        OgreBites::WindowEventUtilities::_removeRenderWindow(window);
         if (!mClosed)
             windowClosed(window);
     }
@@ -202,16 +201,25 @@ bool RenderOgre::createRenderWindow()
     qem::preselectRenderSystem(*root);
     if (!qem::rendererConfigProvider().configure(*root))
         return false;
-    setRenderWindow(root->initialise(true, kProduct));
+    Ogre::RenderWindow* window = root->initialise(true, kProduct);
+    setRenderWindow(window);
+    if (!window)
+        return false;
+    // The window's own events (its close box, a new size) reach the player only through the renderer's
+    // pump, which reads those of the windows it is told of.
+    OgreBites::WindowEventUtilities::_addRenderWindow(window);
     // The configuration's video mode may be the whole screen, which leaves no room for the window's frame.
-    qem::fitToScreen(getRenderWindow());
-    return getRenderWindow() != nullptr;
+    qem::fitToScreen(window);
+    return true;
 }
 
 void RenderOgre::initInput()
 {
-    mStatisticsOverlay = Ogre::OverlayManager::getSingleton().getByName("Core/DebugOverlay");
+    auto& overlays = Ogre::OverlayManager::getSingleton();
+    mStatisticsOverlay = overlays.getByName("Core/DebugOverlay");
     mStatisticsOn = false;
+    if (overlays.hasOverlayElement(kStatisticsPanel))
+        mStatisticsHeight = overlays.getOverlayElement(kStatisticsPanel)->getHeight();
     if (mStatisticsOverlay)
         mStatisticsOverlay->hide();
     Ogre::LogManager::getSingleton().logMessage("*** Initializing OIS ***");
@@ -223,7 +231,7 @@ void RenderOgre::initInput()
         try {
             mInput = std::make_shared<qem::OisInput>(id, int(window->getWidth()), int(window->getHeight()));
         } catch (const std::runtime_error& e) {
-            qem::endPlayerWithError(e.what());
+            qem::endVisitorsWithError(e.what());
         }
     }
     windowResized(window);
@@ -290,7 +298,17 @@ void RenderOgre::renderLoop()
     Ogre::RenderWindow* window = getRenderWindow();
     root->clearEventTimes();
     setCursor(qem::ViewCursor::Normal);
+    // The toolkit's own loop does not run while the player's does: a dialog the player showed would stay on
+    // the screen after it closed, drawn but dead, until the toolkit read its events. They are read here.
+    std::unique_ptr<wxEventLoopBase> toolkitEvents;
+    std::unique_ptr<wxEventLoopActivator> activeToolkitEvents;
+    if (wxTheApp && wxTheApp->IsGUI() && !wxEventLoopBase::GetActive()) {
+        toolkitEvents.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activeToolkitEvents = std::make_unique<wxEventLoopActivator>(toolkitEvents.get());
+    }
     while (!window->isClosed()) {
+        if (wxEventLoopBase* events = wxEventLoopBase::GetActive())
+            events->YieldFor(wxEVT_CATEGORY_ALL);
         // The renderer's loop does not read the window's events on this platform: closing and resizing
         // arrive through here.
         OgreBites::WindowEventUtilities::messagePump();
@@ -354,6 +372,7 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
     updateWalking(ms);
     updateVisit(ms);
     updateDescriptionDisplay();
+    qem::layOutInset(float(window->getWidth()), float(window->getHeight()));
     updateCameraAnimation(ms);
     updateFallingAnimation(ms);
 
@@ -379,6 +398,11 @@ void RenderOgre::placeStatistics()
     Ogre::OverlayElement* panel = overlays.getOverlayElement(kStatisticsPanel);
     const float width = float(getRenderWindow()->getWidth());
     const float height = float(getRenderWindow()->getHeight());
+    // The panel is as high as its status text needs.
+    const float extraLines = float(qem::wrapLines(mDebugText, kStatusColumns).size() - 1);
+    panel->setHeight(mStatisticsHeight + extraLines * kStatusLineHeight);
+    if (overlays.hasOverlayElement(kStatusText))
+        overlays.getOverlayElement(kStatusText)->setHeight((1.0f + extraLines) * kStatusLineHeight);
     const qem::ScreenArea corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height,
                                                    kStatisticsMargin, qem::shownViewAreas(width, height));
     panel->setPosition(corner.x, corner.y);
@@ -425,13 +449,21 @@ void RenderOgre::updateStats()
                               StringConverter::toString(stats.worstFrameTime) + " ms"},
         {"Core/NumTris", "Triangle Count: " + StringConverter::toString(stats.triangleCount)},
         {"Core/NumBatches", "Batch Count: " + StringConverter::toString(stats.batchCount)},
-        {"Core/DebugText", mDebugText},
+        {kStatusText, statusText()},
     };
     for (const auto& [name, text] : texts) {
         if (!overlays.hasOverlayElement(name))
             return;
         overlays.getOverlayElement(name)->setCaption(text);
     }
+}
+
+std::string RenderOgre::statusText() const
+{
+    std::string text;
+    for (const std::string& line : qem::wrapLines(mDebugText, kStatusColumns))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 void RenderOgre::windowResized(Ogre::RenderWindow* window)
@@ -590,6 +622,11 @@ void RenderOgre::takeScreenshot()
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / (qem::fileTimeStamp(now()) + ".png")).string();
-    if (saveScreenshot(path))
-        mDebugText = "Screenshot saved";
+    std::string reason;
+    if (error)
+        reason = "the folder \"" + folder.string() + "\" cannot be made: " + error.message();
+    else if (saveScreenshot(path, &reason))
+        mDebugText = "Screenshot saved: " + path;
+    if (!reason.empty())
+        mDebugText = "Screenshot not saved: " + reason;
 }

@@ -57,13 +57,11 @@ struct PlayerOptions
     std::function<void(RenderOgre&)> afterFrame;
 };
 
-/// Runs the player as the program does, on a file of the command line or the start dialog's choice: a
-/// renderer that cannot start from its files ends the process with code 1 after saying why.
+/// Runs the player as the program does, on a file of the command line or the start dialog's choice: a file
+/// it cannot show (qem::visitorFileProblem) ends the process with code 1 after saying why before the renderer
+/// starts, and so does a renderer that cannot start from its files.
 void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::string& file,
                PlayerOptions options);
-
-/// Says why the player cannot go on (a message box and standard error) and ends the process with code 1.
-[[noreturn]] void endPlayerWithError(const std::string& message);
 
 } // namespace qem
 
@@ -102,8 +100,10 @@ public:
     /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
     void updateStats();
     /// Moves the statistics to a corner of the window that the guidance text, the description panel and the
-    /// map inset leave free (qem::freeCorner).
+    /// map inset leave free (qem::freeCorner), as high as their status text needs.
     void placeStatistics();
+    /// The status text as the statistics show it: the debug text in lines that fit their panel.
+    std::string statusText() const;
 
     void windowResized(Ogre::RenderWindow* window) override;
     /// Full screen: true. In a window: asks whether to close the application, true for yes.
@@ -156,6 +156,7 @@ private:
     ListenerClose& mOwner;
     std::unique_ptr<Exhibition> mDocument;
     Ogre::Overlay* mStatisticsOverlay = nullptr;
+    float mStatisticsHeight = 0.0f; ///< the statistics panel's own height, for one line of status text
     bool mStatisticsOn = false;
     std::string mDebugText;
     std::unique_ptr<qem::VisitLog> mVisitLog;

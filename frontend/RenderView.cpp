@@ -1,5 +1,7 @@
 #include "RenderView.h"
 
+#include "OverlayLayout.h"
+
 #include "Manipulation.h"
 #include "VisitEngine.h"
 
@@ -128,6 +130,8 @@ void RenderView::updateFrame(int milliseconds)
     updateWalking(milliseconds);
     updateVisit(milliseconds);
     updateDescriptionDisplay();
+    if (const Ogre::RenderWindow* window = getRenderWindow())
+        layOutInset(float(window->getWidth()), float(window->getHeight()));
     updateCameraAnimation(milliseconds);
     updateFallingAnimation(milliseconds);
 }

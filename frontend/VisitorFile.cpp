@@ -14,26 +14,36 @@
 #include <OgreSceneManager.h>
 
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <stdexcept>
 
 namespace qem {
+
+namespace {
+
+std::string missingFileText()
+{
+    return _("The file does not exist or cannot be read.").utf8_string();
+}
+
+} // namespace
 
 bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr<Exhibition>& document)
 {
     Ogre::SceneManager* sm = view.getSceneManager();
     Ogre::SceneNode* root = sm->getRootSceneNode();
-    const int type = modelTypeOf(file);
-    const bool known =
-        type == ModelOsm || type == ModelDotScene || type == ModelDocument || type == ModelCollada;
-    if (!known)
+    if (!isVisitorFileType(file))
         return false;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
-        throw std::runtime_error(_("The file does not exist or cannot be read.").utf8_string());
+        throw std::runtime_error(missingFileText());
     try {
-        switch (type) {
+        switch (modelTypeOf(file)) {
         case ModelOsm:
             OSMScene::createScene(file, root, view.getRenderWindow());
             setNavigationMode(1);
@@ -55,7 +65,50 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
     document = Exhibition::load(sm, view.getRoot(), view.getRenderWindow(), file, nullptr);
     if (!document) // the document has reported why
         throw std::runtime_error(std::string());
+    if (const Env* environment = document->getEnvironment(); environment && environment->modelFailed()) {
+        document.reset(); // the environment has reported why
+        throw std::runtime_error(std::string());
+    }
     return true;
+}
+
+std::string visitorFileProblem(const std::string& file)
+{
+    if (!isVisitorFileType(file))
+        return _("QEM cannot show this kind of file.").utf8_string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || !std::ifstream(file).good())
+        return missingFileText();
+    if (modelTypeOf(file) != ModelDocument)
+        return {};
+    const std::string failure = Exhibition::readFailure(file);
+    if (!failure.empty())
+        return failure;
+    const std::string environment = Exhibition::missingEnvironmentModel(file);
+    if (!environment.empty())
+        return wxString::Format(_("Its environment's model \"%s\" is missing."),
+                                wxString::FromUTF8(environment))
+            .utf8_string();
+    return {};
+}
+
+std::string cannotShowMessage(const std::string& file, const std::string& reason)
+{
+    return wxString::Format(_("The file \"%s\" cannot be shown."), wxString::FromUTF8(file)).utf8_string() +
+           (reason.empty() ? "" : "\n" + reason);
+}
+
+bool isVisitorFileType(const std::string& file)
+{
+    const int type = modelTypeOf(file);
+    return type == ModelOsm || type == ModelDotScene || type == ModelDocument || type == ModelCollada;
+}
+
+void endVisitorsWithError(const std::string& message)
+{
+    std::cerr << message << std::endl;
+    wxMessageBox(wxString::FromUTF8(message), _("QEM"), wxOK | wxICON_ERROR);
+    std::exit(1);
 }
 
 } // namespace qem

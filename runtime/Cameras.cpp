@@ -20,13 +20,12 @@
 #include <OgreStringConverter.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 
 #include <algorithm>
 
 using qem::hasInset;
-using qem::kInsetOrigin;
-using qem::kInsetSize;
 using qem::runtime;
 
 namespace {
@@ -214,9 +213,9 @@ void setViewMode(int mode)
     if (window->hasViewportWithZOrder(kInsetZOrder)) {
         window->getViewportByZOrder(kInsetZOrder)->setCamera(insetCamera);
     } else {
-        Ogre::Viewport* inset =
-            window->addViewport(insetCamera, kInsetZOrder, float(kInsetOrigin), float(kInsetOrigin),
-                                float(kInsetSize), float(kInsetSize));
+        const qem::InsetArea& area = view.inset;
+        Ogre::Viewport* inset = window->addViewport(insetCamera, kInsetZOrder, float(area.left),
+                                                    float(area.top), float(area.size), float(area.size));
         inset->setOverlaysEnabled(false);
         inset->setBackgroundColour(main->getBackgroundColour());
     }
@@ -232,6 +231,23 @@ void setViewMode(int mode)
     window->getViewportByZOrder(kOverlayZOrder)->setCamera(mainCamera);
     window->getViewportByZOrder(kOverlayZOrder)->setOverlaysEnabled(true);
     main->setOverlaysEnabled(false);
+}
+
+void qem::setInsetArea(const InsetArea& area)
+{
+    RuntimeState& state = runtime();
+    ViewState& view = state.view;
+    view.inset = area;
+    Ogre::RenderWindow* window = state.renderWindow;
+    if (window && window->hasViewportWithZOrder(kInsetZOrder))
+        window->getViewportByZOrder(kInsetZOrder)
+            ->setDimensions(float(area.left), float(area.top), float(area.size), float(area.size));
+    // The frame drawn around the inset goes with it.
+    if (view.viewportOverlay)
+        for (Ogre::OverlayContainer* frame : view.viewportOverlay->get2DElements()) {
+            frame->setPosition(float(area.left), float(area.top));
+            frame->setDimensions(float(area.size), float(area.size));
+        }
 }
 
 void zoomMapOut()

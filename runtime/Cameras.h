@@ -6,6 +6,7 @@
 // on the GUI thread. What the view shows at a point is in Picking.h, the window's picture in Screenshot.h,
 // and the pose that frames a box in BoxFraming.h.
 
+#include "InsetArea.h"
 #include "Pose.h"
 
 #include <OgreMath.h>
@@ -22,15 +23,15 @@ class SceneNode;
 
 namespace qem {
 
-/// The inset of view modes 2 and 3 is the lower right corner from this fraction of the window on, both ways.
-constexpr double kInsetOrigin = 0.56;
-constexpr double kInsetSize = 0.44;
-
 /// Whether the view mode shows an inset.
 inline bool hasInset(int viewMode)
 {
     return viewMode == 2 || viewMode == 3;
 }
+
+/// Moves the inset (its viewport, when shown, and its frame) to `area`; the view's points map to it from
+/// then on (Picking.h).
+void setInsetArea(const InsetArea& area);
 
 /// The length of an animated camera move, seconds.
 constexpr float kCameraAnimationLength = 1.5f;

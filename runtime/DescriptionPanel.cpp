@@ -15,6 +15,7 @@
 #include <wx/event.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -272,7 +273,8 @@ void resizeDescriptionDisplay()
 {
     const DescriptionPanelState& state = panelState();
     const StopDescription* description = state.current;
-    if (!state.panel || !description || !(description->relativeW || description->relativeH))
+    // A size in pixels follows the window too: the panel stays inside it.
+    if (!state.panel || !hasPage(description))
         return;
     fitPanel(*state.panel, *description);
 }
@@ -362,9 +364,18 @@ PanelSize descriptionPanelSize(const StopDescription& description, float windowW
 {
     const float width = description.width * (description.relativeW ? windowWidth : 1.0f);
     const float height = description.height * (description.relativeH ? windowHeight : 1.0f);
+    // Never larger than the window, with the whole frame inside it wherever it is aligned: a description
+    // as large as the window leaves a border around the frame; centred upright, the frame's title bar and
+    // border must fit above and below the panel's middle too.
+    const float b = static_cast<float>(border);
+    const float title = static_cast<float>(titleHeight);
+    float tallest = windowHeight - 3.0f * b - title;
+    const int alignment = description.alignment;
+    if (alignment == Left || alignment == Right || alignment == Center)
+        tallest = std::min({tallest, windowHeight - 4.0f * b, windowHeight + 2.0f * b - 2.0f * title});
     PanelSize size;
-    size.width = wholePixels(width - static_cast<float>(4 * border));
-    size.height = wholePixels(height - static_cast<float>(3 * border + titleHeight));
+    size.width = wholePixels(std::min(width, windowWidth) - 4.0f * b);
+    size.height = wholePixels(std::min(height - 3.0f * b - title, tallest));
     return size;
 }
 

@@ -55,7 +55,8 @@ void layoutDescriptionDisplay(StopDescription* description);
 /// Every frame: the frame follows the panel, then the panel manager's update (fades, drawing, link
 /// callbacks).
 void updateDescriptionDisplay();
-/// After the render window was resized: a relative width or height follows the window.
+/// After the render window was resized: the panel is sized again for the window (a relative width or height
+/// follows it, and no size is larger than the window lets it be).
 void resizeDescriptionDisplay();
 /// Offers a mouse event of the editor's or the viewer's 3-D view to the panel; true when the panel took it.
 bool routeDescriptionMouseWx(const wxMouseEvent& event);
@@ -86,8 +87,9 @@ struct DescriptionMouse
 bool routeDescriptionMouse(const DescriptionMouse& mouse);
 
 /// The panel's size for a description in a window (pixels): the frame of border `border` and title bar of
-/// height `titleHeight` fills the description's width and height inside a margin of `border`. Either may come
-/// out at 0 or below, which leaves the panel's size as it was.
+/// height `titleHeight` fills the description's width and height inside a margin of `border`, but never so
+/// large that the frame, placed at the description's alignment (descriptionPosition), would reach out of the
+/// window. Either may come out at 0 or below, which leaves the panel's size as it was.
 struct PanelSize
 {
     int width = 0;

@@ -12,15 +12,13 @@
 #include <memory>
 
 using qem::hasInset;
-using qem::kInsetOrigin;
-using qem::kInsetSize;
 using qem::runtime;
 
 namespace {
 
 bool insideInset(double x, double y)
 {
-    return x > kInsetOrigin && y > kInsetOrigin;
+    return runtime().view.inset.contains(x, y);
 }
 
 } // namespace
@@ -44,8 +42,8 @@ Ogre::Ray getViewRay(double x, double y)
     const qem::ViewState& view = runtime().view;
     Ogre::Camera* camera = isMapCameraAt(x, y) ? view.mapCamera : view.firstPersonCamera;
     if (hasInset(view.viewMode) && insideInset(x, y)) {
-        x = (x - kInsetOrigin) / kInsetSize;
-        y = (y - kInsetOrigin) / kInsetSize;
+        x = (x - view.inset.left) / view.inset.size;
+        y = (y - view.inset.top) / view.inset.size;
     }
     return camera->getCameraToViewportRay(float(x), float(y));
 }
@@ -60,7 +58,8 @@ Ogre::Vector2 projectToViewport(const Ogre::Vector3& point, const Ogre::Camera* 
                                       : view.viewMode == 3 ? view.firstPersonCamera
                                                            : nullptr;
     if (insetCamera && camera == insetCamera)
-        fraction = fraction * float(kInsetSize) + Ogre::Vector2(float(kInsetOrigin), float(kInsetOrigin));
+        fraction =
+            fraction * float(view.inset.size) + Ogre::Vector2(float(view.inset.left), float(view.inset.top));
     return fraction;
 }
 

@@ -1,5 +1,6 @@
 #include "RendererConfig.h"
 
+#include "Process.h"
 #include "RuntimeState.h"
 
 #include <Bites/OgreBitesConfigDialog.h>
@@ -7,10 +8,46 @@
 #include <OgreRenderSystem.h>
 #include <OgreRoot.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace qem {
+
+namespace {
+
+/// An environment variable set while it lives; then it has its old value again, or none.
+class EnvironmentSetting
+{
+public:
+    EnvironmentSetting(const char* name, const std::string& value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentSetting()
+    {
+        if (mOld)
+            setenv(mName, mOld->c_str(), 1);
+        else
+            unsetenv(mName);
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+} // namespace
 
 bool NativeConfigDialog::configure(Ogre::Root& root)
 {
+    // The dialog is an X Toolkit program whose fixed layout fits a small font only: the toolkit reads the
+    // resources the program keeps for it (media/xresources), or the dialog's Accept button is cut.
+    const EnvironmentSetting resources("XUSERFILESEARCHPATH", applicationDir() + "media/xresources/%N");
     // The dialog saves the configuration itself when it is accepted.
     return root.showConfigDialog(OgreBites::getNativeConfigDialog());
 }

@@ -24,8 +24,9 @@ public:
     virtual bool configure(Ogre::Root& root) = 0;
 };
 
-/// The renderer's own configuration dialog (an X window on this platform). Without one, the first render
-/// system with its default options is taken, as the renderer itself does.
+/// The renderer's own configuration dialog (an X window on this platform), shown with the X resources of the
+/// application folder's "media/xresources" (a font its layout fits). Without one, the first render system
+/// with its default options is taken, as the renderer itself does.
 class NativeConfigDialog : public RendererConfigProvider
 {
 public:

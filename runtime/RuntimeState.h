@@ -9,6 +9,7 @@
 // (model/Process.h).
 
 #include "ErrorReport.h"
+#include "InsetArea.h"
 #include "RendererConfig.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -62,6 +63,7 @@ struct ViewState
     int viewMode = 0;
     bool northUp = false;                     ///< the map keeps north up instead of turning with the visitor
     Ogre::Overlay* viewportOverlay = nullptr; ///< "Core/ViewportOverlay", the inset's frame
+    InsetArea inset;                          ///< where the inset lies while modes 2 and 3 show it
     float windowWidth = 1.0f;                 ///< the render window's size as last read, pixels
     float windowHeight = 1.0f;
     Ogre::Animation* cameraAnimation = nullptr; ///< "CameraAnimation" while a camera move runs

@@ -7,11 +7,14 @@
 #include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
 
-bool saveScreenshot(const std::string& path)
+bool saveScreenshot(const std::string& path, std::string* reason)
 {
     Ogre::RenderWindow* window = qem::runtime().renderWindow;
-    if (!window)
+    if (!window) {
+        if (reason)
+            *reason = "there is no window to take the picture of";
         return false;
+    }
     bool saved = false;
     try {
         window->update(false);
@@ -22,6 +25,8 @@ bool saveScreenshot(const std::string& path)
         saved = true;
     } catch (const std::exception& e) {
         Ogre::LogManager::getSingleton().logError("Screenshot \"" + path + "\" not saved: " + e.what());
+        if (reason)
+            *reason = e.what();
     }
     window->swapBuffers();
     return saved;

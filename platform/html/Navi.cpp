@@ -14,6 +14,11 @@ const char* const kLinkCallback = "linkSelected";
 const char* const kOpenArgument = "open";
 const char* const kScriptObject = "Client";
 
+// The scroll bar: the shortest its thumb gets, and its colours (the track, the thumb), opaque on any page.
+constexpr int kMinThumb = 16;
+constexpr std::uint8_t kTrack[4] = {222, 222, 222, 255};
+constexpr std::uint8_t kThumb[4] = {128, 128, 128, 255};
+
 } // namespace
 
 Navi::Navi(const std::string& name, int width, int height, const NaviPosition& position, unsigned char tier,
@@ -119,8 +124,6 @@ void Navi::resize(int width, int height)
 {
     if (width <= 0 || height <= 0 || (width == mWidth && height == mHeight))
         return;
-    if (width != mWidth)
-        mLaidOutWidth = -1;
     mWidth = width;
     mHeight = height;
     mDirty = true;
@@ -187,7 +190,26 @@ bool Navi::contains(int x, int y) const
 std::string Navi::linkAt(int x, int y)
 {
     layOut();
+    if (x - mX >= mPageWidth)
+        return {};
     return mPage->linkAt(x - mX, y - mY + mScrollY);
+}
+
+bool Navi::isScrollable()
+{
+    layOut();
+    return mContentHeight > mHeight;
+}
+
+std::vector<qem::NaviLinkArea> Navi::linkAreas()
+{
+    layOut();
+    std::vector<qem::NaviLinkArea> areas = mPage->linkAreas();
+    for (qem::NaviLinkArea& area : areas) {
+        area.x += mX;
+        area.y += mY - mScrollY;
+    }
+    return areas;
 }
 
 void Navi::click(const std::string& href)
@@ -206,11 +228,59 @@ void Navi::scroll(int pixels)
     }
 }
 
+bool Navi::onScrollBar(int x, int y)
+{
+    return contains(x, y) && isScrollable() && x >= mX + mPageWidth;
+}
+
+bool Navi::pressScrollBar(int y)
+{
+    const auto [top, height] = thumb();
+    const int at = y - mY;
+    if (at >= top && at < top + height) {
+        mThumbGrab = at - top;
+        return true;
+    }
+    scroll(at < top ? -mHeight : mHeight);
+    return false;
+}
+
+void Navi::dragThumb(int y)
+{
+    const auto [top, height] = thumb();
+    const int travel = mHeight - height;
+    if (travel <= 0)
+        return;
+    // The thumb's top goes where the pointer holds it; the page follows in proportion.
+    const int wanted = std::clamp(y - mY - mThumbGrab, 0, travel);
+    const int range = mContentHeight - mHeight;
+    scroll(static_cast<int>(std::lround(double(wanted) * range / travel)) - mScrollY);
+}
+
+std::pair<int, int> Navi::thumb() const
+{
+    if (mContentHeight <= mHeight)
+        return {0, 0};
+    const int height = std::min(
+        mHeight,
+        std::max(kMinThumb, static_cast<int>(std::lround(double(mHeight) * mHeight / mContentHeight))));
+    const int range = mContentHeight - mHeight;
+    const int top = static_cast<int>(std::lround(double(mHeight - height) * mScrollY / range));
+    return {top, height};
+}
+
 void Navi::layOut()
 {
-    if (mLaidOutWidth != mWidth) {
-        mContentHeight = mPage->layout(mWidth);
+    if (mLaidOutWidth != mWidth || mLaidOutHeight != mHeight) {
+        // A page longer than the panel is laid out again beside its scroll bar.
+        mPageWidth = mWidth;
+        mContentHeight = mPage->layout(mPageWidth);
+        if (mContentHeight > mHeight && mWidth > 2 * kScrollBarWidth) {
+            mPageWidth = mWidth - kScrollBarWidth;
+            mContentHeight = std::max(mHeight + 1, mPage->layout(mPageWidth));
+        }
         mLaidOutWidth = mWidth;
+        mLaidOutHeight = mHeight;
     }
     if (!mFragment.empty()) {
         const int top = mPage->anchorTop(mFragment);
@@ -303,10 +373,27 @@ void Navi::update(double elapsedMs)
     }
 }
 
+void Navi::drawScrollBar()
+{
+    const auto [top, height] = thumb();
+    if (height == 0)
+        return;
+    for (int y = 0; y < mHeight; ++y) {
+        const std::uint8_t* colour = y >= top && y < top + height ? kThumb : kTrack;
+        for (int x = mPageWidth; x < mWidth; ++x) {
+            // A column of the track's colour on either side keeps the thumb apart from the page.
+            const bool edge = x == mPageWidth || x == mWidth - 1;
+            std::copy(edge ? kTrack : colour, (edge ? kTrack : colour) + 4,
+                      &mPixels[(static_cast<std::size_t>(y) * mWidth + x) * 4]);
+        }
+    }
+}
+
 void Navi::draw()
 {
     layOut();
     mPage->render(mWidth, mHeight, mScrollY, mTransparent, mPixels);
+    drawScrollBar();
     mSurface->upload(mPixels, mWidth, mHeight);
     mDirty = false;
     mSurfaceHasImage = true;

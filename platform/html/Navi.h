@@ -12,6 +12,10 @@
 //   - of any other kind does nothing.
 // Callbacks run inside NaviManager::Update.
 //
+// A page longer than the panel gets a scroll bar along the panel's right edge, laid out beside it: a press on
+// the bar's track above or below its thumb moves the page by a panel's height, dragging the thumb moves the
+// page with it, and the wheel scrolls too.
+//
 // The page is drawn again only when what it shows changed (a new page, a size, a scroll, transparency);
 // opacity and fades only change how strongly the last drawing is blended.
 
@@ -26,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NaviManager;
@@ -94,6 +99,16 @@ public:
     /// Binds the script function `name` of the page's object "Client"; an empty callback unbinds it.
     void bind(const std::string& name, Callback callback);
 
+    /// The width of the scroll bar, pixels.
+    static constexpr int kScrollBarWidth = 12;
+    /// Whether the page is longer than the panel, and so has a scroll bar.
+    bool isScrollable();
+    /// How far the page is scrolled, pixels from its top.
+    int getScrollY() const { return mScrollY; }
+    /// Every link of the page as the panel lays it out, in viewport pixels at the current scroll (a link
+    /// scrolled away lies outside the panel).
+    std::vector<qem::NaviLinkArea> linkAreas();
+
 private:
     friend class NaviManager;
     friend struct std::default_delete<Navi>;
@@ -109,6 +124,11 @@ private:
     std::string linkAt(int x, int y);
     void click(const std::string& href);
     void scroll(int pixels);
+    /// The scroll bar, in viewport pixels: whether (x, y) is on it; a press at height y on it (true when it
+    /// took the thumb, which then follows dragThumb until the button goes up).
+    bool onScrollBar(int x, int y);
+    bool pressScrollBar(int y);
+    void dragThumb(int y);
     void update(double elapsedMs);
 
     void open(qem::NaviPage page);
@@ -117,6 +137,9 @@ private:
     void runLink(const qem::LinkTarget& target);
     void call(const std::string& name, const std::vector<std::string>& arguments);
     void layOut();
+    /// The thumb's top and height in panel pixels; the height is 0 without a scroll bar.
+    std::pair<int, int> thumb() const;
+    void drawScrollBar();
     void draw();
 
     std::string mName;
@@ -135,9 +158,12 @@ private:
 
     qem::NaviHistory mHistory;
     std::string mFragment;  // the place to scroll to once the page is laid out
-    int mLaidOutWidth = -1; // -1: the document is not laid out
+    int mLaidOutWidth = -1; // the panel's size the document was laid out for; -1: it is not laid out
+    int mLaidOutHeight = -1;
+    int mPageWidth = 0; // the width the document takes: the panel's, less the scroll bar's when it has one
     int mContentHeight = 0;
     int mScrollY = 0;
+    int mThumbGrab = 0; // where on the thumb it was taken, pixels from its top
 
     // What the surface was last given, so that only changes reach it.
     bool mDirty = true;

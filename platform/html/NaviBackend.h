@@ -16,6 +16,16 @@ class Viewport;
 
 namespace qem {
 
+/// Where a link of a laid-out document is: its href and the rectangle its words take, in pixels.
+struct NaviLinkArea
+{
+    std::string href;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 /// A laid-out HTML document that can be drawn and hit-tested.
 class NaviPageView
 {
@@ -32,6 +42,9 @@ public:
     /// The href of the link at a point of the laid-out document, as written in the page (entities decoded);
     /// empty when there is no link there.
     virtual std::string linkAt(int x, int y) = 0;
+    /// Every link of the laid-out document in document order, one area for each run of words that link to
+    /// the same href; none from a view that cannot tell.
+    virtual std::vector<NaviLinkArea> linkAreas() { return {}; }
     /// Draws the rows [scrollY, scrollY + height) of the laid-out document into `rgba` (width x height
     /// pixels, four bytes each, top row first, straight alpha). With `transparent`, what the page leaves
     /// unpainted has alpha 0; otherwise the page's background colour, or white, fills it.

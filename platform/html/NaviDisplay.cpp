@@ -286,6 +286,15 @@ public:
         return link ? std::string(link->GetHref().utf8_str()) : std::string();
     }
 
+    std::vector<NaviLinkArea> linkAreas() override
+    {
+        parse();
+        std::vector<NaviLinkArea> areas;
+        if (mCell)
+            collectLinks(mCell.get(), areas);
+        return areas;
+    }
+
     void render(int width, int height, int scrollY, bool transparent,
                 std::vector<std::uint8_t>& rgba) override
     {
@@ -330,6 +339,31 @@ public:
     }
 
 private:
+    /// Adds the linked words below `cell`, in document order, to `areas`: a word that follows one of the same
+    /// link widens that link's area.
+    void collectLinks(const wxHtmlCell* cell, std::vector<NaviLinkArea>& areas) const
+    {
+        for (; cell; cell = cell->GetNext()) {
+            if (const wxHtmlCell* child = cell->GetFirstChild()) {
+                collectLinks(child, areas);
+                continue;
+            }
+            const wxHtmlLinkInfo* link = cell->GetLink();
+            if (!link)
+                continue;
+            const wxPoint at = cell->GetAbsPos(mCell.get());
+            const wxRect word(at.x, at.y, cell->GetWidth(), cell->GetHeight());
+            const std::string href(link->GetHref().utf8_str());
+            if (!areas.empty() && areas.back().href == href) {
+                NaviLinkArea& last = areas.back();
+                const wxRect merged = wxRect(last.x, last.y, last.width, last.height).Union(word);
+                last = {href, merged.x, merged.y, merged.width, merged.height};
+            } else {
+                areas.push_back({href, word.x, word.y, word.width, word.height});
+            }
+        }
+    }
+
     /// Parses the document taken last, once.
     void parse()
     {

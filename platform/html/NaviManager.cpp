@@ -100,6 +100,8 @@ void NaviManager::destroyNavi(Navi* navi)
         mPressed = nullptr;
     if (mDragged == navi)
         mDragged = nullptr;
+    if (mThumbHeld == navi)
+        mThumbHeld = nullptr;
     std::unique_ptr<Navi> panel = std::move(*found);
     mPanels.erase(found);
     if (mUpdating) {
@@ -132,6 +134,10 @@ bool NaviManager::injectMouseMove(int x, int y)
 {
     mMouseX = x;
     mMouseY = y;
+    if (mThumbHeld) {
+        mThumbHeld->dragThumb(y);
+        return true;
+    }
     if (mDragged) {
         mDragged->setPosition(NaviPosition(x - mDragX, y - mDragY));
         return true;
@@ -145,6 +151,17 @@ bool NaviManager::injectMouseDown(int buttonID)
     if (!navi)
         return false;
     if (buttonID == 0) {
+        // Some input sources report the left button as pressed again at each move while it is held: that is
+        // no new press on the scroll bar, and nothing at all while its thumb is held.
+        const bool held = mLeftHeld;
+        mLeftHeld = true;
+        if (mThumbHeld)
+            return true;
+        if (navi->onScrollBar(mMouseX, mMouseY)) {
+            if (!held && navi->pressScrollBar(mMouseY))
+                mThumbHeld = navi;
+            return true;
+        }
         mPressed = navi;
         mPressedLink = navi->linkAt(mMouseX, mMouseY);
         if (mPressedLink.empty() && navi->getMovable()) {
@@ -162,8 +179,10 @@ bool NaviManager::injectMouseUp(int buttonID)
     if (buttonID != 0)
         return navi != nullptr;
 
-    const bool dragged = mDragged != nullptr;
+    const bool dragged = mDragged != nullptr || mThumbHeld != nullptr;
     mDragged = nullptr;
+    mThumbHeld = nullptr;
+    mLeftHeld = false;
     Navi* pressed = mPressed;
     mPressed = nullptr;
     if (pressed && pressed == navi && !mPressedLink.empty() && navi->linkAt(mMouseX, mMouseY) == mPressedLink)

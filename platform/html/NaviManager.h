@@ -58,7 +58,8 @@ public:
     /// The pointer moved to (x, y). True when it is over a visible panel (or dragging one).
     bool injectMouseMove(int x, int y);
     /// Button 0 (left) or 1 (right) went down or up at the last pointer position. True when a panel took it.
-    /// A left press and release on the same link of a panel click the link.
+    /// A left press and release on the same link of a panel click the link; a left press on a panel's scroll
+    /// bar scrolls it, or takes its thumb, which follows the pointer until the button goes up.
     bool injectMouseDown(int buttonID);
     bool injectMouseUp(int buttonID);
     /// The address of the link that a click at (x, y) would follow: on the topmost visible panel there, as
@@ -85,6 +86,8 @@ private:
     int mMouseX = 0, mMouseY = 0;
     Navi* mPressed = nullptr; // the panel a left press went to
     std::string mPressedLink;
-    Navi* mDragged = nullptr; // the panel being dragged
+    Navi* mDragged = nullptr;   // the panel being dragged
+    Navi* mThumbHeld = nullptr; // the panel whose scroll bar's thumb is held
+    bool mLeftHeld = false;     // the left button went down and not up again
     int mDragX = 0, mDragY = 0;
 };

@@ -342,8 +342,15 @@ TEST_P(BrokenModelTest, IsReportedOnceAndTheElementKeepsItsFileAndTransform)
     std::unique_ptr<Element> element =
         read(std::string(R"(<element name="Broken" hidden="false" file="Broken/)") + GetParam().file +
              R"("><position x="1" y="2" z="3"/><scale x="2" y="2" z="2"/></element>)");
+    // The author reads which file it was, and a missing one is told as missing.
+    const std::string named = "\"" + (fs::path(exhibition()) / "Broken" / GetParam().file).string() + "\"";
     EXPECT_THAT(reported(),
-                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
+                ElementsAre(::testing::Pair(
+                    "Error", ::testing::AllOf(::testing::StartsWith("Error in loading the 3D model.\n"),
+                                              ::testing::HasSubstr(named)))));
+    EXPECT_EQ(GetParam().content == nullptr,
+              reported()[0].second.find("there is no such file") != std::string::npos);
+    EXPECT_TRUE(element->modelFailed());
     EXPECT_EQ(element->getFile(), std::string("Broken/") + GetParam().file);
     qem::test::expectVectorNear(element->getPosition(), Ogre::Vector3(1, 2, 3), 0);
     qem::test::expectVectorNear(element->getScale(), Ogre::Vector3(2, 2, 2), 0);

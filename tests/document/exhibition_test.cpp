@@ -17,6 +17,7 @@
 #include "ZovCore.h"
 
 #include <btBulletCollisionCommon.h>
+#include <gmock/gmock.h>
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -276,7 +277,9 @@ TEST_F(ExhibitionTest, AMissingItemModelLoadsWithOneReportedError)
 
     doc = load(document(), &listener);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Error: Error in loading the 3D model."});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], ::testing::StartsWith("Error: Error in loading the 3D model.\n"));
+    EXPECT_THAT(errors()[0], ::testing::HasSubstr("\"" + (showFolder() / "Lost").string()));
     EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Vase", "Lost"}));
     EXPECT_FALSE(doc->findItem("Vase")->getEntities().empty());
     EXPECT_EQ(listener.calls,

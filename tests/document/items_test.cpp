@@ -399,8 +399,11 @@ TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
         writeFile(model, GetParam().content);
     Item* item = add("Vase", model.string());
     ASSERT_TRUE(item);
-    EXPECT_THAT(reported(),
-                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
+    EXPECT_THAT(
+        reported(),
+        ElementsAre(::testing::Pair(
+            "Error", ::testing::AllOf(::testing::StartsWith("Error in loading the 3D model.\n"),
+                                      ::testing::HasSubstr("Vase/" + std::string(GetParam().file))))));
     EXPECT_THAT(items->getNames(), ElementsAre("Vase"));
     EXPECT_EQ(item->getFile(), std::string("Vase/") + GetParam().file);
     EXPECT_EQ(fs::exists(dir / "Show" / "Vase" / GetParam().file), GetParam().content != nullptr);

@@ -2,7 +2,8 @@
 // navigation, the environment with its structure, items, stops (viewpoints, descriptions, behaviours) and
 // tours (instances, entry and exit conditions, transitions), from a document in an exhibition folder of its
 // own. A document that loads is saved, loaded from what was saved and saved again: the two saves must be
-// the same text.
+// the same text. The check the visitors' front ends make before their renderer starts refuses none that
+// loads.
 
 #include "FuzzRuntime.h"
 #include "FuzzStructure.h"
@@ -170,6 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (namesParentFolder(&parsed) || !qem::fuzz::smallStructure(structureOf(parsed.RootElement()))))
         return 0;
 
+    // What the visitors' front ends look at before their renderer starts reads any document; it refuses
+    // none that loads.
+    const bool readable = Exhibition::readFailure(path).empty();
+    static_cast<void>(Exhibition::missingEnvironmentModel(path));
+
     // A document that cannot be loaded leaves the engine and the scene as they were.
     const ZovCore& engine = *qem::runtime().engine;
     const unsigned short sceneChildren = sm->getRootSceneNode()->numChildren();
@@ -180,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a document that could not be loaded changed the engine or the scene");
         return 0;
     }
+    if (!readable)
+        fail("a document that the check before the start refuses loads");
     const bool saved = document->save();
     destroy(document);
     if (!saved)

@@ -14,6 +14,7 @@ struct Record
 {
     std::vector<std::string> documents;
     std::vector<std::string> folders;
+    std::vector<int> layoutWidths;
     int renders = 0;
     int lastScroll = -1;
     bool lastTransparent = false;
@@ -48,7 +49,11 @@ public:
         mHeight = rows == std::string::npos ? 20 * static_cast<int>(mRows.size())
                                             : 20 * std::stoi(html.substr(rows + 9));
     }
-    int layout(int) override { return mHeight; }
+    int layout(int width) override
+    {
+        mRecord.layoutWidths.push_back(width);
+        return mHeight;
+    }
     int anchorTop(const std::string& name) override
     {
         for (std::size_t i = 0; i < mRows.size(); ++i)
@@ -62,6 +67,14 @@ public:
         if (x < 0 || x >= 100 || y < 0 || row >= static_cast<int>(mRows.size()) || !mRows[row].isLink)
             return {};
         return mRows[row].text;
+    }
+    std::vector<qem::NaviLinkArea> linkAreas() override
+    {
+        std::vector<qem::NaviLinkArea> areas;
+        for (std::size_t i = 0; i < mRows.size(); ++i)
+            if (mRows[i].isLink)
+                areas.push_back({mRows[i].text, 0, 20 * static_cast<int>(i), 100, 20});
+        return areas;
     }
     void render(int width, int height, int scrollY, bool transparent,
                 std::vector<std::uint8_t>& rgba) override
@@ -534,6 +547,58 @@ TEST_F(NaviPanelTest, TheMouseIsTakenOnlyOverAVisiblePanelAndDragsAMovableOne)
 
     navi->hide();
     EXPECT_FALSE(manager.injectMouseMove(300, 300));
+}
+
+// A page longer than its panel is laid out beside a scroll bar: a press on the bar's track moves the page by
+// the panel's height, the thumb drags it (also off the panel) until the button goes up; a short page takes
+// the whole width.
+TEST_F(NaviPanelTest, APageLongerThanThePanelScrollsByItsScrollBar)
+{
+    Navi* navi = makePanel(); // 200 x 100
+    navi->loadHTML("<!--rows:5-->");
+    manager.Update();
+    EXPECT_FALSE(navi->isScrollable());
+    EXPECT_EQ(record.layoutWidths.back(), 200);
+
+    navi->loadHTML("<a href=\"first.html\">x</a><!--rows:20-->"); // 400 pixels: the thumb is 25 high
+    manager.Update();
+    ASSERT_TRUE(navi->isScrollable());
+    EXPECT_EQ(record.layoutWidths.back(), 200 - Navi::kScrollBarWidth);
+    const int bar = 200 - Navi::kScrollBarWidth / 2;
+
+    click(bar, 90); // below the thumb
+    EXPECT_EQ(navi->getScrollY(), 100);
+    click(bar, 5); // above it, now that it stands at 25
+    EXPECT_EQ(navi->getScrollY(), 0);
+
+    // Taken 10 pixels below its top and moved down by 38 of its 75 pixels of travel.
+    manager.injectMouseMove(bar, 10);
+    EXPECT_TRUE(manager.injectMouseDown(0));
+    EXPECT_TRUE(manager.injectMouseMove(bar, 48));
+    EXPECT_EQ(navi->getScrollY(), 38 * 300 / 75);
+    // An input source that reports the held button as pressed at each move presses nothing more.
+    EXPECT_TRUE(manager.injectMouseDown(0));
+    EXPECT_TRUE(manager.injectMouseMove(bar, 500)) << "the thumb is held off the panel too";
+    EXPECT_EQ(navi->getScrollY(), 300);
+    EXPECT_TRUE(manager.injectMouseUp(0));
+    manager.injectMouseMove(bar, 10);
+    EXPECT_EQ(navi->getScrollY(), 300) << "let go";
+
+    // A press held on the track moves the page once.
+    manager.injectMouseDown(0);
+    manager.injectMouseDown(0);
+    manager.injectMouseUp(0);
+    EXPECT_EQ(navi->getScrollY(), 200);
+
+    // The page is drawn as scrolled, and its links are where it puts them.
+    manager.Update();
+    EXPECT_EQ(record.lastScroll, 200);
+    const std::vector<qem::NaviLinkArea> links = navi->linkAreas();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].href, "first.html");
+    EXPECT_EQ(links[0].y, -200);
+    EXPECT_TRUE(manager.injectMouseMove(10, 10));
+    EXPECT_FALSE(manager.injectMouseMove(200, 10)) << "the bar ends with the panel";
 }
 
 TEST_F(NaviPanelTest, UpperPanelsTakeTheMouse)

@@ -60,7 +60,11 @@ struct ViewPointCase
     double x, y;
     bool map;
     double viewportX, viewportY; ///< the point in the viewport of the camera shown there
+    qem::InsetArea inset = qem::kDefaultInset;
 };
+
+/// The inset as the overlays' layout moves it out of a description's way: the top left corner, smaller.
+constexpr qem::InsetArea kTopLeftInset{0.0, 0.0, 0.3};
 
 const ViewPointCase kViewPoints[] = {
     {"mode 0 is first person everywhere", 0, 0.8, 0.7, false, 0.8, 0.7},
@@ -71,6 +75,11 @@ const ViewPointCase kViewPoints[] = {
     {"mode 3 inset shows first person", 3, 0.8, 0.7, false, 0.24 / 0.44, 0.14 / 0.44},
     {"mode 3 outside the inset shows the map", 3, 0.2, 0.9, true, 0.2, 0.9},
     {"an unknown mode is first person", 7, 0.8, 0.7, false, 0.8, 0.7},
+    {"mode 2 inset moved to the top left", 2, 0.1, 0.2, true, 0.1 / 0.3, 0.2 / 0.3, kTopLeftInset},
+    {"mode 2 moved inset's window edge is in it", 2, 0.0, 0.0, true, 0.0, 0.0, kTopLeftInset},
+    {"mode 2 moved inset's inner edge is outside it", 2, 0.3, 0.1, false, 0.3, 0.1, kTopLeftInset},
+    {"mode 2 where the inset was is first person", 2, 0.8, 0.7, false, 0.8, 0.7, kTopLeftInset},
+    {"mode 3 inset moved to the top left", 3, 0.15, 0.15, false, 0.5, 0.5, kTopLeftInset},
 };
 
 TEST_F(CamerasTest, ViewPointsFindTheirCameraAndRay)
@@ -78,6 +87,7 @@ TEST_F(CamerasTest, ViewPointsFindTheirCameraAndRay)
     for (const ViewPointCase& c : kViewPoints) {
         SCOPED_TRACE(c.name);
         setViewMode(c.mode);
+        qem::setInsetArea(c.inset);
         updateMapCamera();
         EXPECT_EQ(isMapCameraAt(c.x, c.y), c.map);
         Ogre::Camera* camera = c.map ? map() : firstPerson();
@@ -117,6 +127,11 @@ TEST_F(CamerasTest, ProjectionMeetsTheViewRayAndTheInset)
     const Ogre::Vector2 inInset = projectToViewport(ahead, firstPerson());
     EXPECT_NEAR(inInset.x, 0.78f, kEps);
     EXPECT_NEAR(inInset.y, 0.78f, kEps);
+    // Wherever the inset has moved.
+    qem::setInsetArea(kTopLeftInset);
+    const Ogre::Vector2 inMovedInset = projectToViewport(ahead, firstPerson());
+    EXPECT_NEAR(inMovedInset.x, 0.15f, kEps);
+    EXPECT_NEAR(inMovedInset.y, 0.15f, kEps);
 }
 
 struct FrameBoxCase

@@ -2,11 +2,13 @@
 
 #include "Cameras.h"
 #include "DescriptionStandIn.h"
+#include "NaviPosition.h"
 #include "StopDescription.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -55,10 +57,47 @@ TEST(DescriptionLayout, PanelSizeIsTheDescriptionsSizeLessTheFrame)
 TEST(DescriptionLayout, SizesThatNoPixelCountHoldsComeOutEmpty)
 {
     StopDescription d;
-    setSize(d, 1e30f, false, std::numeric_limits<float>::quiet_NaN(), false);
+    setSize(d, std::numeric_limits<float>::quiet_NaN(), false, std::numeric_limits<float>::quiet_NaN(),
+            false);
     const qem::PanelSize size = qem::descriptionPanelSize(d, 1024, 768, 4, 20);
     EXPECT_EQ(size.width, 0);
     EXPECT_EQ(size.height, 0);
+}
+
+// However large a description asks to be, its frame (title bar above the panel, border around it) lies
+// inside the window wherever it is aligned, as a whole page in a small view must.
+TEST(DescriptionLayout, ThePanelsFrameStaysInsideTheWindowWhateverItsSize)
+{
+    struct Frame
+    {
+        int border, titleHeight;
+    };
+    for (const auto& [border, titleHeight] : {Frame{4, 20}, Frame{4, 30}, Frame{0, 0}, Frame{6, 18}})
+        for (const auto& [width, relative] : {std::pair{1e6f, false}, std::pair{1.5f, true}})
+            for (int alignment = 0; alignment <= 8; ++alignment)
+                for (const auto& [windowWidth, windowHeight] : {std::pair{1024, 768}, std::pair{510, 640}}) {
+                    SCOPED_TRACE("alignment " + std::to_string(alignment) + ", border " +
+                                 std::to_string(border) + ", title " + std::to_string(titleHeight) +
+                                 (relative ? ", relative" : ", in pixels") + ", window " +
+                                 std::to_string(windowWidth) + " x " + std::to_string(windowHeight));
+                    StopDescription d;
+                    d.alignment = alignment;
+                    setSize(d, width, relative, width, relative);
+                    const qem::PanelSize size = qem::descriptionPanelSize(
+                        d, float(windowWidth), float(windowHeight), border, titleHeight);
+                    ASSERT_GT(size.width, 0);
+                    ASSERT_GT(size.height, 0);
+                    const qem::NaviPoint at =
+                        qem::placeNavi(qem::descriptionPosition(alignment, border, titleHeight), windowWidth,
+                                       windowHeight, size.width, size.height);
+                    EXPECT_GE(at.x - border, 0);
+                    EXPECT_GE(at.y - titleHeight, 0);
+                    EXPECT_LE(at.x + size.width + border, windowWidth);
+                    EXPECT_LE(at.y + size.height + border, windowHeight);
+                    // It takes the room it may: at most a few borders short of the window's size.
+                    EXPECT_GE(size.width, windowWidth - 4 * border);
+                    EXPECT_GE(size.height, windowHeight - 2 * titleHeight - 4 * border);
+                }
 }
 
 struct PlaceCase

@@ -30,7 +30,7 @@ std::optional<WindowOnScreen> findBelow(Display* display, Window window, const s
             int x = 0, y = 0;
             Window child;
             XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-            return WindowOnScreen{x, y, attributes.width, attributes.height};
+            return WindowOnScreen{x, y, attributes.width, attributes.height, window};
         }
     }
     Window root, parent;

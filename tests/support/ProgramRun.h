@@ -16,6 +16,7 @@ namespace qem::test {
 struct WindowOnScreen
 {
     int x, y, width, height;
+    unsigned long id; ///< the X window
 };
 
 /// The first mapped window titled `title`, with its place on the screen; none when there is none.

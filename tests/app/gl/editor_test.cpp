@@ -530,6 +530,26 @@ TEST_F(EditorTest, RefusedDocumentLeavesAUsableFrameWithNoExhibition)
     EXPECT_EQ(entries(frame->m_listStops), frame->exhibition->getStops().getNames());
 }
 
+// A document whose environment's model is missing opens, so that the author can change the environment, and
+// the message names the missing file.
+TEST_F(EditorTest, AMissingEnvironmentModelIsNamedAndTheDocumentOpens)
+{
+    const fs::path document = copyOfSample();
+    const fs::path model = document.parent_path() / "Environment" / "rooms.dae";
+    fs::remove(model);
+    ASSERT_NE(startEmpty(), nullptr);
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{DialogAnswer::ok()});
+    frame->loadExhibition(document.string());
+    ASSERT_NE(frame->exhibition, nullptr);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const std::string& text = dialogs->shown()[0].text;
+    EXPECT_EQ(text.rfind("Error in loading the 3D model.\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\"" + model.string() + "\""), std::string::npos) << text;
+    ASSERT_NE(frame->exhibition->getEnvironment(), nullptr);
+    EXPECT_TRUE(frame->exhibition->getEnvironment()->modelFailed());
+    EXPECT_EQ(entries(frame->m_listStops), frame->exhibition->getStops().getNames());
+}
+
 // An environment the model refuses on the create branch (a model in the very folder that is to hold the
 // exhibition, which its import would copy into itself): its error is shown and no exhibition is open.
 TEST_F(EditorTest, RefusedEnvironmentLeavesNoExhibition)

@@ -25,6 +25,7 @@
 #include "WebLoads.h"
 #include "wxAwesomium.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <Overlay/OgreOverlayElement.h>
@@ -38,7 +39,10 @@
 #include <wx/weakref.h>
 #include <wx/webview.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -229,6 +233,81 @@ TEST_F(ViewerTest, AnOpenedAddressBecomesHomeAndTheToolsStepThroughTheBrowser)
     EXPECT_EQ(frame->browser->getWebView()->GetCurrentURL(), server.url("b.html"));
 }
 
+// The address field shows the page the browser panel shows, also after a link in the page and a step back;
+// Go Back and Go Forward are enabled exactly when there is a page that way. Home stays the address last
+// loaded through the field.
+TEST_F(ViewerTest, TheAddressFieldAndTheHistoryToolsFollowTheBrowsersPage)
+{
+    qem::test::LocalHttpServer server(qem::test::fixturesDir() / "browser");
+    ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
+    ASSERT_TRUE(loads->waitFor("about:blank"));
+    const auto tools = [this] {
+        return std::pair{frame->m_toolBar->GetToolEnabled(WxWeb::ID_GO_BACK),
+                         frame->m_toolBar->GetToolEnabled(WxWeb::ID_GO_FORWARD)};
+    };
+    EXPECT_EQ(tools(), std::pair(false, false));
+    EXPECT_EQ(frame->m_textAddress->GetValue(), "");
+
+    frame->openUrl(server.address("a.html"));
+    ASSERT_TRUE(loads->waitFor(server.url("a.html")));
+    EXPECT_EQ(tools(), std::pair(true, false));
+
+    frame->browser->getWebView()->RunScript("document.getElementById('next').click()");
+    ASSERT_TRUE(loads->waitFor(server.url("b.html")));
+    EXPECT_EQ(frame->m_textAddress->GetValue(), server.url("b.html"));
+    EXPECT_EQ(frame->getHome(), server.address("a.html"));
+    EXPECT_EQ(tools(), std::pair(true, false));
+
+    clickTool(WxWeb::ID_GO_BACK);
+    ASSERT_TRUE(loads->waitFor(server.url("a.html")));
+    EXPECT_EQ(frame->m_textAddress->GetValue(), server.url("a.html"));
+    EXPECT_EQ(tools(), std::pair(true, true));
+}
+
+/// A renderer configuration that says on standard error that it was asked for: the renderer was starting.
+class NotedConfiguration : public qem::RendererConfigProvider
+{
+public:
+    bool configure(Ogre::Root&) override
+    {
+        std::cerr << "the renderer starts" << std::endl;
+        return false;
+    }
+};
+
+// A missing document, and a document whose environment's model is missing, are refused before the renderer
+// starts: the message names the file, and the process ends with code 1.
+TEST_F(ViewerTest, ADocumentItCannotShowIsRefusedBeforeTheRendererAndEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path lost = copySample();
+    fs::remove(lost.parent_path() / "Environment" / "rooms.dae");
+    struct Case
+    {
+        const char* name;
+        fs::path file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a missing document", copies / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist"},
+        {"its environment's model missing", lost, "Environment/rooms\\.dae.*is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                // No saved configuration: a renderer that started would ask for one.
+                fs::remove(fs::path(qem::userDataDir()) / "ogre.cfg");
+                qem::setRendererConfigProvider(std::make_unique<NotedConfiguration>());
+                ScriptedDialogs dialogs{DialogAnswer::ok()};
+                qem::programFrontEnds(noClose).viewer(qem::applicationDir(), c.file.string());
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::AllOf(::testing::ContainsRegex(c.says),
+                             ::testing::Not(::testing::HasSubstr("the renderer starts"))));
+    }
+}
+
 // The entry stop's page, the list of tours, gets an address link to the server as the description editor
 // writes one; a click on it in the 3-D view opens the address in the browser pane.
 TEST_F(ViewerTest, AnAddressLinkClickedInTheViewOpensInTheBrowser)
@@ -343,6 +422,7 @@ TEST_F(ViewerProgramTest, FilesItDoesNotShowLeaveNoWindowAndEndTheProcess)
         bool windowSeen = false;
         EXPECT_TRUE(program->waitForEnd(40, "QEM", &windowSeen)) << "the program still runs";
         EXPECT_FALSE(windowSeen);
+        EXPECT_TRUE(WIFEXITED(program->status()) && WEXITSTATUS(program->status()) == 1) << program->status();
     }
 }
 

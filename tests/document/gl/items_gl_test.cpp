@@ -337,7 +337,9 @@ TEST_F(ItemsGlTest, ACorruptPictureIsReportedOnceAndTheItemAndItsFileAreKept)
     Item* item = add("Photo", (dir / "models" / "photo.png").string());
     ASSERT_TRUE(item);
     EXPECT_THAT(errors->list,
-                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
+                ElementsAre(::testing::Pair(
+                    "Error", ::testing::AllOf(::testing::StartsWith("Error in loading the 3D model.\n"),
+                                              ::testing::HasSubstr("Photo/photo.png")))));
     EXPECT_EQ(item->getFile(), "Photo/photo.png");
     EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
     EXPECT_THAT(items->getNames(), ElementsAre("Photo"));

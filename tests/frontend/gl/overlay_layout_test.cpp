@@ -1,8 +1,8 @@
-// The player at 1024 x 768 with the frame statistics on, taken to stops of the sample whose descriptions sit
-// in different corners, with and without the map inset: the statistics, the guidance text and the description
-// panel's frame, those shown, cover none of one another, the statistics keep clear of the inset, and each
-// lies inside the window. The rectangles are read back from the renderer's overlays and viewports as it drew
-// them.
+// The player at 1024 x 768 and then, its window made larger, at 1600 x 1000, with the frame statistics on,
+// taken to stops of the sample whose descriptions sit in different corners, in each of the four view modes:
+// the statistics, the guidance text, the description panel's frame and the map inset, those shown, cover none
+// of one another, and each lies inside the window. The rectangles are read back from the renderer's overlays
+// and viewports as it drew them.
 
 #include "PlayerSupport.h"
 
@@ -10,6 +10,7 @@
 
 #include "RenderOgre.h"
 
+#include "Cameras.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
 
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <X11/Xlib.h>
+
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,9 +32,6 @@
 namespace {
 
 using qem::Key;
-
-constexpr unsigned kWidth = 1024;
-constexpr unsigned kHeight = 768;
 
 struct Area
 {
@@ -49,17 +49,17 @@ bool apart(const Area& a, const Area& b)
     return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
 }
 
-bool inside(const Area& a)
+bool inside(const Area& a, float width, float height)
 {
-    return a.x >= 0 && a.y >= 0 && a.x + a.width <= float(kWidth) && a.y + a.height <= float(kHeight);
+    return a.x >= 0 && a.y >= 0 && a.x + a.width <= width && a.y + a.height <= height;
 }
 
 /// An overlay element's rectangle as drawn last: its place on the window and its size in pixels.
-Area drawn(const std::string& name, const char* element)
+Area drawn(const std::string& name, const char* element, Ogre::RenderWindow* window)
 {
     Ogre::OverlayElement* e = Ogre::OverlayManager::getSingleton().getOverlayElement(element);
-    return {name, e->_getDerivedLeft() * float(kWidth), e->_getDerivedTop() * float(kHeight), e->getWidth(),
-            e->getHeight()};
+    return {name, e->_getDerivedLeft() * float(window->getWidth()),
+            e->_getDerivedTop() * float(window->getHeight()), e->getWidth(), e->getHeight()};
 }
 
 /// What is drawn over the 3-D view now: the overlays shown, and the map inset's viewport.
@@ -68,11 +68,11 @@ std::vector<Area> shownNow(Ogre::RenderWindow* window)
     auto& overlays = Ogre::OverlayManager::getSingleton();
     std::vector<Area> shown;
     if (overlays.getByName("Core/DebugOverlay")->isVisible())
-        shown.push_back(drawn("statistics", "Core/StatsPanel"));
+        shown.push_back(drawn("statistics", "Core/StatsPanel", window));
     if (overlays.getByName("QEM/TourOverlay")->isVisible())
-        shown.push_back(drawn("guidance", "QEM/TourPanel"));
+        shown.push_back(drawn("guidance", "QEM/TourPanel", window));
     if (overlays.getOverlayElement("Navi/NaviPanel")->isVisible())
-        shown.push_back(drawn("description", "Navi/NaviPanel"));
+        shown.push_back(drawn("description", "Navi/NaviPanel", window));
     if (window->hasViewportWithZOrder(1)) {
         const Ogre::Viewport* inset = window->getViewportByZOrder(1);
         shown.push_back({"inset", float(inset->getActualLeft()), float(inset->getActualTop()),
@@ -93,75 +93,123 @@ protected:
     }
 };
 
-TEST_F(PlayerOverlays, NoneCoversAnotherAndAllFitTheWindow)
+/// The player's window made another size, as a window manager would when asked; without one, the X server
+/// gives it that size at once.
+void resizeWindow(Ogre::RenderWindow* window, unsigned width, unsigned height)
+{
+    Display* display = nullptr;
+    unsigned long id = 0;
+    window->getCustomAttribute("XDISPLAY", &display);
+    window->getCustomAttribute("WINDOW", &id);
+    XResizeWindow(display, id, width, height);
+    XFlush(display);
+}
+
+TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
 {
     const qem::test::PlayerFolder folder;
     qem::test::ScriptedDialogs noDialogs;
-    // By frame (1/64 s each; the keys wait half a second between two toggles): what the visitor does, and
-    // where the overlays are looked at, with what must be shown then.
-    const std::map<unsigned, std::vector<std::string>> actions = {
-        {11, {"8#Sculptures", "7#Hall"}},
-        {21, {"7#Sculptures"}},
-        {51, {"7#Lamp Corner"}},
-        {81, {"8#Pictures", "7#Pictures"}},
+    // The stops looked at (with what takes the visitor there) and what the visit shows over the view.
+    struct Place
+    {
+        const char* name;
+        std::vector<std::string> actions;
+        bool guidance;
     };
-    const std::map<unsigned, std::vector<std::string>> checks = {
-        {10, {"statistics", "description"}},                      // the list of tours, in the middle
-        {20, {"statistics", "guidance", "description"}},          // Hall: top left
-        {30, {"statistics", "guidance", "description"}},          // Sculptures: bottom right
-        {50, {"statistics", "guidance", "description", "inset"}}, // the same with the map inset
-        {60, {"statistics", "guidance", "description", "inset"}}, // Lamp Corner: top right
-        {90, {"statistics", "guidance", "description", "inset"}}, // Pictures: bottom centre
+    const std::vector<Place> places = {
+        {"the list of tours, in the middle", {}, false},
+        {"Hall: top left", {"8#Sculptures", "7#Hall"}, true},
+        {"Sculptures: bottom right", {"7#Sculptures"}, true},
+        {"Lamp Corner: top right", {"7#Lamp Corner"}, true},
+        {"Pictures: bottom centre", {"8#Pictures", "7#Pictures"}, true},
     };
+    const std::pair<unsigned, unsigned> sizes[] = {{1024, 768}, {1600, 1000}};
+
+    // One step a frame, each after the last has had two frames to show: a size, then at each place every
+    // view mode, looked at.
+    std::vector<std::function<bool(RenderOgre&)>> steps; // true when the step is done
+    int looked = 0;
+    for (const auto& [width, height] : sizes) {
+        steps.push_back([width = width, height = height](RenderOgre& player) {
+            Ogre::RenderWindow* window = player.getRenderWindow();
+            if (window->getWidth() != width || window->getHeight() != height)
+                resizeWindow(window, width, height);
+            return window->getWidth() == width && window->getHeight() == height;
+        });
+        // The list of tours shows only before a tour is chosen: at the first size.
+        for (const Place& place : places) {
+            if (&place == &places.front() && width != sizes[0].first)
+                continue;
+            steps.push_back([&place](RenderOgre& player) {
+                for (const std::string& action : place.actions)
+                    player.runAction(action);
+                return true;
+            });
+            for (int mode = 0; mode <= 3; ++mode) {
+                steps.push_back([mode](RenderOgre&) {
+                    setViewMode(mode);
+                    return true;
+                });
+                steps.push_back([&, mode, width = width, height = height](RenderOgre& player) {
+                    Ogre::RenderWindow* window = player.getRenderWindow();
+                    SCOPED_TRACE(std::string(place.name) + ", view mode " + std::to_string(mode) + ", " +
+                                 std::to_string(width) + " x " + std::to_string(height));
+                    ++looked;
+                    EXPECT_EQ(window->getWidth(), width);
+                    EXPECT_EQ(window->getHeight(), height);
+                    const std::vector<Area> shown = shownNow(window);
+                    std::vector<std::string> names;
+                    for (const Area& area : shown)
+                        names.push_back(area.name);
+                    std::vector<std::string> expected = {"statistics"};
+                    if (place.guidance)
+                        expected.push_back("guidance");
+                    expected.push_back("description");
+                    if (qem::hasInset(mode))
+                        expected.push_back("inset");
+                    EXPECT_EQ(names, expected);
+                    for (std::size_t i = 0; i < shown.size(); ++i) {
+                        EXPECT_TRUE(inside(shown[i], float(width), float(height))) << shown[i];
+                        for (std::size_t j = i + 1; j < shown.size(); ++j)
+                            EXPECT_TRUE(apart(shown[i], shown[j])) << shown[i] << " and " << shown[j];
+                    }
+                    return true;
+                });
+            }
+        }
+    }
+
     auto input = std::make_shared<qem::ScriptedInput>();
     input->hold(Key::F, 2, 3);
-    input->at(40, [](qem::ScriptedInput& in) {
-        in.press(Key::LeftAlt);
-        in.press(Key::Digit3);
-    });
-    input->at(42, [](qem::ScriptedInput& in) {
-        in.release(Key::Digit3);
-        in.release(Key::LeftAlt);
-    });
-    input->hold(Key::Escape, 100, 101);
-
-    int looked = 0;
+    std::size_t next = 0;
+    unsigned waitUntil = 10;
     qem::PlayerOptions options;
     options.input = input;
     options.frameSeconds = 1.0 / 64.0;
     options.askYesNo = [](const wxString&, const wxString&) { return true; };
     options.afterFrame = [&](RenderOgre& player) {
         const unsigned frame = player.framesRendered();
-        if (const auto check = checks.find(frame); check != checks.end()) {
-            SCOPED_TRACE("frame " + std::to_string(frame));
-            ++looked;
-            ASSERT_EQ(player.getRenderWindow()->getWidth(), kWidth);
-            ASSERT_EQ(player.getRenderWindow()->getHeight(), kHeight);
-            const std::vector<Area> shown = shownNow(player.getRenderWindow());
-            std::vector<std::string> names;
-            for (const Area& area : shown)
-                names.push_back(area.name);
-            EXPECT_EQ(names, check->second);
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                EXPECT_TRUE(inside(shown[i])) << shown[i];
-                for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                    // The overlays lie above the inset; only the statistics, free to move, keep clear of it.
-                    const bool withInset = shown[i].name == "inset" || shown[j].name == "inset";
-                    const bool withStatistics =
-                        shown[i].name == "statistics" || shown[j].name == "statistics";
-                    if (!withInset || withStatistics) {
-                        EXPECT_TRUE(apart(shown[i], shown[j])) << shown[i] << " and " << shown[j];
-                    }
-                }
-            }
+        if (frame > 2000) {
+            ADD_FAILURE() << "stuck at step " << next;
+            player.getRenderWindow()->destroy();
+            return;
         }
-        if (const auto action = actions.find(frame); action != actions.end())
-            for (const std::string& text : action->second)
-                player.runAction(text);
+        if (frame < waitUntil)
+            return;
+        if (next == steps.size()) {
+            input->at(frame + 1, [](qem::ScriptedInput& in) { in.press(Key::Escape); });
+            ++next;
+            return;
+        }
+        if (next < steps.size() && steps[next](player)) {
+            ++next;
+            waitUntil = frame + 2;
+        }
     };
     qem::test::ReturningOwner owner;
     RenderOgre player(owner, folder.app(), folder.sample().string(), options);
-    EXPECT_EQ(looked, int(checks.size()));
+    EXPECT_EQ(looked, int((std::size(sizes) * places.size() - 1) * 4));
+    EXPECT_EQ(owner.closed, 1);
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 
 #include <wx/config.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -202,6 +205,63 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(playAndFail(folder->app(), c.file), ::testing::ExitedWithCode(1), c.says);
+    }
+}
+
+/// A renderer configuration that says on standard error that it was asked for, and is then accepted: the
+/// renderer was starting.
+class NotedConfiguration : public qem::AutoAcceptConfig
+{
+public:
+    bool configure(Ogre::Root& root) override
+    {
+        std::cerr << "the renderer starts" << std::endl;
+        return qem::AutoAcceptConfig::configure(root);
+    }
+};
+
+// A file the player cannot show is refused before the renderer starts (its configuration dialog and its
+// black window would come first): a missing document, and a document whose environment's model is missing,
+// which the message names. An environment that is there but does not load is found once the renderer has
+// started, and named too. Each ends the process with code 1.
+TEST_F(PlayerOnABareScene, RefusesADocumentItCannotShowAndNamesTheMissingFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path sample = folder->path() / "Sample Exhibition";
+    const qem::test::TempDir copies;
+    fs::copy(sample, copies / "Lost", fs::copy_options::recursive);
+    fs::remove(copies / "Lost" / "Environment" / "rooms.dae");
+    fs::copy(sample, copies / "Broken", fs::copy_options::recursive);
+    qem::test::writeFile(copies / "Broken" / "Environment" / "rooms.dae", "<COLLADA><library_geometries>");
+    struct Case
+    {
+        const char* name;
+        fs::path file;
+        std::string says; ///< on standard error
+        bool rendererStarts;
+    };
+    const Case cases[] = {
+        {"a missing document", copies / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist", false},
+        {"its environment's model missing", copies / "Lost" / "Sample Exhibition.qem",
+         "Sample Exhibition\\.qem.*\n.*Lost/Environment/rooms\\.dae.*is missing", false},
+        {"its environment's model broken", copies / "Broken" / "Sample Exhibition.qem",
+         "Sample Exhibition\\.qem.*\n.*Error in loading the 3D model.*\n.*Broken/Environment/rooms\\.dae",
+         true},
+    };
+    const auto started = [](bool starts) -> ::testing::Matcher<const std::string&> {
+        if (starts)
+            return ::testing::HasSubstr("the renderer starts");
+        return ::testing::Not(::testing::HasSubstr("the renderer starts"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                qem::setRendererConfigProvider(std::make_unique<NotedConfiguration>());
+                playAndFail(folder->app(), c.file);
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::AllOf(::testing::ContainsRegex(c.says), started(c.rendererStarts)));
     }
 }
 

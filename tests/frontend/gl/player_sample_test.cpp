@@ -116,14 +116,15 @@ TEST_F(PlayerOnTheSample, FollowsATourAndKeepsItsVisitLog)
 
     // A stop was entered, and the guidance said where.
     EXPECT_THAT(guidance, ::testing::Contains(::testing::StartsWith("You are at: Hall\n")));
-    EXPECT_THAT(statusTexts, ::testing::ElementsAre("", "Headlight ON", "Screenshot saved"));
+    const fs::path shot = folder.path() / "screenshot" / "2012-03-03T14-05-14.png";
+    EXPECT_THAT(statusTexts,
+                ::testing::ElementsAre("", "Headlight ON", "Screenshot saved: " + shot.string()));
     EXPECT_TRUE(player.statisticsShown());
     EXPECT_THAT(player.cursorChanges(),
                 ::testing::ElementsAre(qem::ViewCursor::Busy, qem::ViewCursor::Normal))
         << "busy while it loads";
 
     // The screenshot: a picture of the window, of its size.
-    const fs::path shot = folder.path() / "screenshot" / "2012-03-03T14-05-14.png";
     ASSERT_TRUE(fs::exists(shot));
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));

@@ -349,7 +349,8 @@ TEST_F(NaviDisplayTest, AMissingFileShowsTheErrorPage)
     manager->Update();
     render();
     EXPECT_EQ(navi->getCurrentURL(), qem::fileAddressOf(page("no such page.html")));
-    EXPECT_PRED2(near, pixel(199, 99), kWhite);
+    // The page is longer than the panel: its white lies beside the scroll bar.
+    EXPECT_PRED2(near, pixel(199 - Navi::kScrollBarWidth, 99), kWhite);
     int dark = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)

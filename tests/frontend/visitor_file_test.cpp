@@ -1,0 +1,68 @@
+// What the visitors' front ends refuse before their renderer starts, and the words that say why.
+
+#include "VisitorFile.h"
+
+#include "TempDir.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+const std::string kDocument = "<scene><navigation/><stops/><tours/></scene>";
+
+std::string withEnvironment(const std::string& file)
+{
+    return "<scene><environment name=\"Environment\" hidden=\"false\" file=\"" + file +
+           "\"><position x=\"0\" y=\"0\" z=\"0\"/></environment></scene>";
+}
+
+struct FileCase
+{
+    const char* name;
+    const char* file;
+    std::string content; ///< empty: no such file
+    ::testing::Matcher<const std::string&> problem;
+};
+
+TEST(VisitorFile, FilesThatCannotBeShownAreToldBeforeTheRendererStarts)
+{
+    const qem::test::TempDir folder;
+    qem::test::writeFile(folder / "Environment" / "room.dae", "<COLLADA/>");
+    fs::create_directories(folder / "Folder.qem");
+    const std::string lost = (folder / "Environment" / "gone.dae").string();
+    const FileCase cases[] = {
+        {"a document", "Show.qem", kDocument, ""},
+        {"a document with its environment", "Room.qem", withEnvironment("Environment/room.dae"), ""},
+        {"a bare model", "scene.dae", "<COLLADA/>", ""},
+        {"a type no visitor's front end shows", "notes.txt", "a note", "QEM cannot show this kind of file."},
+        {"a missing file", "Nowhere.qem", "", "The file does not exist or cannot be read."},
+        {"a folder", "Folder.qem", "", "The file does not exist or cannot be read."},
+        {"no document", "Broken.qem", "this is no exhibition",
+         AllOf(HasSubstr("Broken.qem"), HasSubstr("cannot be loaded"))},
+        {"a document whose environment's model is missing", "Lost.qem",
+         withEnvironment("Environment/gone.dae"),
+         AllOf(HasSubstr("\"" + lost + "\""), HasSubstr("is missing"))},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.empty())
+            qem::test::writeFile(folder / c.file, c.content);
+        EXPECT_THAT(qem::visitorFileProblem((folder / c.file).string()), c.problem);
+    }
+}
+
+TEST(VisitorFile, TheMessageNamesTheFileAndThenTheReason)
+{
+    EXPECT_EQ(qem::cannotShowMessage("/a/Show.qem", "Why."),
+              "The file \"/a/Show.qem\" cannot be shown.\nWhy.");
+    EXPECT_EQ(qem::cannotShowMessage("/a/Show.qem", ""), "The file \"/a/Show.qem\" cannot be shown.");
+}
+
+} // namespace
