@@ -24,7 +24,7 @@ void QEMCMS::installExpertModeSwitch()
 
 void QEMCMS::runExpertComputation(Stop& stop)
 {
-    qem::runProblemSettingsDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
+    qem::runProblemSettingsDialog(this, exhibition.get(), stop.getViewpoint().getProblem(), this);
 }
 
 void QEMCMS::setExpertMode(bool on)

@@ -403,7 +403,7 @@ void QEMCMS::runViewpointDialog(Stop& stop)
 
 void QEMCMS::runStopViewpointDialog(Stop& stop)
 {
-    qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
+    qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().getProblem(), this);
 }
 
 void QEMCMS::OnShowCamerasCheck(wxCommandEvent&)

@@ -223,8 +223,10 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         return refuse(reason);
     const TiXmlElement* scene = document.RootElement();
     // The engine settings first: they are the only part that can refuse the document, which then leaves
-    // nothing changed.
-    reason = qem::engineFailure([scene] { qem::readEngineXml(scene->FirstChildElement("zov")); });
+    // nothing changed. The engine takes them once the whole document has loaded.
+    qem::EngineSettings engineSettings;
+    reason = qem::engineFailure(
+        [&] { engineSettings = qem::readEngineSettings(scene->FirstChildElement("zov")); });
     if (!reason.empty())
         return refuse(reason);
     readNavigation(scene->FirstChildElement("navigation"));
@@ -248,6 +250,7 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         return refuse(failure.what());
     }
 
+    qem::useEngineSettings(std::move(engineSettings));
     if (const Stop* entry = e.getEntryStop(); entry && qem::runtime().view.avatarNode) {
         const qem::Pose pose = entry->getViewpoint().getPose();
         goToPose(pose.position, true, pose.orientation);

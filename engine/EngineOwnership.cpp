@@ -43,6 +43,35 @@ void freeConstraints(const ZOVProblem& problem, const std::vector<ZOVConstraint*
 
 namespace scopelet {
 
+void ProblemRelease::operator()(ZOVProblem* problem) const
+{
+    releaseProblem(problem);
+}
+
+void ConstraintRelease::operator()(ZOVConstraint* constraint) const
+{
+    freeLooseConstraint(constraint);
+}
+
+void EngineRelease::operator()(ZovCore* engine) const
+{
+    releaseEngine(engine);
+}
+
+bool addConstraint(ZOVProblem& problem, ConstraintPtr constraint)
+{
+    if (!constraint)
+        return false;
+    problem.addConstraint(constraint.get());
+    const auto held = problem.constraints.find(constraint->id);
+    if (held != problem.constraints.end() && held->second == constraint.get()) {
+        constraint.release();
+        return true;
+    }
+    freeConstraint(problem, constraint.release());
+    return false;
+}
+
 void releaseMeasures(ZOVConstraint& constraint)
 {
     delete constraint.softEvaluator;
@@ -115,9 +144,38 @@ void releaseEngine(ZovCore* engine)
 {
     if (!engine)
         return;
-    delete engine->solver;
-    delete engine->evaluator;
+    replaceSolver(*engine, nullptr);
+    replaceEvaluator(*engine, nullptr);
     delete engine;
+}
+
+void replaceSolver(ZovCore& engine, std::unique_ptr<ZOVSolver> solver)
+{
+    if (solver.get() == engine.solver) {
+        solver.release();
+        return;
+    }
+    const std::unique_ptr<ZOVSolver> old(engine.solver);
+    engine.solver = solver.release();
+}
+
+void replaceEvaluator(ZovCore& engine, std::unique_ptr<ZOVCameraEvaluator> evaluator)
+{
+    if (evaluator.get() == engine.evaluator) {
+        evaluator.release();
+        return;
+    }
+    const std::unique_ptr<ZOVCameraEvaluator> old(engine.evaluator);
+    engine.evaluator = evaluator.release();
+    if (!old)
+        return;
+    // Copied: each problem leaves the set as it lets go.
+    const std::set<ZOVProblem*> bound = old->getBoundProblems();
+    for (ZOVProblem* problem : bound) {
+        for (const auto& entry : problem->constraints)
+            releaseMeasures(*entry.second);
+        problem->setCameraEvaluator(nullptr);
+    }
 }
 
 } // namespace scopelet

@@ -8,6 +8,7 @@
 // The process-wide viewer-mode flag is not here: the document model reads it, so it lives with the model
 // (model/Process.h).
 
+#include "EngineOwnership.h"
 #include "ErrorReport.h"
 #include "RendererConfig.h"
 
@@ -219,13 +220,6 @@ struct EditingState
     Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
 };
 
-/// Frees the engine record with its solver and evaluator (scopelet::releaseEngine); defined out of line, so
-/// that this header needs only the record's name.
-struct EngineRecordDelete
-{
-    void operator()(ZovCore* engine) const;
-};
-
 /// The whole runtime state.
 struct RuntimeState
 {
@@ -236,8 +230,9 @@ struct RuntimeState
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;
-    std::unique_ptr<ZovCore, EngineRecordDelete> engine; ///< the engine record, from scene set-up to teardown
-    Ogre::Camera* engineCamera = nullptr;                ///< "QEM-ZOV Camera"
+    scopelet::EnginePtr engine;           ///< the engine record with its solver and evaluator, from scene
+                                          ///< set-up to teardown
+    Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;
     /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).

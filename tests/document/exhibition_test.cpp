@@ -12,6 +12,7 @@
 #include "StartUpEngine.h"
 #include "Cameras.h"
 
+#include "EngineOwnership.h"
 #include "MgrIntersectionTest.h"
 #include "PixelAccurateEvaluator.h"
 #include "ZovCore.h"
@@ -37,10 +38,11 @@ const fs::path kVase = fixturesDir() / "loaders" / "nested.dae";
 /// Settings an author may have given the engine in another exhibition: a small swarm, the pixel evaluator.
 void changeEngineSettings(Ogre::SceneManager* sm)
 {
-    auto* solver = new PSOSolver("Changed Solver");
+    auto solver = std::make_unique<PSOSolver>("Changed Solver");
     solver->setPSOParameters(20, 0.25f, 0.75f, 0.9f, 0.4f, 10, "Any");
-    qem::runtime().engine->setSolver(solver);
-    qem::runtime().engine->setCameraEvaluator(new PixelAccurateEvaluator(sm, "Changed Evaluator"));
+    scopelet::replaceSolver(*qem::runtime().engine, std::move(solver));
+    scopelet::replaceEvaluator(*qem::runtime().engine,
+                               std::make_unique<PixelAccurateEvaluator>(sm, "Changed Evaluator"));
 }
 
 class ExhibitionTest : public qem::test::DocumentSceneTest
