@@ -177,6 +177,7 @@ struct StartTransform
 /// layer's item manipulation).
 struct TransformRecord
 {
+    unsigned long serial = 0; ///< given as it goes on the undo stack, each a new one
     Item* item = nullptr;
     Ogre::Vector3 oldPosition, newPosition;
     Ogre::Quaternion oldOrientation, newOrientation;
@@ -217,6 +218,11 @@ struct EditingState
     int editMode = 1;         ///< what picks address: 1 items, 2 stop markers, 0 the tours page
     std::vector<std::unique_ptr<TransformRecord>> undoStack; ///< last element on top; owns its records
     std::vector<std::unique_ptr<TransformRecord>> redoStack;
+    unsigned long lastSerial = 0; ///< the serial of the record last put on the undo stack
+
+    /// Where the undo stack stands: the serial of its top record, 0 when empty. The same position means the
+    /// same item moves done; the document compares it with where it stood at its last save.
+    unsigned long undoPosition() const { return undoStack.empty() ? 0 : undoStack.back()->serial; }
     Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
 };
 
