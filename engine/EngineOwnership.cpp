@@ -10,6 +10,7 @@
 #include <OgreAxisAlignedBox.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -23,6 +24,19 @@ bool usedInProblem(const ZOVProblem& problem, const ZOVTarget* target)
             return true;
     }
     return false;
+}
+
+/// Puts `part` into the record's slot and hands back, to be freed, what the slot held; none when the slot
+/// holds `part` already.
+template <class Part> std::unique_ptr<Part> swapIn(Part*& slot, std::unique_ptr<Part> part)
+{
+    if (part.get() == slot) {
+        part.release();
+        return nullptr;
+    }
+    std::unique_ptr<Part> old(slot);
+    slot = part.release();
+    return old;
 }
 
 /// Frees constraints already out of the problem, then the targets among theirs the problem does not use.
@@ -151,22 +165,12 @@ void releaseEngine(ZovCore* engine)
 
 void replaceSolver(ZovCore& engine, std::unique_ptr<ZOVSolver> solver)
 {
-    if (solver.get() == engine.solver) {
-        solver.release();
-        return;
-    }
-    const std::unique_ptr<ZOVSolver> old(engine.solver);
-    engine.solver = solver.release();
+    swapIn(engine.solver, std::move(solver));
 }
 
 void replaceEvaluator(ZovCore& engine, std::unique_ptr<ZOVCameraEvaluator> evaluator)
 {
-    if (evaluator.get() == engine.evaluator) {
-        evaluator.release();
-        return;
-    }
-    const std::unique_ptr<ZOVCameraEvaluator> old(engine.evaluator);
-    engine.evaluator = evaluator.release();
+    const std::unique_ptr<ZOVCameraEvaluator> old = swapIn(engine.evaluator, std::move(evaluator));
     if (!old)
         return;
     // Copied: each problem leaves the set as it lets go.
