@@ -117,6 +117,8 @@ bool FrameHTML::save()
         saved = qem::saveDescription(m_richText->GetBuffer(), mEditorDocumentPath, mPagePath,
                                      mStop->getBehaviors());
     showDescription(mStop->getName(), mExhibitionFolder, &mStop->getDescription());
+    if (saved.pageWritten && onSaved)
+        onSaved();
 
     if (saved.problems.empty())
         return true;

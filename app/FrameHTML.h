@@ -12,6 +12,7 @@
 
 #include "dHTMLEditor.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     /// folder (nothing is then read or written).
     const std::string& pagePath() const { return mPagePath; }
     const std::string& editorDocumentPath() const { return mEditorDocumentPath; }
+
+    /// Told after each save that wrote the page, which rebuilt the stop's behaviours.
+    std::function<void()> onSaved;
 
 protected:
     /// Command events reach the window that has the keyboard focus first (so the text control cuts, copies,

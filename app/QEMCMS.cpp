@@ -21,6 +21,7 @@
 #include "Wizard.h"
 
 #include <OgreCamera.h>
+#include <tinyxml.h>
 #include <OgreSceneNode.h>
 
 #include <wx/bmpbuttn.h>
@@ -145,6 +146,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
     renderView = new RenderWx(m_panelRight, this, appFolder);
     tourGraph = new RenderGraph(m_panelRight, this);
+    tourGraph->onEdited = [this] { documentChanged(); };
     // The model and the runtime report what goes wrong; the editor shows it.
     qem::setErrorReporter([this](const std::string& title, const std::string& text) {
         wxMessageBox(qem::toWx(text), qem::toWx(title), wxOK | wxICON_ERROR, this);
@@ -204,11 +206,6 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     // Until an exhibition is open the frame shows its empty state alone, without the pages.
     showEmptyStateSoon();
 
-    mChangeWatch.SetOwner(this);
-    Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { updateTitle(); }, mChangeWatch.GetId());
-    mChangeWatch.Start(500);
-
     if (loadSample) {
         loadExhibition(qem::sampleExhibitionPath(appFolder));
     } else {
@@ -218,7 +215,6 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
 
 QEMCMS::~QEMCMS()
 {
-    mChangeWatch.Stop();
     // The document goes while the scene it lives in still stands; the runtime forgets this frame before the
     // 3-D view, a child window, tears the renderer down.
     if (exhibition) {
@@ -354,12 +350,35 @@ void QEMCMS::updateTitle()
     wxString title = _("QEM");
     if (exhibition) {
         const wxString name = wxFileName(qem::toWx(exhibition->getFilePath())).GetName();
-        const bool modified = exhibition->isModified();
+        const bool modified = exhibition->hasChanges();
         statusFollowsDocument(modified);
         title = (modified ? "*" : "") + name + " - " + title;
     }
     if (GetTitle() != title)
         SetTitle(title);
+}
+
+bool QEMCMS::editPart(const std::function<TiXmlElement*()>& part, const std::function<void()>& edit)
+{
+    const auto text = [&part] {
+        const std::unique_ptr<TiXmlElement> element(part());
+        TiXmlPrinter printer;
+        element->Accept(&printer);
+        return std::string(printer.CStr());
+    };
+    const std::string before = exhibition ? text() : std::string();
+    const bool done = qem::guardedCall(this, edit);
+    if (exhibition && text() != before)
+        exhibition->noteChange();
+    updateTitle();
+    return done;
+}
+
+void QEMCMS::documentChanged()
+{
+    if (exhibition)
+        exhibition->noteChange();
+    updateTitle();
 }
 
 void QEMCMS::clearExpertMode()
@@ -505,12 +524,14 @@ void QEMCMS::itemAdded(std::string item)
 {
     if (appendSelected(m_listItems, item))
         refreshItems();
+    updateTitle();
 }
 
 void QEMCMS::itemRemoved(std::string item)
 {
     if (removeNamed(m_listItems, item))
         refreshItems();
+    updateTitle();
 }
 
 void QEMCMS::stopAdded(std::string stop)
@@ -518,18 +539,21 @@ void QEMCMS::stopAdded(std::string stop)
     refreshShowCameras();
     if (appendSelected(m_listStops, stop))
         refreshStops();
+    updateTitle();
 }
 
 void QEMCMS::stopRemoved(std::string stop)
 {
     if (removeNamed(m_listStops, stop))
         refreshStops();
+    updateTitle();
 }
 
 void QEMCMS::tourAdded(std::string tour)
 {
     if (appendSelected(m_listTours, tour))
         refreshTours();
+    updateTitle();
 }
 
 void QEMCMS::tourRemoved(std::string tour)
@@ -537,17 +561,20 @@ void QEMCMS::tourRemoved(std::string tour)
     tourGraph->tourRemoved(tour);
     if (removeNamed(m_listTours, tour))
         refreshTours();
+    updateTitle();
 }
 
 void QEMCMS::tourStopAdded(std::string, std::string)
 {
     refreshTours();
+    updateTitle();
 }
 
 void QEMCMS::tourStopRemoved(std::string tour, std::string)
 {
     tourGraph->tourStopRemoved(tour);
     refreshTours();
+    updateTitle();
 }
 
 void QEMCMS::itemSelected(std::string item)
@@ -597,6 +624,7 @@ void QEMCMS::undoRedoChanged(bool undoEmpty, bool redoEmpty)
     // A moved item may block or open a way: the structure is made again at the next save.
     if (!undoEmpty && exhibition && exhibition->getEnvironment())
         exhibition->getEnvironment()->structureOutdated = true;
+    updateTitle();
 }
 
 void QEMCMS::itemSelected(Ogre::SceneNode* itemNode)

@@ -15,8 +15,6 @@
 #include "Listener.h"
 #include "WxQEMCMS.h"
 
-#include <wx/timer.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +23,7 @@
 
 class Exhibition;
 class Item;
+class TiXmlElement;
 class wxAcceleratorEntry;
 class wxPanel;
 class wxStaticText;
@@ -67,9 +66,11 @@ public:
     /// `renderFirst`) and says in the status line where it went; false, the reason shown, when it was not
     /// saved: the document then stays as it was, unsaved.
     bool saveExhibition(bool renderFirst = false);
-    /// The title: the open exhibition's name, after a "*" while it has changes its file does not hold
-    /// (Exhibition::isModified), then the program's name; the program's name alone without an exhibition.
-    /// Kept up to date by a watch on the document twice a second, and at once by whatever loads or saves.
+    /// The title: the open exhibition's name, after a "*" while it has changes since its last load or save
+    /// (Exhibition::hasChanges, by count: it costs the same whatever the document's size), then the
+    /// program's name; the program's name alone without an exhibition. Refreshed on the document's change
+    /// notices (the lists' additions and removals, the undo stack's changes), after every command that edits
+    /// the document, and by whatever loads or saves.
     void updateTitle();
     /// The document was looked at for the title's change mark (`modified`: it has changes its file does not
     /// hold): a change since the last look clears the status line, whose news are then old.
@@ -319,11 +320,16 @@ private:
     /// (none), with the Tours page locked; stopTourPreview goes back to the graph.
     void startTourPreview(StopInstance* stop);
     void stopTourPreview();
+    /// Runs `edit`, a command on the part of the open document that `part` writes (a stop, an item, a tour,
+    /// the engine's settings), guarded (qem::guardedCall): the document counts a change when the part's text
+    /// differs afterwards, so that a dialog cancelled or closed without a change counts none. The title
+    /// follows. False when the edit threw.
+    bool editPart(const std::function<TiXmlElement*()>& part, const std::function<void()>& edit);
+    /// A change of the open document that its own operations did not count; the title follows.
+    void documentChanged();
 
     std::string mAppFolder;
     int mExpertToggleId = wxWindow::NewControlId();
-    /// Looks at the document twice a second for the title's change mark.
-    wxTimer mChangeWatch;
     /// What the frame shows without an exhibition, in the right-hand panel.
     wxPanel* mEmptyState = nullptr;
     /// The window the empty state stands in for in the right-hand panel (the 3-D view or the tour graph).

@@ -29,7 +29,7 @@ void QEMCMS::installKeys()
 
 void QEMCMS::runExpertComputation(Stop& stop)
 {
-    qem::runProblemSettingsDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
+    qem::runProblemSettingsDialog(this, exhibition.get(), stop.getViewpoint().getProblem(), this);
 }
 
 void QEMCMS::setExpertMode(bool on)

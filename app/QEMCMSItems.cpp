@@ -386,10 +386,13 @@ void QEMCMS::OnHideItemCheck(wxCommandEvent& event)
     const bool hidden = fromMenu ? event.IsChecked() : m_checkHideItem->GetValue();
     // The item stays drawn in the editor; out of the collision world, the visitor walks through it and rays
     // pass it by. Viewers and the player leave it out when they load the document.
-    if (hidden)
-        item->hide();
-    else
-        item->show();
+    editPart([item] { return item->toXml(); },
+             [&] {
+                 if (hidden)
+                     item->hide();
+                 else
+                     item->show();
+             });
     if (fromMenu) {
         m_checkHideItem->SetValue(hidden);
         restorePointer();

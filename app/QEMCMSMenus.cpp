@@ -6,6 +6,7 @@
 #include "Connectivity.h"
 #include "DialogHelp.h"
 #include "DialogYesNo.h"
+#include "DefaultEngine.h"
 #include "DialogZovSettings.h"
 #include "Exhibition.h"
 #include "FileFilters.h"
@@ -377,9 +378,8 @@ void QEMCMS::OnShowStructureSelected(wxCommandEvent& event)
 
 void QEMCMS::OnZovParametersSelected(wxCommandEvent&)
 {
-    qem::guardedCall(this, [&] {
-        qem::showZovSettings(this, qem::runtime().engine.get(), renderView->getSceneManager());
-    });
+    editPart([] { return writeEngineXml(); },
+             [&] { qem::showZovSettings(this, qem::runtime().engine.get(), renderView->getSceneManager()); });
 }
 
 void QEMCMS::OnShowLogSelected(wxCommandEvent&)

@@ -339,6 +339,7 @@ void QEMCMS::showRenamed()
     }
     refreshTourStops();
     tourGraph->Refresh();
+    updateTitle();
 }
 
 void QEMCMS::OnSetClick(wxCommandEvent&)
@@ -350,11 +351,12 @@ void QEMCMS::OnSetClick(wxCommandEvent&)
 void QEMCMS::setViewpoint(Stop& stop, const qem::Pose& pose)
 {
     wxBusyCursor busy;
-    qem::guardedCall(this, [&] {
-        VolumesHidden hidden(exhibition->getEnvironment());
-        renderView->renderFrame();
-        stop.getViewpoint().setPose(exhibition->getFolder(), pose);
-    });
+    editPart([&stop] { return stop.toXml(); },
+             [&] {
+                 VolumesHidden hidden(exhibition->getEnvironment());
+                 renderView->renderFrame();
+                 stop.getViewpoint().setPose(exhibition->getFolder(), pose);
+             });
     showThumbnail(stop);
     tourGraph->refreshThumbnails();
     // The entry stop's height bounds the automatic structure: it is made again at the next save.
@@ -375,7 +377,8 @@ void QEMCMS::OnComputeClick(wxCommandEvent&)
     const bool panelShown = qem::runtime().description.descriptionShown;
     if (panelShown)
         hideDescriptionDisplay(true);
-    qem::guardedCall(this, [&] { runViewpointDialog(*stop); });
+    // The dialogs edit the stop's problem.
+    editPart([stop] { return stop->toXml(); }, [&] { runViewpointDialog(*stop); });
     if (const std::optional<qem::ViewPose> computed = std::exchange(computedView, std::nullopt)) {
         DialogYesNo question(this, _("Stop"),
                              wxString::Format(_("Do you want to use the computed camera for the '%s' stop?"),
@@ -405,7 +408,7 @@ void QEMCMS::runViewpointDialog(Stop& stop)
 
 void QEMCMS::runStopViewpointDialog(Stop& stop)
 {
-    qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().problem, this);
+    qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().getProblem(), this);
 }
 
 void QEMCMS::OnShowCamerasCheck(wxCommandEvent&)
@@ -425,25 +428,26 @@ void QEMCMS::OnSourceChoice(wxCommandEvent&)
     StopDescription& description = stop->getDescription();
     const int chosen = m_choiceSource->GetSelection();
     if (chosen != description.source) {
-        qem::guardedCall(this, [&] {
-            switch (chosen) {
-            case StopDescription::SourceOwn:
-                if (description.setOwnFile(exhibition->getFolder(), stop->getFolder()))
-                    openDescriptionEditor(*stop);
-                break;
-            case StopDescription::SourceUrl:
-                askAddress(this, description, wxEmptyString);
-                break;
-            case StopDescription::SourceChosenFile:
-                chooseDescriptionFile(*stop);
-                break;
-            case StopDescription::SourceNone:
-                description.setNone();
-                break;
-            default:
-                break;
-            }
-        });
+        editPart([stop] { return stop->toXml(); },
+                 [&] {
+                     switch (chosen) {
+                     case StopDescription::SourceOwn:
+                         if (description.setOwnFile(exhibition->getFolder(), stop->getFolder()))
+                             openDescriptionEditor(*stop);
+                         break;
+                     case StopDescription::SourceUrl:
+                         askAddress(this, description, wxEmptyString);
+                         break;
+                     case StopDescription::SourceChosenFile:
+                         chooseDescriptionFile(*stop);
+                         break;
+                     case StopDescription::SourceNone:
+                         description.setNone();
+                         break;
+                     default:
+                         break;
+                     }
+                 });
     }
     // A cancelled choice shows the source in force again.
     wxCommandEvent empty;
@@ -456,22 +460,23 @@ void QEMCMS::OnEditDescriptionClick(wxCommandEvent&)
     if (!stop)
         return;
     StopDescription& description = stop->getDescription();
-    qem::guardedCall(this, [&] {
-        switch (description.source) {
-        case StopDescription::SourceOwn:
-            openDescriptionEditor(*stop);
-            break;
-        case StopDescription::SourceUrl:
-            askAddress(this, description,
-                       qem::toWx(description.getFilePath(exhibition->getFolder(), true, false)));
-            break;
-        case StopDescription::SourceChosenFile:
-            chooseDescriptionFile(*stop);
-            break;
-        default:
-            break;
-        }
-    });
+    editPart([stop] { return stop->toXml(); },
+             [&] {
+                 switch (description.source) {
+                 case StopDescription::SourceOwn:
+                     openDescriptionEditor(*stop);
+                     break;
+                 case StopDescription::SourceUrl:
+                     askAddress(this, description,
+                                qem::toWx(description.getFilePath(exhibition->getFolder(), true, false)));
+                     break;
+                 case StopDescription::SourceChosenFile:
+                     chooseDescriptionFile(*stop);
+                     break;
+                 default:
+                     break;
+                 }
+             });
     wxCommandEvent empty;
     OnStopListSelected(empty);
 }
@@ -479,8 +484,9 @@ void QEMCMS::OnEditDescriptionClick(wxCommandEvent&)
 void QEMCMS::openDescriptionEditor(Stop& stop)
 {
     // The editor shows itself, keeps the other windows disabled while it is open and destroys itself on
-    // close: the page keeps no pointer to it.
-    new FrameHTML(this, exhibition->getFolder(), &stop);
+    // close: the page keeps no pointer to it. Each save writes the page's links into the stop's behaviours.
+    auto* editor = new FrameHTML(this, exhibition->getFolder(), &stop);
+    editor->onSaved = [this] { documentChanged(); };
 }
 
 bool QEMCMS::chooseDescriptionFile(Stop& stop)
@@ -524,7 +530,8 @@ void QEMCMS::OnShowDisplayCheck(wxCommandEvent&)
 void QEMCMS::OnSettingsClick(wxCommandEvent&)
 {
     if (Stop* stop = selectedStop())
-        FrameOSD settings(this, &stop->getDescription(), renderView->getRenderWindow());
+        editPart([stop] { return stop->toXml(); },
+                 [&] { FrameOSD settings(this, &stop->getDescription(), renderView->getRenderWindow()); });
 }
 
 void QEMCMS::OnCreateBehaviorClick(wxCommandEvent&)
@@ -541,6 +548,7 @@ void QEMCMS::OnDeleteBehaviorClick(wxCommandEvent&)
         return;
     m_listBehaviors->SetSelection(wxNOT_FOUND);
     stop->getBehaviors().erase(static_cast<std::size_t>(index));
+    documentChanged();
     // The list follows at once, so that its lines keep matching the behaviours a next Delete removes.
     fillBehaviors(m_listBehaviors, stop->getBehaviors());
 }

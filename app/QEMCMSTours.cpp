@@ -224,8 +224,10 @@ void QEMCMS::editTourStopCondition(bool entry)
     StopInstance* stop = selectedTourStop();
     if (!selectedTour() || !stop || !behaviourDialogs)
         return;
-    if (qem::askStopCondition(*behaviourDialogs, this, *stop, entry, exhibition->getItems().getNames()))
+    if (qem::askStopCondition(*behaviourDialogs, this, *stop, entry, exhibition->getItems().getNames())) {
         refreshTourStops();
+        documentChanged();
+    }
 }
 
 void QEMCMS::OnPreviewClick(wxCommandEvent&)

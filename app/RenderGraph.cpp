@@ -293,11 +293,10 @@ void RenderGraph::onLeftDown(Point point)
         while (&transitions.at(index) != transition)
             ++index;
         const std::string target = instance->getSuccessors()[index]->getStopName();
-        if (mDialogs) {
-            qem::storeTransition(
-                *instance, *transition,
-                mDialogs->editTransition(this, instance->getStop(), target, *transition, itemNames()));
-        }
+        if (mDialogs && qem::storeTransition(*instance, *transition,
+                                             mDialogs->editTransition(this, instance->getStop(), target,
+                                                                      *transition, itemNames())))
+            edited();
         Refresh(true);
         return;
     }
@@ -315,6 +314,7 @@ void RenderGraph::editStopCondition(StopInstance& instance, bool entry)
     if (mDialogs && qem::askStopCondition(*mDialogs, this, instance, entry, itemNames())) {
         // The page shows the new condition on hearing of the stop again.
         report(instance);
+        edited();
     }
     Refresh(true);
 }
@@ -339,6 +339,8 @@ void RenderGraph::onLeftUp(Point point)
         endDragImage();
         mGestureInstance->shown = true;
         Refresh(true);
+        if (point.x != mGesturePoint.x || point.y != mGesturePoint.y)
+            edited();
     }
     mGestureInstance = nullptr;
 }
@@ -367,6 +369,13 @@ void RenderGraph::connect(StopInstance& source, StopInstance& target)
     if (action.end != qem::DialogEnd::Accepted || !action.action)
         return;
     source.addTransition(std::move(condition.condition), std::move(action.action), &target);
+    edited();
+}
+
+void RenderGraph::edited()
+{
+    if (onEdited)
+        onEdited();
 }
 
 void RenderGraph::beginDrag(const wxMouseEvent& event)

@@ -24,6 +24,7 @@
 #include <wx/dragimag.h>
 #include <wx/scrolwin.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -71,6 +72,9 @@ public:
     void selectStop(StopInstance* instance);
     /// Where the graph asks its questions (not owned); none asks nothing.
     void setBehaviourDialogs(qem::BehaviourDialogs* dialogs) { mDialogs = dialogs; }
+    /// Told after each edit of the shown tour the graph makes (a transition added, changed or removed, a
+    /// condition changed, a stop moved).
+    std::function<void()> onEdited;
 
     /// The document took a stop out of the tour `tour`, or removed the tour: the graph drops what it holds of
     /// them, since they are destroyed right after the report.
@@ -126,6 +130,7 @@ private:
     /// Drops the instances the shown tour no longer has.
     void followTour();
     void report(const StopInstance& instance);
+    void edited();
     std::vector<std::string> itemNames() const;
 
     Tour* mTour = nullptr;

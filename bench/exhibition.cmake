@@ -1,6 +1,4 @@
 # A whole exhibition loaded and saved, beside its environment and models loaded straight through the loader
 # (renders: run it under xvfb-run). Uses the GL renderer root and the runtime scene of the test fixtures.
-if(TARGET qem_runtime_test_support)
-  qem_add_bench(exhibition SOURCES ${CMAKE_CURRENT_LIST_DIR}/exhibition.cpp
-                LIBS qem_document qem_runtime_test_support)
-endif()
+qem_add_bench(exhibition SOURCES ${CMAKE_CURRENT_LIST_DIR}/exhibition.cpp
+              LIBS qem_document qem_runtime_test_support DEPENDS qem_sample)

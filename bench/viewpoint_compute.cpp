@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         Stop* stop = exhibition->findStop(kStop);
         if (!stop)
             fail(std::string("the exhibition has no stop ") + kStop);
-        ZOVProblem* problem = stop->getViewpoint().problem;
+        ZOVProblem* problem = stop->getViewpoint().getProblem();
 
         // The engine's solver, seeded alike for every search.
         qem::RuntimeState& state = qem::runtime();

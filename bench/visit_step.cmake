@@ -1,6 +1,4 @@
 # The visit step beside the runtime frame of the same scene, the transport's frame on a long route, and the
 # bytes the undo and redo stacks hold over many steps (needs a display: run it under xvfb-run).
-if(TARGET qem_visit AND TARGET qem_test_support)
-  qem_add_bench(visit_step SOURCES ${CMAKE_CURRENT_LIST_DIR}/visit_step.cpp LIBS qem_visit qem_test_support)
-  add_dependencies(visit_step qem_media)
-endif()
+qem_add_bench(visit_step SOURCES ${CMAKE_CURRENT_LIST_DIR}/visit_step.cpp LIBS qem_visit qem_test_support
+              DEPENDS qem_media)

@@ -228,8 +228,10 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         return refuse(reason);
     const TiXmlElement* scene = document.RootElement();
     // The engine settings first: they are the only part that can refuse the document, which then leaves
-    // nothing changed.
-    reason = qem::engineFailure([scene] { qem::readEngineXml(scene->FirstChildElement("zov")); });
+    // nothing changed. The engine takes them once the whole document has loaded.
+    qem::EngineSettings engineSettings;
+    reason = qem::engineFailure(
+        [&] { engineSettings = qem::readEngineSettings(scene->FirstChildElement("zov")); });
     if (!reason.empty())
         return refuse(reason);
     readNavigation(scene->FirstChildElement("navigation"));
@@ -253,11 +255,13 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         return refuse(failure.what());
     }
 
+    qem::useEngineSettings(std::move(engineSettings));
     if (const Stop* entry = e.getEntryStop(); entry && qem::runtime().view.avatarNode) {
         const qem::Pose pose = entry->getViewpoint().getPose();
         goToPose(pose.position, true, pose.orientation);
     }
     e.mSavedText = e.toText();
+    e.markSaved();
     banner("**           Exhibition loaded       **", kLongFrame);
     return exhibition;
 }
@@ -305,6 +309,7 @@ bool Exhibition::save()
         return false;
     }
     mSavedText = std::move(text);
+    markSaved();
     banner("**       Exhibition saved     **");
     return true;
 }
@@ -332,6 +337,17 @@ std::string Exhibition::toText() const
 bool Exhibition::isModified() const
 {
     return toText() != mSavedText;
+}
+
+bool Exhibition::hasChanges() const
+{
+    return mChanges != mSavedChanges || qem::runtime().editing.undoPosition() != mSavedMoves;
+}
+
+void Exhibition::markSaved()
+{
+    mSavedChanges = mChanges;
+    mSavedMoves = qem::runtime().editing.undoPosition();
 }
 
 void Exhibition::updateStructure()
@@ -386,6 +402,7 @@ bool Exhibition::changeEnvironment(const std::string& modelFile)
     } catch (const qem::ImportRefused& refused) {
         reportError(refused.what());
     }
+    noteChange();
     const bool saved = save();
     return mEnvironment && saved;
 }
@@ -401,7 +418,7 @@ Item* Exhibition::addItem(const std::string& name, const std::string& modelFile)
     Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile);
     if (item)
         markStructureOutdated();
-    return item;
+    return noted(item);
 }
 
 void Exhibition::removeItem(const std::string& name)
@@ -410,6 +427,7 @@ void Exhibition::removeItem(const std::string& name)
         return;
     mItems->remove(name, getFolder());
     markStructureOutdated();
+    noteChange();
 }
 
 Item* Exhibition::cloneItem(const std::string& name, const Item& item)
@@ -417,7 +435,7 @@ Item* Exhibition::cloneItem(const std::string& name, const Item& item)
     Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder());
     if (clone)
         markStructureOutdated();
-    return clone;
+    return noted(clone);
 }
 
 Item* Exhibition::findItem(const std::string& name) const
@@ -427,13 +445,13 @@ Item* Exhibition::findItem(const std::string& name) const
 
 Stop* Exhibition::addStop(const std::string& name)
 {
-    return mStops->createStop(name, getFolder());
+    return noted(mStops->createStop(name, getFolder()));
 }
 
 void Exhibition::removeStop(const std::string& name)
 {
     mTours->removeStopEverywhere(name);
-    mStops->remove(name, getFolder());
+    noted(mStops->remove(name, getFolder()));
 }
 
 Stop* Exhibition::findStop(const std::string& name) const
@@ -443,12 +461,12 @@ Stop* Exhibition::findStop(const std::string& name) const
 
 bool Exhibition::addTour(const std::string& name)
 {
-    return mTours->add(name, getEntryStop(), getFolder());
+    return noted(mTours->add(name, getEntryStop(), getFolder()));
 }
 
 void Exhibition::removeTour(const std::string& name)
 {
-    mTours->remove(name, getEntryStop(), getFolder());
+    noted(mTours->remove(name, getEntryStop(), getFolder()));
 }
 
 Tour* Exhibition::findTour(const std::string& name) const
@@ -458,12 +476,12 @@ Tour* Exhibition::findTour(const std::string& name) const
 
 bool Exhibition::addTourStop(const std::string& tour, const std::string& stop)
 {
-    return mTours->addStopToTour(tour, stop);
+    return noted(mTours->addStopToTour(tour, stop));
 }
 
 bool Exhibition::removeTourStop(const std::string& tour, const std::string& stop)
 {
-    return mTours->removeStopFromTour(tour, stop);
+    return noted(mTours->removeStopFromTour(tour, stop));
 }
 
 bool Exhibition::refuseRename(const std::string& newName, bool taken) const
@@ -505,6 +523,7 @@ bool Exhibition::rename(Named* thing, const Named* holder, qem::TargetKind kind,
     const std::string previous = oldName;
     thing->setName(newName);
     renameEverywhere(kind, previous, newName);
+    noteChange();
     return true;
 }
 

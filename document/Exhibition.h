@@ -73,8 +73,18 @@ public:
     /// The document as save would write it now, the structure as it stands (not brought up to date).
     std::string toText() const;
     /// Whether the document differs from what its last load or save left in its file (toText then and now):
-    /// every change counts, whatever made it, and a change undone no longer does.
+    /// every change counts, whatever made it, and a change undone no longer does. It writes the whole
+    /// document: the editor asks it before it closes or replaces one, never in passing.
     bool isModified() const;
+    /// Counts a change of the document made outside its own operations (an element's setter, an edit in a
+    /// dialog), for hasChanges.
+    void noteChange() { ++mChanges; }
+    /// Whether the document has changed since its last load or save, told from counts at the same cost
+    /// whatever its size (the editor's title asks at every change): each of its own operations that changed
+    /// something and each noted change count until the next save, and the item moves on the undo stack count
+    /// as long as the stack stands elsewhere than it stood then (undoing a move takes it back). A change
+    /// reverted by hand still counts; isModified, which compares the text, no longer sees it.
+    bool hasChanges() const;
     /// Brings the environment's structure up to date for the current avatar, its top at the first stop's
     /// height, as save does before writing; without an environment or a stop nothing changes.
     void updateStructure();
@@ -185,6 +195,19 @@ private:
     std::unique_ptr<Items> mItems;
     std::unique_ptr<Stops> mStops;
     std::unique_ptr<Tours> mTours;
+    /// Counts a change when the operation did something (a thing made, or true), and hands its result on.
+    template <class Result> Result noted(Result done)
+    {
+        if (done)
+            noteChange();
+        return done;
+    }
+    /// Starts the counts of hasChanges afresh: the document is as its file holds it.
+    void markSaved();
+
     /// toText() as of the last load or save.
     std::string mSavedText;
+    unsigned long mChanges = 0;      ///< changes counted since the document was made
+    unsigned long mSavedChanges = 0; ///< mChanges at the last load or save
+    unsigned long mSavedMoves = 0;   ///< where the item moves' undo stack stood then
 };

@@ -5,7 +5,9 @@ bool scopelet::pairKind(ZOVConstraintType type)
     return type == ZOV_SCREEN_SEPARATION || type == ZOV_RELATIVE_SPATIAL_LOCATION;
 }
 
-ZOVConstraint* scopelet::makeConstraint(const ConstraintValues& v)
+namespace {
+
+ZOVConstraint* newConstraint(const scopelet::ConstraintValues& v)
 {
     switch (v.type) {
     case ZOV_IN_VIEW_VOLUME:
@@ -36,4 +38,11 @@ ZOVConstraint* scopelet::makeConstraint(const ConstraintValues& v)
     }
     return new DistanceToCameraConstraint(v.id, v.first, v.desired, v.min, v.max, v.weight, v.startTime,
                                           v.endTime);
+}
+
+} // namespace
+
+scopelet::ConstraintPtr scopelet::makeConstraint(const ConstraintValues& values)
+{
+    return ConstraintPtr(newConstraint(values));
 }

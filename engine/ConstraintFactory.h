@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineOwnership.h"
 #include "ScopeletExport.h"
 #include "ZOVConstraint.h"
 
@@ -34,8 +35,8 @@ struct ConstraintValues
 /// Whether constraints of the kind are about two targets (screen separation, relative spatial location).
 SCOPELET_EXPORT bool pairKind(ZOVConstraintType type);
 
-/// A new constraint of the values' kind, referring to their targets (which stay the caller's to free, see
-/// EngineOwnership.h).
-SCOPELET_EXPORT ZOVConstraint* makeConstraint(const ConstraintValues& values);
+/// A new constraint of the values' kind on their targets: the pointer owns both, until it hands them to a
+/// problem (scopelet::addConstraint); a constraint that never goes into one frees its targets with itself.
+SCOPELET_EXPORT ConstraintPtr makeConstraint(const ConstraintValues& values);
 
 } // namespace scopelet

@@ -10,6 +10,7 @@
 #include <OgreAxisAlignedBox.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -23,6 +24,19 @@ bool usedInProblem(const ZOVProblem& problem, const ZOVTarget* target)
             return true;
     }
     return false;
+}
+
+/// Puts `part` into the record's slot and hands back, to be freed, what the slot held; none when the slot
+/// holds `part` already.
+template <class Part> std::unique_ptr<Part> swapIn(Part*& slot, std::unique_ptr<Part> part)
+{
+    if (part.get() == slot) {
+        part.release();
+        return nullptr;
+    }
+    std::unique_ptr<Part> old(slot);
+    slot = part.release();
+    return old;
 }
 
 /// Frees constraints already out of the problem, then the targets among theirs the problem does not use.
@@ -42,6 +56,35 @@ void freeConstraints(const ZOVProblem& problem, const std::vector<ZOVConstraint*
 } // namespace
 
 namespace scopelet {
+
+void ProblemRelease::operator()(ZOVProblem* problem) const
+{
+    releaseProblem(problem);
+}
+
+void ConstraintRelease::operator()(ZOVConstraint* constraint) const
+{
+    freeLooseConstraint(constraint);
+}
+
+void EngineRelease::operator()(ZovCore* engine) const
+{
+    releaseEngine(engine);
+}
+
+bool addConstraint(ZOVProblem& problem, ConstraintPtr constraint)
+{
+    if (!constraint)
+        return false;
+    problem.addConstraint(constraint.get());
+    const auto held = problem.constraints.find(constraint->id);
+    if (held != problem.constraints.end() && held->second == constraint.get()) {
+        constraint.release();
+        return true;
+    }
+    freeConstraint(problem, constraint.release());
+    return false;
+}
 
 void releaseMeasures(ZOVConstraint& constraint)
 {
@@ -115,9 +158,28 @@ void releaseEngine(ZovCore* engine)
 {
     if (!engine)
         return;
-    delete engine->solver;
-    delete engine->evaluator;
+    replaceSolver(*engine, nullptr);
+    replaceEvaluator(*engine, nullptr);
     delete engine;
+}
+
+void replaceSolver(ZovCore& engine, std::unique_ptr<ZOVSolver> solver)
+{
+    swapIn(engine.solver, std::move(solver));
+}
+
+void replaceEvaluator(ZovCore& engine, std::unique_ptr<ZOVCameraEvaluator> evaluator)
+{
+    const std::unique_ptr<ZOVCameraEvaluator> old = swapIn(engine.evaluator, std::move(evaluator));
+    if (!old)
+        return;
+    // Copied: each problem leaves the set as it lets go.
+    const std::set<ZOVProblem*> bound = old->getBoundProblems();
+    for (ZOVProblem* problem : bound) {
+        for (const auto& entry : problem->constraints)
+            releaseMeasures(*entry.second);
+        problem->setCameraEvaluator(nullptr);
+    }
 }
 
 } // namespace scopelet

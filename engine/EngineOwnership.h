@@ -10,10 +10,13 @@
 
 #include <OgreMath.h>
 
+#include <memory>
 #include <string>
 
+class ZOVCameraEvaluator;
 class ZOVConstraint;
 class ZOVProblem;
+class ZOVSolver;
 class ZovCore;
 
 namespace Ogre {
@@ -21,6 +24,32 @@ class AxisAlignedBox;
 }
 
 namespace scopelet {
+
+/// Deleters of the owning pointers below, each freeing through the call of this file its comment names.
+struct SCOPELET_EXPORT ProblemRelease
+{
+    void operator()(ZOVProblem* problem) const; ///< releaseProblem
+};
+struct SCOPELET_EXPORT ConstraintRelease
+{
+    void operator()(ZOVConstraint* constraint) const; ///< freeLooseConstraint
+};
+struct SCOPELET_EXPORT EngineRelease
+{
+    void operator()(ZovCore* engine) const; ///< releaseEngine
+};
+
+/// A problem with everything it points to: its constraints, their targets and measures, its boxes.
+using ProblemPtr = std::unique_ptr<ZOVProblem, ProblemRelease>;
+/// A constraint in no problem, with its targets and measures.
+using ConstraintPtr = std::unique_ptr<ZOVConstraint, ConstraintRelease>;
+/// An engine record with its solver and evaluator (not its problem).
+using EnginePtr = std::unique_ptr<ZovCore, EngineRelease>;
+
+/// Puts the constraint into the problem, whose owner frees it from then on (releaseProblem,
+/// releaseConstraint). One whose id the problem has already is refused and freed, with those of its targets
+/// no constraint of the problem uses. Whether it was added.
+SCOPELET_EXPORT bool addConstraint(ZOVProblem& problem, ConstraintPtr constraint);
 
 /// Frees the measures attached to the constraint (soft and hard) and leaves it with none.
 SCOPELET_EXPORT void releaseMeasures(ZOVConstraint& constraint);
@@ -50,5 +79,11 @@ SCOPELET_EXPORT void releaseProblem(ZOVProblem* problem);
 /// Frees an engine record with its solver and its evaluator. Not its problem, which belongs to whoever set
 /// it (a stop). Nothing for null.
 SCOPELET_EXPORT void releaseEngine(ZovCore* engine);
+
+/// Gives an engine record that owns its solver (one freed by releaseEngine) a new one, and frees the old.
+SCOPELET_EXPORT void replaceSolver(ZovCore& engine, std::unique_ptr<ZOVSolver> solver);
+/// Gives an engine record that owns its evaluator a new one, and frees the old: first every problem set up on
+/// the old one lets go of the measures it attached to their constraints, and of the evaluator itself.
+SCOPELET_EXPORT void replaceEvaluator(ZovCore& engine, std::unique_ptr<ZOVCameraEvaluator> evaluator);
 
 } // namespace scopelet

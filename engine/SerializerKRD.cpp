@@ -17,21 +17,17 @@
 #include <OgreStringConverter.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
-/// What the reader made, until it hands it over.
-struct ReadDeleter
-{
-    void operator()(ZOVConstraint* made) const { scopelet::freeLooseConstraint(made); }
-    void operator()(ZOVProblem* made) const { scopelet::releaseProblem(made); }
-};
-using OwnedConstraint = std::unique_ptr<ZOVConstraint, ReadDeleter>;
-using OwnedProblem = std::unique_ptr<ZOVProblem, ReadDeleter>;
+using scopelet::ConstraintPtr;
+using scopelet::ProblemPtr;
 
 /// The evaluator kinds the engine XML can name.
 std::unique_ptr<ZOVCameraEvaluator> newEvaluator(const std::string& type, Ogre::SceneManager* sceneManager,
@@ -70,12 +66,22 @@ RelativeSpatialDescriptor readDescriptor(const TiXmlElement* element)
     return static_cast<RelativeSpatialDescriptor>(static_cast<int>(value));
 }
 
-OwnedConstraint readConstraint(Ogre::SceneManager* sceneManager, const TiXmlElement* element,
-                               const std::string& id)
+/// The kind a "type" names; a name of no kind (a misspelt one) is refused rather than read as another kind.
+ZOVConstraintType readConstraintType(const TiXmlElement* element)
+{
+    const std::string name = SerializerKRD::GET(element, "type");
+    const std::vector<std::string>& names = scopelet::constraintTypeNames();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        throw "type '" + name + "' not recognized";
+    return ZOVConstraint::GET_CONSTRAINT_TYPE(name);
+}
+
+ConstraintPtr constraintFrom(Ogre::SceneManager* sceneManager, const TiXmlElement* element,
+                             const std::string& id)
 {
     scopelet::ConstraintValues v;
     v.id = id;
-    v.type = ZOVConstraint::GET_CONSTRAINT_TYPE(SerializerKRD::GET(element, "type"));
+    v.type = readConstraintType(element);
     v.weight = SerializerKRD::GET_FLOAT(element, "weight");
     v.startTime = SerializerKRD::GET_FLOAT(element, "fromTime");
     v.endTime = SerializerKRD::GET_FLOAT(element, "toTime");
@@ -108,17 +114,14 @@ OwnedConstraint readConstraint(Ogre::SceneManager* sceneManager, const TiXmlElem
     };
     std::unique_ptr<ZOVTarget> second = scopelet::pairKind(v.type) ? target("object1") : nullptr;
     std::unique_ptr<ZOVTarget> first = target("object0");
-    v.first = first.get();
-    v.second = second.get();
-    OwnedConstraint owned(scopelet::makeConstraint(v));
-    first.release();
-    second.release();
-    return owned;
+    v.first = first.release();
+    v.second = second.release();
+    return scopelet::makeConstraint(v);
 }
 
-OwnedProblem readProblem(Ogre::SceneManager* sceneManager, const TiXmlElement* element, const std::string& id)
+ProblemPtr problemFrom(Ogre::SceneManager* sceneManager, const TiXmlElement* element, const std::string& id)
 {
-    OwnedProblem problem(new ZOVProblem(id));
+    ProblemPtr problem(new ZOVProblem(id));
     const Ogre::Vector3 lookAtUpper =
         scopelet::parseVector3(SerializerKRD::GET(element, "lookAtUpperCorner"));
     const Ogre::Vector3 lookAtLower =
@@ -135,14 +138,10 @@ OwnedProblem readProblem(Ogre::SceneManager* sceneManager, const TiXmlElement* e
     problem->positionBox = newBox(positionLower, positionUpper);
 
     const TiXmlElement* list = element->FirstChildElement("constraints");
+    // A repeated id keeps the first constraint; the later one goes.
     for (const TiXmlElement* child = list ? list->FirstChildElement("constraint") : nullptr; child;
-         child = child->NextSiblingElement("constraint")) {
-        OwnedConstraint constraint(SerializerKRD::GET_CONSTRAINT(sceneManager, child));
-        problem->addConstraint(constraint.get());
-        // A repeated id keeps the first constraint; the later one belongs to no one and goes.
-        if (problem->constraints.at(constraint->id) == constraint.get())
-            constraint.release();
-    }
+         child = child->NextSiblingElement("constraint"))
+        scopelet::addConstraint(*problem, scopelet::readConstraint(sceneManager, child));
     return problem;
 }
 
@@ -283,21 +282,58 @@ TiXmlElement* SerializerKRD::GET_XML(ZovCore* core)
 
 ZOVProblem* SerializerKRD::GET_PROBLEM(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
 {
-    if (!element)
-        throw std::string("XML element for the ZOV problem not found");
-    const std::string id = idOf("problem", element);
-    return inContext("problem", id, [&] { return readProblem(sceneManager, element, id); }).release();
+    return scopelet::readProblem(sceneManager, element).release();
 }
 
 ZOVConstraint* SerializerKRD::GET_CONSTRAINT(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
 {
-    if (!element)
-        throw std::string("XML element for the ZOV constraint not found");
-    const std::string id = idOf("constraint", element);
-    return inContext("constraint", id, [&] { return readConstraint(sceneManager, element, id); }).release();
+    return scopelet::readConstraint(sceneManager, element).release();
 }
 
 PSOSolver* SerializerKRD::GET_SOLVER(const TiXmlElement* element)
+{
+    return scopelet::readSolver(element).release();
+}
+
+ZOVCameraEvaluator* SerializerKRD::GET_EVALUATOR(Ogre::SceneManager* sceneManager,
+                                                 const TiXmlElement* element)
+{
+    return scopelet::readEvaluator(sceneManager, element).release();
+}
+
+ZovCore* SerializerKRD::GET_ZOV(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV not found");
+    ProblemPtr problem = scopelet::readProblem(sceneManager, element->FirstChildElement("problem"));
+    std::unique_ptr<ZOVSolver> solver = scopelet::readSolver(element->FirstChildElement("solver"));
+    std::unique_ptr<ZOVCameraEvaluator> evaluator =
+        scopelet::readEvaluator(sceneManager, element->FirstChildElement("evaluator"));
+    scopelet::EnginePtr core(new ZovCore());
+    scopelet::replaceSolver(*core, std::move(solver));
+    scopelet::replaceEvaluator(*core, std::move(evaluator));
+    core->problem = problem.release();
+    return core.release();
+}
+
+scopelet::ProblemPtr scopelet::readProblem(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV problem not found");
+    const std::string id = idOf("problem", element);
+    return inContext("problem", id, [&] { return problemFrom(sceneManager, element, id); });
+}
+
+scopelet::ConstraintPtr scopelet::readConstraint(Ogre::SceneManager* sceneManager,
+                                                 const TiXmlElement* element)
+{
+    if (!element)
+        throw std::string("XML element for the ZOV constraint not found");
+    const std::string id = idOf("constraint", element);
+    return inContext("constraint", id, [&] { return constraintFrom(sceneManager, element, id); });
+}
+
+std::unique_ptr<PSOSolver> scopelet::readSolver(const TiXmlElement* element)
 {
     if (!element)
         throw std::string("XML element for the ZOV solver not found");
@@ -309,17 +345,17 @@ PSOSolver* SerializerKRD::GET_SOLVER(const TiXmlElement* element)
         float maxIterations, minInertiaWeight, maxInertiaWeight, c2, c1, numParticles;
     };
     Read read = inContext("solver", id, [&] {
-        if (GET(element, "type") != "PSOSolver")
+        if (SerializerKRD::GET(element, "type") != "PSOSolver")
             throw std::string("type not recognized");
         Read r;
         r.solver = std::make_unique<PSOSolver>(id);
-        r.strategy = GET(element, "strategy");
-        r.maxIterations = GET_FLOAT(element, "maxIterations");
-        r.minInertiaWeight = GET_FLOAT(element, "minInertiaWeight");
-        r.maxInertiaWeight = GET_FLOAT(element, "maxInertiaWeight");
-        r.c2 = GET_FLOAT(element, "c2");
-        r.c1 = GET_FLOAT(element, "c1");
-        r.numParticles = GET_FLOAT(element, "numParticles");
+        r.strategy = SerializerKRD::GET(element, "strategy");
+        r.maxIterations = SerializerKRD::GET_FLOAT(element, "maxIterations");
+        r.minInertiaWeight = SerializerKRD::GET_FLOAT(element, "minInertiaWeight");
+        r.maxInertiaWeight = SerializerKRD::GET_FLOAT(element, "maxInertiaWeight");
+        r.c2 = SerializerKRD::GET_FLOAT(element, "c2");
+        r.c1 = SerializerKRD::GET_FLOAT(element, "c1");
+        r.numParticles = SerializerKRD::GET_FLOAT(element, "numParticles");
         return r;
     });
     // Checked before the counts are truncated to int, which values beyond int's range would make undefined;
@@ -329,32 +365,17 @@ PSOSolver* SerializerKRD::GET_SOLVER(const TiXmlElement* element)
     read.solver->setPSOParameters(static_cast<int>(read.numParticles), read.c1, read.c2,
                                   read.maxInertiaWeight, read.minInertiaWeight,
                                   static_cast<int>(read.maxIterations), read.strategy);
-    return read.solver.release();
+    return std::move(read.solver);
 }
 
-ZOVCameraEvaluator* SerializerKRD::GET_EVALUATOR(Ogre::SceneManager* sceneManager,
-                                                 const TiXmlElement* element)
+std::unique_ptr<ZOVCameraEvaluator> scopelet::readEvaluator(Ogre::SceneManager* sceneManager,
+                                                            const TiXmlElement* element)
 {
     if (!element)
         throw std::string("XML element for the ZOV evaluator not found");
     const std::string id = idOf("evaluator", element);
-    return inContext("evaluator", id, [&] { return newEvaluator(GET(element, "type"), sceneManager, id); })
-        .release();
-}
-
-ZovCore* SerializerKRD::GET_ZOV(Ogre::SceneManager* sceneManager, const TiXmlElement* element)
-{
-    if (!element)
-        throw std::string("XML element for the ZOV not found");
-    OwnedProblem problem(GET_PROBLEM(sceneManager, element->FirstChildElement("problem")));
-    std::unique_ptr<PSOSolver> solver(GET_SOLVER(element->FirstChildElement("solver")));
-    std::unique_ptr<ZOVCameraEvaluator> evaluator(
-        GET_EVALUATOR(sceneManager, element->FirstChildElement("evaluator")));
-    auto* core = new ZovCore();
-    core->problem = problem.release();
-    core->solver = solver.release();
-    core->evaluator = evaluator.release();
-    return core;
+    return inContext("evaluator", id,
+                     [&] { return newEvaluator(SerializerKRD::GET(element, "type"), sceneManager, id); });
 }
 
 void SerializerKRD::SAVE(TiXmlElement* element, const std::string& fileName)

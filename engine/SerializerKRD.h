@@ -1,7 +1,9 @@
 #pragma once
 
+#include "EngineOwnership.h"
 #include "ScopeletExport.h"
 
+#include <memory>
 #include <string>
 
 class TiXmlElement;
@@ -26,8 +28,10 @@ class SceneManager;
 /// "Error in parsing the problem 'p': Error in parsing the constraint 'c': entity 'vase' not found in the
 /// current scene". A reader that fails releases everything it built; one that succeeds hands over every new
 /// object to the caller: the problem, its two boxes, its constraints and their targets, the solver, the
-/// evaluator, the record, which the caller frees through EngineOwnership.h. Elements the writers return are
-/// new and belong to whoever links them into a tree. No state; one thread at a time.
+/// evaluator, the record. The program reads through the owning forms below the class (scopelet::readProblem
+/// and the others), which say so in their types; these raw forms are theirs released, for callers that free
+/// through EngineOwnership.h themselves. Elements the writers return are new and belong to whoever links them
+/// into a tree. No state; one thread at a time.
 class SCOPELET_EXPORT SerializerKRD
 {
 public:
@@ -49,8 +53,9 @@ public:
     /// attribute is required; a missing "constraints" child reads as no constraints, and of two constraints
     /// with one id the first is kept (the other is released). The problem's camera evaluator is left unset.
     static ZOVProblem* GET_PROBLEM(Ogre::SceneManager* sceneManager, const TiXmlElement* element);
-    /// A new constraint of the kind its "type" names (an unknown name reads as DistanceToCamera), with new
-    /// targets. Bad "descriptor" values (not finite, or outside 0 to 5 once truncated) are refused.
+    /// A new constraint of the kind its "type" names, with new targets. A "type" that names no kind is
+    /// refused ("type '<name>' not recognized"), as are bad "descriptor" values (not finite, or outside 0 to
+    /// 5 once truncated).
     static ZOVConstraint* GET_CONSTRAINT(Ogre::SceneManager* sceneManager, const TiXmlElement* element);
     /// A new, configured particle-swarm solver. Values that cannot drive a search are refused with the text
     /// of scopelet::checkPSOParameters.
@@ -82,3 +87,15 @@ public:
     /// camera evaluator is left unset.
     static ZOVProblem* Clone(ZOVProblem* problem);
 };
+
+namespace scopelet {
+
+/// SerializerKRD::GET_PROBLEM, GET_CONSTRAINT, GET_SOLVER and GET_EVALUATOR, the result owned by the pointer
+/// returned (a problem or a constraint with everything it points to, see EngineOwnership.h).
+SCOPELET_EXPORT ProblemPtr readProblem(Ogre::SceneManager* sceneManager, const TiXmlElement* element);
+SCOPELET_EXPORT ConstraintPtr readConstraint(Ogre::SceneManager* sceneManager, const TiXmlElement* element);
+SCOPELET_EXPORT std::unique_ptr<PSOSolver> readSolver(const TiXmlElement* element);
+SCOPELET_EXPORT std::unique_ptr<ZOVCameraEvaluator> readEvaluator(Ogre::SceneManager* sceneManager,
+                                                                  const TiXmlElement* element);
+
+} // namespace scopelet

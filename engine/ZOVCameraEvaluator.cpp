@@ -18,12 +18,36 @@ ZOVCameraEvaluator::ZOVCameraEvaluator(Ogre::SceneManager* sceneManager, std::st
 {
 }
 
-ZOVCameraEvaluator::~ZOVCameraEvaluator() = default;
+ZOVCameraEvaluator::~ZOVCameraEvaluator()
+{
+    for (ZOVProblem* bound : boundProblems)
+        bound->cameraEvaluator = nullptr;
+}
+
+ZOVCameraEvaluator::ZOVCameraEvaluator(const ZOVCameraEvaluator& other)
+    : sceneManager(other.sceneManager), id(other.id), type(other.type)
+{
+}
+
+ZOVCameraEvaluator& ZOVCameraEvaluator::operator=(const ZOVCameraEvaluator& other)
+{
+    sceneManager = other.sceneManager;
+    id = other.id;
+    type = other.type;
+    return *this;
+}
 
 void ZOVCameraEvaluator::bindProblem(ZOVProblem* newProblem)
 {
     problem = newProblem;
     problem->setCameraEvaluator(this);
+}
+
+void ZOVCameraEvaluator::forgetProblem(ZOVProblem* gone)
+{
+    boundProblems.erase(gone);
+    if (problem == gone)
+        problem = nullptr;
 }
 
 float ZOVCameraEvaluator::evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty)

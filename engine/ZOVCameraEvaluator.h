@@ -4,6 +4,7 @@
 #include "ScopeletExport.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,14 +42,18 @@ public:
 ///
 /// A set-up binds the evaluator and the problem to each other (bindProblem) and attaches measures to the
 /// constraints; every caller sets up before the first evaluation and cleans up after the computation. The
-/// caller owns the evaluator; the scene manager and the problem stay the caller's.
+/// caller owns the evaluator; the scene manager and the problem stay the caller's. The problems bound to it
+/// are told when it goes (their camera evaluator becomes none), and it is told when one of them goes.
 class SCOPELET_EXPORT ZOVCameraEvaluator
 {
 public:
     ZOVCameraEvaluator(Ogre::SceneManager* sceneManager, std::string id, std::string type);
+    /// Every problem bound to it is left without a camera evaluator.
     virtual ~ZOVCameraEvaluator();
-    ZOVCameraEvaluator(const ZOVCameraEvaluator&) = default;
-    ZOVCameraEvaluator& operator=(const ZOVCameraEvaluator&) = default;
+    /// A copy is bound to no problem.
+    ZOVCameraEvaluator(const ZOVCameraEvaluator& other);
+    /// Takes the other's scene, id and type; the problems bound to this one stay bound.
+    ZOVCameraEvaluator& operator=(const ZOVCameraEvaluator& other);
 
     std::string getID() const { return id; }
     std::string getType() const { return type; }
@@ -75,6 +80,9 @@ public:
     virtual std::vector<std::vector<float>> getNRandomFeasibleCameras(int n, std::string strategy,
                                                                       MTRand generator);
 
+    /// The problems whose camera evaluator this is (set up on it and on no other since), while they live.
+    const std::set<ZOVProblem*>& getBoundProblems() const { return boundProblems; }
+
 protected:
     /// The first step of every set-up: this evaluator's problem becomes `problem`, and `problem`'s camera
     /// evaluator becomes this one.
@@ -97,7 +105,15 @@ protected:
                            std::vector<ZOVSoftConstraintEvaluator*>& marked);
 
     Ogre::SceneManager* sceneManager; ///< the caller's scene; not owned
-    ZOVProblem* problem = nullptr;    ///< the problem of the last set-up; not owned
+    ZOVProblem* problem = nullptr;    ///< the problem of the last set-up while it is bound; not owned
     std::string id;
     std::string type; ///< the kind, set by the subclass: stored in engine XML
+
+private:
+    friend class ZOVProblem; // keeps boundProblems as its camera evaluator changes
+
+    /// A problem that goes, or takes another evaluator, is no longer bound to this one.
+    void forgetProblem(ZOVProblem* gone);
+
+    std::set<ZOVProblem*> boundProblems;
 };

@@ -27,6 +27,47 @@ ZOVProblem::ZOVProblem(std::string id) : id(std::move(id))
 {
 }
 
+ZOVProblem::~ZOVProblem()
+{
+    setCameraEvaluator(nullptr);
+}
+
+ZOVProblem::ZOVProblem(const ZOVProblem& other)
+    : id(other.id), positionBox(other.positionBox), lookAtBox(other.lookAtBox), minRoll(other.minRoll),
+      maxRoll(other.maxRoll), minFOVy(other.minFOVy), maxFOVy(other.maxFOVy), constraints(other.constraints),
+      targets(other.targets)
+{
+    setCameraEvaluator(other.cameraEvaluator);
+}
+
+ZOVProblem& ZOVProblem::operator=(const ZOVProblem& other)
+{
+    if (this == &other)
+        return *this;
+    id = other.id;
+    positionBox = other.positionBox;
+    lookAtBox = other.lookAtBox;
+    minRoll = other.minRoll;
+    maxRoll = other.maxRoll;
+    minFOVy = other.minFOVy;
+    maxFOVy = other.maxFOVy;
+    constraints = other.constraints;
+    targets = other.targets;
+    setCameraEvaluator(other.cameraEvaluator);
+    return *this;
+}
+
+void ZOVProblem::setCameraEvaluator(ZOVCameraEvaluator* evaluator)
+{
+    if (evaluator == cameraEvaluator)
+        return;
+    if (cameraEvaluator)
+        cameraEvaluator->forgetProblem(this);
+    cameraEvaluator = evaluator;
+    if (evaluator)
+        evaluator->boundProblems.insert(this);
+}
+
 void ZOVProblem::setProblemBounds(Ogre::AxisAlignedBox* position, Ogre::AxisAlignedBox* lookAt,
                                   Ogre::Radian minRoll, Ogre::Radian maxRoll, Ogre::Radian minFOVy,
                                   Ogre::Radian maxFOVy)

@@ -26,12 +26,20 @@ struct SCOPELET_EXPORT TargetInfo
 /// of its roll and vertical field of view (radians), and the weighted constraints, by id.
 ///
 /// The problem owns nothing it points to: constraints, targets, boxes and evaluator stay the caller's and
-/// must outlive their use here. The fields are public because the program's panels read and edit them
-/// directly.
+/// must outlive their use here (EngineOwnership.h frees what a problem points to). The fields are public
+/// because the program's panels read and edit them directly.
+///
+/// A problem and its camera evaluator know each other: whichever goes first, the other lets go of it, so
+/// that neither is left pointing at a freed one.
 class SCOPELET_EXPORT ZOVProblem
 {
 public:
     explicit ZOVProblem(std::string id = "ZOV Problem");
+    /// Its evaluator lets go of it.
+    ~ZOVProblem();
+    /// A copy has the same camera evaluator, which knows of it too.
+    ZOVProblem(const ZOVProblem& other);
+    ZOVProblem& operator=(const ZOVProblem& other);
 
     /// Refers to the two boxes (no copy) and stores the four ranges.
     void setProblemBounds(Ogre::AxisAlignedBox* position, Ogre::AxisAlignedBox* lookAt, Ogre::Radian minRoll,
@@ -56,7 +64,8 @@ public:
     Ogre::AxisAlignedBox* getTargetsAABB(bool unused) const;
 
     ZOVCameraEvaluator* getCameraEvaluator() const { return cameraEvaluator; }
-    void setCameraEvaluator(ZOVCameraEvaluator* evaluator) { cameraEvaluator = evaluator; }
+    /// The evaluator whose set-up was the last on this problem (or none): the one before lets go of it.
+    void setCameraEvaluator(ZOVCameraEvaluator* evaluator);
 
     std::string id;
     Ogre::AxisAlignedBox* positionBox = nullptr; ///< where the camera may stand; not owned
@@ -68,6 +77,7 @@ public:
     std::map<std::string, ZOVConstraint*> constraints; ///< by id, iterated in id order everywhere
     std::map<std::string, TargetInfo> targets;         ///< by entity name
     ZOVCameraEvaluator* cameraEvaluator = nullptr;     ///< set by an evaluator's set-up; not owned
+                                                       ///< (setCameraEvaluator, never written directly)
 
 protected:
     /// Enters the constraint under each of its targets' entity names: a new entry, or its weight added to the

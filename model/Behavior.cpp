@@ -11,7 +11,7 @@ Behavior::Behavior(std::unique_ptr<Condition> condition, std::unique_ptr<Action>
 
 Behavior::Behavior(const TiXmlElement& element)
     : condition(Condition::fromString(qem::attributeText(&element, "condition"))),
-      action(Action::fromString(qem::attributeText(&element, "action")))
+      action(element.Attribute("action") ? Action::fromString(element.Attribute("action")) : nullptr)
 {
 }
 

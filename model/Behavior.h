@@ -27,14 +27,15 @@ template <class T> void takeOver(std::unique_ptr<T>& slot, T* replacement)
 } // namespace qem
 
 /// A condition and an action, both owned. The condition is always there; the action is missing when the
-/// stored text named an action type this program does not know. Whoever runs, shows or writes a behaviour
-/// allows for that: it runs nothing, shows nothing after the arrow and is written without an "action"
-/// attribute.
+/// stored text named an action type this program does not know, or named none. Whoever runs, shows or writes
+/// a behaviour allows for that: it runs nothing, shows nothing after the arrow and is written without an
+/// "action" attribute, which reads back as no action again.
 class Behavior
 {
 public:
     Behavior(std::unique_ptr<Condition> condition, std::unique_ptr<Action> action);
-    /// From a "behavior" element: its "condition" and "action" attributes in the text form (missing: empty).
+    /// From a "behavior" element: its "condition" and "action" attributes in the text form (a missing
+    /// condition is empty text; a missing action is none).
     explicit Behavior(const TiXmlElement& element);
 
     /// A new "behavior" element; the caller links it into its tree, which then owns it.

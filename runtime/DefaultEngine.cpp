@@ -1,9 +1,11 @@
 #include "DefaultEngine.h"
 
 #include "CameraPose.h"
+#include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "RuntimeState.h"
 #include "SerializerKRD.h"
+#include "ZOVCameraEvaluator.h"
 #include "ZOVSolver.h"
 #include "ZovCore.h"
 
@@ -19,14 +21,14 @@ const char* const kSolverId = "QEM Solver";
 const char* const kEvaluatorId = "QEM Evaluator";
 const char* const kEngineCamera = "QEM-ZOV Camera";
 
-/// The start-up solver and evaluator into the record.
+/// The start-up solver and evaluator into the record, in place of the ones it had.
 void setDefaultSettings(ZovCore& engine, Ogre::SceneManager* sceneManager)
 {
     auto solver = std::make_unique<PSOSolver>(kSolverId);
     solver->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
-    auto evaluator = std::make_unique<GeometricFirstLazyEvaluator>(sceneManager, kEvaluatorId);
-    engine.setSolver(solver.release());
-    engine.setCameraEvaluator(evaluator.release());
+    scopelet::replaceSolver(engine, std::move(solver));
+    scopelet::replaceEvaluator(engine,
+                               std::make_unique<GeometricFirstLazyEvaluator>(sceneManager, kEvaluatorId));
 }
 
 } // namespace
@@ -36,7 +38,7 @@ void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float
     qem::RuntimeState& state = qem::runtime();
     if (state.engine || !sceneManager)
         return;
-    std::unique_ptr<ZovCore, qem::EngineRecordDelete> engine(new ZovCore());
+    scopelet::EnginePtr engine(new ZovCore());
     setDefaultSettings(*engine, sceneManager);
 
     Ogre::Camera* camera = sceneManager->createCamera(kEngineCamera);
@@ -80,17 +82,37 @@ void qem::useDefaultEngineSettings()
         setDefaultSettings(*state.engine, state.sceneManager);
 }
 
-void qem::readEngineXml(const TiXmlElement* element)
+qem::EngineSettings::EngineSettings() = default;
+qem::EngineSettings::EngineSettings(EngineSettings&&) noexcept = default;
+qem::EngineSettings& qem::EngineSettings::operator=(EngineSettings&&) noexcept = default;
+qem::EngineSettings::~EngineSettings() = default;
+
+qem::EngineSettings qem::readEngineSettings(const TiXmlElement* element)
 {
+    EngineSettings settings;
     qem::RuntimeState& state = qem::runtime();
     if (!element || !state.engine)
+        return settings;
+    settings.solver = scopelet::readSolver(element->FirstChildElement("solver"));
+    settings.evaluator = scopelet::readEvaluator(state.sceneManager, element->FirstChildElement("evaluator"));
+    return settings;
+}
+
+void qem::useEngineSettings(EngineSettings settings)
+{
+    ZovCore* engine = qem::runtime().engine.get();
+    if (!engine)
         return;
+    if (settings.solver)
+        scopelet::replaceSolver(*engine, std::move(settings.solver));
+    if (settings.evaluator)
+        scopelet::replaceEvaluator(*engine, std::move(settings.evaluator));
+}
+
+void qem::readEngineXml(const TiXmlElement* element)
+{
     // Both are read before either replaces the record's, so that a bad one changes nothing.
-    std::unique_ptr<PSOSolver> solver(SerializerKRD::GET_SOLVER(element->FirstChildElement("solver")));
-    std::unique_ptr<ZOVCameraEvaluator> evaluator(
-        SerializerKRD::GET_EVALUATOR(state.sceneManager, element->FirstChildElement("evaluator")));
-    state.engine->setSolver(solver.release());
-    state.engine->setCameraEvaluator(evaluator.release());
+    useEngineSettings(readEngineSettings(element));
 }
 
 namespace qem {

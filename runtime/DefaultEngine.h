@@ -6,9 +6,12 @@
 // its "zov" element.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class TiXmlElement;
+class ZOVCameraEvaluator;
+class ZOVSolver;
 
 namespace Ogre {
 class SceneManager;
@@ -21,8 +24,9 @@ class SceneManager;
 void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float farClip);
 
 namespace qem {
-/// At teardown: destroys the engine camera with its node and frees the record. The solver, the evaluator
-/// and the problem it points to are not released: stops' problems may still point at the evaluator.
+/// At teardown: destroys the engine camera with its node and frees the record with its solver and evaluator
+/// (every problem set up on the evaluator lets go of it first). Not the problem it points to, which is a
+/// stop's.
 void destroyDefaultEngine();
 } // namespace qem
 
@@ -31,15 +35,33 @@ void destroyDefaultEngine();
 TiXmlElement* writeEngineXml();
 
 namespace qem {
+/// A document's engine settings, read and not yet the engine record's: none of either when the document has
+/// no "zov" element.
+struct EngineSettings
+{
+    std::unique_ptr<ZOVSolver> solver;
+    std::unique_ptr<ZOVCameraEvaluator> evaluator;
+
+    EngineSettings();
+    EngineSettings(EngineSettings&&) noexcept;
+    EngineSettings& operator=(EngineSettings&&) noexcept;
+    ~EngineSettings();
+};
+
 /// Reads a document's "zov" element: its first "solver" and its first "evaluator" (made on the runtime's
-/// scene manager) become the engine record's. Throws the engine's error text (a std::string) when either
-/// cannot be read, leaving the record as it was. Without the element the record keeps its solver and
-/// evaluator. The solver and evaluator replaced are not released.
+/// scene manager). Throws the engine's error text (a std::string) when either cannot be read. Nothing
+/// without the element or without an engine record.
+EngineSettings readEngineSettings(const TiXmlElement* element);
+/// Makes the settings' solver and evaluator the engine record's, freeing the ones they replace
+/// (scopelet::replaceEvaluator: whatever was set up on the old evaluator lets go of it first); a part the
+/// settings lack stays as it is.
+void useEngineSettings(EngineSettings settings);
+/// Both: the engine record takes a document's "zov" element, or stays as it was when it cannot be read.
 void readEngineXml(const TiXmlElement* element);
 
 /// Gives the engine record a new solver and evaluator with the start-up settings of createDefaultEngine, as
-/// a new exhibition starts with them. The ones replaced are not released: stops' problems may still point
-/// at the evaluator. Nothing without a record.
+/// a new exhibition starts with them, freeing the ones replaced as readEngineXml does. Nothing without a
+/// record.
 void useDefaultEngineSettings();
 
 /// Runs a call into the camera engine, which throws its errors as texts: the text of the failure, or empty

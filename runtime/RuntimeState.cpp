@@ -1,13 +1,6 @@
 #include "RuntimeState.h"
 
-#include "EngineOwnership.h"
-
 namespace qem {
-
-void EngineRecordDelete::operator()(ZovCore* engine) const
-{
-    scopelet::releaseEngine(engine);
-}
 
 RuntimeState& runtime()
 {

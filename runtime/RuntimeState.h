@@ -8,6 +8,7 @@
 // The process-wide viewer-mode flag is not here: the document model reads it, so it lives with the model
 // (model/Process.h).
 
+#include "EngineOwnership.h"
 #include "ErrorReport.h"
 #include "InsetArea.h"
 #include "RendererConfig.h"
@@ -178,6 +179,7 @@ struct StartTransform
 /// layer's item manipulation).
 struct TransformRecord
 {
+    unsigned long serial = 0; ///< given as it goes on the undo stack, each a new one
     Item* item = nullptr;
     Ogre::Vector3 oldPosition, newPosition;
     Ogre::Quaternion oldOrientation, newOrientation;
@@ -218,14 +220,12 @@ struct EditingState
     int editMode = 1;         ///< what picks address: 1 items, 2 stop markers, 0 the tours page
     std::vector<std::unique_ptr<TransformRecord>> undoStack; ///< last element on top; owns its records
     std::vector<std::unique_ptr<TransformRecord>> redoStack;
-    Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
-};
+    unsigned long lastSerial = 0; ///< the serial of the record last put on the undo stack
 
-/// Frees the engine record with its solver and evaluator (scopelet::releaseEngine); defined out of line, so
-/// that this header needs only the record's name.
-struct EngineRecordDelete
-{
-    void operator()(ZovCore* engine) const;
+    /// Where the undo stack stands: the serial of its top record, 0 when empty. The same position means the
+    /// same item moves done; the document compares it with where it stood at its last save.
+    unsigned long undoPosition() const { return undoStack.empty() ? 0 : undoStack.back()->serial; }
+    Listener* editorListener = nullptr; ///< the editor frame; none in the viewer and the player
 };
 
 /// The whole runtime state.
@@ -238,8 +238,9 @@ struct RuntimeState
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;
-    std::unique_ptr<ZovCore, EngineRecordDelete> engine; ///< the engine record, from scene set-up to teardown
-    Ogre::Camera* engineCamera = nullptr;                ///< "QEM-ZOV Camera"
+    scopelet::EnginePtr engine;           ///< the engine record with its solver and evaluator, from scene
+                                          ///< set-up to teardown
+    Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;
     /// Where the renderer configuration comes from when none is saved (the native dialog unless replaced).

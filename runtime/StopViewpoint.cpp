@@ -10,6 +10,7 @@
 #include "SerializerKRD.h"
 #include "Snapshot.h"
 #include "ZOVProblem.h"
+#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -86,6 +87,8 @@ StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibit
 
 StopViewpoint::~StopViewpoint()
 {
+    if (ZovCore* engine = qem::runtime().engine.get(); engine && engine->problem == problem.get())
+        engine->problem = nullptr;
     Ogre::SceneManager* sceneManager = marker->getCreator();
     if (Ogre::SceneNode* parent = marker->getParentSceneNode())
         parent->removeChild(marker);
@@ -115,8 +118,8 @@ std::unique_ptr<StopViewpoint> StopViewpoint::fromXml(const TiXmlElement* elemen
     v.placeMarker();
 
     if (const TiXmlElement* problem = element ? element->FirstChildElement("problem") : nullptr) {
-        const std::string error = qem::engineFailure(
-            [&] { v.problem = SerializerKRD::GET_PROBLEM(parent->getCreator(), problem); });
+        const std::string error =
+            qem::engineFailure([&] { v.problem = scopelet::readProblem(parent->getCreator(), problem); });
         if (!v.problem)
             qem::reportError(_("KRD parsing error").utf8_string(), error);
     }
@@ -132,7 +135,7 @@ TiXmlElement* StopViewpoint::toXml() const
     element->LinkEndChild(vectorToXml("position", position));
     element->LinkEndChild(quaternionToXml("orientation", orientation));
     if (problem)
-        element->LinkEndChild(SerializerKRD::GET_XML(problem));
+        element->LinkEndChild(SerializerKRD::GET_XML(problem.get()));
     return element.release();
 }
 
@@ -174,10 +177,10 @@ void StopViewpoint::setDefaultProblem()
     Ogre::SceneManager* sceneManager = marker->getCreator();
     const Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
     const Ogre::Radian fov = camera ? camera->getFOVy() : Ogre::Radian(Ogre::Math::PI / 4);
-    // The problem refers to its boxes, and lives as long as the program; so do they. Each bound has a box of
-    // its own, so that whoever edits or replaces one leaves the other as it was.
+    // Each bound has a box of its own, so that whoever edits or replaces one leaves the other as it was; the
+    // problem frees both with itself.
     const Ogre::AxisAlignedBox scene = getNodeBoundingBox(sceneManager->getRootSceneNode());
-    problem = new ZOVProblem("ZOV Problem");
+    problem.reset(new ZOVProblem("ZOV Problem"));
     problem->setProblemBounds(new Ogre::AxisAlignedBox(scene), new Ogre::AxisAlignedBox(scene),
                               Ogre::Radian(0), Ogre::Radian(0), fov, fov);
 }

@@ -7,6 +7,7 @@
 // over with setFromCamera.
 
 #include "Cameras.h"
+#include "EngineOwnership.h"
 
 #include <OgreImage.h>
 #include <OgreQuaternion.h>
@@ -33,8 +34,8 @@ public:
     /// cannot be loaded.
     StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
                   const std::string& stopFolder);
-    /// Removes the marker with what hangs on it. The problem is not released: the engine record and the
-    /// viewpoint computation may still point at it.
+    /// Removes the marker with what hangs on it and frees the problem with everything it points to; the
+    /// engine record no longer points at it.
     ~StopViewpoint();
     StopViewpoint(const StopViewpoint&) = delete;
     StopViewpoint& operator=(const StopViewpoint&) = delete;
@@ -69,8 +70,9 @@ public:
     /// The marker node "Viewpoint <n>".
     Ogre::SceneNode* getMarker() const { return marker; }
 
-    /// The stop's camera-composition problem; the viewpoint's for its whole life.
-    ZOVProblem* problem = nullptr;
+    /// The stop's camera-composition problem, the viewpoint's for its whole life: the editor's viewpoint
+    /// computation edits it and hands it to the engine record, which never frees it.
+    ZOVProblem* getProblem() const { return problem.get(); }
 
 private:
     explicit StopViewpoint(Ogre::SceneNode* parent);
@@ -86,6 +88,7 @@ private:
     Ogre::Image image;
     Ogre::SceneNode* marker = nullptr;
     Ogre::Entity* markerEntity = nullptr;
+    scopelet::ProblemPtr problem;
 };
 
 namespace qem {

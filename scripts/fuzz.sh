@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the sanitizer build (scripts/sanitize.sh builds it) for the given number of
-# seconds each (default 15), seeded from tests/fixtures/. Inputs found to crash a target, or to take longer
-# than the target allows (bin/fuzz/<target>.timeout, else 25 seconds), are saved under
+# seconds each (default 15), seeded from tests/fixtures/. Inputs found to crash a target, to leak (what the
+# suppressions of tests/leak-suppressions.txt name aside), or to take longer than the target allows
+# (bin/fuzz/<target>.timeout, else 25 seconds), are saved under
 # <build>/fuzz/crashes/<target>/ and printed (base64) to the log; the script then fails. What each run learns
 # stays in <build>/fuzz/corpus/<target>/ for the next run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=$(realpath "${QEM_SANITIZE_DIR:-build-sanitize}")
 SECONDS_EACH=${1:-15}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/leak-suppressions.txt:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LP_NUM_THREADS=0
 

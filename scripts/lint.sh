@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
 # Checks on the sources that need no build: every C++ file matches .clang-format (with the clang-format that
 # scripts/setup.sh installs), every library source is named in its CMakeLists.txt (a file left out would be
-# dropped without a word), and no include runs up the library graph. Prints each fault; fails on any.
+# dropped without a word), and no include runs up the library graph. Prints each fault; fails on any, and
+# when the formatter is missing (the other checks still run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format-14}
 faults=0
 
+# A CMake file without its comments: each line up to a "#" that stands outside a quoted argument.
+cmake_commands() {
+    awk '{
+        line = ""; quoted = 0
+        for (i = 1; i <= length($0); i++) {
+            c = substr($0, i, 1)
+            if (c == "\\") { line = line c substr($0, i + 1, 1); i++; continue }
+            if (c == "\"") quoted = !quoted
+            else if (c == "#" && !quoted) break
+            line = line c
+        }
+        print line
+    }' "$1"
+}
+
 # Formatting.
 mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h')
-if ! "$CLANG_FORMAT" --dry-run -Werror "${sources[@]}" 2>/tmp/qem-lint-format.$$; then
-    grep -oE '^[^:]+\.(cpp|h)' /tmp/qem-lint-format.$$ | sort -u | sed 's/^/not formatted (run clang-format -i): /'
+if ! command -v "$CLANG_FORMAT" >/dev/null 2>&1; then
+    echo "the formatting is not checked: $CLANG_FORMAT is missing (scripts/setup.sh installs it)"
+    faults=1
+elif [ "${#sources[@]}" -gt 0 ] && ! "$CLANG_FORMAT" --dry-run -Werror "${sources[@]}" 2>/tmp/qem-lint-format.$$; then
+    unformatted=$(grep -oE '^[^:]+\.(cpp|h)' /tmp/qem-lint-format.$$ | sort -u || true)
+    if [ -n "$unformatted" ]; then
+        sed 's/^/not formatted (run clang-format -i): /' <<<"$unformatted"
+    else
+        echo "the formatting is not checked: $CLANG_FORMAT failed:"
+        head -n 5 /tmp/qem-lint-format.$$
+    fi
     faults=1
 fi
 rm -f /tmp/qem-lint-format.$$
@@ -31,11 +56,12 @@ declare -A may_include=(
 )
 
 # Every source is named in the CMake file of its folder or a folder above it (relative to that folder, or to
-# the top as ${CMAKE_SOURCE_DIR}/...), so none is left out of the build without a word.
+# the top as ${CMAKE_SOURCE_DIR}/...), so none is left out of the build without a word. Names are read from
+# the commands only: a comment naming a source builds nothing.
 declare -A named=()
 while IFS= read -r cmake; do
     dir=$(dirname "$cmake")
-    for token in $(grep -oE '[A-Za-z0-9_.-][A-Za-z0-9_./-]*\.cpp' "$cmake"); do
+    for token in $(cmake_commands "$cmake" | grep -oE '[A-Za-z0-9_.-][A-Za-z0-9_./-]*\.cpp'); do
         named[$dir/$token]=1
         named[$token]=1
     done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program (needs a display). On a user's first start its start
-# dialog asks whether to begin with the sample exhibition, which then opens in the editor.
+# Installs what is missing, builds the program with what it reads (the sample, the message catalogue, the
+# manuals) and nothing else, and starts it (needs a display). On a user's first start its start dialog asks
+# whether to begin with the sample exhibition, which then opens in the editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
@@ -8,6 +9,6 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 bash scripts/setup.sh
-bash scripts/build.sh
+QEM_TARGETS=qem bash scripts/build.sh
 BUILD_DIR=${QEM_BUILD_DIR:-build}
 exec "$BUILD_DIR/bin/qem"

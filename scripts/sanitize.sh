@@ -2,17 +2,18 @@
 # The sanitizer configuration, for work on the code: builds a Debug configuration with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer (the renderer's inline assertions active) into
 # build-sanitize/ (or $QEM_SANITIZE_DIR), with the headless tests and the fuzz targets only, and runs the
-# headless tests there. Any report of a sanitizer fails the test that made it.
+# headless tests there. Any report of a sanitizer fails the test that made it, a leak included.
 # scripts/fuzz.sh then runs the fuzz targets of this build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QEM_BUILD_DIR=${QEM_SANITIZE_DIR:-build-sanitize}
 JOBS=${QEM_JOBS:-$(nproc)}
 
-# Leaks are not looked for: the renderer's root, the toolkit and the runtime state live until the process
-# ends by design, and would drown a real leak. The same holds for the programs the build runs (the sample's
-# maker, which the headless tests read).
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
+# Leaks are looked for, in the tests and in the programs the build runs (the sample's maker). What lives
+# until the process ends by design, and leaks inside third-party libraries, are named in
+# tests/leak-suppressions.txt, each with its reason.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/leak-suppressions.txt:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LP_NUM_THREADS=0
 

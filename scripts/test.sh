@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
 JOBS=${QEM_JOBS:-$(nproc)}
+if [ ! -f "$BUILD_DIR/CTestTestfile.cmake" ]; then
+  echo "test: there is no build with tests in $BUILD_DIR: build first (bash scripts/build.sh)" >&2
+  exit 1
+fi
 export LP_NUM_THREADS=0   # llvmpipe renders small targets fastest in the calling thread
 
 status=0

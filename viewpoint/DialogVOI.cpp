@@ -11,6 +11,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 
+#include "ConstraintFactory.h"
 #include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -314,14 +315,28 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
         return Ogre::AxisAlignedBox();
     // The first item weighs most: as many times the last one's weight as there are items from it on.
     const double n = double(m_listBoxIncluded->GetCount()) - index;
+    // One target for the item's four constraints; it goes with the last of them to leave the problem. The
+    // problem, emptied before the first item, holds none of these ids yet and so takes each.
     auto* target = new ZOVTarget(item->getEntities().front());
+    const auto add = [&](ZOVConstraintType type, const std::string& id, float desired, float min, float max,
+                         float weight, bool horizontal = false) {
+        scopelet::ConstraintValues values;
+        values.type = type;
+        values.id = id;
+        values.first = target;
+        values.desired = desired;
+        values.min = min;
+        values.max = max;
+        values.weight = weight;
+        values.horizontal = horizontal;
+        problem->addConstraint(scopelet::makeConstraint(values).release());
+    };
     const ItemConstraintIds ids(index);
-    problem->addConstraint(new OcclusionConstraint(ids.occlusion, target, 0.0f, 0.0f, 1.0f, float(n), 0, 0));
-    problem->addConstraint(new OrientationConstraint(
-        ids.orientation, target, Ogre::Radian(float(M_PI)), Ogre::Radian(float(M_PI / 2)),
-        Ogre::Radian(float(3 * M_PI / 2)), true, float(n / 5), 0, 0));
-    problem->addConstraint(new SizeConstraint(ids.size, target, 0.75f, 0.0f, 1.0f, float(0.5 * n), 0, 0));
-    problem->addConstraint(new InViewVolumeConstraint(ids.inView, target, 1.0f, float(n), 0, 0));
+    add(ZOV_OCCLUSION, ids.occlusion, 0.0f, 0.0f, 1.0f, float(n));
+    add(ZOV_ORIENTATION, ids.orientation, float(M_PI), float(M_PI / 2), float(3 * M_PI / 2), float(n / 5),
+        true);
+    add(ZOV_SIZE, ids.size, 0.75f, 0.0f, 1.0f, float(0.5 * n));
+    add(ZOV_IN_VIEW_VOLUME, ids.inView, 1.0f, 0.0f, 1.0f, float(n));
     return getNodeBoundingBox(item->getNode());
 }
 

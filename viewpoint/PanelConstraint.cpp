@@ -6,7 +6,6 @@
 #include "FormKit.h"
 
 #include "ConstraintFactory.h"
-#include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
@@ -53,18 +52,6 @@ PanelConstraint::PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConst
         m_choiceObject2->Append(name, static_cast<void*>(entity));
     }
     loadConstraint(edited);
-}
-
-PanelConstraint::~PanelConstraint()
-{
-    scopelet::freeLooseConstraint(result);
-}
-
-ZOVConstraint* PanelConstraint::takeResult()
-{
-    ZOVConstraint* taken = result;
-    result = nullptr;
-    return taken;
 }
 
 void PanelConstraint::showRow(wxSizer* row, bool show)
@@ -294,7 +281,7 @@ void PanelConstraint::onOK()
     if (scopelet::pairKind(type) && !findCandidate(secondName))
         return void(refuse(_("Please select a valid target for the constraint")));
 
-    scopelet::freeLooseConstraint(takeResult());
+    result.reset();
     if (type != ZOV_FRAMING) {
         scopelet::ConstraintValues values;
         values.id = id;

@@ -3,6 +3,8 @@
 #include "TargetNames.h"
 #include "wxConstraint.h"
 
+#include "EngineOwnership.h"
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,6 @@ public:
     /// `edited` (or none for a new constraint) is shown for editing; it is only read.
     PanelConstraint(wxWindow* parent, ZOVProblem* problem, ZOVConstraint* edited,
                     std::vector<Ogre::Entity*> candidates, const qem::TargetNames& names = {});
-    ~PanelConstraint() override;
 
     /// Shows the constraint (or the empty state for none) and highlights its targets.
     void loadConstraint(ZOVConstraint* constraint);
@@ -48,9 +49,10 @@ public:
     /// The first candidate of exactly that name, or none.
     Ogre::Entity* findCandidate(const std::string& name) const;
 
-    /// The constraint built by "OK", now the caller's; none before, after Cancel and for Framing.
-    ZOVConstraint* takeResult();
-    ZOVConstraint* getResult() const { return result; }
+    /// The constraint built by "OK" with its targets, now the caller's; none before, after Cancel and for
+    /// Framing.
+    scopelet::ConstraintPtr takeResult() { return std::move(result); }
+    ZOVConstraint* getResult() const { return result.get(); }
 
 protected:
     void OnCancelClick(wxCommandEvent& event) override;
@@ -73,7 +75,7 @@ private:
     /// Shows the refusal and answers false.
     bool refuse(const wxString& message);
 
-    ZOVConstraint* result = nullptr;
+    scopelet::ConstraintPtr result;
     ZOVProblem* problem;
     ZOVConstraint* edited = nullptr;
     std::vector<Ogre::Entity*> candidates;

@@ -201,7 +201,7 @@ void PanelProblem::onConstraintSelected()
     tellListener();
 }
 
-ZOVConstraint* PanelProblem::runConstraintDialog(ZOVConstraint* edited)
+scopelet::ConstraintPtr PanelProblem::runConstraintDialog(ZOVConstraint* edited)
 {
     PanelConstraint dialog(this, problem, edited, candidates, names);
     dialog.CentreOnParent(wxBOTH);
@@ -215,14 +215,10 @@ void PanelProblem::onAddConstraint()
     qem::clearTargetHighlights();
     if (!problem)
         return;
-    ZOVConstraint* added = runConstraintDialog(nullptr);
-    if (!added)
+    scopelet::ConstraintPtr made = runConstraintDialog(nullptr);
+    ZOVConstraint* added = made.get();
+    if (!added || !scopelet::addConstraint(*problem, std::move(made)))
         return;
-    problem->addConstraint(added);
-    if (problem->constraints.count(added->id) == 0 || problem->constraints.at(added->id) != added) {
-        scopelet::freeLooseConstraint(added);
-        return;
-    }
     m_listBoxConstraints->Append(qem::toWx(qem::formatConstraintLine(added, names)), added);
     m_listBoxConstraints->SetSelection(static_cast<int>(m_listBoxConstraints->GetCount()) - 1);
     onConstraintSelected();
@@ -248,15 +244,14 @@ void PanelProblem::onEditConstraint()
     if (!problem || !selectedConstraint || selection == wxNOT_FOUND)
         return;
     ZOVConstraint* old = selectedConstraint;
-    ZOVConstraint* edited = runConstraintDialog(old);
+    scopelet::ConstraintPtr made = runConstraintDialog(old);
+    ZOVConstraint* edited = made.get();
     if (!edited)
         return;
     // An edit is a removal and an addition, by id; the old constraint goes with the targets only it used.
     problem->removeConstraint(old->getConstraintID());
-    problem->addConstraint(edited);
-    if (problem->constraints.count(edited->id) == 0 || problem->constraints.at(edited->id) != edited) {
+    if (!scopelet::addConstraint(*problem, std::move(made))) {
         problem->addConstraint(old);
-        scopelet::freeLooseConstraint(edited);
         return;
     }
     scopelet::freeConstraint(*problem, old);

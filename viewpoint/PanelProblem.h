@@ -3,6 +3,8 @@
 #include "TargetNames.h"
 #include "wxProblem.h"
 
+#include "EngineOwnership.h"
+
 #include <OgreAxisAlignedBox.h>
 
 #include <string>
@@ -97,7 +99,7 @@ private:
     void tellListener();
     /// Runs the constraint dialog over `edited` (none for a new constraint); the constraint it built, now the
     /// caller's, or none.
-    ZOVConstraint* runConstraintDialog(ZOVConstraint* edited);
+    scopelet::ConstraintPtr runConstraintDialog(ZOVConstraint* edited);
 
     ZOVProblem* problem = nullptr;
     Ogre::AxisAlignedBox sceneBox;

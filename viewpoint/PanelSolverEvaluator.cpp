@@ -5,6 +5,7 @@
 #include "DefaultEngine.h"
 #include "FormKit.h"
 
+#include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "PixelAccurateEvaluator.h"
 #include "ZOVCameraEvaluator.h"
@@ -15,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -146,13 +148,12 @@ void PanelSolverEvaluator::onSolverTypeChanged()
     const bool swarmKind = kind == solverKind;
     m_sizerParameters->ShowItems(swarmKind);
     Layout();
-    if (!swarmKind)
+    if (!swarmKind || !engine)
         return;
-    auto* made = new PSOSolver("QEM Solver");
+    auto made = std::make_unique<PSOSolver>("QEM Solver");
     made->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
-    if (engine)
-        engine->solver = made;
-    solver = made;
+    solver = made.get();
+    scopelet::replaceSolver(*engine, std::move(made));
     loadSolverFields();
 }
 
@@ -170,20 +171,19 @@ void PanelSolverEvaluator::onStrategyChanged()
 
 void PanelSolverEvaluator::onEvaluatorChanged()
 {
-    if (!evaluator)
+    if (!evaluator || !engine)
         return;
     const int entry = m_choiceEvaluator->GetSelection();
     const std::string kind = evaluator->getType();
-    ZOVCameraEvaluator* made = nullptr;
+    std::unique_ptr<ZOVCameraEvaluator> made;
     if (entry == 0 && kind != geometricKind)
-        made = new GeometricFirstLazyEvaluator(sceneManager, "QEM Evaluator");
+        made = std::make_unique<GeometricFirstLazyEvaluator>(sceneManager, "QEM Evaluator");
     else if (entry == 1 && kind != pixelKind)
-        made = new PixelAccurateEvaluator(sceneManager, "QEM Evaluator");
+        made = std::make_unique<PixelAccurateEvaluator>(sceneManager, "QEM Evaluator");
     if (!made)
         return;
-    if (engine)
-        engine->evaluator = made;
-    evaluator = made;
+    evaluator = made.get();
+    scopelet::replaceEvaluator(*engine, std::move(made));
 }
 
 void PanelSolverEvaluator::OnSolverTypeChange(wxCommandEvent&)

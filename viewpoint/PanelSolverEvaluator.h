@@ -22,8 +22,9 @@ class SceneManager;
 ///
 /// A solver made by the type choice starts with the engine's start-up values; an evaluator made by the
 /// evaluator choice renders through the given scene manager; both are named as the engine's own ("QEM
-/// Solver", "QEM Evaluator"). The panel owns none of the record, the solver, the evaluator or the scene
-/// manager; what it replaces in the record stays alive, as stops' problems may still refer to an evaluator.
+/// Solver", "QEM Evaluator"). The record owns its solver and evaluator: the ones the panel replaces in it are
+/// freed (scopelet::replaceSolver, replaceEvaluator), and without a record nothing is made. The panel owns
+/// neither the record nor the scene manager.
 class PanelSolverEvaluator : public wxSolverEvaluator
 {
 public:

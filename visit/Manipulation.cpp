@@ -388,6 +388,7 @@ std::string applyNew(const TransformRecord& record)
 
 void pushUndo(std::unique_ptr<TransformRecord> record)
 {
+    record->serial = ++editing().lastSerial;
     editing().undoStack.push_back(std::move(record));
     clearRedoStack();
     reportUndoRedo();

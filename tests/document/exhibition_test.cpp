@@ -7,13 +7,21 @@
 #include "Connectivity.h"
 #include "DefaultEngine.h"
 #include "Exhibition.h"
+#include "LeakCheck.h"
 #include "LoaderTestSupport.h"
+#include "XmlText.h"
 #include "RuntimeState.h"
 #include "StartUpEngine.h"
 #include "Cameras.h"
 
+#include "ConstraintFactory.h"
+#include "EngineOwnership.h"
 #include "MgrIntersectionTest.h"
 #include "PixelAccurateEvaluator.h"
+#include "ZOVCameraEvaluator.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
 #include "ZovCore.h"
 
 #include <btBulletCollisionCommon.h>
@@ -38,10 +46,11 @@ const fs::path kVase = fixturesDir() / "loaders" / "nested.dae";
 /// Settings an author may have given the engine in another exhibition: a small swarm, the pixel evaluator.
 void changeEngineSettings(Ogre::SceneManager* sm)
 {
-    auto* solver = new PSOSolver("Changed Solver");
+    auto solver = std::make_unique<PSOSolver>("Changed Solver");
     solver->setPSOParameters(20, 0.25f, 0.75f, 0.9f, 0.4f, 10, "Any");
-    qem::runtime().engine->setSolver(solver);
-    qem::runtime().engine->setCameraEvaluator(new PixelAccurateEvaluator(sm, "Changed Evaluator"));
+    scopelet::replaceSolver(*qem::runtime().engine, std::move(solver));
+    scopelet::replaceEvaluator(*qem::runtime().engine,
+                               std::make_unique<PixelAccurateEvaluator>(sm, "Changed Evaluator"));
 }
 
 class ExhibitionTest : public qem::test::DocumentSceneTest
@@ -121,6 +130,80 @@ TEST_F(ExhibitionTest, ANewExhibitionStartsWithTheStartUpEngineSettings)
     ASSERT_TRUE(doc);
     qem::test::expectStartUpEngineSettings(*qem::runtime().engine);
     EXPECT_NE(readFile(document()).find("<solver id=\"QEM Solver\""), std::string::npos);
+}
+
+/// The sample exhibition as the build lays it out beside the tests.
+fs::path sampleDocument()
+{
+    return fs::current_path() / "Samples" / "Sample Exhibition" / "Sample Exhibition.qem";
+}
+
+// Closing an exhibition frees all that loading it made: the sample, loaded and closed twice, leaves no
+// memory that nothing points to (LeakSanitizer looks, in the sanitizer configuration). Each stop's problem
+// with its boxes, constraints and targets went with nothing before.
+TEST_F(ExhibitionTest, LoadingAndClosingTheSampleTwiceLeavesNoLeak)
+{
+    for (int i = 0; i < 2; ++i) {
+        doc = load(sampleDocument());
+        ASSERT_TRUE(doc);
+        ASSERT_GT(doc->getStops().size(), 1u);
+        doc.reset();
+    }
+    EXPECT_FALSE(qem::test::leaksFound());
+}
+
+// The engine's evaluator replaced while a document's problems have been computed with it: reading another
+// document's engine settings and the start-up settings of a new exhibition each free the evaluator they
+// replace, and no problem keeps a measure it attached or a pointer to it.
+TEST_F(ExhibitionTest, AReplacedEvaluatorLeavesNoMeasureAndNoLeak)
+{
+    doc = load(sampleDocument());
+    ASSERT_TRUE(doc);
+    // Each stop's problem asks for the vase, as the stop-viewpoint dialog would have it.
+    Ogre::Entity* vase = doc->findItem("Vase")->getEntities().front();
+    std::vector<ZOVProblem*> problems;
+    for (std::size_t i = 0; i < doc->getStops().size(); ++i) {
+        ZOVProblem* problem = doc->getStops().getStop(int(i))->getViewpoint().getProblem();
+        scopelet::ConstraintValues size;
+        size.id = "Size 0";
+        size.type = ZOV_SIZE;
+        size.first = new ZOVTarget(vase);
+        size.max = 1;
+        size.weight = 1;
+        ASSERT_TRUE(scopelet::addConstraint(*problem, scopelet::makeConstraint(size)));
+        problems.push_back(problem);
+    }
+    const auto measures = [&problems] {
+        int count = 0;
+        for (const ZOVProblem* problem : problems)
+            for (const auto& entry : problem->constraints)
+                count += entry.second->softEvaluator != nullptr;
+        return count;
+    };
+    const auto compute = [&problems] {
+        ZOVCameraEvaluator* evaluator = qem::runtime().engine->evaluator;
+        for (ZOVProblem* problem : problems) {
+            evaluator->setupEvaluation(problem);
+            evaluator->cleanupEvaluation();
+            EXPECT_EQ(problem->getCameraEvaluator(), evaluator);
+        }
+    };
+    const std::function<void()> replacements[] = {
+        [] {
+            const auto scene = qem::test::parseElement(readFile(sampleDocument()));
+            qem::readEngineXml(scene->FirstChildElement("zov"));
+        },
+        [] { qem::useDefaultEngineSettings(); },
+    };
+    for (const auto& replace : replacements) {
+        compute();
+        ASSERT_EQ(measures(), int(problems.size()));
+        replace();
+        EXPECT_EQ(measures(), 0);
+        for (const ZOVProblem* problem : problems)
+            EXPECT_EQ(problem->getCameraEvaluator(), nullptr) << problem->id;
+    }
+    EXPECT_FALSE(qem::test::leaksFound());
 }
 
 TEST_F(ExhibitionTest, AnExhibitionWithoutEnvironmentOrStopSavesAndLoadsAsItIs)

@@ -15,12 +15,12 @@
 #include <OgreEntity.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
 int constraintsAlive = 0;
 int measuresAlive = 0;
-int enginePartsAlive = 0;
 
 /// A constraint and a measure that count how many of them live.
 struct CountingConstraint : OcclusionConstraint
@@ -176,30 +176,116 @@ TEST_F(ProblemOwnership, AnEvaluatorsSetUpReplacesMeasuresThroughTheOwner)
     EXPECT_EQ(measuresAlive, 4);
 }
 
+TEST_F(ProblemOwnership, AnAddedConstraintIsTheProblemsAndARefusedOneGoesKeepingTargetsInUse)
+{
+    auto made = scopelet::ConstraintPtr(new CountingConstraint("Occlusion 9", new ZOVTarget(vase->entity)));
+    ZOVConstraint* added = made.get();
+    EXPECT_TRUE(scopelet::addConstraint(problem, std::move(made)));
+    EXPECT_EQ(problem.constraints.at("Occlusion 9"), added);
+    EXPECT_EQ(constraintsAlive, 6);
+
+    // A second "Occlusion 0" on the statue's own target: refused and freed, the target kept for the others.
+    EXPECT_FALSE(scopelet::addConstraint(
+        problem, scopelet::ConstraintPtr(new CountingConstraint("Occlusion 0", statue))));
+    EXPECT_EQ(constraintsAlive, 6);
+    EXPECT_EQ(measuresAlive, 6);
+    EXPECT_EQ(problem.constraints.at("InView 0")->getTargets()[0]->getOgreEntity()->getName(), "Statue");
+    EXPECT_FALSE(scopelet::addConstraint(problem, nullptr));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+/// An engine part that counts how many of its kind live.
+int enginePartsAlive = 0;
+struct CountingSolver : PSOSolver
+{
+    CountingSolver() : PSOSolver("s") { ++enginePartsAlive; }
+    ~CountingSolver() override { --enginePartsAlive; }
+};
+struct CountingEvaluator : ZOVCameraEvaluator
+{
+    CountingEvaluator() : ZOVCameraEvaluator(nullptr, "e", "Counting") { ++enginePartsAlive; }
+    ~CountingEvaluator() override { --enginePartsAlive; }
+    bool setupEvaluation(ZOVProblem* problem) override
+    {
+        bindProblem(problem);
+        return true;
+    }
+    bool cleanupEvaluation() override { return true; }
+};
+
 TEST(EngineOwnership, ReleasingTheRecordFreesItsSolverAndEvaluatorButNotItsProblem)
 {
-    struct CountingSolver : PSOSolver
-    {
-        CountingSolver() : PSOSolver("s") { ++enginePartsAlive; }
-        ~CountingSolver() override { --enginePartsAlive; }
-    };
-    struct CountingEvaluator : ZOVCameraEvaluator
-    {
-        CountingEvaluator() : ZOVCameraEvaluator(nullptr, "e", "Counting") { ++enginePartsAlive; }
-        ~CountingEvaluator() override { --enginePartsAlive; }
-        bool setupEvaluation(ZOVProblem*) override { return true; }
-        bool cleanupEvaluation() override { return true; }
-    };
     enginePartsAlive = 0;
     ZOVProblem stops;
-    auto* engine = new ZovCore();
+    scopelet::EnginePtr engine(new ZovCore());
     engine->setSolver(new CountingSolver());
     engine->setCameraEvaluator(new CountingEvaluator());
     engine->setProblem(&stops); // a stop's, not the record's
     EXPECT_EQ(enginePartsAlive, 2);
-    scopelet::releaseEngine(engine);
+    engine.reset();
     EXPECT_EQ(enginePartsAlive, 0);
     scopelet::releaseEngine(nullptr);
+}
+
+// A problem and its evaluator know each other: whichever goes first, the other is left pointing at nothing.
+TEST(EngineOwnership, AProblemAndItsEvaluatorLetGoOfEachOtherWhicheverGoesFirst)
+{
+    auto evaluator = std::make_unique<CountingEvaluator>();
+    auto first = std::make_unique<ZOVProblem>("first");
+    ZOVProblem second("second");
+    evaluator->setupEvaluation(first.get());
+    evaluator->setupEvaluation(&second);
+    EXPECT_EQ(evaluator->getBoundProblems(), (std::set<ZOVProblem*>{first.get(), &second}));
+
+    first.reset();
+    EXPECT_EQ(evaluator->getBoundProblems(), std::set<ZOVProblem*>{&second});
+
+    // Set up on another evaluator, a problem leaves the first one.
+    CountingEvaluator other;
+    other.setupEvaluation(&second);
+    EXPECT_TRUE(evaluator->getBoundProblems().empty());
+    evaluator->setupEvaluation(&second);
+    EXPECT_TRUE(other.getBoundProblems().empty());
+
+    const ZOVProblem copy = second;
+    EXPECT_EQ(copy.getCameraEvaluator(), evaluator.get());
+    EXPECT_EQ(evaluator->getBoundProblems().size(), 2u);
+
+    evaluator.reset();
+    EXPECT_EQ(second.getCameraEvaluator(), nullptr);
+    EXPECT_EQ(copy.getCameraEvaluator(), nullptr);
+}
+
+// A record's evaluator replaced: the problems set up on it keep neither their measures nor a pointer to it,
+// and it goes; so does a replaced solver.
+TEST_F(ProblemOwnership, AReplacedEvaluatorGoesAndWhatWasSetUpOnItLetsGoOfIt)
+{
+    enginePartsAlive = 0;
+    scopelet::EnginePtr engine(new ZovCore());
+    scopelet::replaceSolver(*engine, std::make_unique<CountingSolver>());
+    scopelet::replaceEvaluator(*engine, std::make_unique<CountingEvaluator>());
+    engine->evaluator->setupEvaluation(&problem);
+    ZOVProblem untouched("untouched");
+    auto* kept = new CountingConstraint("Kept", new ZOVTarget(vase->entity));
+    untouched.addConstraint(kept);
+    EXPECT_EQ(enginePartsAlive, 2);
+
+    scopelet::replaceSolver(*engine, std::make_unique<CountingSolver>());
+    scopelet::replaceEvaluator(*engine, std::make_unique<CountingEvaluator>());
+    EXPECT_EQ(enginePartsAlive, 2) << "the old ones went";
+    EXPECT_EQ(problem.getCameraEvaluator(), nullptr);
+    EXPECT_EQ(measuresAlive, 1) << "only the measure of a problem never set up on it stays";
+    for (const auto& entry : problem.constraints)
+        EXPECT_EQ(entry.second->softEvaluator, nullptr) << entry.first;
+    EXPECT_NE(kept->softEvaluator, nullptr);
+
+    // Given what it has already, the record keeps it.
+    scopelet::replaceEvaluator(*engine, std::unique_ptr<ZOVCameraEvaluator>(engine->evaluator));
+    EXPECT_EQ(enginePartsAlive, 2);
+    engine.reset();
+    EXPECT_EQ(enginePartsAlive, 0);
+    scopelet::releaseConstraints(untouched);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -210,12 +296,12 @@ protected:
     void SetUp() override
     {
         HeadlessOgreTest::SetUp();
-        first = std::make_unique<ZOVTarget>(addCube("First", Ogre::Vector3(0, 0, 0)));
-        second = std::make_unique<ZOVTarget>(addCube("Second", Ogre::Vector3(300, 0, 0)));
+        first = addCube("First", Ogre::Vector3(0, 0, 0));
+        second = addCube("Second", Ogre::Vector3(300, 0, 0));
     }
 
-    std::unique_ptr<ZOVTarget> first;
-    std::unique_ptr<ZOVTarget> second;
+    Ogre::Entity* first = nullptr;
+    Ogre::Entity* second = nullptr;
 };
 
 TEST_F(ConstraintFactory, EachKindIsMadeWithTheValuesItTakes)
@@ -241,8 +327,8 @@ TEST_F(ConstraintFactory, EachKindIsMadeWithTheValuesItTakes)
         scopelet::ConstraintValues values;
         values.id = "made";
         values.type = c.type;
-        values.first = first.get();
-        values.second = c.pair ? second.get() : nullptr;
+        values.first = new ZOVTarget(first); // the constraint's from now on
+        values.second = c.pair ? new ZOVTarget(second) : nullptr;
         values.desired = 0.5f;
         values.min = 0.25f;
         values.max = 0.75f;
@@ -253,7 +339,7 @@ TEST_F(ConstraintFactory, EachKindIsMadeWithTheValuesItTakes)
         values.descriptor = RSD_ABOVE;
         values.upperLeft = Ogre::Vector2(0.1f, 0.2f);
         values.lowerRight = Ogre::Vector2(0.8f, 0.9f);
-        const std::unique_ptr<ZOVConstraint> made(scopelet::makeConstraint(values));
+        const scopelet::ConstraintPtr made = scopelet::makeConstraint(values);
         EXPECT_EQ(made->type, c.type);
         EXPECT_EQ(made->getStringConstraintType(), c.name);
         EXPECT_EQ(made->id, "made");
@@ -265,9 +351,9 @@ TEST_F(ConstraintFactory, EachKindIsMadeWithTheValuesItTakes)
         EXPECT_FLOAT_EQ(made->startTime, 1);
         EXPECT_FLOAT_EQ(made->endTime, 3);
         ASSERT_EQ(made->targets.size(), c.pair ? 2u : 1u);
-        EXPECT_EQ(made->targets[0], first.get());
+        EXPECT_EQ(made->targets[0], values.first);
         if (c.pair) {
-            EXPECT_EQ(made->targets[1], second.get());
+            EXPECT_EQ(made->targets[1], values.second);
         }
         if (auto* oriented = dynamic_cast<OrientationConstraint*>(made.get())) {
             EXPECT_TRUE(oriented->horizontal);
@@ -286,8 +372,8 @@ TEST_F(ConstraintFactory, AKindOutsideTheTenMakesADistanceConstraint)
 {
     scopelet::ConstraintValues values;
     values.type = static_cast<ZOVConstraintType>(42);
-    values.first = first.get();
-    const std::unique_ptr<ZOVConstraint> made(scopelet::makeConstraint(values));
+    values.first = new ZOVTarget(first);
+    const scopelet::ConstraintPtr made = scopelet::makeConstraint(values);
     EXPECT_EQ(made->type, ZOV_DISTANCE_TO_CAMERA);
 }
 

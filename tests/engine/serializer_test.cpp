@@ -348,6 +348,20 @@ const FailureCase kFailures[] = {
      "Error in parsing the constraint: attribute 'id' not found"},
     {"constraint without type", Reader::Constraint, R"(<constraint id="c" )" COMMON R"( object0="vase"/>)",
      "Error in parsing the constraint 'c': attribute 'type' not found"},
+    // A type that names no kind is reported, not read as another kind.
+    {"constraint of a misspelt type", Reader::Constraint,
+     R"(<constraint id="c" type="Sizee" )" COMMON R"( object0="vase"/>)",
+     "Error in parsing the constraint 'c': type 'Sizee' not recognized"},
+    {"constraint of a type in other letter case", Reader::Constraint,
+     R"(<constraint id="c" type="size" )" COMMON R"( object0="vase"/>)",
+     "Error in parsing the constraint 'c': type 'size' not recognized"},
+    {"constraint of an empty type", Reader::Constraint,
+     R"(<constraint id="c" type="" )" COMMON R"( object0="vase"/>)",
+     "Error in parsing the constraint 'c': type '' not recognized"},
+    {"problem with a constraint of a misspelt type", Reader::Problem,
+     R"(<problem id="p" )" BOUNDS R"(><constraints><constraint id="c" type="Sizee" )" COMMON
+     R"( object0="vase"/></constraints></problem>)",
+     "Error in parsing the problem 'p': Error in parsing the constraint 'c': type 'Sizee' not recognized"},
     {"constraint missing weight and value", Reader::Constraint,
      R"(<constraint id="c" type="Size" fromTime="0" toTime="0" min="0" max="1" object0="vase"/>)",
      "Error in parsing the constraint 'c': attribute 'weight' not found"},
@@ -494,7 +508,7 @@ TEST_F(SerializerTest, EveryFailureSaysWhichElementFailedAndWhy)
     }
 }
 
-TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
+TEST_F(SerializerTest, LenientReadingOfNumbersAndCorners)
 {
     const auto constraint = [&](const std::string& xml) {
         const Parsed parsed(xml);
@@ -502,10 +516,6 @@ TEST_F(SerializerTest, LenientReadingOfKindsNumbersAndCorners)
             SerializerKRD::GET_CONSTRAINT(sm, parsed.root()),
             [](ZOVConstraint* c) { scopelet::freeLooseConstraint(c); });
     };
-
-    auto misspelt = constraint(R"(<constraint id="c" type="size" )" COMMON R"( object0="vase"/>)");
-    EXPECT_EQ(misspelt->type, ZOV_DISTANCE_TO_CAMERA);
-    EXPECT_NE(dynamic_cast<DistanceToCameraConstraint*>(misspelt.get()), nullptr);
 
     auto inView = constraint(R"(<constraint id="c" type="InViewVolume" weight="1" fromTime="0" toTime="0" )"
                              R"(min="5" max="7" value="1" object0="vase"/>)");

@@ -187,6 +187,9 @@ TEST_P(DocumentFormTest, LoadsAgainWithEveryEntityAndLeavesWhatTheDestinationHel
                 EXPECT_EQ(read->getSubMesh(s)->vertexData->vertexCount,
                           original->getSubMesh(s)->vertexData->vertexCount);
             }
+            // A manual mesh that was never loaded keeps its sub-meshes through its unloading: they go here.
+            while (read->getNumSubMeshes() > 0)
+                read->destroySubMesh(0);
             Ogre::MeshManager::getSingleton().remove(read);
         }
     }

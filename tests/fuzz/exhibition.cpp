@@ -9,7 +9,6 @@
 #include "FuzzStructure.h"
 
 #include "DefaultEngine.h"
-#include "EngineOwnership.h"
 #include "Exhibition.h"
 #include "HeadlessOgre.h"
 #include "MgrIntersectionTest.h"
@@ -23,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -81,55 +79,18 @@ std::string& lastError()
     return text;
 }
 
-/// The engine record as scene set-up leaves it, put back after each input: a document's "zov" replaces the
-/// solver and the evaluator and leaves the old ones to the caller.
-struct EngineRecord
+/// The runtime the document needs, made once: the scene, the collision world and the default engine.
+void setUpOnce()
 {
-    ZOVSolver* solver;
-    ZOVCameraEvaluator* evaluator;
-    ZOVProblem* problem;
-
-    void restore() const
-    {
-        ZovCore& engine = *qem::runtime().engine;
-        if (engine.getSolver() != solver) {
-            delete engine.getSolver();
-            engine.setSolver(solver);
-        }
-        if (engine.getCameraEvaluator() != evaluator) {
-            delete engine.getCameraEvaluator();
-            engine.setCameraEvaluator(evaluator);
-        }
-        engine.setProblem(problem);
-    }
-};
-
-const EngineRecord& engineRecord()
-{
-    static const EngineRecord record = [] {
+    static const bool done = [] {
         Ogre::SceneManager* sm = qem::fuzz::runtimeScene();
         MgrIntersectionTest::Init();
         createDefaultEngine(sm, 0.1f, 1000.0f);
         qem::setErrorReporter(
             [](const std::string& title, const std::string& text) { lastError() = title + ": " + text; });
-        const ZovCore& engine = *qem::runtime().engine;
-        return EngineRecord{engine.getSolver(), engine.getCameraEvaluator(), engine.getProblem()};
+        return true;
     }();
-    return record;
-}
-
-/// Destroys the document, then the problems of its stops, which the document leaves to the engine.
-void destroy(std::unique_ptr<Exhibition>& document)
-{
-    if (!document)
-        return;
-    std::set<ZOVProblem*> problems;
-    for (std::size_t i = 0; i < document->getStops().size(); ++i)
-        problems.insert(document->getStops().getStop(static_cast<int>(i))->getViewpoint().problem);
-    document.reset();
-    engineRecord().restore();
-    for (ZOVProblem* problem : problems)
-        scopelet::releaseProblem(problem);
+    (void)done;
 }
 
 /// The first line in which two texts differ, with its number, as each has it.
@@ -159,7 +120,7 @@ std::string firstDifference(const std::string& first, const std::string& second)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const EngineRecord& record = engineRecord();
+    setUpOnce();
     Ogre::SceneManager* sm = qem::runtime().sceneManager;
     Ogre::Root* root = &qem::test::HeadlessOgre::instance().root();
 
@@ -176,12 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool readable = Exhibition::readFailure(path).empty();
     static_cast<void>(Exhibition::missingEnvironmentModel(path));
 
-    // A document that cannot be loaded leaves the engine and the scene as they were.
+    // A document that cannot be loaded leaves the engine and the scene as they were. Each input starts from
+    // the engine's start-up settings, as a new exhibition does.
+    qem::useDefaultEngineSettings();
     const ZovCore& engine = *qem::runtime().engine;
+    const ZOVSolver* solver = engine.getSolver();
+    const ZOVCameraEvaluator* evaluator = engine.getCameraEvaluator();
     const unsigned short sceneChildren = sm->getRootSceneNode()->numChildren();
     std::unique_ptr<Exhibition> document = Exhibition::load(sm, root, nullptr, path, nullptr);
     if (!document) {
-        if (engine.getSolver() != record.solver || engine.getCameraEvaluator() != record.evaluator ||
+        if (engine.getSolver() != solver || engine.getCameraEvaluator() != evaluator ||
             sm->getRootSceneNode()->numChildren() != sceneChildren)
             fail("a document that could not be loaded changed the engine or the scene");
         return 0;
@@ -189,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readable)
         fail("a document that the check before the start refuses loads");
     const bool saved = document->save();
-    destroy(document);
+    document.reset();
     if (!saved)
         fail("a document that loaded could not be saved: " + lastError());
     const std::string first = qem::test::readFile(path);
@@ -198,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document)
         fail("a saved document does not load again: " + lastError());
     const bool savedAgain = document->save();
-    destroy(document);
+    document.reset();
     const std::string second = qem::test::readFile(path);
     if (!savedAgain || second != first)
         fail("a saved document, loaded and saved again, changed in " + firstDifference(first, second));

@@ -3,7 +3,6 @@
 
 #include "FuzzRuntime.h"
 
-#include "EngineOwnership.h"
 #include "StopDescription.h"
 #include "StopViewpoint.h"
 
@@ -23,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<StopViewpoint> viewpoint =
         StopViewpoint::fromXml(root, stops, qem::fuzz::freshFolder(), "Stops/Hall");
     std::unique_ptr<TiXmlElement> written(viewpoint->toXml());
-    // The viewpoint leaves its problem to its owner, which is no one else here.
-    ZOVProblem* problem = viewpoint->problem;
     viewpoint.reset();
-    scopelet::releaseProblem(problem);
 
     const TiXmlElement* description =
         root->ValueStr() == "description" ? root : root->FirstChildElement("description");

@@ -269,22 +269,24 @@ TEST(BehaviorTest, ReadsAStoredListWithOddEntries)
     EXPECT_EQ(encodedList(list), (std::vector<std::string>{
                                      "7#more -> 0",
                                      "1#5.0 -> 5#Hall",
-                                     "0 -> 0",               // no attributes at all
+                                     "0 -> (none)",          // no attributes at all
                                      "3#Vase#2.5 -> (none)", // an action type this program does not know
                                      "4#Caffè#1.5 -> 8#Main tour",
                                  }));
     EXPECT_EQ(list.describe(), (std::vector<std::string>{
                                    "linkSelected(more)  -> ChangeStop",
                                    "timeSpent(5.0) -> showPath(Hall)",
-                                   "unconditionally -> ChangeStop",
+                                   "unconditionally -> ",
                                    "closeToItem(Vase, 2.5) -> ",
                                    "farFromItem(Caffè, 1.5) -> ChangeStop",
                                }));
 
-    // A behaviour without an action is written without the attribute and reads back as the plain action,
-    // which runs nothing either.
+    // A behaviour without an action is written without the attribute and reads back without one, so that a
+    // document saved again is written the same.
     std::unique_ptr<TiXmlElement> xml(list.at(3).toXml());
     EXPECT_EQ(xmlText(*xml), R"(<behavior condition="3#Vase#2.5" />)");
+    const BehaviorList reread = listFromText("<behaviors>" + xmlText(*xml) + "</behaviors>");
+    EXPECT_EQ(encodedList(reread), (std::vector<std::string>{"3#Vase#2.5 -> (none)"}));
 }
 
 TEST(BehaviorTest, SetLinksPutsOneLinkBehaviourPerLinkFirst)

@@ -56,9 +56,9 @@ TEST_F(ViewpointXmlTest, ReadsThePoseTheThumbnailAndTheProblem)
     EXPECT_EQ(viewpoint->getImageFile(), "Stops\\Hall\\screen.bmp");
     EXPECT_EQ(viewpoint->getImage().getWidth(), 128u);
     EXPECT_EQ(viewpoint->getImage().getHeight(), 96u);
-    ASSERT_NE(viewpoint->problem, nullptr);
-    EXPECT_EQ(viewpoint->problem->id, "Hall");
-    EXPECT_EQ(viewpoint->problem->constraints.count("Size 0"), 1u);
+    ASSERT_NE(viewpoint->getProblem(), nullptr);
+    EXPECT_EQ(viewpoint->getProblem()->id, "Hall");
+    EXPECT_EQ(viewpoint->getProblem()->constraints.count("Size 0"), 1u);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -75,7 +75,7 @@ TEST_F(ViewpointXmlTest, WritesTheImageThePoseAndThenTheProblem)
     viewpoint.reset();
     auto again = StopViewpoint::fromXml(element.get(), stops, folder.path().string());
     EXPECT_EQ(again->getPose().position, Ogre::Vector3(1.5f, 1.7f, -2.0f));
-    EXPECT_EQ(again->problem->id, "Hall");
+    EXPECT_EQ(again->getProblem()->id, "Hall");
 }
 
 TEST_F(ViewpointXmlTest, WithoutProblemTheViewpointGetsTheDefaultOne)
@@ -83,7 +83,7 @@ TEST_F(ViewpointXmlTest, WithoutProblemTheViewpointGetsTheDefaultOne)
     auto viewpoint = read("no_problem.xml");
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(viewpoint->getImage().getWidth(), 0u) << "the thumbnail's file is missing";
-    const ZOVProblem* problem = viewpoint->problem;
+    const ZOVProblem* problem = viewpoint->getProblem();
     ASSERT_NE(problem, nullptr);
     EXPECT_EQ(problem->id, "ZOV Problem");
     ASSERT_NE(problem->positionBox, nullptr);
@@ -118,10 +118,10 @@ TEST_F(ViewpointXmlTest, APoseOfNumbersNoFloatHoldsReadsAsItsDefaults)
         auto viewpoint = StopViewpoint::fromXml(document.RootElement(), stops, folder.path().string());
         EXPECT_EQ(viewpoint->getPose().position, Ogre::Vector3(0, 1.5f, -2));
         EXPECT_EQ(viewpoint->getPose().orientation, Ogre::Quaternion::IDENTITY);
-        ASSERT_NE(viewpoint->problem, nullptr);
-        ASSERT_TRUE(viewpoint->problem->positionBox->isFinite());
-        EXPECT_EQ(viewpoint->problem->positionBox->getMinimum(), Ogre::Vector3(-15, -5, -15));
-        EXPECT_EQ(viewpoint->problem->positionBox->getMaximum(), Ogre::Vector3(15, 5, 15));
+        ASSERT_NE(viewpoint->getProblem(), nullptr);
+        ASSERT_TRUE(viewpoint->getProblem()->positionBox->isFinite());
+        EXPECT_EQ(viewpoint->getProblem()->positionBox->getMinimum(), Ogre::Vector3(-15, -5, -15));
+        EXPECT_EQ(viewpoint->getProblem()->positionBox->getMaximum(), Ogre::Vector3(15, 5, 15));
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -132,8 +132,8 @@ TEST_F(ViewpointXmlTest, AProblemThatCannotBeReadIsReportedOnceAndReplaced)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "KRD parsing error: Error in parsing the problem 'Garden': Error in parsing the "
                          "constraint 'Size 0': entity 'Statue' not found in the current scene");
-    EXPECT_EQ(viewpoint->problem->id, "ZOV Problem");
-    EXPECT_TRUE(viewpoint->problem->constraints.empty());
+    EXPECT_EQ(viewpoint->getProblem()->id, "ZOV Problem");
+    EXPECT_TRUE(viewpoint->getProblem()->constraints.empty());
     EXPECT_EQ(viewpoint->getPose().position, Ogre::Vector3(3, 1.7f, 4)) << "the rest is read as usual";
 }
 

@@ -91,7 +91,7 @@ Item& ViewpointSceneTest::item(const std::string& name) const
 
 ZOVProblem* ViewpointSceneTest::hallProblem() const
 {
-    return exhibition->findStop("Hall")->getViewpoint().problem;
+    return exhibition->findStop("Hall")->getViewpoint().getProblem();
 }
 
 std::unique_ptr<DialogVOI> ViewpointSceneTest::openDialog(ZOVProblem* problem)

@@ -24,6 +24,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -443,6 +444,66 @@ TEST_F(ManipulationTest, ADraggedItemForgottenIsNotPutBack)
     exhibition->removeItem("Vase");
     release();
     EXPECT_TRUE(runtime().editing.undoStack.empty());
+}
+
+// The document's change mark as the editor's title shows it, told from counts: every kind of change marks the
+// document, undoing a move takes the mark away again (redoing it brings it back), and a save takes every
+// mark away; an operation that was refused marks nothing.
+TEST_F(ManipulationTest, TheChangeMarkFollowsEachKindOfChangeItsUndoAndASave)
+{
+    Exhibition& document = *exhibition;
+    struct Change
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo; ///< none: the change has no undo
+    };
+    const Change changes[] = {
+        {"item moved",
+         [&] {
+             ASSERT_TRUE(take(vase(), Translate));
+             moveAndRelease({0.5f, 0, 0});
+         },
+         [] { undoTransform(); }},
+        {"item turned onto a side",
+         [&] {
+             setItemRestSide(&vase(), qem::RestBottom);
+             frames(12, 250);
+         },
+         [] { undoTransform(); }},
+        {"stop added", [&] { ASSERT_TRUE(document.addStop("Cellar")); }, nullptr},
+        {"stop removed", [&] { document.removeStop("Cellar"); }, nullptr},
+        {"item renamed", [&] { ASSERT_TRUE(document.renameItem("Statue", "Bust")); }, nullptr},
+        {"tour added", [&] { ASSERT_TRUE(document.addTour("Long")); }, nullptr},
+        {"stop added to a tour", [&] { ASSERT_TRUE(document.addTourStop("Long", "Hall")); }, nullptr},
+        {"a setter's change noted", [&] { document.noteChange(); }, nullptr},
+    };
+    EXPECT_FALSE(document.hasChanges()) << "as loaded";
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        EXPECT_TRUE(document.hasChanges());
+        if (change.undo) {
+            change.undo();
+            EXPECT_FALSE(document.hasChanges());
+            redoTransform();
+            EXPECT_TRUE(document.hasChanges());
+        }
+        ASSERT_TRUE(document.save());
+        EXPECT_FALSE(document.hasChanges());
+        if (change.undo) {
+            // Undone after the save, the move is a change the file does not hold.
+            change.undo();
+            EXPECT_TRUE(document.hasChanges());
+            redoTransform();
+            EXPECT_FALSE(document.hasChanges());
+        }
+    }
+
+    // Refused, an operation changes nothing and marks nothing.
+    EXPECT_EQ(document.addStop("a/b"), nullptr);
+    EXPECT_FALSE(document.renameItem("Nothing", "Else"));
+    EXPECT_FALSE(document.hasChanges());
 }
 
 } // namespace

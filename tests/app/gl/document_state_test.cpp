@@ -8,9 +8,12 @@
 #include "AtomicFile.h"
 #include "CaseNames.h"
 #include "Exhibition.h"
+#include "Item.h"
+#include "Manipulation.h"
 
 #include <OgreSceneNode.h>
 
+#include <wx/bmpbuttn.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 
@@ -41,10 +44,24 @@ struct FullDisk
     ~FullDisk() { qem::setFileWriter({}); }
 };
 
+/// Moves the item along x as a finished drag does: its record goes on the undo stack.
+void drag(Item& item, float x)
+{
+    qem::StartTransform before;
+    before.position = item.getNode()->getPosition();
+    before.orientation = item.getNode()->getOrientation();
+    before.scale = item.getNode()->getScale();
+    before.contactPoint = item.contactPoint;
+    before.normal = item.surfaceNormal;
+    before.restSide = item.restSide;
+    item.getNode()->translate(x, 0, 0);
+    qem::pushUndo(qem::makeTransformRecord(item, before));
+}
+
 class DocumentState : public qem::test::EditorTest
 {
 protected:
-    Ogre::SceneNode* firstItem() { return frame->exhibition->getItems().getItems().front()->getNode(); }
+    Item& firstItem() { return *frame->exhibition->getItems().getItems().front(); }
 
     /// Closes the frame as its close box does, with `answers` to its questions.
     void closeFrame(std::initializer_list<DialogAnswer> answers)
@@ -58,8 +75,9 @@ protected:
 struct CloseCase
 {
     const char* name;
-    std::function<void(QEMCMS&, Ogre::SceneNode&)> act;
-    bool changed; ///< the document differs from its file
+    std::function<void(QEMCMS&, Item&)> act;
+    bool marked;  ///< the title marks changes (counted since the last save)
+    bool changed; ///< the document differs from its file: closing asks to save it
 };
 
 std::ostream& operator<<(std::ostream& out, const CloseCase& c)
@@ -71,17 +89,17 @@ class ClosingWith : public DocumentState, public ::testing::WithParamInterface<C
 {
 };
 
-// The title marks a document whose file does not hold it as it stands, and only such a document asks to be
-// saved when the editor closes.
+// The title marks a document changed since it was opened or saved, and only a document whose file does not
+// hold it as it stands asks to be saved when the editor closes: a move made by hand back to where the item
+// stood keeps the mark (the title counts changes) but asks nothing.
 TEST_P(ClosingWith, AsksToSaveOnlyAChangedDocument)
 {
     const CloseCase& c = GetParam();
     openCopyOfSample();
     ASSERT_NE(frame->exhibition, nullptr);
     EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM");
-    c.act(*frame, *firstItem());
-    frame->updateTitle();
-    EXPECT_EQ(frame->GetTitle(), std::string(c.changed ? "*" : "") + "Sample Exhibition - QEM");
+    c.act(*frame, firstItem());
+    EXPECT_EQ(frame->GetTitle(), std::string(c.marked ? "*" : "") + "Sample Exhibition - QEM");
 
     if (c.changed)
         closeFrame({DialogAnswer::yes().titled("Quit"), DialogAnswer::no().titled("Virtual Exhibition")});
@@ -96,22 +114,30 @@ TEST_P(ClosingWith, AsksToSaveOnlyAChangedDocument)
 }
 
 const CloseCase closeCases[] = {
-    {"nothing done", [](QEMCMS&, Ogre::SceneNode&) {}, false},
-    {"saved", [](QEMCMS& frame, Ogre::SceneNode&) { frame.saveExhibition(); }, false},
-    {"an item moved", [](QEMCMS&, Ogre::SceneNode& item) { item.translate(0.5f, 0, 0); }, true},
+    {"nothing done", [](QEMCMS&, Item&) {}, false, false},
+    {"saved", [](QEMCMS& frame, Item&) { frame.saveExhibition(); }, false, false},
+    {"an item moved", [](QEMCMS&, Item& item) { drag(item, 0.5f); }, true, true},
     {"an item moved and saved",
-     [](QEMCMS& frame, Ogre::SceneNode& item) {
-         item.translate(0.5f, 0, 0);
+     [](QEMCMS& frame, Item& item) {
+         drag(item, 0.5f);
          wxCommandEvent save(wxEVT_MENU, WxQEMCMS::IdSaveExhibition);
          frame.ProcessWindowEvent(save);
      },
-     false},
-    {"an item moved and back",
-     [](QEMCMS&, Ogre::SceneNode& item) {
-         item.translate(0.5f, 0, 0);
-         item.translate(-0.5f, 0, 0);
+     false, false},
+    {"an item moved and the move undone",
+     [](QEMCMS& frame, Item& item) {
+         drag(item, 0.5f);
+         wxCommandEvent undo(wxEVT_BUTTON, frame.m_buttonUndo->GetId());
+         undo.SetEventObject(frame.m_buttonUndo);
+         frame.m_buttonUndo->ProcessWindowEvent(undo);
      },
-     false},
+     false, false},
+    {"an item moved and moved back",
+     [](QEMCMS&, Item& item) {
+         drag(item, 0.5f);
+         drag(item, -0.5f);
+     },
+     true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ClosingWith, ::testing::ValuesIn(closeCases), qem::test::CaseName());
 
@@ -123,8 +149,8 @@ TEST_F(DocumentState, AFailedSaveOnCloseKeepsTheEditorOpenWithTheEdits)
     ASSERT_NE(frame->exhibition, nullptr);
     const std::string before = qem::test::readFile(document);
     const Exhibition* opened = frame->exhibition.get();
-    firstItem()->translate(0.5f, 0, 0);
-    const Ogre::Vector3 moved = firstItem()->getPosition();
+    drag(firstItem(), 0.5f);
+    const Ogre::Vector3 moved = firstItem().getNode()->getPosition();
     {
         FullDisk full;
         closeFrame({DialogAnswer::yes().titled("Quit"), DialogAnswer::yes().titled("Virtual Exhibition"),
@@ -136,7 +162,7 @@ TEST_F(DocumentState, AFailedSaveOnCloseKeepsTheEditorOpenWithTheEdits)
     EXPECT_NE(dialogs->shown()[2].text.find(document.string()), std::string::npos)
         << dialogs->shown()[2].text;
     EXPECT_EQ(frame->exhibition.get(), opened);
-    EXPECT_EQ(firstItem()->getPosition(), moved);
+    EXPECT_EQ(firstItem().getNode()->getPosition(), moved);
     EXPECT_EQ(qem::test::readFile(document), before);
     EXPECT_EQ(frame->GetTitle(), "*Sample Exhibition - QEM");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "The exhibition has not been saved.");

@@ -196,15 +196,14 @@ TEST_F(ConstraintDialog, BuildsEachKindWithItsTargets)
         ScriptedDialogs none;
         dialog->onOK();
     }
-    ZOVConstraint* built = dialog->takeResult();
-    auto* relative = dynamic_cast<RelativeSpatialLocationConstraint*>(built);
+    const scopelet::ConstraintPtr built = dialog->takeResult();
+    auto* relative = dynamic_cast<RelativeSpatialLocationConstraint*>(built.get());
     ASSERT_NE(relative, nullptr);
     EXPECT_EQ(relative->descriptor, RSD_ABOVE);
     ASSERT_EQ(relative->targets.size(), 2u);
     EXPECT_EQ(relative->targets[0]->entity, entity("chair"));
     EXPECT_EQ(relative->targets[1]->entity, entity("Chair")) << "names are told apart by letter case";
     EXPECT_FLOAT_EQ(relative->desiredValue, 0.5f);
-    scopelet::freeLooseConstraint(built);
 }
 
 TEST_F(ConstraintDialog, OrientationIsEditedInDegrees)
@@ -221,9 +220,9 @@ TEST_F(ConstraintDialog, OrientationIsEditedInDegrees)
         ScriptedDialogs none;
         dialog->onOK();
     }
-    ZOVConstraint* built = dialog->takeResult();
+    ZOVConstraint* built = dialog->getResult();
     ASSERT_NE(built, nullptr);
-    owned.problem.addConstraint(built);
+    ASSERT_TRUE(scopelet::addConstraint(owned.problem, dialog->takeResult()));
     EXPECT_FLOAT_EQ(built->minValue, Ogre::Math::HALF_PI);
     EXPECT_FLOAT_EQ(built->desiredValue, Ogre::Math::PI);
     EXPECT_FLOAT_EQ(built->maxValue, 1.5f * Ogre::Math::PI);

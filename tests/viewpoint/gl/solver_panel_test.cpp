@@ -5,8 +5,10 @@
 
 #include "PanelSolverEvaluator.h"
 
+#include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "PixelAccurateEvaluator.h"
+#include "ZOVProblem.h"
 #include "ZOVSolver.h"
 #include "ZovCore.h"
 
@@ -29,23 +31,23 @@ protected:
     void SetUp() override
     {
         ExpertSceneTest::SetUp();
-        solver.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
-        engine.solver = &solver;
-        engine.evaluator = &geometric;
+        auto swarm = std::make_unique<PSOSolver>("QEM Solver");
+        swarm->setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
+        solver = swarm.get();
+        scopelet::replaceSolver(*engine, std::move(swarm));
+        geometric = new GeometricFirstLazyEvaluator(sceneManager(), "QEM Evaluator");
+        scopelet::replaceEvaluator(*engine, std::unique_ptr<ZOVCameraEvaluator>(geometric));
     }
 
     void TearDown() override
     {
         ExpertSceneTest::TearDown();
-        for (ZOVCameraEvaluator* made : madeEvaluators)
-            delete made;
-        if (engine.solver != &solver)
-            delete engine.solver;
+        engine.reset();
     }
 
     PanelSolverEvaluator* open()
     {
-        auto* panel = new PanelSolverEvaluator(host, &engine, sceneManager());
+        auto* panel = new PanelSolverEvaluator(host, engine.get(), sceneManager());
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(panel, 1, wxEXPAND, 0);
         host->SetSizer(sizer);
@@ -63,10 +65,10 @@ protected:
             swarm.maxIterations, swarm.getStrategy()};
     }
 
-    PSOSolver solver{"QEM Solver"};
-    GeometricFirstLazyEvaluator geometric{sceneManager(), "QEM Evaluator"};
-    ZovCore engine;
-    std::vector<ZOVCameraEvaluator*> madeEvaluators;
+    /// The record the panel edits, owning its solver and evaluator as the program's does.
+    scopelet::EnginePtr engine{new ZovCore()};
+    PSOSolver* solver = nullptr;                      ///< the record's first solver, while it has it
+    GeometricFirstLazyEvaluator* geometric = nullptr; ///< the record's first evaluator, while it has it
 };
 
 TEST_F(SolverPanel, ShowsTheStartUpSolver)
@@ -80,21 +82,21 @@ TEST_F(SolverPanel, ShowsTheStartUpSolver)
     EXPECT_EQ(panel->m_textCtrlMaxIterations->GetValue(), "200");
     EXPECT_EQ(panel->m_choiceStrategy->GetStringSelection(), "Any");
     EXPECT_EQ(panel->m_choiceEvaluator->GetSelection(), 0);
-    EXPECT_EQ(solver.getStrategy(), "any") << "showing the strategy changes nothing";
+    EXPECT_EQ(solver->getStrategy(), "any") << "showing the strategy changes nothing";
     qem::test::screenshot("panel", host);
 
     choose(panel->m_choiceStrategy, "Any");
-    EXPECT_EQ(solver.getStrategy(), "Any");
+    EXPECT_EQ(solver->getStrategy(), "Any");
     choose(panel->m_choiceSolverType, "PSOSolver");
-    EXPECT_EQ(engine.solver, &solver) << "the same kind changes nothing";
+    EXPECT_EQ(engine->solver, solver) << "the same kind changes nothing";
 }
 
 TEST_F(SolverPanel, ShownRealsAreTheValuesTheSolverKeeps)
 {
-    solver.setPSOParameters(300, 0.333f, 0.5f, 1.0f, 0.5f, 200, "any");
+    solver->setPSOParameters(300, 0.333f, 0.5f, 1.0f, 0.5f, 200, "any");
     PanelSolverEvaluator* panel = open();
     EXPECT_EQ(panel->m_textCtrlC1->GetValue(), "0.33");
-    EXPECT_FLOAT_EQ(solver.c1, 0.33f);
+    EXPECT_FLOAT_EQ(solver->c1, 0.33f);
 }
 
 TEST_F(SolverPanel, EveryKeystrokeReachesTheSolver)
@@ -102,18 +104,18 @@ TEST_F(SolverPanel, EveryKeystrokeReachesTheSolver)
     PanelSolverEvaluator* panel = open();
     for (const auto& [text, expected] : {std::pair{"2", 2}, {"25", 25}, {"250", 250}}) {
         type(panel->m_textCtrlParticles, text);
-        EXPECT_EQ(solver.numParticles, expected) << text;
+        EXPECT_EQ(solver->numParticles, expected) << text;
     }
     type(panel->m_textCtrlC2, "0.");
-    EXPECT_EQ(solver.c2, 0.0f);
+    EXPECT_EQ(solver->c2, 0.0f);
     EXPECT_EQ(panel->m_textCtrlC2->GetValue(), "0.");
     type(panel->m_textCtrlMaxIterations, " 12");
-    EXPECT_EQ(solver.maxIterations, 12) << "leading blanks are allowed";
+    EXPECT_EQ(solver->maxIterations, 12) << "leading blanks are allowed";
 }
 
 TEST_F(SolverPanel, RefusedTextBringsTheStoredValueBack)
 {
-    solver.setPSOParameters(40, 0.25f, 0.75f, 0.9f, 0.4f, 30, "any");
+    solver->setPSOParameters(40, 0.25f, 0.75f, 0.9f, 0.4f, 30, "any");
     PanelSolverEvaluator* panel = open();
     const struct
     {
@@ -128,48 +130,47 @@ TEST_F(SolverPanel, RefusedTextBringsTheStoredValueBack)
         {panel->m_textCtrlMinInertia, "0.40", {"", "abc", "-", "1e39", "0.4x"}},
         {panel->m_textCtrlMaxIterations, "30", {"", "abc", "-", "0", "-3"}},
     };
-    const auto before = values(solver);
+    const auto before = values(*solver);
     for (const auto& c : cases)
         for (const char* text : c.refused) {
             SCOPED_TRACE(std::string(c.shown) + " field given \"" + text + "\"");
             type(c.field, text);
             EXPECT_EQ(c.field->GetValue(), c.shown);
-            EXPECT_EQ(values(solver), before);
+            EXPECT_EQ(values(*solver), before);
         }
 }
 
+// A replaced evaluator goes (the record owns it): a problem set up on it is left pointing at nothing.
 TEST_F(SolverPanel, EvaluatorsAreMadeOnlyOnAChangeOfKind)
 {
+    ZOVProblem computed("computed");
+    geometric->setupEvaluation(&computed);
     PanelSolverEvaluator* panel = open();
     choose(panel->m_choiceEvaluator, "PixelAccurate");
-    ZOVCameraEvaluator* pixel = engine.evaluator;
-    madeEvaluators.push_back(pixel);
-    ASSERT_NE(pixel, &geometric);
+    ZOVCameraEvaluator* pixel = engine->evaluator;
     EXPECT_EQ(pixel->getType(), "PixelAccurateEvaluator");
     EXPECT_EQ(pixel->getID(), "QEM Evaluator");
+    EXPECT_EQ(computed.getCameraEvaluator(), nullptr);
 
     choose(panel->m_choiceEvaluator, "PixelAccurate");
-    EXPECT_EQ(engine.evaluator, pixel) << "the same kind again changes nothing";
+    EXPECT_EQ(engine->evaluator, pixel) << "the same kind again changes nothing";
 
     choose(panel->m_choiceEvaluator, "GeometricFirstLazy");
-    madeEvaluators.push_back(engine.evaluator);
-    EXPECT_NE(engine.evaluator, &geometric);
-    EXPECT_NE(engine.evaluator, pixel);
-    EXPECT_EQ(engine.evaluator->getType(), "GeometricFirstLazyEvaluator");
-    EXPECT_EQ(engine.evaluator->getID(), "QEM Evaluator");
-    EXPECT_EQ(panel->getEvaluator(), engine.evaluator);
+    EXPECT_EQ(engine->evaluator->getType(), "GeometricFirstLazyEvaluator");
+    EXPECT_EQ(engine->evaluator->getID(), "QEM Evaluator");
+    EXPECT_EQ(panel->getEvaluator(), engine->evaluator);
 }
 
 TEST_F(SolverPanel, ASolverMadeByTheTypeChoiceStartsWithTheStartUpValues)
 {
-    engine.solver = nullptr;
+    scopelet::replaceSolver(*engine, nullptr);
     PanelSolverEvaluator* panel = open();
     EXPECT_EQ(panel->m_textCtrlParticles->GetValue(), "") << "no solver to show";
     type(panel->m_textCtrlParticles, "7");
-    EXPECT_EQ(engine.solver, nullptr) << "fields change nothing without a solver";
+    EXPECT_EQ(engine->solver, nullptr) << "fields change nothing without a solver";
 
     choose(panel->m_choiceSolverType, "PSOSolver");
-    auto* made = dynamic_cast<PSOSolver*>(engine.solver);
+    auto* made = dynamic_cast<PSOSolver*>(engine->solver);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getID(), "QEM Solver");
     EXPECT_EQ(values(*made), std::make_tuple(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, std::string("any")));

@@ -1,0 +1,137 @@
+// The developer's scripts as they meet faults: the source checks (scripts/lint.sh) say what they find wrong,
+// a missing formatter included, and take a source as built only when a CMake command names it; the test
+// command (scripts/test.sh) without a build says to build first. Each runs on a small tree of its own.
+
+#include "CaseNames.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qem::test::TempDir;
+using qem::test::writeFile;
+
+struct Outcome
+{
+    int status;
+    std::string output; ///< standard output and error
+};
+
+/// Runs a shell command line in `folder`.
+Outcome run(const fs::path& folder, const std::string& command)
+{
+    const std::string line = "cd '" + folder.string() + "' && " + command + " 2>&1";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe)
+        return {-1, "the command did not start"};
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+/// A git working tree holding the scripts beside the given files (untracked: the scripts list those too).
+class ScriptTree
+{
+public:
+    explicit ScriptTree(const std::map<std::string, std::string>& files)
+    {
+        std::error_code error;
+        fs::create_directories(dir / "scripts", error);
+        for (const char* script : {"lint.sh", "test.sh"})
+            fs::copy_file(fs::path(QEM_SOURCE_DIR) / "scripts" / script, dir / "scripts" / script, error);
+        for (const auto& [name, text] : files)
+            writeFile(dir / name, text);
+        ready = !error && run(dir.path(), "git init -q .").status == 0;
+    }
+
+    const fs::path& path() const { return dir.path(); }
+
+    bool ready = false;
+
+private:
+    TempDir dir;
+};
+
+struct LintCase
+{
+    const char* name;
+    std::string formatter; ///< CLANG_FORMAT; "true" passes every file
+    std::map<std::string, std::string> files;
+    int status;
+    std::string message; ///< a line the output must hold; empty: the output must be empty
+};
+
+std::ostream& operator<<(std::ostream& out, const LintCase& c)
+{
+    return out << c.name;
+}
+
+class Lint : public ::testing::TestWithParam<LintCase>
+{
+};
+
+TEST_P(Lint, ReportsEachFaultInWords)
+{
+    const LintCase& c = GetParam();
+    const ScriptTree tree(c.files);
+    ASSERT_TRUE(tree.ready);
+    const Outcome lint = run(tree.path(), "CLANG_FORMAT='" + c.formatter + "' bash scripts/lint.sh");
+    EXPECT_EQ(lint.status, c.status) << lint.output;
+    if (c.message.empty())
+        EXPECT_EQ(lint.output, "");
+    else
+        EXPECT_NE(lint.output.find(c.message + "\n"), std::string::npos) << lint.output;
+}
+
+const std::map<std::string, std::string> kBuilt = {
+    {"engine/CMakeLists.txt", "add_library(engine SHARED built.cpp)\n"},
+    {"engine/built.cpp", "int built() { return 1; }\n"},
+};
+
+std::map<std::string, std::string> with(std::map<std::string, std::string> files,
+                                        const std::map<std::string, std::string>& more)
+{
+    for (const auto& [name, text] : more)
+        files[name] = text;
+    return files;
+}
+
+const LintCase kLintCases[] = {
+    {"a tree whose every source is built passes", "true", kBuilt, 0, ""},
+    {"a missing formatter fails with its name", "qem-no-such-formatter", kBuilt, 1,
+     "the formatting is not checked: qem-no-such-formatter is missing (scripts/setup.sh installs it)"},
+    {"a source named in a comment alone is not built", "true",
+     with(kBuilt, {{"engine/CMakeLists.txt", "# unbuilt.cpp comes later\n"
+                                             "add_library(engine SHARED built.cpp) # and unbuilt.cpp\n"},
+                   {"engine/unbuilt.cpp", "int unbuilt() { return 0; }\n"}}),
+     1, "not built (name it in its CMakeLists.txt): engine/unbuilt.cpp"},
+    {"a hash inside a quoted argument starts no comment", "true",
+     with(kBuilt, {{"engine/CMakeLists.txt", "add_library(engine SHARED built.cpp \"#\" quoted.cpp)\n"},
+                   {"engine/quoted.cpp", "int quoted() { return 2; }\n"}}),
+     0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Lint, ::testing::ValuesIn(kLintCases), qem::test::CaseName());
+
+TEST(TestCommand, WithoutABuildSaysToBuildFirst)
+{
+    const ScriptTree tree({});
+    ASSERT_TRUE(tree.ready);
+    const Outcome test = run(tree.path(), "QEM_BUILD_DIR=build bash scripts/test.sh");
+    EXPECT_EQ(test.status, 1);
+    EXPECT_EQ(test.output,
+              "test: there is no build with tests in build: build first (bash scripts/build.sh)\n");
+}
+
+} // namespace
