@@ -185,9 +185,9 @@ TEST_F(DocumentState, TheStatusLineIsClearedByTheNextChangeAndAnotherDocument)
     ASSERT_NE(frame->exhibition, nullptr);
     ASSERT_TRUE(frame->saveExhibition());
     EXPECT_EQ(status(), savedIn());
-    qem::test::pumpEvents(700); // the frame looks at the document meanwhile
+    qem::test::pumpEvents(700); // the frame renders and idles meanwhile
     EXPECT_EQ(status(), savedIn()) << "cleared with nothing changed";
-    firstItem()->translate(0.5f, 0, 0);
+    drag(firstItem(), 0.5f);
     qem::test::pumpEvents(700);
     EXPECT_EQ(status(), "") << "after an edit";
 
