@@ -1,5 +1,6 @@
 #include "DialogVOI.h"
 
+#include "ItemConstraints.h"
 #include "PanelComputation.h"
 #include "ToolkitImage.h"
 
@@ -16,6 +17,7 @@
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
 
+#include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
 #include <wx/bmpbuttn.h>
@@ -45,16 +47,25 @@ wxSize pictureSize(const Ogre::Image& picture, const wxSize& otherwise)
     return wxSize(int(picture.getWidth()), int(picture.getHeight()));
 }
 
-/// The four ids of the constraints made for the included item at `index`.
+/// The ids of the constraints made for the included item at `index`. Problems made before the camera's
+/// distance framed the items held "Size " + index in its place.
 struct ItemConstraintIds
 {
     explicit ItemConstraintIds(int index)
         : occlusion("Occlusion " + std::to_string(index)), inView("InView " + std::to_string(index)),
-          size("Size " + std::to_string(index)), orientation("Orientation " + std::to_string(index))
+          distance("Distance " + std::to_string(index)), size("Size " + std::to_string(index)),
+          orientation("Orientation " + std::to_string(index))
     {
+    }
+    /// The in-view constraint of the item's entity `entity`: the first's is inView, a further one's "InView "
+    /// + index + "." + entity.
+    std::string inViewOf(std::size_t entity) const
+    {
+        return entity == 0 ? inView : inView + "." + std::to_string(entity);
     }
     std::string occlusion;
     std::string inView;
+    std::string distance;
     std::string size;
     std::string orientation;
 };
@@ -65,7 +76,7 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
                      Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem,
                      ListenerComputation* listener)
     : wDialogVOI(parent, wxID_ANY, _("Compute Stop Viewpoint"), wxDefaultPosition, wxSize(550, 400)),
-      exhibition(exhibition), problem(problem)
+      exhibition(exhibition), problem(problem), computedCamera(computedCamera)
 {
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, listener);
@@ -174,7 +185,8 @@ void DialogVOI::loadFromProblem(ZOVProblem* loaded)
         const ItemConstraintIds ids(k);
         const auto& constraints = problem->constraints;
         if (!constraints.count(ids.occlusion) || !constraints.count(ids.inView) ||
-            !constraints.count(ids.size) || !constraints.count(ids.orientation))
+            !(constraints.count(ids.distance) || constraints.count(ids.size)) ||
+            !constraints.count(ids.orientation))
             break;
         const std::vector<ZOVTarget*> targets = constraints.at(ids.occlusion)->getTargets();
         if (targets.empty() || !targets.front())
@@ -291,14 +303,16 @@ void DialogVOI::rebuildProblem()
         position->setExtents(minimum, maximum);
     }
 
-    // The camera looks somewhere among the included items, or anywhere it may stand when there are none.
+    // The camera looks towards the middle of the included items, or anywhere it may stand when there are
+    // none.
     std::unique_ptr<Ogre::AxisAlignedBox> lookAt;
     if (m_listBoxIncluded->IsEmpty()) {
         lookAt = std::make_unique<Ogre::AxisAlignedBox>(*position);
     } else {
-        lookAt = std::make_unique<Ogre::AxisAlignedBox>();
+        Ogre::AxisAlignedBox items;
         for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i)
-            lookAt->merge(addItemConstraints(int(i)));
+            items.merge(addItemConstraints(int(i)));
+        lookAt = std::make_unique<Ogre::AxisAlignedBox>(qem::middleOf(items));
     }
 
     scopelet::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0),
@@ -312,17 +326,45 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
     Item* item = itemAt(m_listBoxIncluded, index);
     if (!item || item->getEntities().empty())
         return Ogre::AxisAlignedBox();
-    // The first item weighs most: as many times the last one's weight as there are items from it on.
-    const double n = double(m_listBoxIncluded->GetCount()) - index;
-    auto* target = new ZOVTarget(item->getEntities().front());
+    const bool picture = modelTypeOf(item->getFile()) == qem::ModelPicture;
+    const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
+    const qem::ItemConstraintNumbers values = qem::itemConstraintNumbers(
+        index, int(m_listBoxIncluded->GetCount()), picture, box, includedItemsBox(),
+        computedCamera ? computedCamera->getAspectRatio() : 4.0f / 3.0f,
+        Ogre::Radian((problem->minFOVy + problem->maxFOVy) / 2.0f));
+    const std::vector<Ogre::Entity*>& entities = item->getEntities();
+    auto* target = new ZOVTarget(entities.front());
     const ItemConstraintIds ids(index);
-    problem->addConstraint(new OcclusionConstraint(ids.occlusion, target, 0.0f, 0.0f, 1.0f, float(n), 0, 0));
+    const qem::ConstraintNumbers& occlusion = values.occlusion;
+    problem->addConstraint(new OcclusionConstraint(ids.occlusion, target, occlusion.desired, occlusion.min,
+                                                   occlusion.max, occlusion.weight, 0, 0));
+    const qem::ConstraintNumbers& orientation = values.orientation;
     problem->addConstraint(new OrientationConstraint(
-        ids.orientation, target, Ogre::Radian(float(M_PI)), Ogre::Radian(float(M_PI / 2)),
-        Ogre::Radian(float(3 * M_PI / 2)), true, float(n / 5), 0, 0));
-    problem->addConstraint(new SizeConstraint(ids.size, target, 0.75f, 0.0f, 1.0f, float(0.5 * n), 0, 0));
-    problem->addConstraint(new InViewVolumeConstraint(ids.inView, target, 1.0f, float(n), 0, 0));
-    return getNodeBoundingBox(item->getNode());
+        ids.orientation, target, Ogre::Radian(orientation.desired), Ogre::Radian(orientation.min),
+        Ogre::Radian(orientation.max), true, orientation.weight, 0, 0));
+    const qem::ConstraintNumbers& distance = values.distance;
+    problem->addConstraint(new DistanceToCameraConstraint(ids.distance, target, distance.desired,
+                                                          distance.min, distance.max, distance.weight, 0, 0));
+    problem->addConstraint(
+        new InViewVolumeConstraint(ids.inView, target, values.inView.desired, values.inView.weight, 0, 0));
+    // A model of several parts is whole only with each of them; a picture's back is its face's other side,
+    // which a view from the front does not draw.
+    for (std::size_t entity = 1; !picture && entity < entities.size(); ++entity)
+        problem->addConstraint(new InViewVolumeConstraint(ids.inViewOf(entity),
+                                                          new ZOVTarget(entities[entity]),
+                                                          values.inView.desired, values.inView.weight, 0, 0));
+    return box;
+}
+
+Ogre::AxisAlignedBox DialogVOI::includedItemsBox() const
+{
+    Ogre::AxisAlignedBox box;
+    for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
+        const Item* item = itemAt(m_listBoxIncluded, int(i));
+        if (item && !item->getEntities().empty())
+            box.merge(getNodeBoundingBox(item->getNode()));
+    }
+    return box;
 }
 
 void DialogVOI::updateButtons()
