@@ -39,7 +39,8 @@ public:
                      ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
 
     /// Hides "Evaluate Camera", the results and the line above them, shows "Viewpoint quality:" and names the
-    /// search "Compute Viewpoint".
+    /// search "Compute Viewpoint". Outside simple mode a search first checks the problem's bounds and ranges
+    /// as an expert typed them, and refuses in a warning box naming the field (qem::searchRefusal).
     void setSimpleMode();
 
     /// The panel works on `problem` from now on; both buttons are enabled exactly when it has a constraint.
@@ -76,6 +77,7 @@ private:
     ZovCore* engine;
     ZOVProblem* problem;
     ListenerComputation* listener;
+    bool simpleMode = false;
     bool searching = false;
     bool stopAsked = false;
     std::chrono::steady_clock::time_point lastEvents;
