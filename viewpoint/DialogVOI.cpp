@@ -76,7 +76,7 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
                      Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem,
                      ListenerComputation* listener)
     : wDialogVOI(parent, wxID_ANY, _("Compute Stop Viewpoint"), wxDefaultPosition, wxSize(550, 400)),
-      exhibition(exhibition), problem(problem), computedCamera(computedCamera)
+      exhibition(exhibition), problem(problem), userCamera(userCamera)
 {
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, listener);
@@ -330,8 +330,7 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
     const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
     const qem::ItemConstraintNumbers values = qem::itemConstraintNumbers(
         index, int(m_listBoxIncluded->GetCount()), picture, box, includedItemsBox(),
-        computedCamera ? computedCamera->getAspectRatio() : 4.0f / 3.0f,
-        Ogre::Radian((problem->minFOVy + problem->maxFOVy) / 2.0f));
+        qem::framingAspectRatio(userCamera), Ogre::Radian((problem->minFOVy + problem->maxFOVy) / 2.0f));
     const std::vector<Ogre::Entity*>& entities = item->getEntities();
     auto* target = new ZOVTarget(entities.front());
     const ItemConstraintIds ids(index);

@@ -97,8 +97,8 @@ private:
 
     Exhibition* exhibition;
     ZOVProblem* problem;
-    /// The camera the computation poses; its frame's aspect ratio frames the items.
-    Ogre::Camera* computedCamera;
+    /// The author's view, whose frame the items are framed for (qem::framingAspectRatio).
+    Ogre::Camera* userCamera;
     PanelComputation* panel = nullptr;
     std::vector<Ogre::AxisAlignedBox> zoneBoxes;
     /// Both item icon views show these pictures; the dialog keeps them (the views only refer to them).

@@ -1,5 +1,7 @@
 #include "ItemConstraints.h"
 
+#include <OgreCamera.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,12 @@ constexpr double kWholeWeight = 2.0;
 } // namespace
 
 namespace qem {
+
+float framingAspectRatio(const Ogre::Camera* view)
+{
+    const float picture = 4.0f / 3.0f;
+    return view ? std::min(view->getAspectRatio(), picture) : picture;
+}
 
 float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre::Radian fovY, float share)
 {

@@ -6,7 +6,17 @@
 #include <OgreAxisAlignedBox.h>
 #include <OgreMath.h>
 
+namespace Ogre {
+class Camera;
+}
+
 namespace qem {
+
+/// The aspect ratio of the frame a view is computed for: that of the author's view (`view`, the editor's 3-D
+/// view), or of the stop's 4:3 picture where the view is wider, so that what the computed view frames shows
+/// in both, and in any wider frame (the player's screen): the vertical field of view stays, so a wider frame
+/// only adds room at the sides. 4:3 without a view.
+float framingAspectRatio(const Ogre::Camera* view);
 
 /// The values of one constraint: the raw value that fits best, the acceptable range and the weight.
 struct ConstraintNumbers

@@ -1,5 +1,6 @@
 #include "PanelComputation.h"
 
+#include "ItemConstraints.h"
 #include "PanelProgress.h"
 #include "ProblemCheck.h"
 #include "RenderPreview.h"
@@ -229,6 +230,8 @@ void PanelComputation::onFindBestCamera()
         if (listener)
             listener->searchRunning(true);
         engine->problem = problem;
+        // The view is framed for the author's view and the stop's picture alike.
+        computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
         failure = qem::engineFailure([&] {
             Evaluation evaluation(engine->evaluator, problem);
             quality =

@@ -26,6 +26,9 @@ class Camera;
 /// search, which keeps the best camera found so far. Closing the window that holds the panel during a search
 /// ends the search the same way, and the window closes once the camera is reported.
 ///
+/// A search frames the computed camera for the user camera's view, or for the stop's 4:3 picture where that
+/// view is wider (qem::framingAspectRatio), so that the view found shows in the editor as in the picture.
+///
 /// The panel owns none of what it is given. Every search and evaluation points the engine record at the
 /// panel's problem and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
 /// problem with at least one constraint and both position boxes, which the hosts see to by enabling the

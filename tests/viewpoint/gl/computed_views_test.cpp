@@ -180,14 +180,17 @@ private:
     qem::test::SeededPSOSolver seeded;
 };
 
+/// The GUI harness and the started runtime, once per process.
+void ComputedViewsSuite()
+{
+    qem::test::startGuiTests();
+    qem::test::startedRuntime(640, 480);
+}
+
 class ComputedViews : public ::testing::TestWithParam<std::tuple<ViewCase, Evaluator>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        qem::test::startGuiTests();
-        qem::test::startedRuntime(640, 480);
-    }
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
 };
 
 /// The dialog over the stop's problem, the zone chosen by its name and the items included as the author
@@ -254,6 +257,48 @@ INSTANTIATE_TEST_SUITE_P(SampleAndPond, ComputedViews,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Evaluator::Geometric ? "Geometric"
                                                                                      : "PixelAccurate");
+                         });
+
+// The editor's 3-D view may be narrower than the stop's 4:3 picture (the editor at its first size leaves it
+// taller than wide) or wider (a player's screen): the view is computed for the narrower of the two, so that
+// the items show whole in both.
+class FramedForTheView : public ::testing::TestWithParam<float>
+{
+protected:
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
+};
+
+TEST_P(FramedForTheView, ShowsTheItemsWholeInTheAuthorsViewAndInTheStopsPicture)
+{
+    const ViewCase& c = kCases[6];
+    ASSERT_EQ(std::string(c.name), "SculpturesStop");
+    ExhibitionCopy copy(c.exhibition);
+    ASSERT_NE(copy.exhibition, nullptr);
+    SeededEngine engine(Evaluator::Geometric);
+    Ogre::Camera& view = *qem::runtime().view.firstPersonCamera;
+    const Ogre::Real before = view.getAspectRatio();
+    view.setAspectRatio(GetParam());
+    qem::test::RecordingComputation computed;
+    auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().problem, c, &computed);
+    click(dialog->getPanel()->m_buttonFindBestCamera);
+    view.setAspectRatio(before);
+    ASSERT_EQ(computed.calls.size(), 1u);
+
+    Ogre::Camera& camera = *qem::runtime().engineCamera;
+    for (const float aspect : {GetParam(), 4.0f / 3.0f}) {
+        camera.setAspectRatio(aspect);
+        for (const char* name : c.items) {
+            SCOPED_TRACE(std::string(name) + " in a frame of aspect " + std::to_string(aspect));
+            EXPECT_EQ(qem::test::shareInView(camera,
+                                             getNodeBoundingBox(copy.exhibition->findItem(name)->getNode())),
+                      1.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, FramedForTheView, ::testing::Values(0.9f, 16.0f / 9.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param < 1.0f ? std::string("Narrow") : std::string("Wide");
                          });
 
 /// The printed "problem" element of the stop's viewpoint in a document's text.
