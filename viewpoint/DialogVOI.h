@@ -23,8 +23,7 @@ class Camera;
 /// (the whole environment or a cell of its structure) and the items the view must show, most important
 /// first; after every change of the item lists the stop's problem is rewritten in place (bounds from the zone
 /// and the items, four weighted constraints per item and one more in-view constraint for each further entity
-/// of an item). The embedded computation panel, in simple mode,
-/// computes the camera and reports it.
+/// of a model). The embedded computation panel, in simple mode, computes the camera and reports it.
 ///
 /// The dialog owns neither the exhibition nor the problem; it frees what it takes out of the problem or
 /// replaces in it (EngineOwnership.h). Items whose model did not load have no entity to aim at and are
