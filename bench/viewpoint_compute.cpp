@@ -54,6 +54,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -254,14 +255,18 @@ int main(int argc, char** argv)
                     std::printf(" (target <= 1.2: %s)\n", met(ratio <= 1.2));
                 else
                     std::printf(" (a search of milliseconds: %.1f ms added)\n", (best[0] - best[1]) * 1000);
-                std::printf("      weighted score of weight:");
+                // Gathered before it is printed: the evaluators write notes of their own meanwhile.
+                std::string scores;
                 engine.getCameraEvaluator()->setupEvaluation(problem);
-                for (const auto& entry : problem->constraints)
-                    std::printf(" %s %.2f/%.2f;", entry.first.c_str(),
-                                double(engine.evaluateCamera(state.engineCamera, entry.first)),
-                                double(entry.second->weight));
+                for (const auto& entry : problem->constraints) {
+                    char score[128];
+                    std::snprintf(score, sizeof score, " %s %.2f/%.2f;", entry.first.c_str(),
+                                  double(engine.evaluateCamera(state.engineCamera, entry.first)),
+                                  double(entry.second->weight));
+                    scores += score;
+                }
                 engine.getCameraEvaluator()->cleanupEvaluation();
-                std::printf("\n");
+                std::printf("      weighted score of weight:%s\n", scores.c_str());
                 dialog.reset();
             }
         }
