@@ -2,6 +2,7 @@
 
 #include "PanelSolverEvaluator.h"
 
+#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -27,7 +28,12 @@ DialogZovSettings::DialogZovSettings(wxWindow* parent, ZovCore* engine, Ogre::Sc
     panel = makeSolverEvaluatorPanel(box->GetStaticBox(), engine, sceneManager);
     if (panel)
         box->Add(panel, 1, wxEXPAND | wxALL, 5);
-    SetSizer(box);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(box, 1, wxEXPAND, 0);
+    // Every change reaches the engine at once, so closing is all there is to do.
+    sizer->Add(new wxButton(this, wxID_CLOSE, _("Close")), 0, wxALIGN_RIGHT | wxALL, 5);
+    SetEscapeId(wxID_CLOSE);
+    SetSizer(sizer);
     Fit();
 }
 

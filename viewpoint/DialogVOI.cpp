@@ -1,5 +1,6 @@
 #include "DialogVOI.h"
 
+#include "ItemConstraints.h"
 #include "PanelComputation.h"
 #include "ToolkitImage.h"
 
@@ -17,6 +18,7 @@
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
 
+#include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
 #include <wx/bmpbuttn.h>
@@ -46,16 +48,25 @@ wxSize pictureSize(const Ogre::Image& picture, const wxSize& otherwise)
     return wxSize(int(picture.getWidth()), int(picture.getHeight()));
 }
 
-/// The four ids of the constraints made for the included item at `index`.
+/// The ids of the constraints made for the included item at `index`. Problems made before the camera's
+/// distance framed the items held "Size " + index in its place.
 struct ItemConstraintIds
 {
     explicit ItemConstraintIds(int index)
         : occlusion("Occlusion " + std::to_string(index)), inView("InView " + std::to_string(index)),
-          size("Size " + std::to_string(index)), orientation("Orientation " + std::to_string(index))
+          distance("Distance " + std::to_string(index)), size("Size " + std::to_string(index)),
+          orientation("Orientation " + std::to_string(index))
     {
+    }
+    /// The in-view constraint of the item's entity `entity`: the first's is inView, a further one's "InView "
+    /// + index + "." + entity.
+    std::string inViewOf(std::size_t entity) const
+    {
+        return entity == 0 ? inView : inView + "." + std::to_string(entity);
     }
     std::string occlusion;
     std::string inView;
+    std::string distance;
     std::string size;
     std::string orientation;
 };
@@ -66,7 +77,7 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
                      Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem,
                      ListenerComputation* listener)
     : wDialogVOI(parent, wxID_ANY, _("Compute Stop Viewpoint"), wxDefaultPosition, wxSize(550, 400)),
-      exhibition(exhibition), problem(problem)
+      exhibition(exhibition), problem(problem), userCamera(userCamera)
 {
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, listener);
@@ -175,7 +186,8 @@ void DialogVOI::loadFromProblem(ZOVProblem* loaded)
         const ItemConstraintIds ids(k);
         const auto& constraints = problem->constraints;
         if (!constraints.count(ids.occlusion) || !constraints.count(ids.inView) ||
-            !constraints.count(ids.size) || !constraints.count(ids.orientation))
+            !(constraints.count(ids.distance) || constraints.count(ids.size)) ||
+            !constraints.count(ids.orientation))
             break;
         const std::vector<ZOVTarget*> targets = constraints.at(ids.occlusion)->getTargets();
         if (targets.empty() || !targets.front())
@@ -292,14 +304,16 @@ void DialogVOI::rebuildProblem()
         position->setExtents(minimum, maximum);
     }
 
-    // The camera looks somewhere among the included items, or anywhere it may stand when there are none.
+    // The camera looks towards the middle of the included items, or anywhere it may stand when there are
+    // none.
     std::unique_ptr<Ogre::AxisAlignedBox> lookAt;
     if (m_listBoxIncluded->IsEmpty()) {
         lookAt = std::make_unique<Ogre::AxisAlignedBox>(*position);
     } else {
-        lookAt = std::make_unique<Ogre::AxisAlignedBox>();
+        Ogre::AxisAlignedBox items;
         for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i)
-            lookAt->merge(addItemConstraints(int(i)));
+            items.merge(addItemConstraints(int(i)));
+        lookAt = std::make_unique<Ogre::AxisAlignedBox>(qem::middleOf(items));
     }
 
     scopelet::replaceProblemBounds(*problem, position.release(), lookAt.release(), Ogre::Radian(0),
@@ -313,31 +327,49 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
     Item* item = itemAt(m_listBoxIncluded, index);
     if (!item || item->getEntities().empty())
         return Ogre::AxisAlignedBox();
-    // The first item weighs most: as many times the last one's weight as there are items from it on.
-    const double n = double(m_listBoxIncluded->GetCount()) - index;
-    // One target for the item's four constraints; it goes with the last of them to leave the problem. The
-    // problem, emptied before the first item, holds none of these ids yet and so takes each.
-    auto* target = new ZOVTarget(item->getEntities().front());
-    const auto add = [&](ZOVConstraintType type, const std::string& id, float desired, float min, float max,
-                         float weight, bool horizontal = false) {
+    const bool picture = modelTypeOf(item->getFile()) == qem::ModelPicture;
+    const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
+    const qem::ItemConstraintNumbers numbers = qem::itemConstraintNumbers(
+        index, int(m_listBoxIncluded->GetCount()), picture, box, includedItemsBox(),
+        qem::framingAspectRatio(userCamera), Ogre::Radian((problem->minFOVy + problem->maxFOVy) / 2.0f));
+    const std::vector<Ogre::Entity*>& entities = item->getEntities();
+    // One target for the item's first four constraints; it goes with the last of them to leave the problem.
+    // The problem, emptied before the first item, holds none of these ids yet and so takes each.
+    auto* target = new ZOVTarget(entities.front());
+    const auto add = [&](ZOVConstraintType type, const std::string& id, ZOVTarget* on,
+                         const qem::ConstraintNumbers& n, bool horizontal = false) {
         scopelet::ConstraintValues values;
         values.type = type;
         values.id = id;
-        values.first = target;
-        values.desired = desired;
-        values.min = min;
-        values.max = max;
-        values.weight = weight;
+        values.first = on;
+        values.desired = n.desired;
+        values.min = n.min;
+        values.max = n.max;
+        values.weight = n.weight;
         values.horizontal = horizontal;
         problem->addConstraint(scopelet::makeConstraint(values).release());
     };
     const ItemConstraintIds ids(index);
-    add(ZOV_OCCLUSION, ids.occlusion, 0.0f, 0.0f, 1.0f, float(n));
-    add(ZOV_ORIENTATION, ids.orientation, float(M_PI), float(M_PI / 2), float(3 * M_PI / 2), float(n / 5),
-        true);
-    add(ZOV_SIZE, ids.size, 0.75f, 0.0f, 1.0f, float(0.5 * n));
-    add(ZOV_IN_VIEW_VOLUME, ids.inView, 1.0f, 0.0f, 1.0f, float(n));
-    return getNodeBoundingBox(item->getNode());
+    add(ZOV_OCCLUSION, ids.occlusion, target, numbers.occlusion);
+    add(ZOV_ORIENTATION, ids.orientation, target, numbers.orientation, true);
+    add(ZOV_DISTANCE_TO_CAMERA, ids.distance, target, numbers.distance);
+    add(ZOV_IN_VIEW_VOLUME, ids.inView, target, numbers.inView);
+    // A model of several parts is whole only with each of them; a picture's back is its face's other side,
+    // which a view from the front does not draw.
+    for (std::size_t entity = 1; !picture && entity < entities.size(); ++entity)
+        add(ZOV_IN_VIEW_VOLUME, ids.inViewOf(entity), new ZOVTarget(entities[entity]), numbers.inView);
+    return box;
+}
+
+Ogre::AxisAlignedBox DialogVOI::includedItemsBox() const
+{
+    Ogre::AxisAlignedBox box;
+    for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
+        const Item* item = itemAt(m_listBoxIncluded, int(i));
+        if (item && !item->getEntities().empty())
+            box.merge(getNodeBoundingBox(item->getNode()));
+    }
+    return box;
 }
 
 void DialogVOI::updateButtons()

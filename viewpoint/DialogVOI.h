@@ -22,8 +22,8 @@ class Camera;
 /// The stop-viewpoint dialog, "Compute Stop Viewpoint": the author picks a zone where the camera may stand
 /// (the whole environment or a cell of its structure) and the items the view must show, most important
 /// first; after every change of the item lists the stop's problem is rewritten in place (bounds from the zone
-/// and the items, four weighted constraints per item). The embedded computation panel, in simple mode,
-/// computes the camera and reports it.
+/// and the items, four weighted constraints per item and one more in-view constraint for each further entity
+/// of a model). The embedded computation panel, in simple mode, computes the camera and reports it.
 ///
 /// The dialog owns neither the exhibition nor the problem; it frees what it takes out of the problem or
 /// replaces in it (EngineOwnership.h). Items whose model did not load have no entity to aim at and are
@@ -52,7 +52,9 @@ public:
     void onMoveUp();
     /// Rewrites the problem from the zone and the included items, freeing what it replaces.
     void rebuildProblem();
-    /// The four constraints of the included item at `index`, weighted by its place; its scene node's box.
+    /// The constraints of the included item at `index`, weighted by its place (ItemConstraints.h): whole in
+    /// view (each of its entities), unoccluded, at the distance that frames the included items together,
+    /// seen from its front. Returns its scene node's box.
     Ogre::AxisAlignedBox addItemConstraints(int index);
     void updateButtons();
     /// The item's place in the exhibition's item list, or -1.
@@ -89,9 +91,13 @@ private:
     void move(wxListBox* fromList, wxListCtrl* fromIcons, int index, wxListBox* toList, wxListCtrl* toIcons);
     void swapIncluded(int a, int b);
     Item* itemAt(const wxListBox* list, int index) const;
+    /// The boxes of the included items (those with entities) merged.
+    Ogre::AxisAlignedBox includedItemsBox() const;
 
     Exhibition* exhibition;
     ZOVProblem* problem;
+    /// The author's view, whose frame the items are framed for (qem::framingAspectRatio).
+    Ogre::Camera* userCamera;
     PanelComputation* panel = nullptr;
     std::vector<Ogre::AxisAlignedBox> zoneBoxes;
     /// Both item icon views show these pictures; the dialog keeps them (the views only refer to them).

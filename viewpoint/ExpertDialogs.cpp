@@ -10,6 +10,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -41,9 +42,14 @@ void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProbl
                                                  state.engine.get(), problem, listener);
         auto* problemPanel = new PanelProblem(&dialog, problem, computation, candidateEntities(*exhibition),
                                               sceneBox, TargetNames(*exhibition));
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(computation, 1, wxEXPAND, 0);
-        sizer->Add(problemPanel, 1, wxEXPAND, 0);
+        auto* panels = new wxBoxSizer(wxHORIZONTAL);
+        panels->Add(computation, 1, wxEXPAND, 0);
+        panels->Add(problemPanel, 1, wxEXPAND, 0);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panels, 1, wxEXPAND, 0);
+        // Like the stop-viewpoint dialog's: every change is made at once, so closing is all there is to do.
+        sizer->Add(new wxButton(&dialog, wxID_CLOSE, _("Close")), 0, wxALIGN_RIGHT | wxALL, 5);
+        dialog.SetEscapeId(wxID_CLOSE);
         dialog.SetSizer(sizer);
         dialog.SetSize(600, 500);
         qem::forms::growToFit(&dialog);

@@ -1,6 +1,8 @@
 #include "PanelComputation.h"
 
+#include "ItemConstraints.h"
 #include "PanelProgress.h"
+#include "ProblemCheck.h"
 #include "RenderPreview.h"
 
 #include "DefaultEngine.h"
@@ -159,6 +161,7 @@ PanelComputation::PanelComputation(wxWindow* parent, Ogre::Camera* computedCamer
 
 void PanelComputation::setSimpleMode()
 {
+    simpleMode = true;
     m_buttonEvaluateCamera->Hide();
     m_scrolledResults->Hide();
     m_staticline->Hide();
@@ -204,6 +207,14 @@ void PanelComputation::onFindBestCamera()
     if (searching || !problem || !problem->positionBox || !problem->lookAtBox || !engine ||
         !engine->evaluator || !engine->solver || !computedCamera)
         return;
+    // What the expert typed is checked before the search; the stop-viewpoint dialog's own bounds need not be.
+    if (!simpleMode) {
+        const wxString refusal = qem::searchRefusal(*problem);
+        if (!refusal.empty()) {
+            wxMessageBox(refusal, _("Warning"), wxOK | wxICON_WARNING, wxGetTopLevelParent(this));
+            return;
+        }
+    }
     float quality = 0.0f;
     std::string failure;
     {
@@ -219,6 +230,8 @@ void PanelComputation::onFindBestCamera()
         if (listener)
             listener->searchRunning(true);
         engine->problem = problem;
+        // The view is framed for the author's view and the stop's picture alike.
+        computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
         failure = qem::engineFailure([&] {
             Evaluation evaluation(engine->evaluator, problem);
             quality =

@@ -26,6 +26,9 @@ class Camera;
 /// search, which keeps the best camera found so far. Closing the window that holds the panel during a search
 /// ends the search the same way, and the window closes once the camera is reported.
 ///
+/// A search frames the computed camera for the user camera's view, or for the stop's 4:3 picture where that
+/// view is wider (qem::framingAspectRatio), so that the view found shows in the editor as in the picture.
+///
 /// The panel owns none of what it is given. Every search and evaluation points the engine record at the
 /// panel's problem and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
 /// problem with at least one constraint and both position boxes, which the hosts see to by enabling the
@@ -39,7 +42,8 @@ public:
                      ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
 
     /// Hides "Evaluate Camera", the results and the line above them, shows "Viewpoint quality:" and names the
-    /// search "Compute Viewpoint".
+    /// search "Compute Viewpoint". Outside simple mode a search first checks the problem's bounds and ranges
+    /// as an expert typed them, and refuses in a warning box naming the field (qem::searchRefusal).
     void setSimpleMode();
 
     /// The panel works on `problem` from now on; both buttons are enabled exactly when it has a constraint.
@@ -76,6 +80,7 @@ private:
     ZovCore* engine;
     ZOVProblem* problem;
     ListenerComputation* listener;
+    bool simpleMode = false;
     bool searching = false;
     bool stopAsked = false;
     std::chrono::steady_clock::time_point lastEvents;

@@ -13,6 +13,7 @@
 #include "ZovCore.h"
 
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -104,10 +105,15 @@ void PanelSolverEvaluator::parameterChanged(Parameter parameter, wxTextCtrl* fie
     int iterations = shown->maxIterations;
     const wxString text = field->GetValue();
     bool valid = false;
+    // A count that parses but is out of range is told, in words naming its field: a swarm needs a particle,
+    // and a search a pass.
+    wxString outOfRange;
     switch (parameter) {
     case Parameter::Particles:
-        // A swarm needs a particle, and a search a pass.
-        valid = qem::parseInt(text, particles) && particles >= 1;
+        valid = qem::parseInt(text, particles);
+        if (valid && (particles < 1 || particles > scopelet::kMaxParticles))
+            outOfRange = wxString::Format(_("%s please give a whole number from 1 to %d."),
+                                          _("Num particles:"), scopelet::kMaxParticles);
         break;
     case Parameter::C1:
         valid = qem::parseFloat(text, c1);
@@ -122,9 +128,13 @@ void PanelSolverEvaluator::parameterChanged(Parameter parameter, wxTextCtrl* fie
         valid = qem::parseFloat(text, minInertia);
         break;
     case Parameter::MaxIterations:
-        valid = qem::parseInt(text, iterations) && iterations >= 1;
+        valid = qem::parseInt(text, iterations);
+        if (valid && iterations < 1)
+            outOfRange =
+                wxString::Format(_("%s please give a whole number from 1 on."), _("Max Iterations:"));
         break;
     }
+    valid = valid && outOfRange.empty();
     if (valid) {
         const std::string strategy = shown->getStrategy();
         valid = qem::engineFailure([&] {
@@ -138,6 +148,8 @@ void PanelSolverEvaluator::parameterChanged(Parameter parameter, wxTextCtrl* fie
         showParameter(parameter, field);
         restoring = false;
     }
+    if (!outOfRange.empty())
+        wxMessageBox(outOfRange, _("Warning"), wxOK | wxICON_WARNING, wxGetTopLevelParent(this));
 }
 
 void PanelSolverEvaluator::onSolverTypeChanged()

@@ -16,9 +16,10 @@ class SceneManager;
 /// engine at once, so the next computation and the next save use it.
 ///
 /// Each parameter field hands every keystroke that leaves a valid value to the solver. A text that does not
-/// parse, a count below 1, or any value the solver refuses (a real that is not finite once narrowed to the
-/// engine's float, for one) is not taken: the field is written back with the stored value at once, and the
-/// solver keeps its values. The panel shows no messages.
+/// parse, or any value the solver refuses (a real that is not finite once narrowed to the engine's float, for
+/// one) is not taken: the field is written back with the stored value at once, and the solver keeps its
+/// values. A count out of range (particles from 1 to scopelet::kMaxParticles, iterations from 1) is not taken
+/// either, and a warning box names the field and the range.
 ///
 /// A solver made by the type choice starts with the engine's start-up values; an evaluator made by the
 /// evaluator choice renders through the given scene manager; both are named as the engine's own ("QEM

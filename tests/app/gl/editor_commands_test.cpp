@@ -4,6 +4,7 @@
 
 #include "Cameras.h"
 #include "CaseNames.h"
+#include "DialogZovSettings.h"
 #include "EditorTest.h"
 #include "Exhibition.h"
 #include "ExhibitionFiles.h"
@@ -15,6 +16,7 @@
 #include <OgreRenderWindow.h>
 #include <OgreSceneNode.h>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -425,14 +427,19 @@ TEST_F(MenuCommands, EngineSettingsDialogIsShownModal)
             EXPECT_EQ(dialog.GetTitle(), "ZOV Settings");
             EXPECT_EQ(dialog.GetName(), "dialog");
             EXPECT_EQ(dialog.GetWindowStyleFlag() & wxDEFAULT_DIALOG_STYLE, wxDEFAULT_DIALOG_STYLE);
-            auto* box = dynamic_cast<wxStaticBoxSizer*>(dialog.GetSizer());
-            EXPECT_NE(box, nullptr);
-            if (box) {
-                EXPECT_EQ(box->GetOrientation(), wxHORIZONTAL);
-                EXPECT_EQ(box->GetStaticBox()->GetLabel(), "");
-            }
+            auto* box = dynamic_cast<DialogZovSettings&>(dialog).box;
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetOrientation(), wxHORIZONTAL);
+            EXPECT_EQ(box->GetStaticBox()->GetLabel(), "");
+            // Every change is made at once: Close is all the dialog needs, and Esc does the same.
+            auto* close = wxDynamicCast(dialog.FindWindow(wxID_CLOSE), wxButton);
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(close->GetLabel(), "Close");
+            EXPECT_EQ(dialog.GetEscapeId(), wxID_CLOSE);
             checked = true;
-            dialog.EndModal(wxID_CANCEL);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CLOSE);
+            click.SetEventObject(close);
+            close->ProcessWindowEvent(click);
         })});
     command(WxQEMCMS::IdZovParameters);
     EXPECT_TRUE(checked);

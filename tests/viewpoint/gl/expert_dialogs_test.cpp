@@ -2,8 +2,9 @@
 // Settings") with the computation panel beside the problem panel, and the engine settings ("ZOV Settings"),
 // whose changes reach the document's "zov" element; screenshots of both.
 
-#include "ScriptedDialogs.h"
 #include "ExpertScene.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedEngine.h"
 #include "FindWindow.h"
 #include "LoaderTestSupport.h"
 #include "ViewpointScene.h"
@@ -31,6 +32,7 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -89,9 +91,14 @@ TEST_F(ExpertDialogs, ProblemSettingsLeaveNoHighlight)
         qem::test::select(problemPanel->m_listBoxConstraints, 0);
         EXPECT_FALSE(qem::highlightedTargets().empty());
         EXPECT_TRUE(computation->m_buttonFindBestCamera->IsEnabled());
+        // Every change is made at once: Close is all the dialog needs, and Esc does the same.
+        auto* close = wxDynamicCast(dialog.FindWindow(wxID_CLOSE), wxButton);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->GetLabel(), "Close");
+        EXPECT_EQ(dialog.GetEscapeId(), wxID_CLOSE);
         qem::test::pumpEvents(200);
         qem::test::screenshot("dialog", &dialog);
-        dialog.Close();
+        qem::test::click(close);
     })};
     qem::runProblemSettingsDialog(host, exhibition.get(), problem, &computed);
     EXPECT_TRUE(ran);
@@ -155,3 +162,114 @@ TEST_F(ExpertDialogs, TargetsAreNamedByTheirItems)
 }
 
 } // namespace
+
+// What an expert typed that no search can use is refused when the search is asked for, before it runs, in a
+// warning that names the field; once the field is mended the search runs.
+TEST_F(ExpertDialogs, BoundsNoSearchCanUseAreRefusedNamingTheField)
+{
+    ZOVProblem* problem = hallProblem();
+    problem->addConstraint(
+        new InViewVolumeConstraint("InView A", new ZOVTarget(item("A").getEntities().front()), 1, 1, 0, 0));
+    const char* const mend = "Please give a maximum that is not below the minimum.";
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<wxTextCtrl * wxProblem::*, const char*>> typed;
+        std::string warning;
+    } cases[] = {
+        {"position maximum below minimum",
+         {{&wxProblem::m_textCtrlPositionMaxX, "-50"}},
+         std::string("Position Bounds: Max x is below Min x. ") + mend},
+        {"look-at maximum below minimum",
+         {{&wxProblem::m_textCtrlLookAtMaxY, "-50"}},
+         std::string("LookAt Bounds: Max y is below Min y. ") + mend},
+        {"roll maximum below minimum",
+         {{&wxProblem::m_textCtrlRollMax, "-1"}},
+         std::string("Roll (min, max): the maximum is below the minimum. ") + mend},
+        {"field of view maximum below minimum",
+         {{&wxProblem::m_textCtrlFovMin, "1.5"}, {&wxProblem::m_textCtrlFovMax, "1"}},
+         std::string("yFOV (min, max): the maximum is below the minimum. ") + mend},
+        {"camera positions of no depth",
+         {{&wxProblem::m_textCtrlPositionMinZ, "2"}, {&wxProblem::m_textCtrlPositionMaxZ, "2"}},
+         "Position Bounds: Min z and Max z are equal, which leaves the camera no room to move. Please give a "
+         "maximum above the minimum."},
+        {"no field of view",
+         {{&wxProblem::m_textCtrlFovMin, "0"}, {&wxProblem::m_textCtrlFovMax, "0"}},
+         "yFOV (min, max): a field of view lies between 0 and 3.14 radians (180 degrees). Please give values "
+         "in "
+         "that range."},
+    };
+    std::vector<std::string> warnings;
+    std::vector<std::size_t> searches;
+    std::size_t searchesMended = 0;
+    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& dialog) {
+        auto* panel = qem::test::findDescendant<PanelProblem>(dialog);
+        auto* computation = qem::test::findDescendant<PanelComputation>(dialog);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(computation, nullptr);
+        for (const auto& c : cases) {
+            std::vector<std::string> before;
+            for (const auto& [field, text] : c.typed) {
+                before.push_back((panel->*field)->GetValue().utf8_string());
+                qem::test::type(panel->*field, text);
+                qem::test::leave(panel->*field);
+            }
+            qem::test::click(computation->m_buttonFindBestCamera);
+            searches.push_back(computed.calls.size());
+            // Mended: the field's earlier text again.
+            for (std::size_t i = c.typed.size(); i-- > 0;) {
+                qem::test::type(panel->*c.typed[i].first, before[i]);
+                qem::test::leave(panel->*c.typed[i].first);
+            }
+        }
+        qem::test::click(computation->m_buttonFindBestCamera);
+        searchesMended = computed.calls.size();
+        dialog.Close();
+    })};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        dialogs.answer(DialogAnswer::ok().titled("Warning"));
+    qem::runProblemSettingsDialog(host, exhibition.get(), problem, &computed);
+
+    ASSERT_EQ(dialogs.shown().size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(dialogs.shown()[i + 1].text, cases[i].warning);
+        EXPECT_EQ(searches[i], 0u) << "no search ran";
+    }
+    EXPECT_EQ(searchesMended, 1u) << "the mended problem is searched";
+}
+
+// A search in the problem settings shows how far it has come on its gauge, as the stop-viewpoint dialog's
+// does, and the gauge goes with the search.
+TEST_F(ExpertDialogs, ASearchShowsItsProgress)
+{
+    qem::test::ScriptedEngine engine;
+    ZOVProblem* problem = hallProblem();
+    problem->addConstraint(
+        new InViewVolumeConstraint("InView A", new ZOVTarget(item("A").getEntities().front()), 1, 1, 0, 0));
+    std::vector<int> progress;
+    bool shown = false;
+    bool shownAfter = true;
+    ScriptedDialogs dialogs{DialogAnswer::run([&](wxDialog& dialog) {
+        auto* computation = qem::test::findDescendant<PanelComputation>(dialog);
+        ASSERT_NE(computation, nullptr);
+        engine.scripted.onEvaluate = [&](int call) {
+            if (call % 100 != 99)
+                return;
+            qem::test::pumpEvents(60); // the gauge is brought up to date every 50 ms
+            progress.push_back(computation->m_gaugeSearch->GetValue());
+            shown = shown || computation->m_gaugeSearch->IsShownOnScreen();
+        };
+        qem::test::click(computation->m_buttonFindBestCamera);
+        shownAfter = computation->m_gaugeSearch->IsShownOnScreen();
+        dialog.Close();
+    })};
+    qem::runProblemSettingsDialog(host, exhibition.get(), problem, &computed);
+
+    ASSERT_GE(progress.size(), 3u) << "up to 500 candidates, one look every 100";
+    EXPECT_TRUE(shown);
+    EXPECT_GT(progress.front(), 0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.back(), progress.front()) << "the gauge moves with the search";
+    EXPECT_FALSE(shownAfter);
+}

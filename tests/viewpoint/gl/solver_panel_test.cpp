@@ -2,6 +2,7 @@
 // that leaves a valid value reaching the solver, refused text written back, new solvers and evaluators.
 
 #include "ExpertScene.h"
+#include "ScriptedDialogs.h"
 
 #include "PanelSolverEvaluator.h"
 
@@ -123,12 +124,12 @@ TEST_F(SolverPanel, RefusedTextBringsTheStoredValueBack)
         const char* shown;
         std::vector<const char*> refused;
     } cases[] = {
-        {panel->m_textCtrlParticles, "40", {"", "abc", "-", "0", "-3", "2.5", "99999999999", "1000000"}},
+        {panel->m_textCtrlParticles, "40", {"", "abc", "-", "2.5", "99999999999"}},
         {panel->m_textCtrlC1, "0.25", {"", "abc", "-", "1e39", "nan"}},
         {panel->m_textCtrlC2, "0.75", {"", "abc", "-", "1e39", "-1e39"}},
         {panel->m_textCtrlMaxInertia, "0.90", {"", "abc", "-", "1e39", "inf"}},
         {panel->m_textCtrlMinInertia, "0.40", {"", "abc", "-", "1e39", "0.4x"}},
-        {panel->m_textCtrlMaxIterations, "30", {"", "abc", "-", "0", "-3"}},
+        {panel->m_textCtrlMaxIterations, "30", {"", "abc", "-", "3x"}},
     };
     const auto before = values(*solver);
     for (const auto& c : cases)
@@ -138,6 +139,43 @@ TEST_F(SolverPanel, RefusedTextBringsTheStoredValueBack)
             EXPECT_EQ(c.field->GetValue(), c.shown);
             EXPECT_EQ(values(*solver), before);
         }
+}
+
+// A count that is a number but one no swarm can have is refused too, and a warning names the field and its
+// range: no search could run with it.
+TEST_F(SolverPanel, CountsOutOfRangeAreRefusedNamingTheField)
+{
+    solver->setPSOParameters(40, 0.25f, 0.75f, 0.9f, 0.4f, 30, "any");
+    PanelSolverEvaluator* panel = open();
+    const std::string particles = "Num particles: please give a whole number from 1 to 100000.";
+    const std::string iterations = "Max Iterations: please give a whole number from 1 on.";
+    const struct
+    {
+        wxTextCtrl* field;
+        const char* text;
+        const char* shown;
+        const std::string& warning;
+    } cases[] = {
+        {panel->m_textCtrlParticles, "0", "40", particles},
+        {panel->m_textCtrlParticles, "-3", "40", particles},
+        {panel->m_textCtrlParticles, "100001", "40", particles},
+        {panel->m_textCtrlMaxIterations, "0", "30", iterations},
+        {panel->m_textCtrlMaxIterations, "-3", "30", iterations},
+    };
+    const auto before = values(*solver);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\" for " + c.warning);
+        qem::test::ScriptedDialogs dialogs{qem::test::DialogAnswer::ok().titled("Warning")};
+        type(c.field, c.text);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, c.warning);
+        EXPECT_EQ(c.field->GetValue(), c.shown);
+        EXPECT_EQ(values(*solver), before);
+    }
+    qem::test::ScriptedDialogs none;
+    type(panel->m_textCtrlParticles, "100000");
+    EXPECT_EQ(solver->numParticles, 100000) << "the largest swarm is taken";
+    EXPECT_TRUE(none.shown().empty());
 }
 
 // A replaced evaluator goes (the record owns it): a problem set up on it is left pointing at nothing.

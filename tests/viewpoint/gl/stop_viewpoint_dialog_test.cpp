@@ -96,16 +96,19 @@ protected:
         }
     }
 
-    /// The four constraints the dialog makes for `item` at `place` with weight n, in id order among
-    /// themselves.
-    static std::vector<ConstraintRow> itemRows(const std::string& item, int place, float n)
+    /// The four constraints the dialog makes for `item` (a model of one entity) at `place` with weight n, in
+    /// id order among themselves. The distance that frames the items together is the problem's own (see
+    /// IncludingAllGivesEachItemFourConstraintsWeightedByItsPlace).
+    static std::vector<ConstraintRow> itemRows(const std::string& item, int place, float n,
+                                               const ZOVProblem& problem)
     {
         const std::string k = std::to_string(place);
-        const float pi = float(M_PI);
-        return {{"InView " + k, "InViewVolume", n, 1, 0, 1, item},
+        const ZOVConstraint& distance = *problem.constraints.at("Distance " + k);
+        return {{"Distance " + k, "DistanceToCamera", n, distance.desiredValue, distance.minValue,
+                 distance.maxValue, item},
+                {"InView " + k, "InViewVolume", 2 * n, 1, 0, 1, item},
                 {"Occlusion " + k, "Occlusion", n, 0, 0, 1, item},
-                {"Orientation " + k, "Orientation", n / 5, pi, float(M_PI / 2), float(3 * M_PI / 2), item},
-                {"Size " + k, "Size", 0.5f * n, 0.75f, 0, 1, item}};
+                {"Orientation " + k, "Orientation", n / 5, 0, 0, float(M_PI / 2), item}};
     }
 
     /// Rows of several items merged in id order.
@@ -139,25 +142,38 @@ TEST_F(StopViewpointDialog, IncludingAllGivesEachItemFourConstraintsWeightedByIt
 {
     auto dialog = openDialog();
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B", "C")) << "D has no model";
+    select(dialog->m_listBoxAvailable, 0);
+    click(dialog->m_buttonInclude);
+    const float alone = hallProblem()->constraints.at("Distance 0")->desiredValue;
     click(dialog->m_buttonIncludeAll);
     EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "B", "C"));
     EXPECT_THAT(labels(dialog->m_listCtrlIncluded), ElementsAre("A", "B", "C"));
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
     EXPECT_EQ(dialog->m_listCtrlAvailable->GetItemCount(), 0);
-    expectRows(rows(*hallProblem()), join({itemRows("A", 0, 3), itemRows("B", 1, 2), itemRows("C", 2, 1)}));
+    expectRows(rows(*hallProblem()),
+               join({itemRows("A", 0, 3, *hallProblem()), itemRows("B", 1, 2, *hallProblem()),
+                     itemRows("C", 2, 1, *hallProblem())}));
 
     // One target per item, shared by its four constraints; the orientation is measured horizontally.
     ZOVProblem& problem = *hallProblem();
     for (const char* k : {"0", "1", "2"}) {
         const std::string n(k);
         ZOVTarget* target = problem.constraints.at("Occlusion " + n)->getTargets().at(0);
-        for (const char* kind : {"InView ", "Size ", "Orientation "})
+        for (const char* kind : {"InView ", "Distance ", "Orientation "})
             EXPECT_EQ(problem.constraints.at(kind + n)->getTargets(), std::vector<ZOVTarget*>{target});
         EXPECT_TRUE(
             static_cast<OrientationConstraint*>(problem.constraints.at("Orientation " + n))->horizontal);
     }
-    EXPECT_NE(problem.constraints.at("Size 0")->getTargets()[0],
-              problem.constraints.at("Size 1")->getTargets()[0]);
+    EXPECT_NE(problem.constraints.at("Distance 0")->getTargets()[0],
+              problem.constraints.at("Distance 1")->getTargets()[0]);
+    // The camera stands back to frame the three where it framed A alone nearer; too near, where they would
+    // fill the whole frame, and too far are out of range.
+    for (const char* k : {"0", "1", "2"}) {
+        const ZOVConstraint& distance = *problem.constraints.at(std::string("Distance ") + k);
+        EXPECT_GT(distance.desiredValue, alone) << k;
+        EXPECT_LT(distance.minValue, distance.desiredValue) << k;
+        EXPECT_GT(distance.maxValue, distance.desiredValue) << k;
+    }
 
     // C moved up takes the second place: its suffix and weights; B drops to the last.
     select(dialog->m_listBoxIncluded, 2);
@@ -166,7 +182,9 @@ TEST_F(StopViewpointDialog, IncludingAllGivesEachItemFourConstraintsWeightedByIt
     EXPECT_THAT(labels(dialog->m_listCtrlIncluded), ElementsAre("A", "C", "B"));
     EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(), 1);
     EXPECT_EQ(dialog->m_listCtrlIncluded->GetItemText(1), "C");
-    expectRows(rows(*hallProblem()), join({itemRows("A", 0, 3), itemRows("C", 1, 2), itemRows("B", 2, 1)}));
+    expectRows(rows(*hallProblem()),
+               join({itemRows("A", 0, 3, *hallProblem()), itemRows("C", 1, 2, *hallProblem()),
+                     itemRows("B", 2, 1, *hallProblem())}));
 }
 
 TEST_F(StopViewpointDialog, IconViewsShowEachItemsOwnThumbnailFromOneImageList)
@@ -272,7 +290,9 @@ TEST_P(ZoneBounds, PositionFromTheZoneAndLookAtFromTheItems)
         Ogre::AxisAlignedBox items = itemBox("A");
         items.merge(itemBox("B"));
         items.merge(itemBox("C"));
-        expectBox(problem.lookAtBox, items.getMinimum(), items.getMaximum());
+        // The middle of the items, a quarter of their size.
+        const Ogre::Vector3 quarter = items.getHalfSize() / 4.0f;
+        expectBox(problem.lookAtBox, items.getCenter() - quarter, items.getCenter() + quarter);
         expectBox(problem.positionBox, minimum, maximum);
     }
 }
@@ -322,7 +342,7 @@ TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAnd
         click(dialog->m_buttonIncludeAll);
     }
     ZOVProblem& problem = *hallProblem();
-    scopelet::releaseConstraint(problem, "Size 1");
+    scopelet::releaseConstraint(problem, "Distance 1");
     // A constraint the expert panels would make: the next opening takes it out and frees it.
     static int alive = 0;
     struct Counting : DistanceToCameraConstraint
@@ -341,7 +361,7 @@ TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAnd
     EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A"))
         << "index 1 lacks a constraint: 2 is not read";
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("B", "C"));
-    expectRows(rows(problem), itemRows("A", 0, 1));
+    expectRows(rows(problem), itemRows("A", 0, 1, *hallProblem()));
     EXPECT_EQ(alive, 0) << "the rebuild freed the constraint it removed";
 }
 
@@ -357,7 +377,8 @@ TEST_F(StopViewpointDialog, ReopeningPassesOverAnItemTheZoneNoLongerOffers)
     EXPECT_EQ(dialog->m_choiceZone->GetSelection(), 1);
     EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "C"));
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
-    expectRows(rows(*hallProblem()), join({itemRows("A", 0, 2), itemRows("C", 1, 1)}));
+    expectRows(rows(*hallProblem()),
+               join({itemRows("A", 0, 2, *hallProblem()), itemRows("C", 1, 1, *hallProblem())}));
 }
 
 TEST_F(StopViewpointDialog, AZoneChangeEmptiesTheListsAndLeavesTheProblemAlone)
@@ -519,7 +540,7 @@ TEST_F(StopViewpointDialog, DoubleClicksAndIconViewsMoveItemsLikeTheButtons)
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B"));
     EXPECT_THAT(labels(dialog->m_listCtrlAvailable), ElementsAre("Nobody", "B"));
     EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), 1);
-    expectRows(rows(*hallProblem()), itemRows("C", 0, 1));
+    expectRows(rows(*hallProblem()), itemRows("C", 0, 1, *hallProblem()));
 
     // Icon selections select the same entry of the text list.
     listEvent(dialog->m_listCtrlIncluded, wxEVT_LIST_ITEM_SELECTED, 0);

@@ -1,0 +1,379 @@
+// Computed views show what they were asked to show. "Compute Viewpoint" of the stop-viewpoint dialog runs as
+// an author runs it, with each camera evaluator on a seeded swarm: for each item of the sample exhibition
+// alone in the room that holds it, for the sample's stop "Sculptures" with its three items, and for the items
+// of an exhibition made of other programs' files (tests/fixtures/viewpoint/Pond). The view it finds must show
+// each item whole; a single item must cover a tenth to three quarters of the frame, and a picture be seen
+// within 30 degrees of its face's normal. A problem an earlier dialog stored reads, writes and computes as it
+// stands.
+
+#include "EngineDoubles.h"
+#include "FindWindow.h"
+#include "ScriptedDialogs.h"
+#include "TestPanel.h"
+#include "ViewFraming.h"
+#include "ViewpointScene.h"
+
+#include "DialogVOI.h"
+#include "ExpertDialogs.h"
+#include "PanelComputation.h"
+
+#include "Exhibition.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+#include "SceneServices.h"
+
+#include "GeometricFirstLazyEvaluator.h"
+#include "PixelAccurateEvaluator.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZovCore.h"
+
+#include <OgreSceneNode.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qem::test::click;
+
+enum class Evaluator
+{
+    Geometric,
+    PixelAccurate
+};
+
+/// A computation as the author asks for it: the exhibition, the zone (a cell) and the items, most important
+/// first.
+struct ViewCase
+{
+    const char* name;
+    const char* exhibition; ///< "Sample" or "Pond"
+    const char* zone;
+    std::vector<const char*> items;
+};
+
+const ViewCase kCases[] = {
+    {"Vase", "Sample", "Sculpture Gallery", {"Vase"}},
+    {"Column", "Sample", "Sculpture Gallery", {"Column"}},
+    {"Bust", "Sample", "Sculpture Gallery", {"Bust"}},
+    {"Lamp", "Sample", "Sculpture Gallery", {"Lamp"}},
+    {"Sunset", "Sample", "Picture Room", {"Sunset"}},
+    {"Waves", "Sample", "Picture Room", {"Waves"}},
+    {"SculpturesStop", "Sample", "Sculpture Gallery", {"Vase", "Column", "Bust"}},
+    // Without a structure of its own the yard is one automatic cell.
+    {"PondDuck", "Pond", "Environment", {"Duck"}},
+    {"PondPoster", "Pond", "Environment", {"Poster"}},
+};
+
+std::ostream& operator<<(std::ostream& out, const ViewCase& c)
+{
+    return out << c.name;
+}
+
+std::ostream& operator<<(std::ostream& out, Evaluator kind)
+{
+    return out << (kind == Evaluator::Geometric ? "geometric" : "pixel-accurate");
+}
+
+constexpr std::uint32_t kSeed = 20240613;
+
+/// The started runtime (as the viewpoint tests have it) with one exhibition loaded afresh from a copy, and a
+/// host frame for the dialog.
+class ExhibitionCopy
+{
+public:
+    explicit ExhibitionCopy(const std::string& which)
+    {
+        qem::test::TestPanel& panel = qem::test::startedRuntime(640, 480);
+        fs::path document;
+        if (which == "Sample") {
+            const fs::path sample = fs::path(qem::applicationDir()) / "Samples" / "Sample Exhibition";
+            fs::copy(sample, dir.path() / "Sample", fs::copy_options::recursive);
+            document = dir.path() / "Sample" / "Sample Exhibition.qem";
+        } else {
+            fs::copy(qem::test::fixturesDir() / "viewpoint" / which, dir.path() / which,
+                     fs::copy_options::recursive);
+            writePoster(dir.path() / which / "Poster" / "poster.png");
+            document = dir.path() / which / (which + ".qem");
+        }
+        exhibition = Exhibition::load(panel.getSceneManager(), panel.getRoot(), panel.getRenderWindow(),
+                                      document.string(), nullptr);
+        host = new wxFrame(nullptr, wxID_ANY, "Host", wxPoint(700, 40), wxSize(400, 300));
+    }
+    ~ExhibitionCopy()
+    {
+        host->Destroy();
+        qem::test::pumpEvents(20);
+        qem::runtime().engine->problem = nullptr;
+        exhibition.reset();
+        resetScene();
+    }
+    ExhibitionCopy(const ExhibitionCopy&) = delete;
+    ExhibitionCopy& operator=(const ExhibitionCopy&) = delete;
+
+    /// A picture of 4 x 3 proportions as a camera gives one, with a frame so that its edges show.
+    static void writePoster(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        wxImage picture(320, 240);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const bool edge = x < 12 || y < 12 || x >= 308 || y >= 228;
+                picture.SetRGB(x, y, edge ? 40 : 60 + x / 2, edge ? 30 : 120 + y / 3,
+                               edge ? 20 : 200 - x / 4);
+            }
+        picture.SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+    }
+
+    qem::test::TempDir dir;
+    std::unique_ptr<Exhibition> exhibition;
+    wxFrame* host = nullptr;
+};
+
+/// The engine's evaluator and solver replaced for one test: the evaluator asked for and a swarm seeded alike
+/// every time. The pixel-accurate evaluator renders for every candidate, so its swarm is smaller than the
+/// engine's (60 particles over 40 passes instead of 300 over 200).
+class SeededEngine
+{
+public:
+    explicit SeededEngine(Evaluator kind)
+        : engine(*qem::runtime().engine), solver(engine.solver), evaluator(engine.evaluator),
+          geometric(qem::runtime().sceneManager, "QEM Evaluator"),
+          pixel(qem::runtime().sceneManager, "QEM Evaluator"), seeded(kSeed, "QEM Solver")
+    {
+        if (kind == Evaluator::Geometric)
+            seeded.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
+        else
+            seeded.setPSOParameters(60, 0.5f, 0.5f, 1.0f, 0.5f, 40, "any");
+        engine.solver = &seeded;
+        engine.evaluator = kind == Evaluator::Geometric ? static_cast<ZOVCameraEvaluator*>(&geometric)
+                                                        : static_cast<ZOVCameraEvaluator*>(&pixel);
+    }
+    ~SeededEngine()
+    {
+        engine.solver = solver;
+        engine.evaluator = evaluator;
+    }
+    SeededEngine(const SeededEngine&) = delete;
+    SeededEngine& operator=(const SeededEngine&) = delete;
+
+private:
+    ZovCore& engine;
+    ZOVSolver* solver;
+    ZOVCameraEvaluator* evaluator;
+    GeometricFirstLazyEvaluator geometric;
+    PixelAccurateEvaluator pixel;
+    qem::test::SeededPSOSolver seeded;
+};
+
+/// The GUI harness and the started runtime, once per process.
+void ComputedViewsSuite()
+{
+    qem::test::startGuiTests();
+    qem::test::startedRuntime(640, 480);
+}
+
+class ComputedViews : public ::testing::TestWithParam<std::tuple<ViewCase, Evaluator>>
+{
+protected:
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
+};
+
+/// The dialog over the stop's problem, the zone chosen by its name and the items included as the author
+/// includes them, one by one with ">".
+std::unique_ptr<DialogVOI> openWithItems(ExhibitionCopy& copy, ZOVProblem* problem, const ViewCase& c,
+                                         ListenerComputation* listener)
+{
+    qem::RuntimeState& state = qem::runtime();
+    auto dialog =
+        std::make_unique<DialogVOI>(copy.host, copy.exhibition.get(), state.engineCamera,
+                                    state.view.firstPersonCamera, state.engine.get(), problem, listener);
+    dialog->Move(620, 540);
+    dialog->Show();
+    const int zone = dialog->m_choiceZone->FindString(c.zone);
+    EXPECT_NE(zone, wxNOT_FOUND) << c.zone;
+    dialog->m_choiceZone->SetSelection(zone);
+    dialog->onZoneChanged();
+    for (const char* item : c.items) {
+        const int entry = dialog->m_listBoxAvailable->FindString(item, true);
+        EXPECT_NE(entry, wxNOT_FOUND) << item << " is offered in " << c.zone;
+        qem::test::select(dialog->m_listBoxAvailable, entry);
+        click(dialog->m_buttonInclude);
+    }
+    return dialog;
+}
+
+TEST_P(ComputedViews, ShowEachItemWholeAtAUsefulSizeAPictureFromTheFront)
+{
+    const auto& [c, kind] = GetParam();
+    ExhibitionCopy copy(c.exhibition);
+    ASSERT_NE(copy.exhibition, nullptr);
+    SeededEngine engine(kind);
+    qem::test::RecordingComputation computed;
+    ZOVProblem* problem = copy.exhibition->getEntryStop()->getViewpoint().problem;
+    auto dialog = openWithItems(copy, problem, c, &computed);
+    click(dialog->getPanel()->m_buttonFindBestCamera);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    qem::test::pumpEvents(50);
+    qem::test::screenshot("computed", dialog.get());
+
+    const Ogre::Camera& camera = *qem::runtime().engineCamera;
+    for (const char* name : c.items) {
+        SCOPED_TRACE(name);
+        const Item& item = *copy.exhibition->findItem(name);
+        const Ogre::AxisAlignedBox box = getNodeBoundingBox(item.getNode());
+        EXPECT_EQ(qem::test::shareInView(camera, box), 1.0) << "the item's box is whole in view";
+        if (c.items.size() == 1) {
+            EXPECT_GE(qem::test::frameCovered(camera, box), 0.1);
+            EXPECT_LE(qem::test::frameCovered(camera, box), 0.75);
+        }
+        if (modelTypeOf(item.getFile()) == qem::ModelPicture) {
+            EXPECT_LE(
+                qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(), box.getCenter()),
+                30.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleAndPond, ComputedViews,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Evaluator::Geometric,
+                                                              Evaluator::PixelAccurate)),
+                         [](const ::testing::TestParamInfo<std::tuple<ViewCase, Evaluator>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Evaluator::Geometric ? "Geometric"
+                                                                                     : "PixelAccurate");
+                         });
+
+// The editor's 3-D view may be narrower than the stop's 4:3 picture (the editor at its first size leaves it
+// taller than wide) or wider (a player's screen): the view is computed for the narrower of the two, so that
+// the items show whole in both.
+class FramedForTheView : public ::testing::TestWithParam<float>
+{
+protected:
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
+};
+
+TEST_P(FramedForTheView, ShowsTheItemsWholeInTheAuthorsViewAndInTheStopsPicture)
+{
+    const ViewCase& c = kCases[6];
+    ASSERT_EQ(std::string(c.name), "SculpturesStop");
+    ExhibitionCopy copy(c.exhibition);
+    ASSERT_NE(copy.exhibition, nullptr);
+    SeededEngine engine(Evaluator::Geometric);
+    Ogre::Camera& view = *qem::runtime().view.firstPersonCamera;
+    const Ogre::Real before = view.getAspectRatio();
+    view.setAspectRatio(GetParam());
+    qem::test::RecordingComputation computed;
+    auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().problem, c, &computed);
+    click(dialog->getPanel()->m_buttonFindBestCamera);
+    view.setAspectRatio(before);
+    ASSERT_EQ(computed.calls.size(), 1u);
+
+    Ogre::Camera& camera = *qem::runtime().engineCamera;
+    for (const float aspect : {GetParam(), 4.0f / 3.0f}) {
+        camera.setAspectRatio(aspect);
+        for (const char* name : c.items) {
+            SCOPED_TRACE(std::string(name) + " in a frame of aspect " + std::to_string(aspect));
+            EXPECT_EQ(qem::test::shareInView(camera,
+                                             getNodeBoundingBox(copy.exhibition->findItem(name)->getNode())),
+                      1.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, FramedForTheView, ::testing::Values(0.9f, 16.0f / 9.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param < 1.0f ? std::string("Narrow") : std::string("Wide");
+                         });
+
+/// The printed "problem" element of the stop's viewpoint in a document's text.
+std::string storedProblem(const std::string& document, const std::string& stop)
+{
+    TiXmlDocument parsed;
+    parsed.Parse(document.c_str());
+    const TiXmlElement* stops =
+        parsed.RootElement() ? parsed.RootElement()->FirstChildElement("stops") : nullptr;
+    for (const TiXmlElement* element = stops ? stops->FirstChildElement("stop") : nullptr; element;
+         element = element->NextSiblingElement("stop")) {
+        const char* name = element->Attribute("name");
+        const TiXmlElement* viewpoint = element->FirstChildElement("viewpoint");
+        const TiXmlElement* problem = viewpoint ? viewpoint->FirstChildElement("problem") : nullptr;
+        if (name && name == stop && problem) {
+            TiXmlPrinter printer;
+            problem->Accept(&printer);
+            return printer.Str();
+        }
+    }
+    return {};
+}
+
+// A problem that an earlier dialog stored for the duck (Size asked three quarters of the view, Orientation
+// the back side) keeps its values: it reads as stored, is written back the same, and computes as it stands in
+// the problem settings. Only opening the stop-viewpoint dialog on it rebuilds it with today's constraints,
+// the duck still included.
+TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
+{
+    qem::test::startGuiTests();
+    ExhibitionCopy copy("Pond");
+    ASSERT_NE(copy.exhibition, nullptr);
+    ZOVProblem* problem = copy.exhibition->findStop("Yard")->getViewpoint().problem;
+    const std::vector<std::tuple<std::string, float, float, float, float>> stored = {
+        {"InView 0", 1.0f, 0.0f, 1.0f, 1.0f},
+        {"Occlusion 0", 0.0f, 0.0f, 1.0f, 1.0f},
+        {"Orientation 0", 3.14159f, 1.5708f, 4.71239f, 0.2f},
+        {"Size 0", 0.75f, 0.0f, 1.0f, 0.5f}};
+    const auto expectStored = [&] {
+        ASSERT_EQ(problem->constraints.size(), stored.size());
+        for (const auto& [id, desired, minimum, maximum, weight] : stored) {
+            SCOPED_TRACE(id);
+            ASSERT_EQ(problem->constraints.count(id), 1u);
+            const ZOVConstraint& constraint = *problem->constraints.at(id);
+            EXPECT_FLOAT_EQ(constraint.desiredValue, desired);
+            EXPECT_FLOAT_EQ(constraint.minValue, minimum);
+            EXPECT_FLOAT_EQ(constraint.maxValue, maximum);
+            EXPECT_FLOAT_EQ(constraint.weight, weight);
+        }
+    };
+    expectStored();
+    const std::string written = qem::test::readFile(copy.dir.path() / "Pond" / "Pond.qem");
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    EXPECT_NE(storedProblem(written, "Yard"), "");
+
+    SeededEngine engine(Evaluator::Geometric);
+    qem::test::RecordingComputation computed;
+    qem::test::ScriptedDialogs dialogs{qem::test::DialogAnswer::run([&](wxDialog& dialog) {
+        auto* panel = qem::test::findDescendant<PanelComputation>(dialog);
+        ASSERT_NE(panel, nullptr);
+        click(panel->m_buttonFindBestCamera);
+        dialog.Close();
+    })};
+    qem::runProblemSettingsDialog(copy.host, copy.exhibition.get(), problem, &computed);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    EXPECT_GT(computed.calls[0].quality, 0.0f);
+    expectStored();
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+
+    auto dialog = std::make_unique<DialogVOI>(copy.host, copy.exhibition.get(), qem::runtime().engineCamera,
+                                              qem::runtime().view.firstPersonCamera,
+                                              qem::runtime().engine.get(), problem, &computed);
+    EXPECT_EQ(qem::test::entries(dialog->m_listBoxIncluded), std::vector<std::string>{"Duck"});
+    EXPECT_EQ(problem->constraints.count("Size 0"), 0u);
+    EXPECT_EQ(problem->constraints.count("Distance 0"), 1u);
+}
+
+} // namespace
