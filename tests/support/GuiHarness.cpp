@@ -109,6 +109,17 @@ void pumpEvents(int milliseconds)
     } while (std::chrono::steady_clock::now() < end);
 }
 
+bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        pumpEvents(10);
+    }
+    return true;
+}
+
 std::filesystem::path artefactsDir()
 {
     const char* dir = std::getenv("QEM_TEST_ARTEFACTS");

@@ -5,6 +5,7 @@
 // kept as test artefacts. Modal dialogs are answered through ScriptedDialogs (ScriptedDialogs.h).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class wxApp;
@@ -24,6 +25,10 @@ const std::filesystem::path& testHome();
 
 /// Lets the toolkit handle what is pending, windows paint included, for about `milliseconds`.
 void pumpEvents(int milliseconds = 100);
+
+/// Processes events until `done` holds or `milliseconds` have passed; whether it holds. For what a slow or
+/// busy machine may take longer to show than a fixed wait allows.
+bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds = 3000);
 
 /// Where screenshots go: $QEM_TEST_ARTEFACTS, else "test-artefacts" in the build folder.
 std::filesystem::path artefactsDir();

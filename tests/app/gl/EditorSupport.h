@@ -8,13 +8,17 @@
 #include "Configuration.h"
 #include "FrontEnds.h"
 #include "GuiHarness.h"
+#include "Item.h"
 #include "Listener.h"
+#include "Manipulation.h"
 #include "Process.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <OgreSceneNode.h>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -136,6 +140,20 @@ inline std::vector<std::string> entries(const wxListBox* list)
     for (const wxString& name : list->GetStrings())
         names.push_back(name.utf8_string());
     return names;
+}
+
+/// Moves the item along x as a finished drag does: its record goes on the undo stack.
+inline void drag(Item& item, float x)
+{
+    qem::StartTransform before;
+    before.position = item.getNode()->getPosition();
+    before.orientation = item.getNode()->getOrientation();
+    before.scale = item.getNode()->getScale();
+    before.contactPoint = item.contactPoint;
+    before.normal = item.surfaceNormal;
+    before.restSide = item.restSide;
+    item.getNode()->translate(x, 0, 0);
+    qem::pushUndo(qem::makeTransformRecord(item, before));
 }
 
 } // namespace qem::test

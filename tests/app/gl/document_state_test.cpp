@@ -9,7 +9,6 @@
 #include "CaseNames.h"
 #include "Exhibition.h"
 #include "Item.h"
-#include "Manipulation.h"
 
 #include <OgreSceneNode.h>
 
@@ -25,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::drag;
 using qem::test::ScriptedDialogs;
 using qem::test::showsLabel;
 
@@ -43,20 +43,6 @@ struct FullDisk
     }
     ~FullDisk() { qem::setFileWriter({}); }
 };
-
-/// Moves the item along x as a finished drag does: its record goes on the undo stack.
-void drag(Item& item, float x)
-{
-    qem::StartTransform before;
-    before.position = item.getNode()->getPosition();
-    before.orientation = item.getNode()->getOrientation();
-    before.scale = item.getNode()->getScale();
-    before.contactPoint = item.contactPoint;
-    before.normal = item.surfaceNormal;
-    before.restSide = item.restSide;
-    item.getNode()->translate(x, 0, 0);
-    qem::pushUndo(qem::makeTransformRecord(item, before));
-}
 
 class DocumentState : public qem::test::EditorTest
 {

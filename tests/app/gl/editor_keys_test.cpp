@@ -86,8 +86,7 @@ TEST_P(FileKeys, TakeTheirCommandsAndPlainKeysStillWalk)
         ASSERT_EQ(wxWindow::FindFocus(), frame->m_listItems);
     }
 
-    frame->exhibition->getItems().getItems().front()->getNode()->translate(0.5f, 0, 0);
-    frame->updateTitle();
+    qem::test::drag(*frame->exhibition->getItems().getItems().front(), 0.5f);
     ASSERT_EQ(frame->GetTitle(), "*Sample Exhibition - QEM");
     fs::remove(document);
     const Ogre::Vector3 before = getAvatarPosition();
@@ -110,8 +109,7 @@ TEST_P(FileKeys, TakeTheirCommandsAndPlainKeysStillWalk)
     // A key with Ctrl that no menu shows reaches the frame as well: the expert mode's switch.
     ASSERT_FALSE(frame->expertMode);
     person.chord({XK_Control_L, XK_Shift_L, XK_e});
-    qem::test::pumpEvents(300);
-    EXPECT_TRUE(frame->expertMode);
+    EXPECT_TRUE(qem::test::pumpEventsUntil([this] { return frame->expertMode; }));
 
     if (c.view) {
         // W held with Ctrl is no walking key: the view passes it on, and nothing walks.
@@ -125,7 +123,7 @@ TEST_P(FileKeys, TakeTheirCommandsAndPlainKeysStillWalk)
 
         const Ogre::Vector3 standing = getAvatarPosition();
         person.press(XK_s);
-        qem::test::pumpEvents(500);
+        qem::test::pumpEventsUntil([&] { return walkedFrom(standing) > 0.1f; });
         person.release(XK_s);
         qem::test::pumpEvents(100);
         EXPECT_GT(walkedFrom(standing), 0.1f) << "S held over the view did not walk";

@@ -173,12 +173,13 @@ protected:
         GlOgreTest::TearDown();
     }
 
-    Navi* makePanel()
+    /// The panel "Display", 200 pixels wide and `height` high, at (20, 30).
+    Navi* makePanel(int height = 100)
     {
         if (!manager)
             manager = std::make_unique<NaviManager>(viewport);
         Navi* navi =
-            manager->createNavi("Display", 200, 100, NaviPosition(TopLeft, 20, 30), false, 70, 1, nullptr);
+            manager->createNavi("Display", 200, height, NaviPosition(TopLeft, 20, 30), false, 70, 1, nullptr);
         navi->setMovable(false);
         return navi;
     }
@@ -260,7 +261,8 @@ TEST_F(NaviDisplayTest, APageShowsItsColoursOverTheView)
 // sheet asks for the dark page, the pale text and the centred links without an underline.
 TEST_F(NaviDisplayTest, APageLooksAsItsStyleSheetSays)
 {
-    Navi* navi = makePanel();
+    // Tall enough for the whole page: a longer one would give part of its width to a scroll bar.
+    Navi* navi = makePanel(200);
     navi->setTransparent(true); // as the description panel is made; the page's background still shows
     navi->loadURL((qem::test::fixturesDir() / "document" / "tours-page" / "two-tours.html").string());
     navi->show();
@@ -268,11 +270,11 @@ TEST_F(NaviDisplayTest, APageLooksAsItsStyleSheetSays)
     render();
     const Colour dark{0x29, 0x3C, 0x24}, pale{0xEA, 0xEC, 0xA4};
     EXPECT_PRED2(near, pixel(2, 2), dark);
-    EXPECT_PRED2(near, pixel(199, 99), dark);
+    EXPECT_PRED2(near, pixel(199, 199), dark);
 
     // The links' letters: pale, in the middle of the panel, below the page's padding.
-    int left = 200, right = -1, top = 100, bottom = -1;
-    for (int y = 0; y < 100; ++y)
+    int left = 200, right = -1, top = 200, bottom = -1;
+    for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
             if (near(pixel(x, y), pale)) {
                 left = std::min(left, x), right = std::max(right, x);

@@ -224,7 +224,7 @@ TEST_P(ComputedViews, ShowEachItemWholeAtAUsefulSizeAPictureFromTheFront)
     ASSERT_NE(copy.exhibition, nullptr);
     SeededEngine engine(kind);
     qem::test::RecordingComputation computed;
-    ZOVProblem* problem = copy.exhibition->getEntryStop()->getViewpoint().problem;
+    ZOVProblem* problem = copy.exhibition->getEntryStop()->getViewpoint().getProblem();
     auto dialog = openWithItems(copy, problem, c, &computed);
     click(dialog->getPanel()->m_buttonFindBestCamera);
     ASSERT_EQ(computed.calls.size(), 1u);
@@ -279,7 +279,8 @@ TEST_P(FramedForTheView, ShowsTheItemsWholeInTheAuthorsViewAndInTheStopsPicture)
     const Ogre::Real before = view.getAspectRatio();
     view.setAspectRatio(GetParam());
     qem::test::RecordingComputation computed;
-    auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().problem, c, &computed);
+    auto dialog =
+        openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(), c, &computed);
     click(dialog->getPanel()->m_buttonFindBestCamera);
     view.setAspectRatio(before);
     ASSERT_EQ(computed.calls.size(), 1u);
@@ -331,7 +332,7 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     qem::test::startGuiTests();
     ExhibitionCopy copy("Pond");
     ASSERT_NE(copy.exhibition, nullptr);
-    ZOVProblem* problem = copy.exhibition->findStop("Yard")->getViewpoint().problem;
+    ZOVProblem* problem = copy.exhibition->findStop("Yard")->getViewpoint().getProblem();
     const std::vector<std::tuple<std::string, float, float, float, float>> stored = {
         {"InView 0", 1.0f, 0.0f, 1.0f, 1.0f},
         {"Occlusion 0", 0.0f, 0.0f, 1.0f, 1.0f},
