@@ -5,7 +5,6 @@
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
-#include "FolderOperations.h"
 #include "NameCheck.h"
 #include "NaviText.h"
 #include "RuntimeState.h"
@@ -18,7 +17,6 @@
 #include <wx/translation.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +28,6 @@ namespace {
 
 const char* const kFrame = "********************************";
 const char* const kLongFrame = "***************************************";
-const char* const kEnvironmentFolder = "Environment";
 
 void banner(const char* text, const char* frame = kFrame)
 {
@@ -120,46 +117,6 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
 void reportUnreadable(const std::string& path, const std::string& reason)
 {
     reportError(translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason));
-}
-
-/// A new empty folder in the system's temporary folder, removed with what is in it when the object goes.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "qem-environment-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            mPath = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        if (!mPath.empty())
-            removeFolder(mPath);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    /// Empty when no folder could be made.
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
-/// Copies a model to `folder`: a picture alone, any other model with its folder's whole tree, as importing
-/// does. The model's path in the copy, or empty when it could not be copied.
-std::string copyModel(const std::string& modelFile, const std::string& folder)
-{
-    const fs::path model(modelFile);
-    const fs::path copy = fs::path(folder) / model.filename();
-    std::error_code error;
-    if (modelTypeOf(modelFile) == qem::ModelPicture)
-        fs::copy_file(model, copy, error);
-    else
-        copyFolder(model.parent_path().string(), folder, false);
-    return fs::is_regular_file(copy, error) ? copy.string() : std::string();
 }
 
 } // namespace
@@ -340,28 +297,20 @@ Stop* Exhibition::getEntryStop() const
 bool Exhibition::changeEnvironment(const std::string& modelFile)
 {
     const std::string folder = getFolder();
-    // Removing the old environment deletes its folder: a model chosen there is taken from a copy.
-    TemporaryFolder copy;
-    std::string source = modelFile;
-    if (mEnvironment && qem::isSameOrInside(fs::path(modelFile).parent_path().string(),
-                                            qem::joinPath(folder, kEnvironmentFolder))) {
-        source = copy.path().empty() ? std::string() : copyModel(modelFile, copy.path());
-        if (source.empty()) {
-            reportError(translated(_("The model \"%s\" cannot be copied to a temporary folder."), modelFile));
-            return false;
-        }
-    }
-    if (mEnvironment) {
-        mEnvironment->removeFiles(folder);
-        mEnvironment.reset();
-    }
+    // The new environment is imported and loaded beside the old one, which goes only once the new one
+    // stands: a model that does not load leaves the folder, the scene and the document as they were. The
+    // old folder is still there while the new model is copied, even when the model was chosen inside it.
+    std::unique_ptr<Env> next;
     try {
-        mEnvironment = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, source);
+        next = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, modelFile);
     } catch (const qem::ImportRefused& refused) {
-        reportError(refused.what());
+        reportError(refused.what() + ("\n" + _("The environment has not been changed.").utf8_string()));
+        return false;
     }
-    const bool saved = save();
-    return mEnvironment && saved;
+    if (mEnvironment)
+        mEnvironment->removeFiles(folder);
+    mEnvironment = std::move(next);
+    return save();
 }
 
 void Exhibition::markStructureOutdated()

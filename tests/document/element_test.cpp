@@ -342,8 +342,11 @@ TEST_P(BrokenModelTest, IsReportedOnceAndTheElementKeepsItsFileAndTransform)
     std::unique_ptr<Element> element =
         read(std::string(R"(<element name="Broken" hidden="false" file="Broken/)") + GetParam().file +
              R"("><position x="1" y="2" z="3"/><scale x="2" y="2" z="2"/></element>)");
-    EXPECT_THAT(reported(),
-                ElementsAre(std::pair<std::string, std::string>("Error", "Error in loading the 3D model.")));
+    // One report, naming the file.
+    ASSERT_EQ(reported().size(), 1u);
+    EXPECT_EQ(reported().front().first, "Error");
+    EXPECT_THAT(reported().front().second, ::testing::StartsWith("Error in loading the 3D model.\n"));
+    EXPECT_THAT(reported().front().second, ::testing::HasSubstr(GetParam().file));
     EXPECT_EQ(element->getFile(), std::string("Broken/") + GetParam().file);
     qem::test::expectVectorNear(element->getPosition(), Ogre::Vector3(1, 2, 3), 0);
     qem::test::expectVectorNear(element->getScale(), Ogre::Vector3(2, 2, 2), 0);
