@@ -94,11 +94,13 @@ ShownDialog describeDialog(wxDialog* dialog)
     if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
         shown.kind = "file";
         shown.title = utf8(file->GetMessage());
+        shown.folder = utf8(file->GetDirectory());
         return shown;
     }
     if (auto* folder = dynamic_cast<wxDirDialog*>(dialog)) {
         shown.kind = "folder";
         shown.title = utf8(folder->GetMessage());
+        shown.folder = utf8(folder->GetPath());
         return shown;
     }
     if (dynamic_cast<wxTextEntryDialog*>(dialog))

@@ -161,6 +161,8 @@ struct ShownDialog
     std::string text;
     /// A single-choice dialog's items; the choices of the radio box any other dialog shows.
     std::vector<std::string> choices;
+    /// A file or folder dialog's folder as it opens (where it starts).
+    std::string folder;
     /// The dialog's style (a file dialog's wxFD_ flags among them).
     long style = 0;
     /// The window it was given as its parent (none: the toolkit puts it over whichever window it likes, and
