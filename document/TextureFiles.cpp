@@ -178,10 +178,12 @@ std::string TextureFiles::copyFile(const Source& source, const std::string& name
         mCopies.emplace(real, std::string());
         return {};
     }
-    // The same picture lying in several folders (every item made from one model holds its own) is written
-    // once.
-    const std::size_t hash = std::hash<std::string>()(bytes);
-    for (auto [at, end] = mContents.equal_range(hash); at != end; ++at) {
+    // The same picture lying in several folders (every item made from one model holds its own copy) is
+    // written once.
+    const std::string fileName =
+        fs::path(source.entry.empty() ? source.path : source.entry).filename().string();
+    const std::pair<std::string, std::size_t> content(fileName, std::hash<std::string>()(bytes));
+    for (auto [at, end] = mContents.equal_range(content); at != end; ++at) {
         std::ifstream in(fs::path(mDestination) / at->second, std::ios::binary);
         if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes) {
             mCopies.emplace(real, at->second);
@@ -189,8 +191,6 @@ std::string TextureFiles::copyFile(const Source& source, const std::string& name
         }
     }
 
-    const std::string fileName =
-        fs::path(source.entry.empty() ? source.path : source.entry).filename().string();
     const std::string copyName = freeName(fileName);
     const fs::path target = fs::path(mDestination) / copyName;
     std::error_code error;
@@ -207,7 +207,7 @@ std::string TextureFiles::copyFile(const Source& source, const std::string& name
     }
     mTaken.insert(copyName);
     mCopies.emplace(real, copyName);
-    mContents.emplace(hash, copyName);
+    mContents.emplace(content, copyName);
     return copyName;
 }
 

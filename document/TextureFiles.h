@@ -23,11 +23,11 @@ class FileIndex;
 /// A unit's file is the one its texture loads: for a texture a loader made under group + "/" + name (a copy
 /// for one model), the file of the texture it copies; looked up first where the texture's resource group
 /// finds it (the element's own folder, or the zip archive of a zipped model), then, for a texture no group
-/// can find, as the first file of its name in the source folder's tree. Files of equal content (one picture
-/// that several items' folders each hold) are written once and named alike from every use. The copy keeps
-/// the file's name; a second, different file of a name already used gets a numbered one ("wood.jpg",
-/// "wood_0.jpg", "wood_1.jpg"), and characters that would change the meaning of a url ("#", "?", "%")
-/// become "_", so that the url names exactly the copy.
+/// can find, as the first file of its name in the source folder's tree. Files of one name and equal content
+/// (one picture that several items' folders each hold) are written once and named alike from every use. The
+/// copy keeps the file's name; a second, different file of a name already used gets a numbered one
+/// ("wood.jpg", "wood_0.jpg", "wood_1.jpg"), and characters that would change the meaning of a url ("#",
+/// "?", "%") become "_", so that the url names exactly the copy.
 class TextureFiles
 {
 public:
@@ -73,8 +73,8 @@ private:
     std::unique_ptr<FileIndex> mSourceFiles; // walked on the first look-up that needs it
     std::map<std::pair<std::string, std::string>, std::string> mUnits; // (group, texture) -> name or ""
     std::map<std::string, std::string> mCopies; // a source copied (real path, "#" entry) -> its name there
-    std::multimap<std::size_t, std::string>
-        mContents; // hash of a copy's bytes -> its name in the destination
+    // (file name, hash of the bytes) of a copy -> its name in the destination
+    std::multimap<std::pair<std::string, std::size_t>, std::string> mContents;
     std::set<std::string> mTaken;
     std::vector<std::string> mProblems;
 };

@@ -161,7 +161,7 @@ struct ShownDialog
     std::string text;
     /// A single-choice dialog's items; the choices of the radio box any other dialog shows.
     std::vector<std::string> choices;
-    /// A file or folder dialog's folder as it opens (where it starts).
+    /// Where a file dialog starts, and a folder dialog answered with a folder (known once it is up).
     std::string folder;
     /// The dialog's style (a file dialog's wxFD_ flags among them).
     long style = 0;

@@ -339,10 +339,12 @@ TEST_F(MenuCommands, FileDialogsStartWhereTheAuthorLastChose)
     command(WxQEMCMS::IdExportVrmlX3d);
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown()[0].folder, (models / "hall").string());
+    // A folder chosen is where the next dialog starts.
+    fs::create_directories(temp / "scenes");
     dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
-        DialogAnswer::cancel().titled("Select the folder for exporting the static scene")});
+        DialogAnswer::folder(temp / "scenes"), DialogAnswer::ok().titled("Export")});
     command(WxQEMCMS::IdExportStaticScene);
-    ASSERT_EQ(dialogs->shown().size(), 1u);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown()[0].folder, destination.string());
 }
 
