@@ -28,15 +28,6 @@ std::string lower(std::string_view text)
     return out;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 /// The position of `word` in `text` from `from` on, letter case ignored.
 std::size_t findNoCase(std::string_view text, std::string_view word, std::size_t from)
 {

@@ -12,6 +12,9 @@
 
 namespace qem {
 
+/// `text` without the white space around it (blanks, tabs, line ends, form feeds), as addresses are read.
+std::string_view trimmed(std::string_view text);
+
 /// What an address names, seen from the folder of the file that holds it.
 struct NamedFile
 {

@@ -1,5 +1,6 @@
 #include "ModelFiles.h"
 
+#include "ExhibitionPath.h"
 #include "SceneHelpers.h"
 #include "XmlRead.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -60,6 +62,20 @@ std::string joined(const std::string& base, const std::string& relative)
     return relative.empty() ? base : base + "/" + relative;
 }
 
+/// What a resource name (a mesh, a texture, a script, a location of a model) names as a file: a path inside
+/// the model's folder, as written; one that is absolute or steps out with ".." lies outside.
+NamedFile resourceFile(const std::string& name)
+{
+    NamedFile named;
+    if (trimmed(name).empty())
+        return named;
+    const std::optional<std::string> path = relativeInsideFolder(name);
+    named.kind = path ? NamedFile::Local : NamedFile::Outside;
+    if (path)
+        named.path = *path;
+    return named;
+}
+
 /// Collects the files of one model: each once, the model first.
 class Collector
 {
@@ -92,11 +108,13 @@ public:
         mResult.missed.push_back({address, from, why});
     }
 
-    /// The file `address` that `from` names, looked up in each of `places` (folders relative to the model's,
-    /// as the renderer looks a resource up in its group's locations); listed as missed when none has it.
-    void addNamed(const std::string& address, const std::string& from, const std::vector<std::string>& places)
+    /// The file `address` that `from` names (a url when `url`, else a resource name: a path as it stands),
+    /// looked up in each of `places` (folders relative to the model's, as the renderer looks a resource up in
+    /// its group's locations); listed as missed when none has it.
+    void addNamed(const std::string& address, const std::string& from, const std::vector<std::string>& places,
+                  bool url = false)
     {
-        const NamedFile named = namedFile(address);
+        const NamedFile named = url ? namedFile(address) : resourceFile(address);
         if (named.kind == NamedFile::Elsewhere)
             return;
         if (named.kind == NamedFile::Outside) {
@@ -243,7 +261,7 @@ ModelFiles modelFiles(const std::string& modelPath)
                 const TiXmlElement* ref = from->FirstChildElement("ref");
                 const char* text = ref ? ref->GetText() : from->GetText();
                 if (text)
-                    collector.addNamed(text, model, {""});
+                    collector.addNamed(text, model, {""}, true);
             }
         });
         return collector.take();
@@ -256,7 +274,7 @@ ModelFiles modelFiles(const std::string& modelPath)
             for (const TiXmlElement* location = locations->FirstChildElement(); location;
                  location = location->NextSiblingElement()) {
                 const std::string address = attribute(location, "path");
-                const NamedFile named = namedFile(address);
+                const NamedFile named = resourceFile(address);
                 if (named.kind == NamedFile::Local)
                     places.push_back(named.path);
                 else if (named.kind == NamedFile::Outside)

@@ -6,7 +6,7 @@ find_program(QEM_XGETTEXT xgettext REQUIRED)
 find_program(QEM_MSGFMT msgfmt REQUIRED)
 
 set(_qem_i18n_sources)
-foreach(_dir engine platform model runtime document visit frontend forms viewpoint app)
+foreach(_dir engine platform model runtime document visit frontend forms app viewpoint)
   file(GLOB_RECURSE _found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
     ${CMAKE_SOURCE_DIR}/${_dir}/*.cpp ${CMAKE_SOURCE_DIR}/${_dir}/*.h)
   list(APPEND _qem_i18n_sources ${_found})

@@ -86,23 +86,29 @@ TEST_F(ModelFilesTest, FilesTheScriptsNameInSubFoldersComeAlongAndMissingOnesAre
     const fs::path folder = dir / "hall";
     writeFile(folder / "hall.scene", R"(<scene formatVersion="1.1"><nodes><node name="n">
         <entity name="e" meshFile="meshes/hall.mesh"/></node><node name="m">
-        <entity name="f" meshFile="gone.mesh"/></node></nodes>
+        <entity name="f" meshFile="gone.mesh"/></node><node name="o">
+        <entity name="g" meshFile="wing%20a.mesh"/></node></nodes>
         <externals><item type="material"><file name="extra/more.material"/></item></externals></scene>)");
     writeFile(folder / "meshes" / "hall.mesh", "mesh");
     writeFile(folder / "hall.material", "material A\n{ technique { pass {\n texture maps/a.png // a comment\n"
-                                        " texture RenderTarget\n cubic_texture sky.jpg combinedUVW\n"
+                                        " texture RenderTarget\n texture b#1.png\n"
+                                        " cubic_texture sky.jpg combinedUVW\n"
                                         " anim_texture flame.png 2 0.5\n } } }\n");
     writeFile(folder / "maps" / "a.png", "a");
     writeFile(folder / "sky.jpg", "sky");
+    // Resource names are file names as they stand, not addresses: nothing in them is decoded or cut off.
+    writeFile(folder / "wing%20a.mesh", "mesh");
+    writeFile(folder / "b#1.png", "b");
     writeFile(folder / "flame_0.png", "flame");
     writeFile(folder / "shader.program", "vertex_program V glsl\n{\n source glsl/v.vert\n}\n");
     writeFile(folder / "glsl" / "v.vert", "void main() {}");
     writeFile(folder / "extra" / "more.material", "import * from \"hall.material\"\n");
 
     const qem::ModelFiles files = qem::modelFiles((folder / "hall.scene").string());
-    EXPECT_THAT(files.files, UnorderedElementsAre("hall.scene", "hall.material", "shader.program", "sky.jpg",
-                                                  "flame_0.png", "maps/a.png", "glsl/v.vert",
-                                                  "meshes/hall.mesh", "extra/more.material"));
+    EXPECT_THAT(files.files,
+                UnorderedElementsAre("hall.scene", "hall.material", "shader.program", "sky.jpg",
+                                     "flame_0.png", "maps/a.png", "glsl/v.vert", "meshes/hall.mesh",
+                                     "extra/more.material", "wing%20a.mesh", "b#1.png"));
     EXPECT_THAT(addresses(files.missed),
                 UnorderedElementsAre("flame_1.png in hall.material", "gone.mesh in hall.scene"));
 }
