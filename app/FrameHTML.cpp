@@ -7,6 +7,7 @@
 #include "FileFilters.h"
 #include "ExhibitionPath.h"
 #include "NaviLink.h"
+#include "StartFolder.h"
 #include "Stops.h"
 
 #include <wx/filedlg.h>
@@ -180,11 +181,12 @@ void FrameHTML::OnLoadClick(wxCommandEvent&)
     wxArrayInt types;
     const wxString filter =
         wxRichTextBuffer::GetExtWildcard(false, false, &types) + wxT("|") + _("All files (*.*)|*.*");
-    wxFileDialog dialog(this, _("Choose a filename"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, _("Choose a filename"), qem::startFolder(), wxEmptyString,
                         qem::forms::caselessWildcard(filter), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
                         wxT("filedlg"));
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
+    qem::rememberChoice(dialog.GetPath(), false);
     const int index = dialog.GetFilterIndex();
     const auto type = index >= 0 && static_cast<std::size_t>(index) < types.size()
                           ? static_cast<wxRichTextFileType>(types[static_cast<std::size_t>(index)])
@@ -235,12 +237,13 @@ void FrameHTML::OnImageClick(wxCommandEvent&)
         return true;
     }();
     (void)pictureReaders;
-    wxFileDialog dialog(this, _("Choose the Image"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, _("Choose the Image"), qem::startFolder(), wxEmptyString,
                         qem::forms::caselessWildcard(wxImage::GetImageExtWildcard()), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
     dialog.Centre();
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
+    qem::rememberChoice(dialog.GetPath(), false);
     wxImage picture;
     if (picture.LoadFile(dialog.GetPath(), wxBITMAP_TYPE_ANY))
         m_richText->WriteImage(picture, wxBITMAP_TYPE_PNG);

@@ -8,6 +8,8 @@
 // leave it, an absolute path or a "file:" address is never followed (and is reported), and one with any other
 // scheme (a web address, a script, a "data:" picture) or a bare "#place" names no file of the folder.
 
+#include "FileAddress.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,38 +23,6 @@ std::vector<std::string> pageAddresses(std::string_view html);
 
 /// The addresses a style sheet names: its url(...) and @import, in order; comments skipped.
 std::vector<std::string> styleAddresses(std::string_view css);
-
-/// What an address names, seen from the folder of the file that holds it.
-struct NamedFile
-{
-    enum Kind
-    {
-        Local,   ///< a file in the folder or below it: `path`
-        Outside, ///< a file that the address would reach outside the folder: ".." past it, absolute, "file:"
-        Elsewhere, ///< no file: a network or script address, "data:", a place on the same page, nothing
-    };
-    Kind kind = Elsewhere;
-    /// For Local: the path relative to the folder, "/" between its parts, %-decoded, without its query and
-    /// fragment ("\" is read as "/", as browsers read it).
-    std::string path;
-};
-
-/// `base` is the folder, relative to the page's folder ("/" between its parts), of the file that holds the
-/// address: "../img/a.png" in "css/site.css" names "img/a.png".
-NamedFile namedFile(std::string_view address, std::string_view base = {});
-
-/// An address of a page that no file was copied for.
-struct MissedFile
-{
-    enum Why
-    {
-        NotFound, ///< no readable file of that name in the folder
-        Outside,  ///< the address reaches outside the page's folder
-    };
-    std::string address; ///< as written in the page (or the style sheet)
-    std::string from;    ///< the file that names it, relative to the page's folder
-    Why why = NotFound;
-};
 
 /// The files to copy with a page.
 struct PageFiles

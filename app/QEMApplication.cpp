@@ -5,6 +5,7 @@
 #include "FrameApplication.h"
 #include "Language.h"
 #include "Process.h"
+#include "StartFolder.h"
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -55,7 +56,7 @@ bool QEMApplication::startDialogBranch()
         qem::reportUnreadableSettings();
     switch (code) {
     case 0: {
-        wxFileDialog open(nullptr, _("Load Exhibition"), wxEmptyString, wxEmptyString,
+        wxFileDialog open(nullptr, _("Load Exhibition"), qem::startFolder(), wxEmptyString,
                           qem::forms::caselessWildcard(
                               _("All supported file formats |*.qem;*.osm;*.scene;*.dae;*.zae|Virtual "
                                 "Exhibition (*.qem)|*.qem|oFusion (*.osm)|*.osm|dotScene (*.scene)|*.scene|"
@@ -64,6 +65,7 @@ bool QEMApplication::startDialogBranch()
         open.CentreOnScreen();
         if (open.ShowModal() != wxID_OK || !wxFileExists(open.GetPath()))
             return false;
+        qem::rememberChoice(open.GetPath(), false);
         return openForVisitors(open.GetPath().utf8_string());
     }
     case 1:

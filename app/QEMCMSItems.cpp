@@ -15,6 +15,7 @@
 #include "Picking.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
+#include "StartFolder.h"
 #include "StopInstance.h"
 
 #include "Action.h"
@@ -262,11 +263,12 @@ void QEMCMS::OnAddItemClick(wxCommandEvent&)
 {
     if (!exhibition)
         return;
-    wxFileDialog dialog(this, _("Select the Item file"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, _("Select the Item file"), qem::startFolder(), wxEmptyString,
                         qem::forms::itemWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString file = dialog.GetPath();
+    qem::rememberChoice(file, false);
     const std::string name = askItemName(_("Insert the name of the Item"), wxFileName(file).GetName());
     if (name.empty())
         return;

@@ -17,6 +17,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "Screenshot.h"
+#include "StartFolder.h"
 #include "Walking.h"
 #include "Wizard.h"
 
@@ -67,12 +68,28 @@ void collectKeys(const wxMenu& menu, std::vector<wxAcceleratorEntry>& keys)
     }
 }
 
+/// How an export or a publication went: what failed in an error box; otherwise what was written without a
+/// part it names in a warning box, then `done` with the folder written into.
+void tellOutcome(wxWindow* parent, const qem::ExportStatus& status, const wxString& done,
+                 const std::string& folder, const wxString& title)
+{
+    if (!status.done()) {
+        const std::string warnings = status.warningText();
+        showFailure(parent, status.text() + (warnings.empty() ? "" : "\n" + warnings), title);
+        return;
+    }
+    if (!status.warnings().empty())
+        wxMessageBox(qem::toWx(status.warningText()), title, wxOK | wxICON_WARNING, parent);
+    inform(parent, writtenInto(done, folder), title);
+}
+
 /// Asks for an export's folder; empty when cancelled.
 std::string chooseFolder(wxWindow* parent, const wxString& message)
 {
-    wxDirDialog dialog(parent, message, wxEmptyString, 0);
+    wxDirDialog dialog(parent, message, qem::startFolder(), 0);
     if (dialog.ShowModal() != wxID_OK)
         return {};
+    qem::rememberChoice(dialog.GetPath(), true);
     return qem::fromWx(dialog.GetPath());
 }
 
@@ -143,8 +160,9 @@ void QEMCMS::OnLoadExhibitionSelected(wxCommandEvent&)
             return;
     }
     const wxString file =
-        wxFileSelector(_("Select the virtual exhibition file"), wxEmptyString, wxEmptyString, wxEmptyString,
-                       qem::forms::exhibitionWildcard(), wxFD_OPEN, this);
+        wxFileSelector(_("Select the virtual exhibition file"), qem::startFolder(), wxEmptyString,
+                       wxEmptyString, qem::forms::exhibitionWildcard(), wxFD_OPEN, this);
+    qem::rememberChoice(file, false);
     if (!file.empty())
         loadExhibition(qem::fromWx(file));
 }
@@ -171,10 +189,7 @@ void QEMCMS::OnExportStaticSceneSelected(wxCommandEvent&)
             wxBusyCursor busy;
             status = exhibition->exportScene(folder, format);
         }
-        if (status.done())
-            inform(this, writtenInto(_("The exhibition has been exported."), folder), _("Export"));
-        else
-            showFailure(this, status.text(), _("Export"));
+        tellOutcome(this, status, _("The exhibition has been exported."), folder, _("Export"));
     });
 }
 
@@ -200,10 +215,7 @@ void QEMCMS::OnExportVrmlX3dSelected(wxCommandEvent&)
             wxBusyCursor busy;
             status = exhibition->publish(folder, mAppFolder, format);
         }
-        if (status.done())
-            inform(this, writtenInto(_("The exhibition has been published."), folder), _("X3D/VRML export"));
-        else
-            showFailure(this, status.text(), _("X3D/VRML export"));
+        tellOutcome(this, status, _("The exhibition has been published."), folder, _("X3D/VRML export"));
     });
 }
 
@@ -221,11 +233,12 @@ void QEMCMS::OnChangeEnvironmentSelected(wxCommandEvent&)
         _("Do you really want to change the environment? Items, stops and tours will not be deleted."));
     if (question.ShowModal() != wxYES)
         return;
-    wxFileDialog dialog(this, _("Select the Environment file"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, _("Select the Environment file"), qem::startFolder(), wxEmptyString,
                         qem::forms::environmentWildcard(), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
+    qem::rememberChoice(dialog.GetPath(), false);
     const std::string file = qem::fromWx(dialog.GetPath());
     qem::guardedCall(this, [&] {
         renderView->renderFrame();
@@ -326,12 +339,13 @@ void QEMCMS::OnNorthUpMapSelected(wxCommandEvent&)
 void QEMCMS::OnScreenshotSelected(wxCommandEvent&)
 {
     // A save dialog: an open one could not name the new file the picture goes to.
-    wxFileDialog dialog(this, _("Select the image file"), wxGetHomeDir(), wxEmptyString,
+    wxFileDialog dialog(this, _("Select the image file"), qem::startFolder(), wxEmptyString,
                         qem::forms::caselessWildcard(_("Image file (*.jpg)|*.jpg")),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    qem::rememberChoice(dialog.GetPath(), false);
     const std::string file = qem::fromWx(dialog.GetPath());
     qem::guardedCall(this, [&] {
         wxBusyCursor busy;

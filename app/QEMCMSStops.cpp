@@ -24,6 +24,7 @@
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
+#include "StartFolder.h"
 #include "StopsPage.h"
 #include "ToolkitImage.h"
 #include "Tours.h"
@@ -137,23 +138,11 @@ wxString refusalText(qem::StopUse use, const std::string& stop)
 void reportMissedFiles(wxWindow* parent, const qem::PageFiles& page,
                        const std::vector<std::string>& notCopied)
 {
-    if (page.missed.empty() && notCopied.empty())
+    const std::string lines = qem::missedFilesText(page.files.front(), page.missed, notCopied);
+    if (lines.empty())
         return;
-    wxString lines;
-    for (const qem::MissedFile& missed : page.missed) {
-        const wxString why = missed.why == qem::MissedFile::Outside ? _("the address leads out of its folder")
-                                                                    : _("there is no such file");
-        lines << "\n";
-        if (missed.from == page.files.front())
-            lines << qem::toWx(missed.address) << ": " << why;
-        else
-            lines << wxString::Format(_("%s (in %s): %s"), qem::toWx(missed.address), qem::toWx(missed.from),
-                                      why);
-    }
-    for (const std::string& file : notCopied)
-        lines << "\n" << qem::toWx(file) << ": " << _("the file could not be copied");
-    wxMessageBox(_("The page has been copied without these files it names:") + lines, _("Description"),
-                 wxOK | wxICON_WARNING, parent);
+    wxMessageBox(_("The page has been copied without these files it names:") + qem::toWx(lines),
+                 _("Description"), wxOK | wxICON_WARNING, parent);
 }
 
 } // namespace
@@ -491,11 +480,12 @@ void QEMCMS::openDescriptionEditor(Stop& stop)
 
 bool QEMCMS::chooseDescriptionFile(Stop& stop)
 {
-    wxFileDialog dialog(this, _("Select the HTML file"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, _("Select the HTML file"), qem::startFolder(), wxEmptyString,
                         qem::forms::caselessWildcard(_("HTML file (*.html;*.htm)|*.html;*.htm")), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return false;
+    qem::rememberChoice(dialog.GetPath(), false);
     const wxFileName chosen(dialog.GetPath());
     const std::string folder = exhibition->getFolder();
     // The copy replaces the stop's "description" folder whole: only a stop folder inside the exhibition's

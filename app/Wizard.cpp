@@ -5,6 +5,7 @@
 #include "FolderOperations.h"
 #include "FormKit.h"
 #include "NameCheck.h"
+#include "StartFolder.h"
 #include "wPanelDefineName.h"
 #include "wPanelMain.h"
 #include "wPanelSelectEnvironment.h"
@@ -79,10 +80,11 @@ void PageMain::leaving(wxWizardEvent& event)
     // Choosing the document ends the wizard, so the page that would follow is never shown: the change is
     // refused either way, and the wizard closes itself when a document was chosen.
     event.Veto();
-    wxFileDialog open(panel, _("Select the exhibition file"), wxEmptyString, wxEmptyString,
+    wxFileDialog open(panel, _("Select the exhibition file"), qem::startFolder(), wxEmptyString,
                       qem::forms::exhibitionWildcard(), wxFD_OPEN);
     if (open.ShowModal() != wxID_OK)
         return;
+    qem::rememberChoice(open.GetPath(), false);
     mWizard.results().file = qem::fromWx(open.GetPath());
     mLoader->exhibitionChosen();
 }
@@ -107,6 +109,7 @@ void PageSelectFolder::leaving(wxWizardEvent& event)
         return;
     }
     mWizard.results().folder = qem::fromWx(folder);
+    qem::rememberChoice(folder, true);
 }
 
 PageDefineName::PageDefineName(Wizard* wizard, wxWizardPage* previous) : PanelPage(wizard, previous)
@@ -161,6 +164,7 @@ void PageSelectEnvironment::leaving(wxWizardEvent& event)
         return;
     }
     mWizard.results().environment = qem::fromWx(environment);
+    qem::rememberChoice(environment, false);
 }
 
 Wizard::Wizard(wxWindow* parent, Listener* listener)
@@ -184,6 +188,15 @@ Wizard::Wizard(wxWindow* parent, Listener* listener)
           static_cast<wxWizardPage*>(pageDefineName), static_cast<wxWizardPage*>(pageSelectEnvironment)})
         GetPageAreaSizer()->Add(page);
 
+    // The pickers' dialogs start where the author last chose something, which a page before may have
+    // changed.
+    Bind(wxEVT_WIZARD_PAGE_SHOWN, [this](wxWizardEvent& event) {
+        if (event.GetPage() == pageSelectFolder)
+            pageSelectFolder->panel->m_pickerFolder->SetInitialDirectory(qem::startFolder());
+        else if (event.GetPage() == pageSelectEnvironment)
+            pageSelectEnvironment->panel->m_pickerEnvironment->SetInitialDirectory(qem::startFolder());
+        event.Skip();
+    });
     Bind(wxEVT_WIZARD_FINISHED, &Wizard::onFinished, this);
     Bind(wxEVT_WIZARD_CANCEL, &Wizard::onCancel, this);
 

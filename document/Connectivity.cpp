@@ -1,6 +1,7 @@
 #include "Connectivity.h"
 
 #include "ErrorReport.h"
+#include "NameCheck.h"
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "StructureFiles.h"
@@ -392,6 +393,30 @@ std::unique_ptr<Connectivity> qem::readStructureFile(const std::string& folder,
                                                wxString::FromUTF8(path))
                                   .utf8_string());
     return structure;
+}
+
+std::vector<std::string> qem::structureFiles(const std::string& folder)
+{
+    TiXmlDocument document;
+    if (!scopelet::readXmlFile(document, qem::fileInFolder(folder, "structure.xml")) ||
+        !document.RootElement())
+        return {};
+    std::vector<std::string> names = {"structure.xml", kMapImage};
+    if (const TiXmlElement* cells = document.RootElement()->FirstChildElement("cells"))
+        for (const TiXmlElement* cell = cells->FirstChildElement("cell"); cell;
+             cell = cell->NextSiblingElement("cell")) {
+            const std::string stem = qem::fileStem(qem::attributeText(cell, "name"));
+            names.push_back(stem + ".bmp");
+            names.push_back(stem + ".png");
+        }
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(qem::fileInFolder(folder, name), error) &&
+            std::find(files.begin(), files.end(), name) == files.end())
+            files.push_back(name);
+    }
+    return files;
 }
 
 void qem::reportLeftOut(const Connectivity& structure, const std::string& heading)

@@ -179,6 +179,11 @@ namespace qem {
 std::unique_ptr<Connectivity> readStructureFile(const std::string& folder, Ogre::SceneNode* environmentNode,
                                                 std::string& error);
 
+/// The files of an author's structure lying in `folder`, relative to it: "structure.xml", the map picture
+/// "Environment.png" and each of its cells' images ("<cell>.bmp" and "<cell>.png"), those that are there;
+/// none without a readable "structure.xml". A model imported as the environment brings them along.
+std::vector<std::string> structureFiles(const std::string& folder);
+
 /// When reading `structure` left something out, one error report (qem::reportError): `heading` (translated)
 /// and a line for each part left out.
 void reportLeftOut(const Connectivity& structure, const std::string& heading);

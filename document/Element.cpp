@@ -3,14 +3,17 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
+#include "ModelFiles.h"
 #include "ModelLoaders.h"
 #include "NameCheck.h"
 #include "Process.h"
 #include "SceneHelpers.h"
+#include "SceneLighting.h"
 
 #include "MgrIntersectionTest.h"
 
 #include <OgreEntity.h>
+#include <OgreException.h>
 #include <OgreLight.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
@@ -22,7 +25,9 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -87,6 +92,11 @@ int destroyLightsBelow(Ogre::SceneNode* node)
     return count;
 }
 
+void reportLoadFailure(const std::string& failure)
+{
+    qem::reportError(_("Error").utf8_string(), qem::modelLoadError(failure));
+}
+
 /// The name of a folder directly below `category` that nothing takes yet: `name`, else `name`_0, `name`_1,
 /// ...
 std::string freeFolderName(const std::string& category, const std::string& name)
@@ -115,50 +125,83 @@ Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode*
     const Ogre::Quaternion orientation = quaternionFromXml(element->FirstChildElement("orientation"));
     const Ogre::Vector3 scale = vectorFromXml(element->FirstChildElement("scale"));
     const Ogre::Vector3 position = vectorFromXml(element->FirstChildElement("position"));
-    loadModel(root, getFilePath(baseFolder), window, position, scale, orientation);
+    const std::string failure =
+        loadModel(root, getFilePath(baseFolder), window, position, scale, orientation);
+    if (!failure.empty())
+        reportLoadFailure(failure);
 }
 
 Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window,
                  const std::string& name, const std::string& categoryFolder, const std::string& modelFile,
-                 qem::ModelLights lights)
-    : mName(name), mLights(lights)
+                 const qem::ImportRules& rules)
+    : mName(name), mLights(rules.lights)
 {
     if (!qem::isValidName(name))
         throw qem::ImportRefused(qem::invalidNameMessage(name));
-    const bool picture = modelTypeOf(modelFile) == qem::ModelPicture;
-    const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
-    // Every model but a picture brings its folder's whole tree: a folder that holds the exhibition would be
-    // copied into itself.
-    if (!picture && qem::isSameOrInside(categoryFolder, modelFolder))
-        throw qem::ImportRefused(
-            wxString::Format(_("The model cannot be imported from the folder \"%s\": that folder holds "
-                               "the exhibition, and the model's folder is copied whole."),
-                             wxString::FromUTF8(modelFolder))
-                .utf8_string());
 
+    // The model with the files it needs, and nothing else of its folder: a folder of downloads or of many
+    // models is not copied along.
+    qem::ModelFiles needed = qem::modelFiles(modelFile);
+    for (const std::string& file : rules.alongside)
+        if (std::find(needed.files.begin(), needed.files.end(), file) == needed.files.end())
+            needed.files.push_back(file);
     const std::string folder = freeFolderName(categoryFolder, name);
     mFile = folder + "/" + fileNameOf(modelFile);
     const std::string target = qem::joinPath(categoryFolder, folder);
     std::error_code error;
     fs::create_directory(target, error);
+    // A copy that fails shows as the load that follows fails.
+    const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
+    const std::optional<std::vector<std::string>> notCopied =
+        replaceFolderByFiles(modelFolder, needed.files, target);
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 
-    // A copy that fails shows as the load that follows fails.
-    if (picture)
-        fs::copy_file(modelFile, fs::path(target) / fileNameOf(modelFile),
-                      fs::copy_options::overwrite_existing, error);
-    else
-        copyFolder(modelFolder, target, false);
-    loadModel(root, qem::joinPath(categoryFolder, mFile), window, Ogre::Vector3::ZERO,
-              Ogre::Vector3::UNIT_SCALE, Ogre::Quaternion::IDENTITY);
+    Ogre::SceneManager* sceneManager = mNode->getCreator();
+    const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
+    const std::string loaded = qem::joinPath(categoryFolder, mFile);
+    std::string failure = loadModel(root, loaded, window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
+                                    Ogre::Quaternion::IDENTITY);
+    // The author knows the model by the file they chose, not by its copy.
+    std::size_t at = failure.find(loaded);
+    while (at != std::string::npos) {
+        failure.replace(at, loaded.size(), modelFile);
+        at = failure.find(loaded, at + modelFile.size());
+    }
+    if (!failure.empty() && rules.wholeOrNothing) {
+        removeFiles(categoryFolder);
+        sceneManager->setAmbientLight(ambient);
+        throw qem::ImportRefused(qem::modelLoadError(failure));
+    }
+    if (!failure.empty()) {
+        reportLoadFailure(failure);
+        return;
+    }
+    const std::string missed = qem::missedFilesText(needed.files.front(), needed.missed,
+                                                    notCopied.value_or(std::vector<std::string>()));
+    if (!missed.empty())
+        mImportWarning =
+            wxString::Format(_("The model \"%s\" has been imported without these files it names:"),
+                             wxString::FromUTF8(modelFile))
+                .utf8_string() +
+            missed;
 }
 
-std::string qem::modelLoadError(const std::string& path, const std::string& why)
+void Element::reportImportWarning()
 {
-    return (_("Error in loading the 3D model.") + "\n" +
-            wxString::Format(_("The file \"%s\" could not be loaded: %s."), wxString::FromUTF8(path),
-                             wxString::FromUTF8(why)))
+    if (!mImportWarning.empty())
+        qem::reportError(_("Import").utf8_string(), std::exchange(mImportWarning, std::string()));
+}
+
+std::string qem::modelNotLoaded(const std::string& path, const std::string& why)
+{
+    return wxString::Format(_("The file \"%s\" could not be loaded: %s."), wxString::FromUTF8(path),
+                            wxString::FromUTF8(why))
         .utf8_string();
+}
+
+std::string qem::modelLoadError(const std::string& failure)
+{
+    return _("Error in loading the 3D model.").utf8_string() + "\n" + failure;
 }
 
 Element::~Element()
@@ -178,29 +221,29 @@ TiXmlElement* Element::toXml() const
     return element;
 }
 
-void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
-                        const Ogre::Vector3& position, const Ogre::Vector3& scale,
-                        const Ogre::Quaternion& orientation)
+std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
+                               const Ogre::Vector3& position, const Ogre::Vector3& scale,
+                               const Ogre::Quaternion& orientation)
 {
-    const auto failed = [this, &path](const std::string& why) {
-        mModelFailed = true;
-        qem::logMessage("The model \"" + path + "\" could not be loaded: " + why);
-        qem::reportError(_("Error").utf8_string(), qem::modelLoadError(path, why));
-    };
+    std::string failure;
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
+    // A scene's lighting is its environment's own: none is left from the one before.
+    if (mLights == qem::ModelLights::LightTheScene)
+        sceneManager->setAmbientLight(Ogre::ColourValue::Black);
+    std::vector<std::string> skipped;
     // Only the types loaded below are looked for: another type (or no file) leaves the node empty unreported.
     const int type = modelTypeOf(path);
     const bool loadable = type == qem::ModelOsm || type == qem::ModelDotScene || type == qem::ModelPicture ||
                           type == qem::ModelCollada;
     std::error_code error;
-    mModelFailed = false;
+    std::string why;
     if (loadable && !fs::is_regular_file(path, error))
-        failed(_("there is no such file").utf8_string());
+        why = _("there is no such file").utf8_string();
     try {
-        switch (mModelFailed ? qem::ModelOther : type) {
+        switch (why.empty() ? type : qem::ModelOther) {
         case qem::ModelOsm:
-            OSMScene::createScene(path, mNode, window);
+            OSMScene::createScene(path, mNode, window, &skipped);
             break;
         case qem::ModelDotScene:
             qem::loadDotSceneModel(path, mNode, window);
@@ -214,11 +257,23 @@ void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderW
         default:
             break;
         }
+    } catch (const Ogre::Exception& e) {
+        why = e.getDescription();
     } catch (const std::exception& e) {
-        failed(e.what());
+        why = e.what();
     } catch (...) {
-        failed(_("an unknown error").utf8_string());
+        why = _("an unknown error").utf8_string();
     }
+    if (!why.empty())
+        failure = qem::modelNotLoaded(path, why);
+    if (failure.empty() && !skipped.empty()) {
+        failure = "The model '" + path + "' was loaded without a part of it:";
+        for (const std::string& part : skipped)
+            failure += "\n" + part;
+    }
+    mModelFailed = !why.empty();
+    if (!failure.empty())
+        qem::logMessage("The model could not be loaded: " + failure);
     if (mLights == qem::ModelLights::LeftOut) {
         sceneManager->setAmbientLight(ambient);
         if (const int left = destroyLightsBelow(mNode))
@@ -229,12 +284,16 @@ void Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderW
     mNode->setPosition(position);
     mNode->setOrientation(orientation);
     mNode->setScale(scale);
+    // A model that did not load whole is not shown as it is: it gets no light of its own either.
+    if (mLights == qem::ModelLights::LightTheScene && failure.empty() && mNode->numChildren() > 0)
+        qem::lightModel(mNode, path);
     mEntities.clear();
     collectEntities(mNode);
     addToCollisionWorld(mNode);
     computeHalfSize();
     if (viewerMode)
         mNode->setVisible(!mHidden, true);
+    return failure;
 }
 
 std::string Element::getFilePath(const std::string& baseFolder) const

@@ -19,8 +19,9 @@ class SceneNode;
 
 namespace qem {
 
-/// An import that is refused before anything is made: a name that cannot be a folder name, or a model whose
-/// folder would have to be copied into itself. The text says why, ready to be shown.
+/// An import that is refused: a name that cannot be a folder name, or (where the import asks for a whole
+/// model) a model that does not load whole. Nothing of it is left: no folder, no node, no resources. The text
+/// says why, ready to be shown.
 class ImportRefused : public std::runtime_error
 {
 public:
@@ -36,9 +37,22 @@ enum class ModelLights
     LeftOut,
 };
 
-/// The message of a model that failed to load: "Error in loading the 3D model." and, on a line of its own,
-/// which file it was and why.
-std::string modelLoadError(const std::string& path, const std::string& why);
+/// Why the model at `path` did not load, naming it: "The file "…" could not be loaded: `why`."
+std::string modelNotLoaded(const std::string& path, const std::string& why);
+/// The message of a model that did not load whole: "Error in loading the 3D model." and, on a line of its
+/// own, `failure` (which names the file and says why; modelNotLoaded).
+std::string modelLoadError(const std::string& failure);
+
+/// How a model is imported as an element.
+struct ImportRules
+{
+    ModelLights lights = ModelLights::LightTheScene;
+    /// A model that does not load whole (its loader refuses it, or leaves a part of it out) refuses the
+    /// import (qem::ImportRefused, saying why); otherwise it is reported and the element keeps what loaded.
+    bool wholeOrNothing = false;
+    /// Files beside the model (relative to its folder) that come along with it when they are there.
+    std::vector<std::string> alongside;
+};
 
 } // namespace qem
 
@@ -47,10 +61,12 @@ std::string modelLoadError(const std::string& path, const std::string& why);
 /// or highlighted, its node with the entities below it, and half its size.
 ///
 /// Models load by their type (modelTypeOf): oFusion scenes, dotScene documents, pictures and COLLADA
-/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that is missing or fails to
-/// load is reported (qem::modelLoadError naming its file, qem::reportError) and the element goes on without
-/// it: its transform, its file and whatever the loader left below the node stay. Each model's entities become
-/// collision objects (MgrIntersectionTest) when it is loaded, hidden or not, with the pose the node has then.
+/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that fails to load is
+/// reported ("Error in loading the 3D model." and why, naming the file: qem::modelLoadError,
+/// qem::reportError) and the element goes on without it: its transform, its file and whatever the loader left
+/// below the node stay; an import may ask for the whole model or nothing instead (qem::ImportRules). Each
+/// model's entities become collision objects (MgrIntersectionTest) when it is loaded, hidden or not, with the
+/// pose the node has then.
 ///
 /// An element owns its node and what hangs below it, and the resource group named like the node; it takes
 /// them out of the scene and the collision world when it is unloaded or destroyed. Its folder is deleted
@@ -68,12 +84,16 @@ public:
             qem::ModelLights lights = qem::ModelLights::LightTheScene);
     /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
     /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
-    /// named uniqueNodeName(name), at the origin, unscaled and unturned. A picture is copied alone, any other
-    /// model with its folder's whole tree. Throws qem::ImportRefused, having made nothing, when the name is
-    /// not a valid one (qem::isValidName) or the model's folder is the category folder or holds it.
+    /// named uniqueNodeName(name), at the origin, unscaled and unturned. The folder receives the files the
+    /// model needs (qem::modelFiles: a picture alone, a COLLADA document with the pictures it names, a
+    /// dotScene or oFusion scene with its meshes, scripts, programs and pictures) and the files `rules`
+    /// brings along, nothing else of the model's folder; what the model names that is not there is reported
+    /// once it has loaded (reportImportWarning). A model that fails to load is reported, or refuses the
+    /// import as `rules` says. Throws qem::ImportRefused, leaving nothing behind, when the name is not a
+    /// valid one (qem::isValidName), or when a model that must load whole does not.
     Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
             const std::string& categoryFolder, const std::string& modelFile,
-            qem::ModelLights lights = qem::ModelLights::LightTheScene);
+            const qem::ImportRules& rules = {});
     /// Unloads the element; its files stay.
     virtual ~Element();
     Element(const Element&) = delete;
@@ -84,12 +104,15 @@ public:
     virtual TiXmlElement* toXml() const;
 
     /// Loads the model at `path` into the node by its type (without its lights and ambient light when they
-    /// are left out), then gives the node the transform (local to its parent), collects the entities, adds
+    /// are left out; a model whose lights light the scene and that brings none gets the default light,
+    /// qem::lightModel), then gives the node the transform (local to its parent), collects the entities, adds
     /// them to the collision world, computes the half size, and in viewer mode shows the node and what is
-    /// below it unless the element is hidden (outside viewer mode visibility stays as loaded).
-    void loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
-                   const Ogre::Vector3& position, const Ogre::Vector3& scale,
-                   const Ogre::Quaternion& orientation);
+    /// below it unless the element is hidden (outside viewer mode visibility stays as loaded). Returns why
+    /// the model did not load whole, naming the file: the loader's refusal, or the parts it left out; empty
+    /// when it loaded whole. Reports nothing.
+    std::string loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
+                          const Ogre::Vector3& position, const Ogre::Vector3& scale,
+                          const Ogre::Quaternion& orientation);
 
     /// Whether the model last loaded was missing or its loader failed (reported).
     bool modelFailed() const { return mModelFailed; }
@@ -158,6 +181,11 @@ public:
     /// Set by whoever highlights the element, together with setHighlight.
     bool highlighted = false;
 
+protected:
+    /// Tells the author what the model imported names but did not come with it (qem::reportError), once;
+    /// the element made by an import calls it when it stands whole.
+    void reportImportWarning();
+
 private:
     std::string mFile;
     std::string mName;
@@ -168,4 +196,5 @@ private:
     Ogre::AxisAlignedBox mBounds;
     std::vector<Ogre::Entity*> mEntities;
     qem::ModelLights mLights = qem::ModelLights::LightTheScene;
+    std::string mImportWarning;
 };

@@ -11,9 +11,17 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <filesystem>
+
 namespace {
 
 const char* const kEnvironmentFolder = "Environment";
+
+std::string modelFolder(const std::string& modelFile)
+{
+    const std::string folder = std::filesystem::path(modelFile).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
 
 } // namespace
 
@@ -37,7 +45,8 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
 
 Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& exhibitionFolder, const std::string& modelFile)
-    : Element(root, sceneManager->getRootSceneNode(), window, "Environment", exhibitionFolder, modelFile),
+    : Element(root, sceneManager->getRootSceneNode(), window, "Environment", exhibitionFolder, modelFile,
+              {qem::ModelLights::LightTheScene, true, qem::structureFiles(modelFolder(modelFile))}),
       structureOutdated(true), mEnvironmentFolder(structureFolder(exhibitionFolder))
 {
     std::string error;
@@ -46,6 +55,7 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
         structureDefined = true;
     else if (!error.empty())
         qem::logMessage(error);
+    reportImportWarning();
 }
 
 std::string Env::structureFolder(const std::string& exhibitionFolder) const

@@ -27,9 +27,12 @@ public:
     /// from it, defined as its "structureDefined" attribute says. The structure is up to date.
     Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
         const std::string& baseFolder, const TiXmlElement* element);
-    /// Imports `modelFile` as the element "Environment" of `exhibitionFolder` (Element's import) and takes a
-    /// "structure.xml" that came along in the model's folder as the author's structure. The structure is out
-    /// of date. Throws qem::ImportRefused as the import does.
+    /// Imports `modelFile` as the element "Environment" of `exhibitionFolder` (Element's import, into the
+    /// folder "Environment", or "Environment_0", ... while that one is taken), with the files of an author's
+    /// structure lying beside the model (qem::structureFiles), and takes that "structure.xml" as the author's
+    /// structure. The structure is out of date. The model must load whole: throws qem::ImportRefused, having
+    /// left nothing behind (folder, scene and ambient light as they were), when it does not or when the
+    /// import is refused.
     Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
         const std::string& exhibitionFolder, const std::string& modelFile);
     /// Destroys the structure (its images stay), then unloads the element.

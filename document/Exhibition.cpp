@@ -5,7 +5,6 @@
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
-#include "FolderOperations.h"
 #include "NameCheck.h"
 #include "NaviText.h"
 #include "RuntimeState.h"
@@ -13,12 +12,12 @@
 #include "Walking.h"
 #include "XmlRead.h"
 
+#include <OgreSceneManager.h>
 #include <OgreException.h>
 #include <tinyxml.h>
 #include <wx/translation.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +29,6 @@ namespace {
 
 const char* const kFrame = "********************************";
 const char* const kLongFrame = "***************************************";
-const char* const kEnvironmentFolder = "Environment";
 
 void banner(const char* text, const char* frame = kFrame)
 {
@@ -125,46 +123,6 @@ std::string unreadableText(const std::string& path, const std::string& reason)
 void reportUnreadable(const std::string& path, const std::string& reason)
 {
     reportError(unreadableText(path, reason));
-}
-
-/// A new empty folder in the system's temporary folder, removed with what is in it when the object goes.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "qem-environment-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            mPath = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        if (!mPath.empty())
-            removeFolder(mPath);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    /// Empty when no folder could be made.
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
-/// Copies a model to `folder`: a picture alone, any other model with its folder's whole tree, as importing
-/// does. The model's path in the copy, or empty when it could not be copied.
-std::string copyModel(const std::string& modelFile, const std::string& folder)
-{
-    const fs::path model(modelFile);
-    const fs::path copy = fs::path(folder) / model.filename();
-    std::error_code error;
-    if (modelTypeOf(modelFile) == qem::ModelPicture)
-        fs::copy_file(model, copy, error);
-    else
-        copyFolder(model.parent_path().string(), folder, false);
-    return fs::is_regular_file(copy, error) ? copy.string() : std::string();
 }
 
 } // namespace
@@ -382,29 +340,28 @@ Stop* Exhibition::getEntryStop() const
 bool Exhibition::changeEnvironment(const std::string& modelFile)
 {
     const std::string folder = getFolder();
-    // Removing the old environment deletes its folder: a model chosen there is taken from a copy.
-    TemporaryFolder copy;
-    std::string source = modelFile;
-    if (mEnvironment && qem::isSameOrInside(fs::path(modelFile).parent_path().string(),
-                                            qem::joinPath(folder, kEnvironmentFolder))) {
-        source = copy.path().empty() ? std::string() : copyModel(modelFile, copy.path());
-        if (source.empty()) {
-            reportError(translated(_("The model \"%s\" cannot be copied to a temporary folder."), modelFile));
-            return false;
-        }
-    }
-    if (mEnvironment) {
-        mEnvironment->removeFiles(folder);
-        mEnvironment.reset();
-    }
+    // The new environment is imported and loaded beside the old one, which goes only once the new one
+    // stands: a model that does not load leaves the folder, the scene and the document as they were. The
+    // old folder is still there while the new model is copied, even when the model was chosen inside it.
+    const Ogre::ColourValue ambient = mSceneManager->getAmbientLight();
+    std::unique_ptr<Env> next;
     try {
-        mEnvironment = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, source);
+        next = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, modelFile);
     } catch (const qem::ImportRefused& refused) {
-        reportError(refused.what());
+        reportError(refused.what() + ("\n" + _("The environment has not been changed.").utf8_string()));
+        return false;
     }
-    noteChange();
-    const bool saved = save();
-    return mEnvironment && saved;
+    std::unique_ptr<Env> previous = std::exchange(mEnvironment, std::move(next));
+    if (!save()) {
+        // The file still names the old environment: it stays, and the new one goes.
+        mEnvironment->removeFiles(folder);
+        mEnvironment = std::move(previous);
+        mSceneManager->setAmbientLight(ambient);
+        return false;
+    }
+    if (previous)
+        previous->removeFiles(folder);
+    return true;
 }
 
 void Exhibition::markStructureOutdated()

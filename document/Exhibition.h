@@ -98,10 +98,12 @@ public:
     /// relative to it.
     std::string getFolder() const;
 
-    /// Replaces the environment by the model `modelFile` (its files in the folder "Environment") and saves.
-    /// A model chosen inside the old environment's folder is first copied to a temporary folder, since that
-    /// folder is deleted before the new model is imported. False when the import is refused or the save
-    /// fails (each reported).
+    /// Replaces the environment by the model `modelFile` and saves. The new environment is imported (its
+    /// files in a folder "Environment" of its own, or "Environment_0", ... while the old one holds that name)
+    /// and loaded beside the old one; only when it has loaded whole does the old one go with its folder, and
+    /// the document is saved. False when the import is refused or the model does not load whole (reported
+    /// with the file and what in it failed), or when the save fails (reported; the new environment then goes
+    /// again): the folder, the scene and the document are then as they were.
     bool changeEnvironment(const std::string& modelFile);
 
     /// Imports the model as a new item (Items::add) and marks the structure out of date; none when refused.

@@ -92,6 +92,28 @@ Ogre::Vector3 restAxis(int side)
     }
 }
 
+float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orientation,
+                       const Ogre::AxisAlignedBox& bounds)
+{
+    if (!bounds.isFinite())
+        return 0.0f;
+    // A narrow border is left round the box, so that it shows whole however the last pixel rounds.
+    const float border = 0.98f;
+    const float tanY = std::tan(camera.getFOVy().valueRadians() / 2) * border;
+    const float tanX = tanY * camera.getAspectRatio();
+    // The box's corners seen from the camera, about its middle; the camera looks down its -Z axis, so a
+    // corner at z lies z nearer than the middle.
+    const Ogre::Quaternion seen = camera.getDerivedOrientation().Inverse() * orientation;
+    const Ogre::Vector3 middle = bounds.getCenter();
+    float distance = 0.0f;
+    for (const Ogre::Vector3& corner : bounds.getAllCorners()) {
+        const Ogre::Vector3 offset = seen * (corner - middle);
+        distance = std::max({distance, std::abs(offset.x) / tanX + offset.z,
+                             std::abs(offset.y) / tanY + offset.z, camera.getNearClipDistance() + offset.z});
+    }
+    return distance;
+}
+
 float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
 {
     if (!hasRestSide(side) || !bounds.isFinite())
@@ -118,10 +140,11 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
            const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile)
     : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
-              qem::ModelLights::LeftOut)
+              {qem::ModelLights::LeftOut, false, {}})
 {
     renderThumbnail(exhibitionFolder);
     placeInFrontOfViewer();
+    reportImportWarning();
 }
 
 Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
@@ -132,9 +155,10 @@ Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, c
     if (!getNode() || !original.getNode())
         return;
     getNode()->setScale(original.getNode()->getScale());
-    // Resting on a surface, or placed again, the clone must reach as far as it shows.
+    // Resting on a surface, or placed again, the clone must reach as far as it shows; at its scale it must
+    // show whole.
     computeHalfSize();
-    updateCollision();
+    placeInFrontOfViewer();
 }
 
 TiXmlElement* Item::toXml() const
@@ -189,25 +213,34 @@ void Item::placeInFrontOfViewer()
 {
     const qem::ViewState& view = qem::runtime().view;
     Ogre::SceneNode* node = getNode();
-    if (!node || !view.firstPersonCamera || !view.avatarNode)
+    Ogre::Camera* camera = view.firstPersonCamera;
+    if (!node || !camera || !view.avatarNode)
         return;
-    const Ogre::Vector3 direction = view.firstPersonCamera->getDerivedDirection();
+    const Ogre::Vector3 direction = camera->getDerivedDirection();
     const Ogre::Vector3 origin = view.avatarNode->getPosition();
-    const Ogre::Vector3& half = getHalfSize();
-    const float largest = std::max({half.x, half.y, half.z});
-
-    // The farther the bigger the item, closer while something stands in the way; its own collision objects,
-    // still where it was loaded, are not in the way.
-    MgrIntersectionTest::Remove(node);
-    float distance = std::log(4 * largest + 1) + 2;
-    while (MgrIntersectionTest::RayCheck(Ogre::Ray(origin, direction), distance).hit && distance > 0.1f)
-        distance *= 0.85f;
-    node->setPosition(origin + direction * distance);
 
     // Its front (-Z) turned back toward the viewer, upright.
     const Ogre::Vector3 back(-direction.x, 0, -direction.z);
     if (back.squaredLength() > 0)
-        node->setDirection(back.normalisedCopy(), Ogre::Node::TS_LOCAL, Ogre::Vector3::NEGATIVE_UNIT_Z);
+        node->setDirection(back.normalisedCopy(), Ogre::Node::TS_PARENT, Ogre::Vector3::NEGATIVE_UNIT_Z);
+
+    // The farther the bigger the item, closer while something stands in the way, but never so close that a
+    // part of it leaves the view: a large model, or one in other units, would surround the viewer. Its own
+    // collision objects, still where it was loaded, are not in the way.
+    const Ogre::AxisAlignedBox& bounds = getBounds();
+    const Ogre::Vector3& half = getHalfSize();
+    const float largest = std::max({half.x, half.y, half.z});
+    const float whole =
+        bounds.isFinite() ? qem::wholeBoxDistance(*camera, node->getOrientation(), bounds) : 0;
+    MgrIntersectionTest::Remove(node);
+    float distance = std::max(std::log(4 * largest + 1) + 2, whole);
+    while (MgrIntersectionTest::RayCheck(Ogre::Ray(origin, direction), distance).hit && distance > 0.1f)
+        distance *= 0.85f;
+    distance = std::max(distance, whole);
+    // The middle of its box on the line of view, whether the model stands on its origin or not.
+    const Ogre::Vector3 middle =
+        bounds.isFinite() ? node->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO;
+    node->setPosition(origin + direction * distance - middle);
     updateCollision();
 }
 

@@ -7,8 +7,9 @@
 #include <string>
 
 namespace Ogre {
+class Camera;
 class SceneManager;
-}
+} // namespace Ogre
 
 namespace qem {
 
@@ -31,6 +32,12 @@ enum RestSide : int
 int sideFromName(const std::string& name);
 /// The document name of a side; "none" for RestNone and for any number outside 1 to 6.
 std::string sideName(int side);
+
+/// The least distance along the view of `camera`, from its eye to the middle of `bounds` (a box in the frame
+/// of a node turned by `orientation` in the world), at which the whole box lies in the camera's view: inside
+/// its side planes, with a narrow border, and beyond its near plane. 0 for no bounds.
+float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orientation,
+                       const Ogre::AxisAlignedBox& bounds);
 
 /// Whether `side` is one of the six sides (1 to 6).
 bool hasRestSide(int side);
@@ -59,12 +66,15 @@ public:
     Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
-    /// thumbnail and places it in front of the viewer. Throws qem::ImportRefused as the import does.
+    /// thumbnail and places it in front of the viewer, facing it, the middle of its box on the line of view:
+    /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something stands in the way, but
+    /// never nearer than the whole box shows (qem::wholeBoxDistance). Throws qem::ImportRefused as the import
+    /// does.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
-    /// A new item `name` made from the whole folder of `original`, with its own thumbnail, placed in front of
-    /// the viewer with the scale of the original and no rest side. Throws qem::ImportRefused as the import
-    /// does.
+    /// A new item `name` made from the model of `original` (imported again from the original's folder),
+    /// with its own thumbnail, placed in front of the viewer with the scale of the original and no rest side.
+    /// Throws qem::ImportRefused as the import does.
     Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
          const std::string& exhibitionFolder);
 

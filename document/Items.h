@@ -31,7 +31,7 @@ public:
     Items& operator=(const Items&) = delete;
 
     /// Imports `modelFile` as a new item `name` (Item's import), appends and reports it. An import that is
-    /// refused (an invalid name, a model whose folder holds the exhibition) is reported to the user
+    /// refused (an invalid name) is reported to the user
     /// (qem::reportError) and makes nothing: the result is then none.
     Item* add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
               const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);

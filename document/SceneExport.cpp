@@ -163,20 +163,39 @@ void exportEntities(int format, const Element& element, TiXmlElement& list, qem:
 
 namespace qem {
 
-std::string ExportStatus::text() const
+namespace {
+
+std::string lines(const std::vector<std::string>& texts)
 {
     std::string text;
-    for (const std::string& problem : mProblems) {
+    for (const std::string& line : texts) {
         if (!text.empty())
             text += '\n';
-        text += problem;
+        text += line;
     }
     return text;
+}
+
+} // namespace
+
+std::string ExportStatus::text() const
+{
+    return lines(mProblems);
+}
+
+std::string ExportStatus::warningText() const
+{
+    return lines(mWarnings);
 }
 
 void ExportStatus::add(std::string problem)
 {
     mProblems.push_back(std::move(problem));
+}
+
+void ExportStatus::warn(std::string warning)
+{
+    mWarnings.push_back(std::move(warning));
 }
 
 SceneExport::SceneExport(std::string exhibitionFolder, std::string destinationFolder)
@@ -257,9 +276,9 @@ std::string SceneExport::stopDescription(const Stop& stop)
     std::string value = "empty.html";
     std::error_code error;
     if (!page || !isSameOrInside(*page, mExhibitionFolder) || !fs::is_regular_file(*page, error)) {
-        mStatus.add(translated(_("The description page \"%s\" of the stop \"%s\" was not found in the "
-                                 "exhibition: the stop is published without it."),
-                               relative, stop.getName()));
+        mStatus.warn(translated(_("The description page \"%s\" of the stop \"%s\" was not found in the "
+                                  "exhibition: the stop is published without it."),
+                                relative, stop.getName()));
     } else {
         const std::string name = claim(stop.getName(), ".html");
         if (copyIn(*page, name))
@@ -272,7 +291,7 @@ std::string SceneExport::stopDescription(const Stop& stop)
 ExportStatus SceneExport::finish()
 {
     for (const std::string& problem : mFiles.problems())
-        mStatus.add(problem);
+        mStatus.warn(problem);
     return mStatus;
 }
 

@@ -23,20 +23,27 @@ class TiXmlElement;
 
 namespace qem {
 
-/// How an export or a publication went: done when nothing went wrong, otherwise the problems met, one text
-/// each (ready to be shown), in the order met. What could be written is written all the same.
+/// How an export or a publication went: done when nothing failed, otherwise the problems met (a file that
+/// could not be written or found), one text each, ready to be shown, in the order met; and apart from them
+/// the warnings: what was written without a part it names (a picture that was not found, a stop's page).
+/// What could be written is written all the same.
 class ExportStatus
 {
 public:
     bool done() const { return mProblems.empty(); }
     const std::vector<std::string>& problems() const { return mProblems; }
+    const std::vector<std::string>& warnings() const { return mWarnings; }
     /// The problems, one a line.
     std::string text() const;
+    /// The warnings, one a line.
+    std::string warningText() const;
 
     void add(std::string problem);
+    void warn(std::string warning);
 
 private:
     std::vector<std::string> mProblems;
+    std::vector<std::string> mWarnings;
 };
 
 /// One export or publication while it runs: the exhibition folder it reads from, the destination folder it
@@ -50,7 +57,7 @@ public:
     const std::string& exhibitionFolder() const { return mExhibitionFolder; }
     const std::string& destinationFolder() const { return mDestinationFolder; }
     TextureFiles& files() { return mFiles; }
-    /// The status so far; the pictures that could not be found or copied join it in finish().
+    /// The status so far; the pictures that could not be found or copied join its warnings in finish().
     ExportStatus& status() { return mStatus; }
 
     /// A free name in the destination for the file `name` + `extension`, the name made one component first
@@ -77,10 +84,11 @@ public:
     /// copy in the destination, "<stop name>.html" (claimed; the page is copied the first time a stop is
     /// asked for). The own page is "description.html" in the stop's own folder, a chosen file the file the
     /// description names; only a page inside the exhibition folder is copied. A page that is missing, lies
-    /// elsewhere or cannot be copied gives "empty.html", with the reason in the status.
+    /// elsewhere or cannot be copied gives "empty.html", with the reason in the status's warnings.
     std::string stopDescription(const Stop& stop);
 
-    /// The status with the problems of the pictures joined to it; call once, at the end.
+    /// The status with the pictures that could not be found or copied joined to its warnings; call once, at
+    /// the end.
     ExportStatus finish();
 
 private:

@@ -1,5 +1,6 @@
 #include "TextureFiles.h"
 
+#include "AtomicFile.h"
 #include "ErrorReport.h"
 #include "FileIndex.h"
 #include "ModelResources.h"
@@ -11,8 +12,13 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
+#include <OgreZip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -33,8 +39,9 @@ std::string realPath(const std::string& path)
     return error ? fs::absolute(fs::path(path), error).lexically_normal().string() : real.string();
 }
 
-// The file `file` of the resource group `group`, from the group's folders in their order.
-std::string fileInGroup(const std::string& group, const std::string& file)
+// Where the resource group `group` finds the file `file`, from its locations in their order: a file of one
+// of its folders, or an entry of one of its zip archives.
+TextureFiles::Source fileInGroup(const std::string& group, const std::string& file)
 {
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     if (file.empty() || !groups.resourceGroupExists(group))
@@ -44,14 +51,47 @@ std::string fileInGroup(const std::string& group, const std::string& file)
         const Ogre::FileInfoListPtr found = groups.findResourceFileInfo(group, file);
         for (const Ogre::FileInfo& info : *found) {
             // The look-up takes wildcards; only the file of exactly this name will do.
-            if (info.archive && info.archive->getType() == "FileSystem" &&
-                (info.filename == file || info.basename == base))
-                return (fs::path(info.archive->getName()) / info.filename).string();
+            if (!info.archive || (info.filename != file && info.basename != base))
+                continue;
+            if (info.archive->getType() == "FileSystem")
+                return {(fs::path(info.archive->getName()) / info.filename).string(), {}};
+            if (info.archive->getType() == "Zip")
+                return {info.archive->getName(), info.filename};
         }
     } catch (const Ogre::Exception&) {
         // a folder that cannot be listed holds nothing we can copy
     }
     return {};
+}
+
+/// The bytes of `source`; false, with the reason in `why`, when they cannot be read.
+bool readSource(const TextureFiles::Source& source, std::string& bytes, std::string& why)
+{
+    if (source.entry.empty()) {
+        std::ifstream in(fs::path(source.path), std::ios::binary);
+        if (!in) {
+            why = "it cannot be opened";
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    try {
+        Ogre::ZipArchiveFactory zips;
+        Ogre::Archive* archive = zips.createInstance(source.path, true);
+        archive->load();
+        const Ogre::DataStreamPtr stream = archive->open(source.entry);
+        bytes = stream ? stream->getAsString() : std::string();
+        zips.destroyInstance(archive);
+        if (!stream) {
+            why = "the archive holds no such picture";
+            return false;
+        }
+        return true;
+    } catch (const Ogre::Exception& failure) {
+        why = failure.getDescription();
+        return false;
+    }
 }
 
 } // namespace
@@ -77,14 +117,12 @@ std::string TextureFiles::copy(const Ogre::TextureUnitState& unit)
     const auto known = mUnits.find({group, name});
     if (known != mUnits.end())
         return known->second;
-    const std::string path = locate(group, name);
+    const Source source = locate(group, name);
     std::string copied;
-    if (path.empty()) {
-        mProblems.push_back("The texture '" + name +
-                            "' was not found; the scene shows the surface without it.");
-        logMessage(mProblems.back());
+    if (source.path.empty()) {
+        fail("The texture '" + name + "' was not found; the scene shows the surface without it.");
     } else {
-        copied = copyFile(path, name);
+        copied = copyFile(source, name);
     }
     mUnits.emplace(std::make_pair(group, name), copied);
     return copied;
@@ -102,7 +140,7 @@ std::string TextureFiles::claim(const std::string& fileName)
     return name;
 }
 
-std::string TextureFiles::locate(const std::string& group, const std::string& name)
+TextureFiles::Source TextureFiles::locate(const std::string& group, const std::string& name)
 {
     // A texture made for one model's group under group + "/" + name loads another name's files: those are
     // the ones to look up, in the group the texture belongs to.
@@ -116,42 +154,67 @@ std::string TextureFiles::locate(const std::string& group, const std::string& na
                 file = files.front();
         }
     }
-    std::string path = fileInGroup(fileGroup, file);
-    if (path.empty() && fileGroup != group)
-        path = fileInGroup(group, file);
-    if (path.empty()) {
+    Source source = fileInGroup(fileGroup, file);
+    if (source.path.empty() && fileGroup != group)
+        source = fileInGroup(group, file);
+    if (source.path.empty()) {
         if (!mSourceFiles)
             mSourceFiles = std::make_unique<FileIndex>(mSource);
-        path = mSourceFiles->find(lastComponent(file));
+        source.path = mSourceFiles->find(lastComponent(file));
     }
-    return path;
+    return source;
 }
 
-std::string TextureFiles::copyFile(const std::string& path, const std::string& name)
+std::string TextureFiles::copyFile(const Source& source, const std::string& name)
 {
-    const std::string real = realPath(path);
+    const std::string real = realPath(source.path) + (source.entry.empty() ? "" : "#" + source.entry);
     const auto done = mCopies.find(real);
     if (done != mCopies.end())
         return done->second;
 
-    const std::string copyName = freeName(fs::path(real).filename().string());
-    const fs::path target = fs::path(mDestination) / copyName;
-    std::error_code error;
-    // Exporting into the folder the picture comes from leaves it where it is.
-    if (!fs::equivalent(fs::path(real), target, error) || error) {
-        error.clear();
-        fs::copy_file(fs::path(real), target, fs::copy_options::overwrite_existing, error);
-    }
-    if (error) {
-        mProblems.push_back("The texture '" + name + "' could not be copied to '" + target.string() +
-                            "': " + error.message());
-        logMessage(mProblems.back());
+    std::string bytes, why;
+    if (!readSource(source, bytes, why)) {
+        fail("The texture '" + name + "' could not be read from '" + real + "': " + why);
         mCopies.emplace(real, std::string());
         return {};
     }
+    // The same picture lying in several folders (every item made from one model holds its own copy) is
+    // written once.
+    const std::string fileName =
+        fs::path(source.entry.empty() ? source.path : source.entry).filename().string();
+    const std::pair<std::string, std::size_t> content(fileName, std::hash<std::string>()(bytes));
+    for (auto [at, end] = mContents.equal_range(content); at != end; ++at) {
+        std::ifstream in(fs::path(mDestination) / at->second, std::ios::binary);
+        if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes) {
+            mCopies.emplace(real, at->second);
+            return at->second;
+        }
+    }
+
+    const std::string copyName = freeName(fileName);
+    const fs::path target = fs::path(mDestination) / copyName;
+    std::error_code error;
+    // Exporting into the folder the picture comes from leaves it where it is.
+    if (!source.entry.empty() || !fs::equivalent(fs::path(source.path), target, error) || error) {
+        try {
+            writeFileAtomically(target.string(), bytes);
+        } catch (const std::runtime_error& failure) {
+            fail("The texture '" + name + "' could not be copied to '" + target.string() +
+                 "': " + failure.what());
+            mCopies.emplace(real, std::string());
+            return {};
+        }
+    }
     mTaken.insert(copyName);
     mCopies.emplace(real, copyName);
+    mContents.emplace(content, copyName);
     return copyName;
+}
+
+void TextureFiles::fail(std::string problem)
+{
+    mProblems.push_back(std::move(problem));
+    logMessage(mProblems.back());
 }
 
 std::string TextureFiles::freeName(const std::string& fileName) const

@@ -21,11 +21,13 @@ class FileIndex;
 /// picture the same way and two different pictures never share a name.
 ///
 /// A unit's file is the one its texture loads: for a texture a loader made under group + "/" + name (a copy
-/// for one model), the file of the texture it copies; looked up first in the folders of the texture's
-/// resource group (the element's own folder), then, for a texture no group can find, as the first file of
-/// its name in the source folder's tree. The copy keeps the file's name; a second, different file of a name
-/// already used gets a numbered one ("wood.jpg", "wood_0.jpg", "wood_1.jpg"), and characters that would
-/// change the meaning of a url ("#", "?", "%") become "_", so that the url names exactly the copy.
+/// for one model), the file of the texture it copies; looked up first where the texture's resource group
+/// finds it (the element's own folder, or the zip archive of a zipped model), then, for a texture no group
+/// can find, as the first file of its name in the source folder's tree. Files of one name and equal content
+/// (one picture that several items' folders each hold) are written once and named alike from every use. The
+/// copy keeps the file's name; a second, different file of a name already used gets a numbered one
+/// ("wood.jpg", "wood_0.jpg", "wood_1.jpg"), and characters that would change the meaning of a url ("#",
+/// "?", "%") become "_", so that the url names exactly the copy.
 class TextureFiles
 {
 public:
@@ -53,16 +55,26 @@ public:
     /// What could not be found or copied, one line each, in the order met.
     const std::vector<std::string>& problems() const { return mProblems; }
 
+    /// Where a picture is read from: a file, or an entry of a zip archive.
+    struct Source
+    {
+        std::string path;  ///< the file, or the archive
+        std::string entry; ///< the picture's path inside the archive; empty for a file
+    };
+
 private:
-    std::string locate(const std::string& group, const std::string& name);
-    std::string copyFile(const std::string& path, const std::string& name);
+    Source locate(const std::string& group, const std::string& name);
+    std::string copyFile(const Source& source, const std::string& name);
     std::string freeName(const std::string& fileName) const;
+    void fail(std::string problem);
 
     std::string mSource;
     std::string mDestination;
     std::unique_ptr<FileIndex> mSourceFiles; // walked on the first look-up that needs it
     std::map<std::pair<std::string, std::string>, std::string> mUnits; // (group, texture) -> name or ""
-    std::map<std::string, std::string> mCopies; // real path of a file copied -> its name in the destination
+    std::map<std::string, std::string> mCopies; // a source copied (real path, "#" entry) -> its name there
+    // (file name, hash of the bytes) of a copy -> its name in the destination
+    std::multimap<std::pair<std::string, std::size_t>, std::string> mContents;
     std::set<std::string> mTaken;
     std::vector<std::string> mProblems;
 };

@@ -6,6 +6,7 @@
 #include "ModelLoaders.h"
 #include "OSMScene.h"
 #include "RenderPanel.h"
+#include "SceneLighting.h"
 #include "Walking.h"
 
 #include "SceneHelpers.h"
@@ -42,25 +43,29 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         throw std::runtime_error(missingFileText());
+    const int type = modelTypeOf(file);
     try {
-        switch (modelTypeOf(file)) {
+        switch (type) {
         case ModelOsm:
             OSMScene::createScene(file, root, view.getRenderWindow());
-            setNavigationMode(1);
-            return true;
+            break;
         case ModelDotScene:
             loadDotSceneModel(file, root, view.getRenderWindow(), "dotScene");
-            setNavigationMode(1);
-            return true;
+            break;
         case ModelCollada:
             loadColladaScene(view.getRoot(), sm, root, file);
-            setNavigationMode(1);
-            return true;
+            break;
         default:
             break;
         }
     } catch (const Ogre::Exception& e) {
         throw std::runtime_error(e.getDescription());
+    }
+    if (type != ModelDocument) {
+        // A bare scene is walked through as it is, lit by the default light when it brings none.
+        lightModel(root, file);
+        setNavigationMode(1);
+        return true;
     }
     document = Exhibition::load(sm, view.getRoot(), view.getRenderWindow(), file, nullptr);
     if (!document) // the document has reported why

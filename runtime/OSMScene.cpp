@@ -158,7 +158,8 @@ Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::s
     return entity;
 }
 
-bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window)
+bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window,
+                           std::vector<std::string>* skipped)
 {
     qem::logMessage("********************************");
     qem::logMessage("** OSM Loader Initialization  **");
@@ -180,7 +181,7 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
                     "oSceneLoader: The file '" + file + "' holds no scene", kSource);
 
     qem::SceneRollback rollback(node, node->getName(), window);
-    OSMScene(node, window, rollback).load(file, root);
+    OSMScene(node, window, rollback, skipped).load(file, root);
     qem::claimModelResources(node, node->getName());
     rollback.commit();
 
@@ -190,9 +191,10 @@ bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre:
     return true;
 }
 
-OSMScene::OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::SceneRollback& rollback)
+OSMScene::OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::SceneRollback& rollback,
+                   std::vector<std::string>* skipped)
     : mSceneManager(target->getCreator()), mTarget(target), mWindow(window), mGroup(target->getName()),
-      mRollback(rollback)
+      mRollback(rollback), mSkipped(skipped)
 {
 }
 
@@ -421,6 +423,11 @@ void OSMScene::loadEntities(TiXmlElement* entities)
             node->attachObject(entity);
         } catch (const std::exception& e) {
             qem::logMessage("oSceneLoader: skipped an entity: " + std::string(e.what()));
+            if (mSkipped) {
+                const auto* failure = dynamic_cast<const Ogre::Exception*>(&e);
+                mSkipped->push_back("the entity '" + qem::attributeText(element, "name") +
+                                    "' was left out: " + (failure ? failure->getDescription() : e.what()));
+            }
             if (entity && !entity->isAttached())
                 destroyEntityWithOwnMaterials(mSceneManager, entity);
         }
@@ -435,7 +442,10 @@ void OSMScene::loadLights(TiXmlElement* lights)
         try {
             if (!element->Attribute("name"))
                 continue;
-            light = mSceneManager->createLight(element->Attribute("name"));
+            std::string name = element->Attribute("name");
+            for (unsigned n = 0; mSceneManager->hasLight(name); ++n)
+                name = numberedName(element->Attribute("name"), n);
+            light = mSceneManager->createLight(name);
             const std::string type = qem::attributeText(element, "type");
             if (Ogre::StringUtil::match(type, "omni", false)) {
                 light->setType(Ogre::Light::LT_POINT);

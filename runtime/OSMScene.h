@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class Entity;
@@ -36,11 +37,18 @@ public:
     /// description; an error escaping the entities, lights or cameras raises the runtime-assertion exception
     /// "oSceneLoader: Error while loading entities" (lights, cameras); a failing scene setting raises the
     /// renderer's own exception. In every such case the scene is left as it was. An error in one entity,
-    /// light or camera only skips that one.
-    static bool createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window);
+    /// light or camera only skips that one; each entity skipped is told to `skipped` (when given), one text
+    /// naming the entity and why.
+    ///
+    /// A light whose name the scene manager has already takes the first free of name (0), name (1), ...: a
+    /// model loaded beside another that uses the same names (a new environment beside the old one) keeps its
+    /// lights when the other goes.
+    static bool createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window,
+                            std::vector<std::string>* skipped = nullptr);
 
 private:
-    OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::SceneRollback& rollback);
+    OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::SceneRollback& rollback,
+             std::vector<std::string>* skipped);
 
     void load(const std::string& file, TiXmlElement* root);
     void addLocations(const std::string& file, const TiXmlElement* root);
@@ -61,6 +69,7 @@ private:
     qem::SceneRollback& mRollback;
     std::map<std::string, Ogre::SceneNode*> mNodes; // the file's node names -> the nodes this load made
     std::set<std::string> mEntityNames;             // names in the file that an entity has taken
+    std::vector<std::string>* mSkipped;             // told of every entity skipped; may be none
 };
 
 /// A new entity named `uniqueEntityName`(name) on the mesh `mesh`, whose sub-entity i takes a copy of its

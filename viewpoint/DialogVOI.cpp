@@ -172,7 +172,9 @@ void DialogVOI::loadFromProblem(ZOVProblem* loaded)
 {
     problem = loaded;
     m_choiceZone->SetSelection(0);
-    if (problem && problem->positionBox) {
+    // An empty box is no zone's: the problem of a stop made before its exhibition had an environment, which
+    // would otherwise take the first cell of whatever environment stands now and hide the items outside it.
+    if (problem && problem->positionBox && !problem->positionBox->isNull()) {
         for (std::size_t zone = 1; zone < zoneBoxes.size(); ++zone) {
             if (zoneBoxes[zone].contains(*problem->positionBox)) {
                 m_choiceZone->SetSelection(int(zone));

@@ -38,8 +38,9 @@ public:
     ~DialogVOI() override;
 
     /// Selects the zone the problem's position box lies in (the first cell whose box holds it whole, else the
-    /// entire environment), includes the items of its generated constraints in their old order, as far as
-    /// they are offered in that zone, and rebuilds the problem.
+    /// entire environment; an empty box, which no zone ever gave, the entire environment), includes the items
+    /// of its generated constraints in their old order, as far as they are offered in that zone, and rebuilds
+    /// the problem.
     void loadFromProblem(ZOVProblem* problem);
     /// Offers the items of the selected zone and includes none; the problem stays as it is.
     void onZoneChanged();

@@ -271,15 +271,15 @@ TEST_F(ElementTest, HighlightShowsTheBoxesOfTheNodeAndEveryNodeBelow)
     EXPECT_FALSE(below->getShowBoundingBox());
 }
 
-// Importing: folders of their own, numbered when taken; the whole tree of a model, a picture alone.
+// Importing: folders of their own, numbered when taken; a model with the files it uses, a picture alone.
 using ImportTest = qem::test::ElementTest;
 
 TEST_F(ImportTest, ImportingOneNameTwiceGivesNumberedFoldersAndNodes)
 {
     const fs::path models = dir / "models" / "vase";
     const std::string model = qem::test::writeBoxScene(models, "vase", Ogre::ColourValue::Red);
-    writeFile(models / "textures" / "notes.txt", "the whole tree comes along");
-    writeFile(models / "photo.png", "not copied alone");
+    writeFile(models / "textures" / "notes.txt", "nothing the model uses");
+    writeFile(models / "photo.png", "a picture of the model's own folder");
     Ogre::Root* root = &qem::test::HeadlessOgre::instance().root();
 
     Element first(root, sm->getRootSceneNode(), nullptr, "Vase", exhibition(), model);
@@ -291,7 +291,8 @@ TEST_F(ImportTest, ImportingOneNameTwiceGivesNumberedFoldersAndNodes)
     EXPECT_EQ(second.getName(), "Vase");
     EXPECT_EQ(first.getNode()->getName(), "Vase");
     EXPECT_EQ(second.getNode()->getName(), "Vase (0)");
-    EXPECT_TRUE(fs::exists(dir / "Show" / "Vase_0" / "textures" / "notes.txt"));
+    EXPECT_THAT(qem::test::folderNames(dir / "Show" / "Vase_0"),
+                ::testing::ElementsAre("photo.png", "vase.material", "vase.mesh", "vase.scene"));
     EXPECT_EQ(first.getEntities().size(), 1u);
     EXPECT_EQ(second.getEntities().size(), 1u);
     qem::test::expectVectorNear(second.getPosition(), Ogre::Vector3::ZERO, 0);

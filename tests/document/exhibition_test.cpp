@@ -28,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -710,6 +711,8 @@ TEST_F(ExhibitionTest, ItemsMarkTheStructureOutOfDateOnlyWhenThereIsAnEnvironmen
     EXPECT_TRUE(environment->structureOutdated);
 }
 
+// The new environment is imported beside the old one: a model chosen inside the old environment's folder is
+// copied before that folder goes.
 TEST_F(ExhibitionTest, AModelChosenInsideTheOldEnvironmentFolderIsCopiedBeforeThatFolderGoes)
 {
     doc = create();
@@ -717,18 +720,110 @@ TEST_F(ExhibitionTest, AModelChosenInsideTheOldEnvironmentFolderIsCopiedBeforeTh
     const std::string file = doc->getEnvironment()->getFile();
     const fs::path inside = showFolder() / file;
     ASSERT_TRUE(fs::exists(inside)) << inside;
-    ASSERT_TRUE(writeFile(inside.parent_path() / "notes.txt", "beside the model"));
 
     ASSERT_TRUE(errors().empty()) << errors()[0];
     ASSERT_TRUE(doc->changeEnvironment(inside.string()));
     EXPECT_TRUE(errors().empty()) << errors()[0];
     Env* environment = doc->getEnvironment();
     ASSERT_TRUE(environment);
-    EXPECT_EQ(environment->getFile(), file);
-    EXPECT_TRUE(fs::exists(showFolder() / file));
-    EXPECT_EQ(readFile(showFolder() / fs::path(file).parent_path() / "notes.txt"), "beside the model");
+    EXPECT_EQ(environment->getFile(), "Environment_0/nested.dae");
+    EXPECT_FALSE(fs::exists(inside.parent_path()));
+    EXPECT_TRUE(fs::exists(showFolder() / environment->getFile()));
     EXPECT_FALSE(environment->getEntities().empty());
-    EXPECT_NE(readFile(document()).find("<environment"), std::string::npos);
+    EXPECT_NE(readFile(document()).find("Environment_0/nested.dae"), std::string::npos);
+
+    // The next change takes the first name again.
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    EXPECT_EQ(doc->getEnvironment()->getFile(), "Environment/nested.dae");
+    EXPECT_FALSE(fs::exists(showFolder() / "Environment_0"));
 }
+
+} // namespace
+
+namespace {
+
+/// The files below `folder`, relative to it, sorted.
+std::vector<std::string> treeOf(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.push_back(fs::relative(entry.path(), folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// A hall in one loader's form whose second part is missing, and how the form names that part.
+struct MissingPart
+{
+    std::string name;
+    std::string file;
+    std::string named;
+};
+
+void PrintTo(const MissingPart& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const MissingPart kMissingParts[] = {
+    {"oFusion scene", "hall.osm", "pillar.mesh"},
+    {"dotScene", "hall.scene", "pillar.mesh"},
+    {"COLLADA", "hall.dae", "#pillar"},
+    {"zipped COLLADA", "hall.zae", "#pillar"},
+};
+
+class FailedEnvironmentChange : public ExhibitionTest, public ::testing::WithParamInterface<MissingPart>
+{
+};
+
+// The new environment is loaded beside the old one: when it does not load whole, the author hears which file
+// and what in it failed, and the exhibition is as it was, its folder, its scene and its document alike.
+TEST_P(FailedEnvironmentChange, LeavesTheExhibitionAsItWasAndNamesWhatFailed)
+{
+    const fs::path models = dir / "models";
+    fs::copy(fixturesDir() / "import" / "missing-mesh", models);
+    qem::test::writeBoxMesh(models / "hall.mesh", "BaseWhite", 10);
+    qem::test::writeZip(models / "hall.zae", {{"hall.dae", readFile(models / "hall.dae")}});
+    const fs::path chosen = models / GetParam().file;
+
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    ASSERT_TRUE(doc->addItem("Lamp", kVase.string()));
+    ASSERT_TRUE(doc->save());
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    const std::string saved = readFile(document());
+    const std::vector<std::string> files = treeOf(showFolder());
+    const qem::test::SceneRecord scene = qem::test::recordScene(sm);
+    const int collision = qem::test::collisionObjects();
+    Env* environment = doc->getEnvironment();
+
+    EXPECT_FALSE(doc->changeEnvironment(chosen.string()));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors().front(), ::testing::HasSubstr("Error in loading the 3D model."));
+    EXPECT_THAT(errors().front(), ::testing::HasSubstr(chosen.string()));
+    EXPECT_THAT(errors().front(), ::testing::HasSubstr(GetParam().named));
+    EXPECT_THAT(errors().front(), ::testing::HasSubstr("The environment has not been changed."));
+    EXPECT_EQ(doc->getEnvironment(), environment);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(readFile(document()), saved);
+    EXPECT_EQ(treeOf(showFolder()), files);
+    EXPECT_EQ(qem::test::recordScene(sm), scene);
+    EXPECT_EQ(qem::test::collisionObjects(), collision);
+
+    // A model that loads then replaces it; the old environment's folder goes.
+    const std::string old = environment->getFolderPath(exhibition());
+    const std::string hall = qem::test::writeBoxScene(models / "good", "good", Ogre::ColourValue::White, 10);
+    ASSERT_TRUE(doc->changeEnvironment(hall));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(logged("brings no light: the scene is lit by the default light"));
+    EXPECT_EQ(fs::path(doc->getEnvironment()->getFile()).filename(), "good.scene");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(showFolder() / doc->getEnvironment()->getFile()));
+    EXPECT_NE(readFile(document()).find(doc->getEnvironment()->getFile()), std::string::npos);
+    EXPECT_FALSE(doc->isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FailedEnvironmentChange, ::testing::ValuesIn(kMissingParts),
+                         qem::test::CaseName());
 
 } // namespace

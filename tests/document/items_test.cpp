@@ -9,12 +9,15 @@
 #include "Cameras.h"
 #include "Items.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 
 #include "MgrIntersectionTest.h"
 
+#include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <gmock/gmock.h>
 #include <tinyxml.h>
@@ -122,7 +125,9 @@ TEST_F(ItemsTest, DestroyingTheListKeepsTheFilesAndTakesItsNode)
 }
 
 // Placement in front of the viewer: ln(4m + 1) + 2 metres for the largest half size m, shrunk by 0.85 while
-// a ray along the view meets something within that distance, but never below 0.1 m.
+// a ray along the view meets something within that distance, but never nearer than the whole item shows:
+// for a box of side a facing the viewer, a/2 + (a/2) / (0.98 tan(22.5 degrees)) with the camera's 45-degree
+// field of view, 1.73174 m for 1 m, and its near face beyond the camera's near plane (0.1 m).
 struct PlacementCase
 {
     const char* name;
@@ -138,9 +143,11 @@ void PrintTo(const PlacementCase& c, std::ostream* out)
 
 const PlacementCase kPlacements[] = {
     {"nothing in the way", 1, 0, 3.09861f},
-    {"a bigger item farther", 3, 0, 3.94591f},
-    {"wall at 1 m", 1, 1, 0.99334f},
-    {"wall at 5 cm", 1, 0.05f, 0.08677f},
+    {"a bigger item farther", 2, 0, 3.60944f},
+    {"wall at 2.5 m", 1, 2.5f, 2.23875f},
+    {"wall at 1 m: as near as it shows whole", 1, 1, 1.73174f},
+    {"a small item before a wall at 5 cm: beyond the near plane", 0.05f, 0.05f, 0.125f},
+    {"a large item as far as it shows whole", 100, 0, 173.174f},
 };
 
 class PlacementTest : public ItemsTest, public ::testing::WithParamInterface<PlacementCase>
@@ -156,13 +163,67 @@ TEST_P(PlacementTest, TheItemLandsInFrontOfTheViewerFacingIt)
         qem::test::writeBoxScene(dir / "models" / "sized", "sized", Ogre::ColourValue::Red, c.size);
     Item* item = add("Vase", model);
     ASSERT_TRUE(item);
-    expectVectorNear(item->getPosition(), Ogre::Vector3(0, 1.7f, -c.distance), 1e-4f);
+    expectVectorNear(item->getPosition(), Ogre::Vector3(0, 1.7f, -c.distance),
+                     std::max(1e-4f, c.distance * 1e-5f));
     // Its front (-Z) looks back at the viewer, and it stands upright.
     expectVectorNear(item->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Z, 1e-5f);
     expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::ValuesIn(kPlacements), qem::test::CaseName());
+
+// However large the model, in whatever units, and wherever its box lies about its own origin, it lands with
+// its whole box in view, the middle of the box on the line of view.
+struct WholeInViewCase
+{
+    std::string name;
+    std::string model; ///< in the fixtures, or "box <size>" for a box of that size centred on its origin
+};
+
+void PrintTo(const WholeInViewCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WholeInViewTest : public ItemsTest, public ::testing::WithParamInterface<WholeInViewCase>
+{
+};
+
+TEST_P(WholeInViewTest, TheItemsBoxLiesInsideTheView)
+{
+    // Looking a little down and to the side, as an author does.
+    const Ogre::Quaternion view = Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Y) *
+                                  Ogre::Quaternion(Ogre::Degree(-15), Ogre::Vector3::UNIT_X);
+    jumpToPose(Ogre::Vector3(1, 1.7f, 2), view);
+    const std::string& model = GetParam().model;
+    const std::string file =
+        model.rfind("box ", 0) == 0
+            ? qem::test::writeBoxScene(dir / "models" / "sized", "sized", Ogre::ColourValue::Red,
+                                       std::stof(model.substr(4)))
+            : (qem::test::fixturesDir() / model).string();
+    Item* item = add("Vase", file);
+    ASSERT_TRUE(item);
+    ASSERT_FALSE(item->getEntities().empty());
+
+    // The item's own box, turned and placed with its node.
+    Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    const Ogre::AxisAlignedBox& box = item->getBounds();
+    ASSERT_TRUE(box.isFinite());
+    const auto world = [item](const Ogre::Vector3& point) {
+        return item->getPosition() + item->getOrientation() * point;
+    };
+    for (const Ogre::Vector3& corner : box.getAllCorners())
+        EXPECT_TRUE(camera->isVisible(world(corner))) << world(corner);
+    const Ogre::Vector3 toMiddle = (world(box.getCenter()) - camera->getDerivedPosition()).normalisedCopy();
+    expectVectorNear(toMiddle, camera->getDerivedDirection(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, WholeInViewTest,
+    ::testing::Values(WholeInViewCase{"small", "box 0.02"}, WholeInViewCase{"very large", "box 400"},
+                      WholeInViewCase{"in centimetres, standing on its origin", "editor/lamp/lamp.dae"},
+                      WholeInViewCase{"far from its origin", "editor/far-box.dae"}),
+    qem::test::CaseName());
 
 TEST_F(ItemsTest, LookingDownTheItemLandsAlongTheViewButStandsUpright)
 {
@@ -365,24 +426,25 @@ TEST_F(ItemsTest, ANameThatCannotBeAFolderNameIsRefused)
     EXPECT_EQ(collisionObjects(), 0);
 }
 
-TEST_F(ItemsTest, AModelWhoseFolderHoldsTheExhibitionIsRefused)
+// A model brings the files it needs, never its folder: one picked in a folder that holds the exhibition, or
+// inside the exhibition itself, is imported with its own files alone.
+TEST_F(ItemsTest, AModelFromAFolderThatHoldsTheExhibitionBringsItsOwnFilesAlone)
 {
     const std::string inside = qem::test::writeBoxScene(dir / "Show", "inside", Ogre::ColourValue::Red);
     const std::string above = qem::test::writeBoxScene(dir.path(), "above", Ogre::ColourValue::Red);
-    for (const std::string& model : {inside, above, (dir / "Show" / ".." / "above.scene").string()}) {
-        SCOPED_TRACE(model);
-        const std::size_t before = reported().size();
-        EXPECT_EQ(add("Vase", model), nullptr);
-        ASSERT_EQ(reported().size(), before + 1);
-        EXPECT_THAT(reported().back().second, ::testing::HasSubstr("holds the exhibition"));
-    }
-    EXPECT_THAT(folderNames(dir / "Show"), ElementsAre("inside.material", "inside.mesh", "inside.scene"))
-        << "no folder left behind";
-    EXPECT_THAT(listener.calls, IsEmpty());
+    ASSERT_TRUE(add("Inside", inside));
+    ASSERT_TRUE(add("Above", above));
+    EXPECT_TRUE(add("Climbing", (dir / "Show" / ".." / "above.scene").string()));
+    EXPECT_THAT(reported(), IsEmpty());
+    EXPECT_THAT(folderNames(dir / "Show" / "Inside"),
+                ElementsAre("inside.material", "inside.mesh", "inside.scene"));
+    EXPECT_THAT(folderNames(dir / "Show" / "Above"),
+                ElementsAre("above.material", "above.mesh", "above.scene"));
+    EXPECT_THAT(folderNames(dir / "Show"),
+                ElementsAre("Above", "Climbing", "Inside", "inside.material", "inside.mesh", "inside.scene"));
 
-    // A model from another item's folder, and a picture lying in the exhibition folder, are fine.
-    ASSERT_TRUE(add("Vase"));
-    EXPECT_TRUE(add("Copy", (dir / "Show" / "Vase" / "box.scene").string()));
+    // A model from another item's folder, and a picture lying in the exhibition folder, too.
+    EXPECT_TRUE(add("Copy", (dir / "Show" / "Inside" / "inside.scene").string()));
     writeFile(dir / "Show" / "photo.png", "a picture");
     add("Photo", (dir / "Show" / "photo.png").string());
     EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
@@ -399,11 +461,11 @@ TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
         writeFile(model, GetParam().content);
     Item* item = add("Vase", model.string());
     ASSERT_TRUE(item);
-    EXPECT_THAT(
-        reported(),
-        ElementsAre(::testing::Pair(
-            "Error", ::testing::AllOf(::testing::StartsWith("Error in loading the 3D model.\n"),
-                                      ::testing::HasSubstr("Vase/" + std::string(GetParam().file))))));
+    ASSERT_EQ(reported().size(), 1u);
+    EXPECT_EQ(reported().front().first, "Error");
+    // The text names the file the author chose, not its copy in the item's folder.
+    EXPECT_THAT(reported().front().second, ::testing::StartsWith("Error in loading the 3D model.\n"));
+    EXPECT_THAT(reported().front().second, ::testing::HasSubstr(model.string()));
     EXPECT_THAT(items->getNames(), ElementsAre("Vase"));
     EXPECT_EQ(item->getFile(), std::string("Vase/") + GetParam().file);
     EXPECT_EQ(fs::exists(dir / "Show" / "Vase" / GetParam().file), GetParam().content != nullptr);

@@ -130,10 +130,12 @@ TEST_P(PublishTest, StopPagesThatCannotBePublishedGiveTheBlankPage)
     for (const char* stop : {"Lost", "Outside", "index"})
         ASSERT_TRUE(doc().addTourStop("Main", stop));
 
+    // The stops are published without their pages: warnings, not failures.
     const qem::ExportStatus status = publish();
-    ASSERT_EQ(status.problems().size(), 2u) << status.text();
-    EXPECT_THAT(status.problems()[0], HasSubstr("\"Lost\""));
-    EXPECT_THAT(status.problems()[1], HasSubstr("\"Outside\""));
+    EXPECT_TRUE(status.done()) << status.text();
+    ASSERT_EQ(status.warnings().size(), 2u) << status.warningText();
+    EXPECT_THAT(status.warnings()[0], HasSubstr("\"Lost\""));
+    EXPECT_THAT(status.warnings()[1], HasSubstr("\"Outside\""));
     const std::string scene = readFile(destination / GetParam().scene);
     for (const char* name : {"Lost", "Outside"}) {
         const std::string field = GetParam().folder == "vrml"

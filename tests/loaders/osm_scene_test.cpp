@@ -203,7 +203,9 @@ TEST_F(OsmSceneTest, NodeAnimationsAreMadeLinearWithTheirKeyFramesAndNotStarted)
     EXPECT_FALSE(sm->hasAnimationState("Slide"));
 }
 
-TEST_F(OsmSceneTest, ASecondLoadIntoAnotherNodeMakesItsOwnNamedSetAndSkipsLightsAndCameras)
+// A second load keeps its lights under free names, so that it is lit as the first is and stays lit when the
+// first goes (a new environment loaded beside the old one); its cameras, whose names are taken, are skipped.
+TEST_F(OsmSceneTest, ASecondLoadIntoAnotherNodeMakesItsOwnNamedSetAndSkipsCameras)
 {
     Ogre::SceneNode* first = addNode("Room");
     Ogre::SceneNode* second = addNode("Room (copy)");
@@ -219,9 +221,11 @@ TEST_F(OsmSceneTest, ASecondLoadIntoAnotherNodeMakesItsOwnNamedSetAndSkipsLights
     Ogre::SceneNode* secondTable = sm->getEntity("Table (0)")->getParentSceneNode();
     EXPECT_EQ(secondTable->getParent(), second);
     EXPECT_EQ(sm->getEntity("Chair (0)")->getParentSceneNode()->getParent(), secondTable);
-    EXPECT_EQ(sm->getMovableObjects("Light").size(), 1u);
+    EXPECT_EQ(sm->getMovableObjects("Light").size(), 2u);
     EXPECT_EQ(sm->getCameras().size(), 1u);
     EXPECT_EQ(sm->getLight("Lamp")->getParentSceneNode()->getParent(), first);
+    ASSERT_TRUE(sm->hasLight("Lamp (0)"));
+    EXPECT_EQ(sm->getLight("Lamp (0)")->getParentSceneNode()->getParent(), second);
 }
 
 TEST_F(OsmSceneTest, UnloadingOneOfTwoLoadsLeavesTheOtherWhole)

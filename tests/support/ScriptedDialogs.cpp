@@ -94,6 +94,7 @@ ShownDialog describeDialog(wxDialog* dialog)
     if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
         shown.kind = "file";
         shown.title = utf8(file->GetMessage());
+        shown.folder = utf8(file->GetDirectory());
         return shown;
     }
     if (auto* folder = dynamic_cast<wxDirDialog*>(dialog)) {
@@ -612,10 +613,15 @@ int ScriptedDialogs::answerDialog(wxDialog* dialog, const ShownDialog& shown, Di
                               << "not " << answer.mText;
                 return wxID_CANCEL;
             }
-            // The native folder dialog reports only what it chose itself, so it runs and is answered in it.
-            dialog->CallAfter([dialog, wanted] {
+            // The native folder dialog reports only what it chose itself, so it runs and is answered in it;
+            // where it started is known only once it is up.
+            dialog->CallAfter([this, index = mShown.size() - 1, dialog, wanted] {
                 GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
                 GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
+                if (gchar* start = gtk_file_chooser_get_current_folder(chooser)) {
+                    mShown[index].folder = start;
+                    g_free(start);
+                }
                 gtk_file_chooser_set_current_folder(chooser, wanted.c_str());
                 const bool chosen = settle([&] {
                     gchar* current = gtk_file_chooser_get_filename(chooser);

@@ -161,6 +161,8 @@ struct ShownDialog
     std::string text;
     /// A single-choice dialog's items; the choices of the radio box any other dialog shows.
     std::vector<std::string> choices;
+    /// Where a file dialog starts, and a folder dialog answered with a folder (known once it is up).
+    std::string folder;
     /// The dialog's style (a file dialog's wxFD_ flags among them).
     long style = 0;
     /// The window it was given as its parent (none: the toolkit puts it over whichever window it likes, and

@@ -6,8 +6,10 @@
 #include "CaseNames.h"
 #include "DialogZovSettings.h"
 #include "EditorTest.h"
+#include "Env.h"
 #include "Exhibition.h"
 #include "ExhibitionFiles.h"
+#include "LoaderTestSupport.h"
 #include "Opener.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -286,6 +288,83 @@ TEST_F(MenuCommands, ChangedEnvironmentExportsInItsOwnFormat)
                                                   "The files are in the folder \"" +
                                                       destination.string() + "\"."}));
     EXPECT_TRUE(fs::exists(destination / "Sample Exhibition.scene"));
+}
+
+// A change to a model that does not load whole names the file and what in it failed, and leaves the editor
+// as it was: its title (no change to save), the document on disk, the environment and its folder.
+TEST_F(MenuCommands, AFailedChangeOfEnvironmentLeavesTheExhibitionAsItWas)
+{
+    const fs::path models = temp / "models";
+    fs::copy(qem::test::fixturesDir() / "import" / "missing-mesh", models);
+    qem::test::writeBoxMesh(models / "hall.mesh", "BaseWhite", 10);
+    const wxString title = frame->GetTitle();
+    const std::string saved = qem::test::readFile(document);
+    const std::string file = frame->exhibition->getEnvironment()->getFile();
+    Env* environment = frame->exhibition->getEnvironment();
+
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
+        DialogAnswer::yes().titled("Environment"),
+        DialogAnswer::file(models / "hall.scene").titled("Select the Environment file"),
+        DialogAnswer::ok().titled("Error")});
+    command(WxQEMCMS::IdChangeEnvironment);
+    ASSERT_EQ(dialogs->shown().size(), 3u);
+    const std::string& text = dialogs->shown()[2].text;
+    EXPECT_NE(text.find((models / "hall.scene").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("pillar.mesh"), std::string::npos) << text;
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_FALSE(frame->exhibition->isModified());
+    EXPECT_EQ(qem::test::readFile(document), saved);
+    EXPECT_EQ(frame->exhibition->getEnvironment(), environment);
+    EXPECT_EQ(environment->getFile(), file);
+    EXPECT_TRUE(fs::exists(document.parent_path() / file));
+    EXPECT_FALSE(environment->getEntities().empty());
+}
+
+// The file and folder dialogs start where the author last chose something in any of them.
+TEST_F(MenuCommands, FileDialogsStartWhereTheAuthorLastChose)
+{
+    const fs::path models = temp / "models";
+    const std::string hall =
+        qem::test::writeBoxScene(models / "hall", "Hall", Ogre::ColourValue(0.5f, 0.5f, 0.5f), 20.0f);
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
+        DialogAnswer::yes().titled("Environment"), DialogAnswer::file(hall)});
+    command(WxQEMCMS::IdChangeEnvironment);
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::cancel().titled("Select the Item file")});
+    wxCommandEvent add(wxEVT_BUTTON, WxQEMCMS::IdAddItem);
+    frame->FindWindow(WxQEMCMS::IdAddItem)->ProcessWindowEvent(add);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].folder, (models / "hall").string());
+
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::folder(destination), DialogAnswer::cancel()});
+    command(WxQEMCMS::IdExportVrmlX3d);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[0].folder, (models / "hall").string());
+    // A folder chosen is where the next dialog starts.
+    fs::create_directories(temp / "scenes");
+    dialogs = std::make_unique<ScriptedDialogs>(std::initializer_list<DialogAnswer>{
+        DialogAnswer::folder(temp / "scenes"), DialogAnswer::ok().titled("Export")});
+    command(WxQEMCMS::IdExportStaticScene);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[0].folder, destination.string());
+}
+
+// A picture the publication cannot find is a warning: the scene is written without it, and the closing
+// message follows.
+TEST_F(MenuCommands, APublicationWithoutAPictureWarnsThenSaysWhereItIs)
+{
+    fs::remove(document.parent_path() / "Sunset" / "sunset.png");
+    dialogs = std::make_unique<ScriptedDialogs>(
+        std::initializer_list<DialogAnswer>{DialogAnswer::folder(destination), DialogAnswer::choice("X3D"),
+                                            DialogAnswer::ok(), DialogAnswer::ok()});
+    command(WxQEMCMS::IdExportVrmlX3d);
+    const std::vector<std::string> shown = shownDialogs();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NE(shown[2].find("sunset.png' was not found"), std::string::npos) << shown[2];
+    std::string published = kPublished;
+    published.replace(published.find("<out>"), 5, destination.string());
+    EXPECT_EQ(shown[3], published);
 }
 
 // Walk and fly restart the fall clock only on a real change; the speeds follow the base speed; the headlight

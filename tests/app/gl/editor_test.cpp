@@ -550,13 +550,13 @@ TEST_F(EditorTest, AMissingEnvironmentModelIsNamedAndTheDocumentOpens)
     EXPECT_EQ(entries(frame->m_listStops), frame->exhibition->getStops().getNames());
 }
 
-// An environment the model refuses on the create branch (a model in the very folder that is to hold the
-// exhibition, which its import would copy into itself): its error is shown and no exhibition is open.
+// An environment the model refuses on the create branch (one whose second part is missing): its error names
+// the file and the part, and no exhibition is open.
 TEST_F(EditorTest, RefusedEnvironmentLeavesNoExhibition)
 {
     const fs::path folder = temp / "exhibitions";
-    const fs::path environment = folder / "room.dae";
-    qem::test::writeFile(environment, roomModel({kEntrance}));
+    fs::copy(qem::test::fixturesDir() / "import" / "missing-mesh", folder);
+    const fs::path environment = folder / "hall.dae";
     ASSERT_NE(startEditor(false, {DialogAnswer::run([&](wxDialog& wizard) {
                                       WizardDriver(wizard).create(folder, "Expo", environment);
                                   }),
@@ -564,8 +564,9 @@ TEST_F(EditorTest, RefusedEnvironmentLeavesNoExhibition)
               nullptr);
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown()[1].kind, "message");
-    EXPECT_NE(dialogs->shown()[1].text.find("holds the exhibition"), std::string::npos)
+    EXPECT_NE(dialogs->shown()[1].text.find(environment.string()), std::string::npos)
         << dialogs->shown()[1].text;
+    EXPECT_NE(dialogs->shown()[1].text.find("#pillar"), std::string::npos) << dialogs->shown()[1].text;
     EXPECT_EQ(frame->exhibition, nullptr);
     EXPECT_FALSE(frame->m_splitter->IsSplit());
     EXPECT_TRUE(enabledDocumentCommands().empty());

@@ -9,6 +9,7 @@
 #include "ErrorReport.h"
 #include "Exhibition.h"
 #include "RuntimeState.h"
+#include "SceneLighting.h"
 #include "Snapshot.h"
 #include "TwoRooms.h"
 
@@ -216,6 +217,57 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
 
     doc.reset();
     EXPECT_EQ(trace(), empty);
+}
+
+/// `text` without its first element `<tag ...>...</tag>` whose opening holds `mark`.
+std::string without(std::string text, const std::string& mark, const std::string& tag)
+{
+    const std::size_t at = text.rfind("<" + tag, text.find(mark));
+    const std::size_t end = text.find("</" + tag + ">", at);
+    return text.erase(at, end + tag.size() + 3 - at);
+}
+
+/// The mean of the red, green and blue bytes of the first-person view, rendered on black.
+double meanBrightness()
+{
+    const std::vector<unsigned char> pixels =
+        qem::test::renderPixels(qem::runtime().view.firstPersonCamera, 160, 120, Ogre::ColourValue::Black);
+    double sum = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    return sum / (3.0 * pixels.size() / 4);
+}
+
+// An environment that brings no light of its own is lit by the default light, which the log names: its
+// surfaces and an item show. An item's own lights are left out whether it brings any or not, so that the
+// view is the same.
+TEST_F(ExhibitionGlTest, ALightlessEnvironmentIsLitTheSameWhateverTheItemsBring)
+{
+    const std::string hall = readFile(qem::test::fixturesDir() / "editor/hall/Environment/hall.dae");
+    const std::string lamp = readFile(qem::test::fixturesDir() / "editor/lamp/lamp.dae");
+    ASSERT_TRUE(writeFile(models / "hall" / "hall.dae", without(hall, "#sky-light\"/>", "node")));
+    ASSERT_TRUE(writeFile(models / "lamp" / "lamp.dae", lamp));
+    ASSERT_TRUE(writeFile(models / "dark" / "lamp.dae", without(lamp, "#lamp-light\"/>", "node")));
+    const std::string templates = fs::canonical("/proc/self/exe").parent_path();
+    doc = Exhibition::create(sm, root(), nullptr, "Show", templates, dir.path().string(), nullptr);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->changeEnvironment((models / "hall" / "hall.dae").string()));
+    EXPECT_TRUE(sm->hasLight(qem::kDefaultLight));
+
+    // Seen from a corner of the hall, toward the item in the middle of it.
+    const auto lookWith = [&](const fs::path& model) {
+        if (doc->findItem("Lamp"))
+            doc->removeItem("Lamp");
+        jumpToPose({3.5f, 1.7f, 3.5f}, Ogre::Quaternion(Ogre::Degree(45), Ogre::Vector3::UNIT_Y) *
+                                           Ogre::Quaternion(Ogre::Degree(-20), Ogre::Vector3::UNIT_X));
+        EXPECT_TRUE(doc->addItem("Lamp", model.string()));
+        return meanBrightness();
+    };
+    const double lit = lookWith(models / "lamp" / "lamp.dae");
+    const double dark = lookWith(models / "dark" / "lamp.dae");
+    EXPECT_GT(lit, 40.0) << "the hall shows";
+    EXPECT_NEAR(lit, dark, 0.01);
+    EXPECT_EQ(reported(), "");
 }
 
 } // namespace

@@ -21,7 +21,10 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
+#include <OgrePass.h>
 #include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 
 #include <tinyxml.h>
 
@@ -163,6 +166,39 @@ protected:
     std::unique_ptr<Items> items;
 };
 
+// Picked in a folder of downloads, a model brings what it uses and nothing of what lies beside it, and loads
+// from its copy with its pictures; what it names that is not there is reported once it has loaded.
+TEST_F(ItemsGlTest, AnImportBringsTheModelsFilesAndNamesWhatIsMissing)
+{
+    const fs::path downloads = dir / "downloads";
+    fs::copy(qem::test::fixturesDir() / "import", downloads, fs::copy_options::recursive);
+    const auto white = [](unsigned, unsigned) { return Ogre::ColourValue::White; };
+    qem::test::writePicture(downloads / "collada" / "duckCM.png", 4, 4, white);
+    qem::test::writePicture(downloads / "collada" / "other.png", 4, 4, white);
+    qem::test::writePicture(downloads / "dotscene" / "wall.png", 4, 4, white);
+    qem::test::writePicture(downloads / "dotscene" / "unused" / "poster.png", 4, 4, white);
+    qem::test::writeBoxMesh(downloads / "dotscene" / "hall.mesh", "Wall");
+
+    Item* duck = add("Duck", (downloads / "collada" / "duck.dae").string());
+    ASSERT_TRUE(duck);
+    EXPECT_THAT(folderNames(dir / "Show" / "Duck"), ElementsAre("duck.dae", "duckCM.png", "screen.png"));
+    ASSERT_EQ(errors->list.size(), 1u) << "the second picture it names is not there";
+    EXPECT_THAT(errors->list.front().second, ::testing::HasSubstr("./maps/bill.png: there is no such file"));
+    ASSERT_FALSE(duck->getEntities().empty());
+
+    Item* hall = add("Hall", (downloads / "dotscene" / "hall.scene").string());
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(errors->list.size(), 1u) << errors->list.back().second;
+    EXPECT_THAT(folderNames(dir / "Show" / "Hall"),
+                ElementsAre("hall.material", "hall.mesh", "hall.scene", "screen.png", "wall.png"));
+    ASSERT_EQ(hall->getEntities().size(), 1u);
+    const Ogre::MaterialPtr& material = hall->getEntities().front()->getSubEntity(0)->getMaterial();
+    EXPECT_THAT(material->getName(), ::testing::EndsWith("Wall"));
+    const Ogre::TextureUnitState* unit = material->getTechnique(0)->getPass(0)->getTextureUnitState(0);
+    ASSERT_TRUE(unit->_getTexturePtr());
+    EXPECT_EQ(unit->_getTexturePtr()->getWidth(), 4u) << "the picture came along and was read";
+}
+
 struct ImportCase
 {
     const char* name;
@@ -262,9 +298,9 @@ TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
     EXPECT_TRUE(fs::exists(dir / "Show" / "Vase copy" / "screen.png"));
     EXPECT_GT(distinctColours(clone->getThumbnail()), 1u);
 
-    // In front of the viewer; its collision object has the clone's size: a ray 0.3 m beside its centre,
-    // which a box 1 m wide would meet, passes it.
-    expectVectorNear(clone->getPosition(), Ogre::Vector3(0, 1.7f, -3.09861f), 1e-3f);
+    // In front of the viewer, as far as an item of its size lands (ln(4 x 0.25 + 1) + 2 m); its collision
+    // object has the clone's size: a ray 0.3 m beside its centre, which a box 1 m wide would meet, passes it.
+    expectVectorNear(clone->getPosition(), Ogre::Vector3(0, 1.7f, -2.69315f), 1e-3f);
     const Ogre::Vector3 at = clone->getPosition();
     EXPECT_TRUE(
         MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0.2f, 2, 0), at + Ogre::Vector3(0.2f, -2, 0)).hit);
@@ -336,10 +372,10 @@ TEST_F(ItemsGlTest, ACorruptPictureIsReportedOnceAndTheItemAndItsFileAreKept)
     qem::test::writeFile(dir / "models" / "photo.png", "\x89PNG\r\n\x1a\n truncated");
     Item* item = add("Photo", (dir / "models" / "photo.png").string());
     ASSERT_TRUE(item);
-    EXPECT_THAT(errors->list,
-                ElementsAre(::testing::Pair(
-                    "Error", ::testing::AllOf(::testing::StartsWith("Error in loading the 3D model.\n"),
-                                              ::testing::HasSubstr("Photo/photo.png")))));
+    ASSERT_EQ(errors->list.size(), 1u);
+    EXPECT_EQ(errors->list.front().first, "Error");
+    EXPECT_THAT(errors->list.front().second, ::testing::StartsWith("Error in loading the 3D model.\n"));
+    EXPECT_THAT(errors->list.front().second, ::testing::HasSubstr((dir / "models" / "photo.png").string()));
     EXPECT_EQ(item->getFile(), "Photo/photo.png");
     EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
     EXPECT_THAT(items->getNames(), ElementsAre("Photo"));

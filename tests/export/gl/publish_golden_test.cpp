@@ -72,8 +72,10 @@ TEST_P(PublishGoldenTest, APictureThatIsGoneIsNamedInTheStatusAndInNoUrl)
     const PublishFormat& format = GetParam();
     const qem::ExportStatus status =
         doc().publish(destination.path().string(), binFolder().string(), format.name);
-    ASSERT_EQ(status.problems().size(), 2u) << status.text();
-    EXPECT_THAT(status.problems(), Each(HasSubstr("wood.png' was not found")));
+    // The publication is whole without it: a warning, not a failure.
+    EXPECT_TRUE(status.done()) << status.text();
+    ASSERT_EQ(status.warnings().size(), 2u) << status.warningText();
+    EXPECT_THAT(status.warnings(), Each(HasSubstr("wood.png' was not found")));
     EXPECT_THAT(urlsIn(readFile(destination / format.scene)), Each(Not(StartsWith("wood"))));
     EXPECT_FALSE(fs::exists(destination / "wood.png"));
 }

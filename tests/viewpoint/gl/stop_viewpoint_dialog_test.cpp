@@ -187,6 +187,26 @@ TEST_F(StopViewpointDialog, IncludingAllGivesEachItemFourConstraintsWeightedByIt
                      itemRows("B", 2, 1, *hallProblem())}));
 }
 
+// A stop made before its exhibition had an environment keeps a problem that no zone ever bounded (its boxes
+// empty). After the environment changes to one that lies elsewhere (here a box 40 m away, whose one cell
+// holds none of the items), the dialog opens on the entire environment and offers every item, as it does on
+// the document loaded again.
+TEST_F(StopViewpointDialog, AfterAChangeOfEnvironmentAProblemNoZoneBoundedOffersEveryItem)
+{
+    const std::filesystem::path models = dir.path() / "models";
+    std::filesystem::create_directories(models / "far");
+    std::filesystem::copy_file(qem::test::fixturesDir() / "editor" / "far-box.dae",
+                               models / "far" / "far.dae");
+    ASSERT_TRUE(exhibition->changeEnvironment((models / "far" / "far.dae").string()));
+    hallProblem()->positionBox->setNull();
+
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->m_choiceZone->GetCount(), 2u) << "the entire environment and its one cell";
+    EXPECT_EQ(dialog->m_choiceZone->GetSelection(), 0);
+    EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(labels(dialog->m_listCtrlAvailable), ElementsAre("A", "B", "C"));
+}
+
 TEST_F(StopViewpointDialog, IconViewsShowEachItemsOwnThumbnailFromOneImageList)
 {
     auto dialog = openDialog();
