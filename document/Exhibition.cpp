@@ -268,6 +268,10 @@ bool Exhibition::save()
     }
     mSavedText = std::move(text);
     markSaved();
+    if (mReplacedEnvironment) {
+        mReplacedEnvironment->removeFiles(getFolder());
+        mReplacedEnvironment.reset();
+    }
     banner("**       Exhibition saved     **");
     return true;
 }
@@ -325,6 +329,7 @@ void Exhibition::destroy()
     mStops.reset();
     mItems.reset();
     mEnvironment.reset();
+    mReplacedEnvironment.reset();
 }
 
 std::string Exhibition::getFolder() const
@@ -343,7 +348,6 @@ bool Exhibition::changeEnvironment(const std::string& modelFile)
     // The new environment is imported and loaded beside the old one, which goes only once the new one
     // stands: a model that does not load leaves the folder, the scene and the document as they were. The
     // old folder is still there while the new model is copied, even when the model was chosen inside it.
-    const Ogre::ColourValue ambient = mSceneManager->getAmbientLight();
     std::unique_ptr<Env> next;
     try {
         next = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, modelFile);
@@ -352,15 +356,15 @@ bool Exhibition::changeEnvironment(const std::string& modelFile)
         return false;
     }
     std::unique_ptr<Env> previous = std::exchange(mEnvironment, std::move(next));
+    if (previous) {
+        // Out of the scene at once; its folder goes with the first save that no longer names it.
+        previous->unload();
+        mReplacedEnvironment = std::move(previous);
+    }
     if (!save()) {
-        // The file still names the old environment: it stays, and the new one goes.
-        mEnvironment->removeFiles(folder);
-        mEnvironment = std::move(previous);
-        mSceneManager->setAmbientLight(ambient);
+        noteChange();
         return false;
     }
-    if (previous)
-        previous->removeFiles(folder);
     return true;
 }
 

@@ -102,8 +102,9 @@ public:
     /// files in a folder "Environment" of its own, or "Environment_0", ... while the old one holds that name)
     /// and loaded beside the old one; only when it has loaded whole does the old one go with its folder, and
     /// the document is saved. False when the import is refused or the model does not load whole (reported
-    /// with the file and what in it failed), or when the save fails (reported; the new environment then goes
-    /// again): the folder, the scene and the document are then as they were.
+    /// with the file and what in it failed; the folder, the scene and the document are then as they were), or
+    /// when the save fails (reported): the new environment is then a change not saved yet, and the old one's
+    /// folder stays until a save no longer names it.
     bool changeEnvironment(const std::string& modelFile);
 
     /// Imports the model as a new item (Items::add) and marks the structure out of date; none when refused.
@@ -194,6 +195,8 @@ private:
     std::string mFilePath;
     Listener* mListener;
     std::unique_ptr<Env> mEnvironment;
+    /// An environment replaced while the file still names it: out of the scene, its folder kept until a save.
+    std::unique_ptr<Env> mReplacedEnvironment;
     std::unique_ptr<Items> mItems;
     std::unique_ptr<Stops> mStops;
     std::unique_ptr<Tours> mTours;

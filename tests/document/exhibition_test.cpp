@@ -3,6 +3,7 @@
 
 #include "DocumentScene.h"
 
+#include "AtomicFile.h"
 #include "CaseNames.h"
 #include "Connectivity.h"
 #include "DefaultEngine.h"
@@ -825,5 +826,37 @@ TEST_P(FailedEnvironmentChange, LeavesTheExhibitionAsItWasAndNamesWhatFailed)
 
 INSTANTIATE_TEST_SUITE_P(Forms, FailedEnvironmentChange, ::testing::ValuesIn(kMissingParts),
                          qem::test::CaseName());
+
+// A new environment that loads but cannot be saved with the document: the file still names the old one, whose
+// folder stays, and the new one is a change still to be saved.
+TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
+{
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    ASSERT_TRUE(doc->save());
+    const std::string saved = readFile(document());
+    const std::string old = doc->getEnvironment()->getFolderPath(exhibition());
+    const std::string hall = qem::test::writeBoxScene(dir / "models", "good", Ogre::ColourValue::White, 10);
+
+    qem::setFileWriter([](int, std::string_view) {
+        errno = ENOSPC;
+        return false;
+    });
+    const bool changed = doc->changeEnvironment(hall);
+    qem::setFileWriter({});
+    EXPECT_FALSE(changed);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(readFile(document()), saved);
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_EQ(fs::path(doc->getEnvironment()->getFile()).filename(), "good.scene");
+    EXPECT_TRUE(doc->hasChanges());
+    EXPECT_TRUE(doc->isModified());
+
+    // Saved at last, the document names the new environment and the old folder goes.
+    ASSERT_TRUE(doc->save());
+    EXPECT_NE(readFile(document()).find(doc->getEnvironment()->getFile()), std::string::npos);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(showFolder() / doc->getEnvironment()->getFile()));
+}
 
 } // namespace
