@@ -25,8 +25,14 @@ ServerInput::ServerInput() : mDisplay(XOpenDisplay(nullptr))
         return;
     }
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(displayOf(mDisplay), &event, &error, &major, &minor))
+    if (!XTestQueryExtension(displayOf(mDisplay), &event, &error, &major, &minor)) {
         ADD_FAILURE() << "the X server has no test extension";
+        return;
+    }
+    // Keys go to the window under the pointer, as on a display without a window manager; a program that ran
+    // before on the same server may have left the focus on a window of its own, or on none.
+    XSetInputFocus(displayOf(mDisplay), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(displayOf(mDisplay), False);
 }
 
 ServerInput::~ServerInput()

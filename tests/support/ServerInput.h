@@ -12,8 +12,8 @@ namespace qem::test {
 class ServerInput
 {
 public:
-    /// On a connection of its own to the display; fails the test when there is no display or the server
-    /// lacks the test extension.
+    /// On a connection of its own to the display, whose keys it sends to the window under the pointer from
+    /// then on; fails the test when there is no display or the server lacks the test extension.
     ServerInput();
     ~ServerInput();
     ServerInput(const ServerInput&) = delete;
