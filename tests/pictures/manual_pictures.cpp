@@ -33,6 +33,7 @@
 #include "FrontEnds.h"
 #include "Items.h"
 #include "Language.h"
+#include "Navi.h"
 #include "NativeWindow.h"
 #include "PanelComputation.h"
 #include "PlayerInput.h"
@@ -138,6 +139,15 @@ void shownTexts(wxWindow& window, std::vector<std::string>& texts)
         texts.push_back(entry->GetValue().utf8_string());
     for (wxWindow* child : window.GetChildren())
         shownTexts(*child, texts);
+}
+
+/// Fails the case when the description panel shows a page longer than itself: a reader of the manual sees
+/// every page of its pictures whole.
+void expectWholePage(const std::string& name)
+{
+    Navi* panel = qem::runtime().description.panel;
+    ASSERT_NE(panel, nullptr) << name << " shows no page";
+    EXPECT_FALSE(panel->isScrollable()) << name << " would show a page cut off by its panel";
 }
 
 /// The picture of `window`'s top-level window, with its frame, once it has painted. A window that shows a
@@ -335,11 +345,16 @@ TEST_F(EditorPictures, ItemsPage)
 
 TEST_F(EditorPictures, StopsPage)
 {
+    // A frame as large as a screen of today gives the page its room.
+    frame->SetSize(wxSize(1440, 900));
+    frame->Centre();
     showPage(WxQEMCMS::PageStops);
-    // From the entrance hall's west end, a little above a visitor's eyes: the markers of the stops ahead.
-    lookFrom({0.4f, 2.7f, 0.4f}, {6.0f, 0.9f, 3.6f});
+    // From the entrance hall's west end, a little above a visitor's eyes, along the rooms: the markers of
+    // the stops ahead.
+    lookFrom({0.4f, 2.6f, 2.0f}, {8.0f, 1.2f, 3.2f});
     tick(frame->m_checkShowCameras);
     selectEntry(frame->m_listStops, "Hall");
+    expectWholePage("editor-stops");
     take("editor-stops", *frame);
 }
 
@@ -513,9 +528,13 @@ TEST_F(EditorPictures, ProblemSettings)
 // A preview of the tour "Sculptures" from its stop "Lamp Corner".
 TEST_F(EditorPictures, Preview)
 {
+    // A frame as large as a screen of today gives the page its room.
+    frame->SetSize(wxSize(1440, 900));
+    frame->Centre();
     showTour("Sculptures", "Lamp Corner");
     click(frame->m_buttonPreview);
     qem::test::pumpEvents(2500);
+    expectWholePage("editor-preview");
     take("editor-preview", *frame);
 }
 
@@ -535,7 +554,7 @@ TEST(ManualPictures, Viewer)
         qem::applicationDir(), qem::test::copyOfSample(copies.path()).string()));
     ASSERT_NE(viewer, nullptr);
     wxWeakRef<DORODI> alive(viewer);
-    viewer->SetSize(wxSize(1024, 640));
+    viewer->SetSize(wxSize(1440, 860));
     viewer->Centre();
     qem::test::pumpEvents(500);
     viewer->runAction("8#Sculptures");
@@ -545,6 +564,7 @@ TEST(ManualPictures, Viewer)
         qem::test::pumpEvents(100);
     EXPECT_NE(qem::runtime().visit.currentBehaviours, nullptr) << "the tour's first stop was not reached";
     qem::test::pumpEvents(800);
+    expectWholePage("viewer");
     take("viewer", *viewer);
     if (alive)
         viewer->Destroy();
@@ -559,7 +579,7 @@ TEST(ManualPictures, Player)
     qem::test::startGuiTests();
     qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
         "OpenGL Rendering Subsystem",
-        Ogre::NameValuePairList{{"Full Screen", "No"}, {"VSync", "No"}, {"Video Mode", "1024 x 640"}}));
+        Ogre::NameValuePairList{{"Full Screen", "No"}, {"VSync", "No"}, {"Video Mode", "1280 x 800"}}));
     qem::openConfiguration();
     chooseLanguage();
     viewerMode = true;
@@ -583,6 +603,7 @@ TEST(ManualPictures, Player)
             // The description fades in on the wall's clock: let it end.
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
             updateDescriptionDisplay();
+            expectWholePage("player");
             Ogre::Image image = qem::test::grabWindow(qem::runtime().renderWindow);
             image.save((pictureFolder() / "player.png").string());
         }
