@@ -53,6 +53,13 @@ std::ostream& operator<<(std::ostream& out, const Place& c)
     return out << c.name;
 }
 
+/// Where `window` lies on the screen, as its parent places it: the 3-D view's own window reports the place of
+/// the frame's client area instead of its own, which would put the pointer over the page beside it.
+wxRect screenRectOf(const wxWindow& window)
+{
+    return wxRect(window.GetParent()->ClientToScreen(window.GetPosition()), window.GetSize());
+}
+
 /// How far the view stands from `from` across the floor (the height may settle as the avatar stands).
 float walkedFrom(const Ogre::Vector3& from)
 {
@@ -77,7 +84,7 @@ TEST_P(FileKeys, TakeTheirCommandsAndPlainKeysStillWalk)
 
     qem::test::ServerInput person;
     wxWindow* place = c.view ? static_cast<wxWindow*>(frame->renderView) : frame->m_listItems;
-    const wxRect area = place->GetScreenRect();
+    const wxRect area = screenRectOf(*place);
     person.moveTo(area.x + area.width / 2, area.y + area.height / 2);
     if (!c.view)
         person.click();
