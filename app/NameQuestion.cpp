@@ -1,6 +1,7 @@
 #include "NameQuestion.h"
 
 #include "FormKit.h"
+#include "NameCheck.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -8,7 +9,8 @@
 namespace qem {
 
 std::optional<std::string> askName(wxWindow* parent, const NameQuestion& question, const wxString& offered,
-                                   const std::function<bool(const std::string& name)>& acceptable)
+                                   const std::string& current,
+                                   const std::function<bool(const std::string& name)>& taken)
 {
     for (;;) {
         wxTextEntryDialog dialog(parent, question.message, question.caption, offered,
@@ -16,7 +18,7 @@ std::optional<std::string> askName(wxWindow* parent, const NameQuestion& questio
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
         std::string name = fromWx(dialog.GetValue());
-        if (acceptable(name))
+        if ((!current.empty() && name == current) || (isValidName(name) && !taken(name)))
             return name;
         wxMessageBox(question.refusal, question.refusalCaption, wxOK | question.refusalIcon, parent);
     }

@@ -25,10 +25,13 @@ struct NameQuestion
 };
 
 /// Asks with the toolkit's text-entry dialog (OK and Cancel, centred), which opens holding `offered`,
-/// selected, so that typing replaces it and OK keeps it; after each name `acceptable` refuses, the refusal
-/// is shown and the question asked again, holding `offered` once more. The name taken; none when the author
-/// cancels.
+/// selected, so that typing replaces it and OK keeps it. A name is accepted when it is `current` (the name
+/// of the thing renamed, given back; empty when a new thing is named), or when it can be a name (a folder's
+/// and a field of the behaviours' text: qem::isValidName) that nothing has yet (`taken` answers false). After
+/// each other name the refusal is shown and the question asked again, holding `offered` once more. The name
+/// accepted; none when the author cancels.
 std::optional<std::string> askName(wxWindow* parent, const NameQuestion& question, const wxString& offered,
-                                   const std::function<bool(const std::string& name)>& acceptable);
+                                   const std::string& current,
+                                   const std::function<bool(const std::string& name)>& taken);
 
 } // namespace qem

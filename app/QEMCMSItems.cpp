@@ -9,7 +9,6 @@
 #include "FileFilters.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
-#include "NameCheck.h"
 #include "NameQuestion.h"
 #include "ToolkitImage.h"
 #include "Picking.h"
@@ -249,13 +248,9 @@ std::string QEMCMS::askItemName(const wxString& question, const wxString& offere
         question, _("Item"),
         _("The name of the item has to be unique into the virtual exhibition. Please insert an unique name."),
         _("Item name"), wxICON_INFORMATION};
-    // A name becomes the item's folder and a field of the behaviours' text: one the model's name check
-    // refuses is asked for again as a name in use is. The item's own name, given back, changes nothing.
-    return qem::askName(this, asked, offered,
-                        [&](const std::string& name) {
-                            return (!current.empty() && name == current) ||
-                                   (qem::isValidName(name) && !exhibition->findItem(name));
-                        })
+    // The item's own name, given back, changes nothing.
+    return qem::askName(this, asked, offered, current,
+                        [&](const std::string& name) { return exhibition->findItem(name) != nullptr; })
         .value_or(std::string());
 }
 

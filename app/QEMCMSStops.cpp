@@ -18,7 +18,6 @@
 #include "FrameOSD.h"
 #include "GuardedCall.h"
 #include "MgrIntersectionTest.h"
-#include "NameCheck.h"
 #include "NameQuestion.h"
 #include "PageFiles.h"
 #include "RenderGraph.h"
@@ -246,12 +245,8 @@ std::optional<std::string> QEMCMS::askStopName(const wxString& message, const st
     const qem::NameQuestion asked{message, _("Stop"),
                                   _("The name of the stop has to be unique. Please insert an unique name."),
                                   _("Stop name")};
-    // A name is a folder's name and a field of the behaviour text: one that cannot be either is refused as a
-    // taken one is.
-    return qem::askName(this, asked, qem::toWx(current), [&](const std::string& name) {
-        return (!current.empty() && name == current) ||
-               (qem::isValidName(name) && !exhibition->findStop(name));
-    });
+    return qem::askName(this, asked, qem::toWx(current), current,
+                        [&](const std::string& name) { return exhibition->findStop(name) != nullptr; });
 }
 
 void QEMCMS::OnCreateStopClick(wxCommandEvent&)

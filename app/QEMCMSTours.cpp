@@ -11,7 +11,6 @@
 #include "Exhibition.h"
 #include "FrameStop.h"
 #include "GuardedCall.h"
-#include "NameCheck.h"
 #include "NameQuestion.h"
 #include "RenderGraph.h"
 #include "RenderWx.h"
@@ -46,10 +45,8 @@ std::optional<std::string> askTourName(wxWindow* parent, const wxString& message
     const qem::NameQuestion asked{message, _("Tour"),
                                   _("The name of the tour has to be unique. Please insert an unique name."),
                                   _("Tour name")};
-    return qem::askName(parent, asked, qem::toWx(current), [&](const std::string& name) {
-        return (!current.empty() && name == current) ||
-               (qem::isValidName(name) && !exhibition.findTour(name));
-    });
+    return qem::askName(parent, asked, qem::toWx(current), current,
+                        [&](const std::string& name) { return exhibition.findTour(name) != nullptr; });
 }
 
 } // namespace

@@ -151,9 +151,8 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     std::error_code error;
     fs::create_directory(target, error);
     // A copy that fails shows as the load that follows fails.
-    const std::string modelFolder = folderPart(modelFile).empty() ? "." : folderPart(modelFile);
     const std::optional<std::vector<std::string>> notCopied =
-        replaceFolderByFiles(modelFolder, needed.files, target);
+        replaceFolderByFiles(qem::modelFolder(modelFile), needed.files, target);
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 
     Ogre::SceneManager* sceneManager = mNode->getCreator();

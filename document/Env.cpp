@@ -3,6 +3,7 @@
 #include "Connectivity.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
+#include "ModelFiles.h"
 
 #include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
@@ -11,17 +12,9 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
-#include <filesystem>
-
 namespace {
 
 const char* const kEnvironmentFolder = "Environment";
-
-std::string modelFolder(const std::string& modelFile)
-{
-    const std::string folder = std::filesystem::path(modelFile).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 } // namespace
 
@@ -46,7 +39,7 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
 Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& exhibitionFolder, const std::string& modelFile)
     : Element(root, sceneManager->getRootSceneNode(), window, "Environment", exhibitionFolder, modelFile,
-              {qem::ModelLights::LightTheScene, true, qem::structureFiles(modelFolder(modelFile))}),
+              {qem::ModelLights::LightTheScene, true, qem::structureFiles(qem::modelFolder(modelFile))}),
       structureOutdated(true), mEnvironmentFolder(structureFolder(exhibitionFolder))
 {
     std::string error;

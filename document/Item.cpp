@@ -230,8 +230,7 @@ void Item::placeInFrontOfViewer()
     const Ogre::AxisAlignedBox& bounds = getBounds();
     const Ogre::Vector3& half = getHalfSize();
     const float largest = std::max({half.x, half.y, half.z});
-    const float whole =
-        bounds.isFinite() ? qem::wholeBoxDistance(*camera, node->getOrientation(), bounds) : 0;
+    const float whole = qem::wholeBoxDistance(*camera, node->getOrientation(), bounds);
     MgrIntersectionTest::Remove(node);
     float distance = std::max(std::log(4 * largest + 1) + 2, whole);
     while (MgrIntersectionTest::RayCheck(Ogre::Ray(origin, direction), distance).hit && distance > 0.1f)

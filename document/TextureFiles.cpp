@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -78,11 +79,13 @@ bool readSource(const TextureFiles::Source& source, std::string& bytes, std::str
     }
     try {
         Ogre::ZipArchiveFactory zips;
-        Ogre::Archive* archive = zips.createInstance(source.path, true);
+        // The archive goes whether it reads or throws (a damaged one).
+        const auto destroy = [&zips](Ogre::Archive* archive) { zips.destroyInstance(archive); };
+        const std::unique_ptr<Ogre::Archive, decltype(destroy)> archive(
+            zips.createInstance(source.path, true), destroy);
         archive->load();
         const Ogre::DataStreamPtr stream = archive->open(source.entry);
         bytes = stream ? stream->getAsString() : std::string();
-        zips.destroyInstance(archive);
         if (!stream) {
             why = "the archive holds no such picture";
             return false;

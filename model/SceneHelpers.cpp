@@ -68,6 +68,14 @@ std::string uniqueNodeName(const std::string& name, const Ogre::SceneManager* sc
     }
 }
 
+std::string uniqueLightName(const std::string& name, const Ogre::SceneManager* sceneManager)
+{
+    std::string candidate = name;
+    for (unsigned n = 0; sceneManager->hasLight(candidate); ++n)
+        candidate = numberedName(name, n);
+    return candidate;
+}
+
 namespace {
 
 TiXmlElement* numbersToXml(const std::string& name,

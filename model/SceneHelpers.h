@@ -48,6 +48,8 @@ std::string numberedName(const std::string& name, unsigned n);
 /// `name` when the scene manager has no scene node of that name, otherwise the first of numberedName(name,
 /// 0), numberedName(name, 1), ... that names none.
 std::string uniqueNodeName(const std::string& name, const Ogre::SceneManager* sceneManager);
+/// The same for lights: `name`, or the first numbered name that no light of the scene manager has.
+std::string uniqueLightName(const std::string& name, const Ogre::SceneManager* sceneManager);
 
 /// A new element of the given name with the attributes "x", "y", "z" (resp. "w", "x", "y", "z"), each written
 /// with six significant digits in the C locale. The caller links it into its tree, which then owns it.

@@ -21,16 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string extensionOf(const std::string& path)
 {
-    return lower(fs::u8path(path).extension().u8string());
+    return asciiLower(fs::u8path(path).extension().u8string());
 }
 
 // What a folder of a dotScene or oFusion model brings whether it is named or not: the scripts that define
@@ -219,12 +212,6 @@ private:
     std::set<std::string> mRead;
 };
 
-const char* attribute(const TiXmlElement* element, const char* name)
-{
-    const char* value = element->Attribute(name);
-    return value ? value : "";
-}
-
 /// Calls `visit` for every element below `element`, depth first.
 template <class Visit> void everyElement(const TiXmlElement* element, Visit visit)
 {
@@ -237,11 +224,16 @@ template <class Visit> void everyElement(const TiXmlElement* element, Visit visi
 
 } // namespace
 
+std::string modelFolder(const std::string& modelPath)
+{
+    const std::string folder = fs::u8path(modelPath).parent_path().u8string();
+    return folder.empty() ? "." : folder;
+}
+
 ModelFiles modelFiles(const std::string& modelPath)
 {
-    const fs::path path = fs::u8path(modelPath);
-    const std::string model = path.filename().u8string();
-    Collector collector(path.parent_path().empty() ? fs::path(".") : path.parent_path(), model);
+    const std::string model = fs::u8path(modelPath).filename().u8string();
+    Collector collector(fs::u8path(modelFolder(modelPath)), model);
     const int type = modelTypeOf(modelPath);
     const bool zipped = extensionOf(model) == ".zae";
     if ((type != ModelCollada || zipped) && type != ModelDotScene && type != ModelOsm)
@@ -274,7 +266,7 @@ ModelFiles modelFiles(const std::string& modelPath)
         if (const TiXmlElement* locations = root.FirstChildElement("locations"))
             for (const TiXmlElement* location = locations->FirstChildElement(); location;
                  location = location->NextSiblingElement()) {
-                const std::string address = attribute(location, "path");
+                const std::string address = attributeText(location, "path");
                 const NamedFile named = resourceFile(address);
                 if (named.kind == NamedFile::Local)
                     places.push_back(named.path);
@@ -288,11 +280,11 @@ ModelFiles modelFiles(const std::string& modelPath)
     everyElement(&root, [&](const TiXmlElement& element) {
         const std::string& kind = element.ValueStr();
         if (type == ModelDotScene && kind == "entity")
-            collector.addNamed(attribute(&element, "meshFile"), model, places);
+            collector.addNamed(attributeText(&element, "meshFile"), model, places);
         else if (type == ModelDotScene && kind == "file")
-            collector.addNamed(attribute(&element, "name"), model, places);
+            collector.addNamed(attributeText(&element, "name"), model, places);
         else if (type == ModelOsm && kind == "entity")
-            collector.addNamed(attribute(&element, "filename"), model, places);
+            collector.addNamed(attributeText(&element, "filename"), model, places);
     });
     return collector.take();
 }

@@ -20,6 +20,10 @@ struct ModelFiles
     std::vector<MissedFile> missed;
 };
 
+/// The folder the model at `modelPath` is read from, and its files with it: the path's folder, "." for a
+/// bare file name.
+std::string modelFolder(const std::string& modelPath);
+
 /// The files the model at `modelPath` needs, by its type (qem::modelTypeOf):
 /// - a picture, a zipped COLLADA document (whose archive holds its pictures), or a file no loader reads:
 ///   the file alone;

@@ -442,10 +442,7 @@ void OSMScene::loadLights(TiXmlElement* lights)
         try {
             if (!element->Attribute("name"))
                 continue;
-            std::string name = element->Attribute("name");
-            for (unsigned n = 0; mSceneManager->hasLight(name); ++n)
-                name = numberedName(element->Attribute("name"), n);
-            light = mSceneManager->createLight(name);
+            light = mSceneManager->createLight(uniqueLightName(element->Attribute("name"), mSceneManager));
             const std::string type = qem::attributeText(element, "type");
             if (Ogre::StringUtil::match(type, "omni", false)) {
                 light->setType(Ogre::Light::LT_POINT);

@@ -43,9 +43,7 @@ bool lightModel(Ogre::SceneNode* node, const std::string& file)
     if (!node || bringsLight(*node))
         return false;
     Ogre::SceneManager* sceneManager = node->getCreator();
-    std::string name = kDefaultLight;
-    for (unsigned n = 0; sceneManager->hasLight(name); ++n)
-        name = numberedName(kDefaultLight, n);
+    const std::string name = uniqueLightName(kDefaultLight, sceneManager);
     Ogre::Light* light = sceneManager->createLight(name);
     light->setType(Ogre::Light::LT_DIRECTIONAL);
     light->setDiffuseColour(kDiffuse);

@@ -10,25 +10,10 @@ namespace qem {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-/// Whether `html` holds `word` at `at`, in any letter case.
+/// Whether `html` holds `word` (lower case) at `at`, in any letter case.
 bool startsWithCaseless(std::string_view html, std::size_t at, std::string_view word)
 {
-    if (html.size() - at < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (lower(html[at + i]) != word[i])
-            return false;
-    return true;
+    return asciiLower(html.substr(at, word.size())) == word;
 }
 
 /// The attributes of a picture tag that size it.
@@ -48,11 +33,11 @@ PictureTag readTag(std::string_view html, std::size_t at)
     PictureTag tag;
     std::size_t i = at;
     const auto skipBlanks = [&] {
-        while (i < html.size() && isBlank(html[i]))
+        while (i < html.size() && isHtmlSpace(html[i]))
             ++i;
     };
     for (;;) {
-        while (i < html.size() && (isBlank(html[i]) || html[i] == '/'))
+        while (i < html.size() && (isHtmlSpace(html[i]) || html[i] == '/'))
             ++i;
         if (i >= html.size())
             return tag;
@@ -60,9 +45,10 @@ PictureTag readTag(std::string_view html, std::size_t at)
             tag.end = i;
             return tag;
         }
-        std::string name;
-        while (i < html.size() && !isBlank(html[i]) && html[i] != '/' && html[i] != '>' && html[i] != '=')
-            name += lower(html[i++]);
+        const std::size_t nameStart = i;
+        while (i < html.size() && !isHtmlSpace(html[i]) && html[i] != '/' && html[i] != '>' && html[i] != '=')
+            ++i;
+        const std::string name = asciiLower(html.substr(nameStart, i - nameStart));
         skipBlanks();
         std::string value;
         if (i < html.size() && html[i] == '=') {
@@ -76,7 +62,7 @@ PictureTag readTag(std::string_view html, std::size_t at)
                 value = html.substr(i, close - i);
                 i = close + 1;
             } else {
-                while (i < html.size() && !isBlank(html[i]) && html[i] != '>')
+                while (i < html.size() && !isHtmlSpace(html[i]) && html[i] != '>')
                     value += html[i++];
             }
         }
@@ -95,7 +81,7 @@ PictureTag readTag(std::string_view html, std::size_t at)
 std::optional<int> pixels(const std::string& value)
 {
     std::size_t i = 0;
-    while (i < value.size() && isBlank(value[i]))
+    while (i < value.size() && isHtmlSpace(value[i]))
         ++i;
     std::int64_t number = 0;
     const std::size_t first = i;
@@ -142,7 +128,7 @@ std::string withPictureProportions(std::string_view html, const PictureSizeOf& s
         }
         const std::size_t nameEnd = at + 4;
         if (!startsWithCaseless(html, at, "<img") || nameEnd >= html.size() ||
-            !(isBlank(html[nameEnd]) || html[nameEnd] == '/' || html[nameEnd] == '>'))
+            !(isHtmlSpace(html[nameEnd]) || html[nameEnd] == '/' || html[nameEnd] == '>'))
             continue;
         const PictureTag tag = readTag(html, nameEnd);
         if (tag.end == std::string_view::npos)
