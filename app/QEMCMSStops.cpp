@@ -17,7 +17,6 @@
 #include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "GuardedCall.h"
-#include "MgrIntersectionTest.h"
 #include "NameQuestion.h"
 #include "PageFiles.h"
 #include "RenderGraph.h"
@@ -356,8 +355,6 @@ void QEMCMS::OnComputeClick(wxCommandEvent&)
         return;
     computedView.reset();
     const qem::ViewPose before = qem::currentView();
-    // The engine's queries run on the program's collision world.
-    MgrIntersectionTest::Init(MgrIntersectionTest::GetCollisionWorld());
     const bool panelShown = qem::runtime().description.descriptionShown;
     if (panelShown)
         hideDescriptionDisplay(true);

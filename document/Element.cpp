@@ -231,31 +231,16 @@ std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::
     if (mLights == qem::ModelLights::LightTheScene)
         sceneManager->setAmbientLight(Ogre::ColourValue::Black);
     std::vector<std::string> skipped;
-    // Only the types loaded below are looked for: another type (or no file) leaves the node empty unreported.
-    const int type = modelTypeOf(path);
-    const bool loadable = type == qem::ModelOsm || type == qem::ModelDotScene || type == qem::ModelPicture ||
-                          type == qem::ModelCollada;
+    // Only the types a loader reads are looked for: another type (or no file) leaves the node empty
+    // unreported.
+    const auto type = static_cast<qem::ModelType>(modelTypeOf(path));
     std::error_code error;
     std::string why;
-    if (loadable && !fs::is_regular_file(path, error))
+    if (qem::hasModelLoader(type) && !fs::is_regular_file(path, error))
         why = _("there is no such file").utf8_string();
     try {
-        switch (why.empty() ? type : qem::ModelOther) {
-        case qem::ModelOsm:
-            OSMScene::createScene(path, mNode, window, &skipped);
-            break;
-        case qem::ModelDotScene:
-            qem::loadDotSceneModel(path, mNode, window);
-            break;
-        case qem::ModelPicture:
-            loadPicture(path, mNode);
-            break;
-        case qem::ModelCollada:
-            loadColladaScene(root, mNode->getCreator(), mNode, path);
-            break;
-        default:
-            break;
-        }
+        if (why.empty())
+            qem::loadModelByType(type, path, root, mNode, window, &skipped);
     } catch (const Ogre::Exception& e) {
         why = e.getDescription();
     } catch (const std::exception& e) {

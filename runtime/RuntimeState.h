@@ -238,8 +238,9 @@ struct RuntimeState
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;
-    scopelet::EnginePtr engine;           ///< the engine record with its solver and evaluator, from scene
-                                          ///< set-up to teardown
+    /// The engine record with its solver and evaluator, from scene set-up to teardown. It names no problem:
+    /// each computation passes its stop's problem to the engine itself.
+    scopelet::EnginePtr engine;
     Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;

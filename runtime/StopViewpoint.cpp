@@ -10,7 +10,6 @@
 #include "SerializerKRD.h"
 #include "Snapshot.h"
 #include "ZOVProblem.h"
-#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -87,8 +86,6 @@ StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibit
 
 StopViewpoint::~StopViewpoint()
 {
-    if (ZovCore* engine = qem::runtime().engine.get(); engine && engine->problem == problem.get())
-        engine->problem = nullptr;
     Ogre::SceneManager* sceneManager = marker->getCreator();
     if (Ogre::SceneNode* parent = marker->getParentSceneNode())
         parent->removeChild(marker);

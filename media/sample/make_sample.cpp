@@ -390,12 +390,12 @@ Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look,
 
 void setEntry(Tour& tour, const std::string& stop, const std::string& condition)
 {
-    tour.findInstance(stop)->setEntry(Condition::fromString(condition).release());
+    tour.findInstance(stop)->setEntry(Condition::fromString(condition));
 }
 
 void setExit(Tour& tour, const std::string& stop, const std::string& condition)
 {
-    tour.findInstance(stop)->setExit(Condition::fromString(condition).release());
+    tour.findInstance(stop)->setExit(Condition::fromString(condition));
 }
 
 void addTransition(Tour& tour, const std::string& from, const std::string& condition,

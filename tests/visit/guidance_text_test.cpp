@@ -31,7 +31,7 @@ protected:
             gallery.removeTransition(&gallery.getTransitions().at(0));
         for (const std::string& condition : transitions)
             gallery.addTransition(Condition::fromString(condition), Action::fromString("5#Door"), &door);
-        gallery.setExit(exit ? Condition::fromString(exit).release() : nullptr);
+        gallery.setExit(exit ? Condition::fromString(exit) : nullptr);
         startPreview(exhibition.get(), exhibition->findTour("Main"), &gallery);
     }
 };

@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 namespace {
 
 using qem::runtime;
@@ -140,8 +142,8 @@ TEST_F(VisitEngineTest, AnUnconditionalFirstTransitionRunsEveryFrame)
 {
     // Hall's first transition made unconditional, teleporting to Hall itself: entered again every frame.
     StopInstance& hall = tourStop("Main", "Hall");
-    hall.getTransitions().at(0).setCondition(new Condition());
-    hall.getTransitions().at(0).setAction(Action::fromString("7#Hall").release());
+    hall.getTransitions().at(0).setCondition(std::make_unique<Condition>());
+    hall.getTransitions().at(0).setAction(Action::fromString("7#Hall"));
     inHall();
     frames(3, 100);
     EXPECT_THAT(takeVisitCalls(), ElementsAre("stopChanged Hall", "stopChanged Hall", "stopChanged Hall"));

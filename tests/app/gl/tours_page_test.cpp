@@ -204,7 +204,7 @@ TEST_F(ToursPageTest, TheHintNamesAConditionOnAStopOutsideTheTour)
     exhibition()
         .findTour("Pictures")
         ->findInstance("Pictures")
-        ->setEntry(Condition::fromString("6#Hall#5.0").release());
+        ->setEntry(Condition::fromString("6#Hall#5.0"));
     selectTour("Pictures");
     EXPECT_NE(hint().find("The condition farFromStop(Hall, 5.0) of the stop \"Pictures\" names the stop "
                           "\"Hall\", which is not in this tour"),

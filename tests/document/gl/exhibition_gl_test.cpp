@@ -162,12 +162,12 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
     Tour* main = doc->findTour("Main");
     StopInstance* hall = main->findInstance("Hall");
     StopInstance* door = main->findInstance("Door");
-    hall->setEntry(Condition::fromString("1#0.0").release());
-    hall->setExit(Condition::fromString("2#Chair").release());
+    hall->setEntry(Condition::fromString("1#0.0"));
+    hall->setExit(Condition::fromString("2#Chair"));
     hall->addTransition(Condition::fromString("5#Door#1.5"), Action::fromString("6#Door"), door);
     door->addTransition(Condition::fromString("1#30.0"), Action::fromString("7#Far room"),
                         main->findInstance("Far room"));
-    door->setExit(Condition::fromString("6#Door#3.0").release());
+    door->setExit(Condition::fromString("6#Door#3.0"));
     Tour* back = doc->findTour("Back");
     back->findInstance("Far room")
         ->addTransition(Condition::fromString("3#Crate#2.0"), Action::fromString("5#Hall"),
