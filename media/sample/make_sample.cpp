@@ -383,7 +383,8 @@ Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look,
     StopDescription& description = stop->getDescription();
     if (!description.setOwnFile(exhibition.getFolder(), stop->getFolder()))
         fail("the stop " + name + " has no page");
-    description.setLayout(true, true, 40, 36, alignment, 0.92f, false);
+    // As high as the longest page needs to show its links whole in a window of 1024 x 768.
+    description.setLayout(true, true, 40, 40, alignment, 0.92f, false);
     writePage(exhibition, *stop, page);
     return *stop;
 }
@@ -514,11 +515,11 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
     // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
     // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph with the door it
-    // takes a visitor from the pictures in at top right, the two of
+    // takes a visitor from the pictures in at bottom right, the two of
     // "Pictures" aslant.
     Tour& sculptures = addTour(
         *exhibition, "Sculptures",
-        {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}, {"Gallery Door", 460, 40}});
+        {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}, {"Gallery Door", 470, 480}});
     // The list of tours stands by the hall's stop: the tour starts there at once. The hall waits long enough
     // for its page to be read and its link to be chosen.
     setEntry(sculptures, "Hall", "5#Hall#2.5");

@@ -57,6 +57,13 @@ class TwoRoomsStructure : public qem::test::TwoRoomsTest
 {
 };
 
+/// A route asked for, named by what is special about its ends.
+struct RouteCase
+{
+    const char* name;
+    Ogre::Vector3 start, goal;
+};
+
 // ---- routes -----------------------------------------------------------------------------------------------
 
 TEST_F(TwoRoomsStructure, ARouteThroughTheDoorHasTheConnectionsPointsWithItsJointsRepeated)
@@ -110,18 +117,13 @@ TEST_F(TwoRoomsStructure, RoutesFallBackToTheStraightSegment)
     qem::test::copyTwoRooms(dir.path());
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    struct Case
-    {
-        const char* name;
-        Ogre::Vector3 start, goal;
-    };
-    const Case cases[] = {
+    const RouteCase cases[] = {
         {"start in no cell", {1, 5, 2}, qem::test::goalInB},
         {"goal in no cell", qem::test::startInA, {20, 1, 2}},
         {"goal inside the pillar", {11, 1, 3}, {3.25f, 1, 2}},
         {"start inside the pillar", {3.25f, 1, 2}, qem::test::goalInB},
     };
-    for (const Case& c : cases) {
+    for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         structure->setGoal(c.goal);
         const std::unique_ptr<Polyline> route = structure->findRoute(c.start);
@@ -161,12 +163,7 @@ TEST_F(TwoRoomsStructure, WalkableRoutesGoAroundThePillarWhereNoRouteStartsOrEnd
     qem::test::copyTwoRooms(dir.path());
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    struct Case
-    {
-        const char* name;
-        Ogre::Vector3 start, goal;
-    };
-    const Case cases[] = {
+    const RouteCase cases[] = {
         {"start on the west wall's squares", {0.1f, 1.7f, 2}, {5, 1.7f, 2}},
         {"goal on the east wall's squares", {1, 1.7f, 2}, {5.9f, 1.7f, 1}},
         {"start in the doorway, in no cell", {6.1f, 1.7f, 2}, {1, 1.7f, 2}},
@@ -176,7 +173,7 @@ TEST_F(TwoRoomsStructure, WalkableRoutesGoAroundThePillarWhereNoRouteStartsOrEnd
         {"goal inside the pillar", {11, 1.7f, 3}, {3.25f, 1.7f, 2}},
         {"goal beyond the far wall, in no cell", {1, 1.7f, 2}, {13, 1.7f, 2}},
     };
-    for (const Case& c : cases) {
+    for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<Polyline> route = structure->walkableRoute(c.start, c.goal);
         ASSERT_TRUE(route);

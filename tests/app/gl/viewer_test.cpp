@@ -13,6 +13,7 @@
 #include "Navi.h"
 #include "NaviLink.h"
 #include "NaviText.h"
+#include "PanelLinks.h"
 #include "DescriptionPanel.h"
 #include "Process.h"
 #include "ProgramRun.h"
@@ -159,8 +160,9 @@ bool wholeInView(const Ogre::AxisAlignedBox& box)
 }
 
 // At its default size the viewer shows the exhibition alone: the 3-D view in a landscape shape, each stop's
-// page at least 320 pixels wide, what each stop looks at whole in its view. An opened address brings the
-// browser beside the view, 512 pixels wide, and the sash then stays where the user moves it.
+// page at least 320 pixels wide with all its links whole, what each stop looks at whole in its view. An
+// opened address brings the browser beside the view, 512 pixels wide, and the sash then stays where the user
+// moves it.
 TEST_F(ViewerTest, ShowsTheSampleWholeWithTheListOfToursAndNoMarkers)
 {
     ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
@@ -202,6 +204,7 @@ TEST_F(ViewerTest, ShowsTheSampleWholeWithTheListOfToursAndNoMarkers)
         SCOPED_TRACE(stop.getName());
         showDescription(stop.getName(), shown->getFolder(), &stop.getDescription());
         EXPECT_GE(runtime().description.panel->getOverlay().width, 320);
+        EXPECT_EQ(qem::test::linksNotWhole(*runtime().description.panel), std::vector<std::string>());
         const qem::Pose pose = stop.getViewpoint().getPose();
         jumpToPose(pose.position, pose.orientation);
         const auto items = lookedAt.find(stop.getName());
