@@ -21,8 +21,6 @@
 
 #include <gmock/gmock.h>
 
-#include <regex>
-
 namespace {
 
 using qem::runtime;
@@ -201,8 +199,9 @@ TEST_F(TransportTest, CarriesAroundThePillarWhereNoRouteStartsOrEnds)
 TEST_F(VisitSceneTest, WhereNoWalkableWayLeadsTheStopIsEnteredAtOnce)
 {
     loadFixture([](std::string& document) {
-        document = std::regex_replace(document, std::regex("<connections>[\\s\\S]*</connections>"),
-                                      "<connections />");
+        const std::size_t from = document.find("<connections>");
+        const std::string end = "</connections>";
+        document.replace(from, document.find(end) + end.size() - from, "<connections />");
     });
     startPreview(exhibition.get(), exhibition->findTour("Main"), &tourStop("Main", "Gallery"));
     takeVisitCalls();
