@@ -6,6 +6,7 @@
 #include "DescriptionPanel.h"
 #include "DrawPolyline.h"
 #include "ErrorReport.h"
+#include "NumberText.h"
 #include "Exhibition.h"
 #include "Listener.h"
 #include "Picking.h"
@@ -22,8 +23,7 @@
 
 #include <wx/intl.h>
 #include <wx/string.h>
-
-#include <cstdio>
+#include <wx/uilocale.h>
 
 using qem::runtime;
 
@@ -317,7 +317,9 @@ void enterStop(StopInstance* stop)
     qem::VisitState& visit = runtime().visit;
     if (stop && stop != visit.currentStop) {
         transportToStop(stop);
-        qem::hideTourText();
+        // Heading for the stop, carried or not; a stop no walkable way leads to was entered at once.
+        if (!visit.currentBehaviours)
+            qem::hideTourText();
         return;
     }
     // Entering the stop the visitor is being carried to, or leaving, ends the carrying here and now: the
@@ -502,6 +504,17 @@ void runVisitAction(const Action& action)
     }
 }
 
+std::string shownNumber(double value)
+{
+    // Data files keep the C library's numbers in the C locale: the interface's own separator is asked for.
+    std::string text = formatFixed(value, 1);
+    const wxString point = wxUILocale::GetCurrent().GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER);
+    const std::size_t at = text.find('.');
+    if (at != std::string::npos && !point.empty())
+        text.replace(at, 1, point.utf8_string());
+    return text;
+}
+
 std::string conditionHint(const Condition* condition, bool capitalise)
 {
     if (!condition)
@@ -510,9 +523,7 @@ std::string conditionHint(const Condition* condition, bool capitalise)
     switch (condition->getType()) {
     case Condition::TimeSpent: {
         const auto* time = dynamic_cast<const CETime*>(condition);
-        char seconds[64];
-        std::snprintf(seconds, sizeof seconds, "%.1f", time ? double(time->getSeconds()) : 0.0);
-        hint = utf8(_("wait ")) + seconds + utf8(_(" seconds"));
+        hint = utf8(_("wait ")) + shownNumber(time ? double(time->getSeconds()) : 0.0) + utf8(_(" seconds"));
         break;
     }
     case Condition::ItemClicked:

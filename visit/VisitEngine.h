@@ -85,6 +85,9 @@ namespace qem {
 /// and startPreview.
 void runVisitAction(const Action& action);
 
+/// A number of the guidance, with one decimal and the interface's decimal separator ("4.0", "4,0" in
+/// Italian).
+std::string shownNumber(double value);
 /// The guidance of one condition (what the visitor must do), translated; the first character upper-cased
 /// with `capitalise`. Empty for the unconditional condition and for none.
 std::string conditionHint(const Condition* condition, bool capitalise);
