@@ -116,11 +116,11 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
     return true;
 }
 
-/// The document as the printer writes it.
-std::string documentText(const TiXmlDocument& document)
+/// A document or a part of it as the printer writes it.
+std::string printed(const TiXmlNode& node)
 {
     TiXmlPrinter printer;
-    document.Accept(&printer);
+    node.Accept(&printer);
     return std::string(printer.CStr(), printer.Size());
 }
 
@@ -283,7 +283,7 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     const std::string mended = storedProblemsText(*e.mStops, strays);
     // What the load reset differs from the file, which holds it as it was until the author saves.
     const bool reset = std::any_of(strays.begin(), strays.end(), [](const auto& s) { return s.itemGone; });
-    e.mSavedText = reset ? documentText(document) : e.toText();
+    e.mSavedText = reset ? printed(document) : e.toText();
     e.markSaved();
     if (reset)
         e.noteChange();
@@ -364,15 +364,13 @@ std::string Exhibition::toText() const
     }
     if (mTours)
         scene->LinkEndChild(mTours->toXml());
-    return documentText(document);
+    return printed(document);
 }
 
 std::string Exhibition::partText(TiXmlElement* part)
 {
     const std::unique_ptr<TiXmlElement> owned(part);
-    TiXmlPrinter printer;
-    owned->Accept(&printer);
-    return std::string(printer.CStr(), printer.Size());
+    return printed(*owned);
 }
 
 bool Exhibition::isModified() const

@@ -18,7 +18,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -173,14 +172,6 @@ const StoredCase kStoredCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, StoredProblems, ::testing::ValuesIn(kStoredCases), qem::test::CaseName());
 
-/// The file's modification time, to the nanosecond.
-timespec modified(const fs::path& file)
-{
-    struct stat status = {};
-    stat(file.c_str(), &status);
-    return status.st_mtim;
-}
-
 // A problem looking at an item that is no longer in the exhibition is reset, and the author is told which
 // stop looked at which item and that saving keeps it so. The load writes nothing: the file keeps its bytes
 // and its time until the author saves, and the document counts as changed until then.
@@ -200,7 +191,7 @@ TEST_F(StoredProblemsTest, AProblemLookingAtAnItemGoneIsResetAndTheFileLeftAsItI
     ASSERT_NE(item, std::string::npos);
     text.erase(item, text.find("</item>", item) + 7 - item);
     ASSERT_TRUE(writeFile(document(), text));
-    const timespec before = modified(document());
+    const fs::file_time_type before = fs::last_write_time(document());
 
     reload();
     ASSERT_EQ(errors().size(), 1u);
@@ -210,9 +201,7 @@ TEST_F(StoredProblemsTest, AProblemLookingAtAnItemGoneIsResetAndTheFileLeftAsItI
               "exhibition stores the settings as they are now; until then its file keeps them as "
               "they were.");
     EXPECT_EQ(readFile(document()), text);
-    const timespec after = modified(document());
-    EXPECT_EQ(after.tv_sec, before.tv_sec);
-    EXPECT_EQ(after.tv_nsec, before.tv_nsec);
+    EXPECT_EQ(fs::last_write_time(document()), before);
     EXPECT_TRUE(doc->hasChanges());
     EXPECT_TRUE(doc->isModified());
     EXPECT_TRUE(targets("Picture Stop").empty());

@@ -26,8 +26,6 @@
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 
-#include <sys/stat.h>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,17 +36,9 @@ using qem::test::Reply;
 using qem::test::ScriptedBehaviourDialogs;
 using qem::test::ScriptedDialogs;
 using qem::test::selectEntry;
+using qem::test::tick;
 
 const char* const kTitle = "Sample Exhibition - QEM";
-
-void tick(wxCheckBox* box, bool ticked)
-{
-    box->SetValue(ticked);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(ticked);
-    box->ProcessWindowEvent(event);
-}
 
 class ChangeMarkTest : public qem::test::EditorTest
 {
@@ -270,14 +260,6 @@ TEST_F(ChangeMarkTest, APreviewThatHidesAndShowsItemsLeavesTheDocumentAsItWas)
     EXPECT_FALSE(alive) << "closed without asking to save";
 }
 
-/// The file's modification time, to the nanosecond.
-timespec modifiedAt(const fs::path& file)
-{
-    struct stat status = {};
-    stat(file.c_str(), &status);
-    return status.st_mtim;
-}
-
 // A stop's computed settings that look at an item no longer in the exhibition are reset on the load, which
 // says so, naming the stop and the item. The load writes nothing: the file keeps its bytes and its time, and
 // the title marks the reset as a change for the author to save or not.
@@ -294,7 +276,7 @@ TEST_F(ChangeMarkTest, ALoadResettingAProblemWritesNothingAndSaysWhatItReset)
         "<constraints><constraint id=\"Size 0\" type=\"Size\" weight=\"2\" fromTime=\"0\" toTime=\"0\" "
         "min=\"0\" max=\"1\" value=\"0.75\" object0=\"r2skin\" entity0=\"0\" /></constraints>");
     ASSERT_TRUE(qem::test::writeFile(document, text));
-    const timespec before = modifiedAt(document);
+    const fs::file_time_type before = fs::last_write_time(document);
 
     ASSERT_NE(startEmpty(), nullptr);
     script({DialogAnswer::ok()});
@@ -309,9 +291,7 @@ TEST_F(ChangeMarkTest, ALoadResettingAProblemWritesNothingAndSaysWhatItReset)
               "were.");
     EXPECT_EQ(frame->GetTitle(), title(true));
     EXPECT_EQ(qem::test::readFile(document), text);
-    const timespec after = modifiedAt(document);
-    EXPECT_EQ(after.tv_sec, before.tv_sec);
-    EXPECT_EQ(after.tv_nsec, before.tv_nsec);
+    EXPECT_EQ(fs::last_write_time(document), before);
     takeScreenshot("reset on load", frame);
 
     // Closing asks whether to save the reset; no keeps the file as it was.
