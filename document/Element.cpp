@@ -274,6 +274,7 @@ std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::
     mEntities.clear();
     collectEntities(mNode);
     addToCollisionWorld(mNode);
+    mColliding = true;
     computeHalfSize();
     if (viewerMode)
         mNode->setVisible(!mHidden, true);
@@ -310,12 +311,7 @@ void Element::show()
     if (!mHidden)
         return;
     mHidden = false;
-    // An element loaded hidden has its collision objects already: they are made anew, never added twice,
-    // or hiding it again would take only one of the two away.
-    if (mNode) {
-        MgrIntersectionTest::Remove(mNode);
-        addToCollisionWorld(mNode);
-    }
+    setColliding(true);
 }
 
 void Element::hide()
@@ -323,8 +319,19 @@ void Element::hide()
     if (mHidden)
         return;
     mHidden = true;
-    if (mNode)
-        MgrIntersectionTest::Remove(mNode);
+    setColliding(false);
+}
+
+void Element::setColliding(bool colliding)
+{
+    if (!mNode)
+        return;
+    // An element loaded hidden has its collision objects already: they are made anew, never added twice,
+    // or taking them out again would take only one of the two away.
+    MgrIntersectionTest::Remove(mNode);
+    if (colliding)
+        addToCollisionWorld(mNode);
+    mColliding = colliding;
 }
 
 void Element::setHighlight(Ogre::SceneNode* node, bool on)
@@ -338,11 +345,7 @@ void Element::setHighlight(Ogre::SceneNode* node, bool on)
 
 void Element::updateCollision()
 {
-    if (!mNode)
-        return;
-    MgrIntersectionTest::Remove(mNode);
-    if (!mHidden)
-        addToCollisionWorld(mNode);
+    setColliding(!mHidden);
 }
 
 void Element::computeHalfSize()
@@ -385,6 +388,7 @@ void Element::unload()
     if (!mNode)
         return;
     MgrIntersectionTest::Remove(mNode);
+    mColliding = false;
     mEntities.clear();
     qem::unloadModel(mNode);
     mNode = nullptr;

@@ -95,6 +95,15 @@ Item* findItem(const std::string& name)
     return items ? items->find(name) : nullptr;
 }
 
+/// The visit's record of an item its actions touch, made with how the item stands the first time.
+qem::ItemInVisit& touch(const Item& item)
+{
+    const auto [entry, made] = runtime().visit.touchedItems.try_emplace(item.getName());
+    if (made)
+        entry->second = {item.isHidden(), item.isColliding(), item.highlighted};
+    return entry->second;
+}
+
 /// The current tour's stop of that name.
 StopInstance* findTourStop(const std::string& name)
 {
@@ -187,10 +196,27 @@ bool descriptionAtBottom()
 
 } // namespace
 
+void endVisit()
+{
+    qem::VisitState& visit = runtime().visit;
+    for (const auto& [name, state] : visit.touchedItems) {
+        Item* item = visit.items ? visit.items->find(name) : nullptr;
+        if (!item)
+            continue;
+        if (item->isColliding() != state.collidedBefore)
+            item->setColliding(state.collidedBefore);
+        if (item->highlighted != state.highlightedBefore) {
+            item->highlighted = state.highlightedBefore;
+            Element::setHighlight(item->getNode(), state.highlightedBefore);
+        }
+    }
+    resetVisit();
+}
+
 void startVisit(Exhibition* document)
 {
     qem::VisitState& visit = runtime().visit;
-    resetVisit();
+    endVisit();
     if (!document) {
         visit.active = false;
         return;
@@ -223,7 +249,7 @@ void startVisit(Exhibition* document)
 void startPreview(Exhibition* document, Tour* tour, StopInstance* stop)
 {
     qem::VisitState& visit = runtime().visit;
-    resetVisit();
+    endVisit();
     if (!document)
         return;
     takeDocument(*document);
@@ -466,18 +492,22 @@ void runVisitAction(const Action& action)
         Item* item = findItem(name);
         const bool on = action.getType() == Action::Highlight;
         if (item && item->highlighted != on) {
+            touch(*item);
             item->highlighted = on;
             Element::setHighlight(item->getNode(), on);
         }
         break;
     }
     case Action::ShowItem:
-        if (Item* item = findItem(name))
-            item->show();
-        break;
     case Action::HideItem:
-        if (Item* item = findItem(name))
-            item->hide();
+        if (Item* item = findItem(name)) {
+            const bool hidden = action.getType() == Action::HideItem;
+            qem::ItemInVisit& state = touch(*item);
+            if (state.hidden != hidden) {
+                state.hidden = hidden;
+                item->setColliding(!hidden);
+            }
+        }
         break;
     case Action::ShowPath:
         showPathToStop(findTourStop(name));
