@@ -322,10 +322,22 @@ std::string storedProblem(const std::string& document, const std::string& stop)
     return {};
 }
 
+/// A stored problem as a document of an earlier version writes it: each target named by its entity alone,
+/// without the entity's place among its item's entities ("entity<i>") that this version adds.
+std::string withoutEntityPlaces(std::string problem)
+{
+    for (std::size_t at = problem.find(" entity"); at != std::string::npos;
+         at = problem.find(" entity", at)) {
+        const std::size_t end = problem.find('"', problem.find('"', at) + 1);
+        problem.erase(at, end + 1 - at);
+    }
+    return problem;
+}
+
 // A problem that an earlier dialog stored for the duck (Size asked three quarters of the view, Orientation
-// the back side) keeps its values: it reads as stored, is written back the same, and computes as it stands in
-// the problem settings. Only opening the stop-viewpoint dialog on it rebuilds it with today's constraints,
-// the duck still included.
+// the back side) keeps its values: it reads as stored, is written back the same (its targets now with their
+// places in the duck), and computes as it stands in the problem settings. Only opening the stop-viewpoint
+// dialog on it rebuilds it with today's constraints, the duck still included.
 TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
 {
     qem::test::startGuiTests();
@@ -351,7 +363,9 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     };
     expectStored();
     const std::string written = qem::test::readFile(copy.dir.path() / "Pond" / "Pond.qem");
-    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    const std::string rewritten = storedProblem(copy.exhibition->toText(), "Yard");
+    EXPECT_EQ(withoutEntityPlaces(rewritten), storedProblem(written, "Yard"));
+    EXPECT_NE(rewritten.find(R"(object0="Duck" entity0="0")"), std::string::npos) << rewritten;
     EXPECT_NE(storedProblem(written, "Yard"), "");
 
     SeededEngine engine(Evaluator::Geometric);
@@ -366,7 +380,7 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     ASSERT_EQ(computed.calls.size(), 1u);
     EXPECT_GT(computed.calls[0].quality, 0.0f);
     expectStored();
-    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), rewritten);
 
     auto dialog = std::make_unique<DialogVOI>(copy.host, copy.exhibition.get(), qem::runtime().engineCamera,
                                               qem::runtime().view.firstPersonCamera,
