@@ -190,9 +190,10 @@ float AABBOcclusionEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*
     const Ogre::Entity* target = targets->front()->entity;
     const Ogre::Vector3 from = scopelet::cameraPosition(camera->camera);
     const Ogre::AxisAlignedBox box = targetBox(targets);
+    // Another part of the target's object in front of it is the object seen, not something that hides it.
     const auto blocked = [&](const Ogre::Vector3& to) {
         const ClosestRayCastHit hit = MgrIntersectionTest::RayCheck(from, to);
-        return hit.hit && hit.entity != target;
+        return hit.hit && hit.entity != target && !(hit.entity && scopelet::sameObject(*target, *hit.entity));
     };
     int total = 0;
     for (const Ogre::Vector3& corner : corners(box))
