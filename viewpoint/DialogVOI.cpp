@@ -449,6 +449,9 @@ void DialogVOI::searchRunning(bool running)
 
 void DialogVOI::showViewWarning(const wxString& text)
 {
+    // Nothing to lay out again when the row stays hidden.
+    if (text.empty() && !m_textViewWarning->IsShown())
+        return;
     m_textViewWarning->SetLabel(text);
     if (!text.empty()) {
         // The text takes the dialog's width beside the sign, in as many lines as it needs.

@@ -59,8 +59,9 @@ float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre
 ///   nearer than where they fill the frame, or farther than where they fill three quarters of that, is out of
 ///   range. An item off the group's centre is wanted as far as it lies to the side of the view's axis, and
 ///   its range widens by its offset either way;
-/// - seen from its front (+Z, the side a picture shows its face on): a picture within 30 degrees of its
-///   normal, as much; a model from its front half, a fifth, as few models show which side is their front.
+/// - seen from its front (+Z, the side a picture shows its face on): a picture square on, less the farther
+///   off its normal up to 75 degrees, as much; a model from its front half, a fifth, as few models show which
+///   side is their front.
 ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
                                             const Ogre::AxisAlignedBox& item,
                                             const Ogre::AxisAlignedBox& group, float aspectRatio,

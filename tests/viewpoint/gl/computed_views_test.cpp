@@ -289,9 +289,32 @@ INSTANTIATE_TEST_SUITE_P(Aspects, FramedForTheView, ::testing::Values(0.9f, 16.0
 // whole; the picture hangs behind a tall letter that hides it from its front. With every seed the view found
 // sees at least nine tenths of the item unhidden, by the pixel-accurate measure (which takes the item's own
 // other parts for the item seen), within the search the engine makes today (its own swarm for the geometric
-// evaluator, the smaller one above for the pixel-accurate one).
+// evaluator, the smaller one above for the pixel-accurate one); the picture no more obliquely than past the
+// letter. In the stop's 4:3 frame the item shows whole; in the narrower frame of an editor taller than wide
+// the duck may not, and then the dialog says so.
 
-class OccludedViews : public ::testing::TestWithParam<std::tuple<const char*, Evaluator>>
+struct OccludedCase
+{
+    const char* item;
+    Evaluator evaluator;
+    float aspect; ///< of the author's view
+};
+
+std::ostream& operator<<(std::ostream& out, const OccludedCase& c)
+{
+    return out << c.item << " " << c.evaluator << " " << c.aspect;
+}
+
+const OccludedCase kOccludedCases[] = {
+    {"Duck", Evaluator::Geometric, 4.0f / 3.0f},
+    {"Picture", Evaluator::Geometric, 4.0f / 3.0f},
+    {"Duck", Evaluator::Geometric, 0.9f},
+    {"Picture", Evaluator::Geometric, 0.9f},
+    {"Duck", Evaluator::PixelAccurate, 4.0f / 3.0f},
+    {"Picture", Evaluator::PixelAccurate, 4.0f / 3.0f},
+};
+
+class OccludedViews : public ::testing::TestWithParam<OccludedCase>
 {
 protected:
     static void SetUpTestSuite() { ComputedViewsSuite(); }
@@ -301,41 +324,53 @@ constexpr std::uint32_t kSeeds = 10;
 
 TEST_P(OccludedViews, SeeTheItemUnhiddenWithEverySeed)
 {
-    const auto& [name, kind] = GetParam();
+    const OccludedCase& c = GetParam();
     ExhibitionCopy copy("Letters");
     ASSERT_NE(copy.exhibition, nullptr);
-    const ViewCase c{name, "Letters", "Environment", {name}};
-    const Item& item = *copy.exhibition->findItem(name);
+    Ogre::Camera& view = *qem::runtime().view.firstPersonCamera;
+    const Ogre::Real before = view.getAspectRatio();
+    view.setAspectRatio(c.aspect);
+    const Item& item = *copy.exhibition->findItem(c.item);
+    const bool picture = modelTypeOf(item.getFile()) == qem::ModelPicture;
     Ogre::Camera& camera = *qem::runtime().engineCamera;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        SeededEngine engine(kind, seed);
+        SeededEngine engine(c.evaluator, seed);
         qem::test::RecordingComputation computed;
-        auto dialog =
-            openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(), c, &computed);
+        auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(),
+                                    {c.item, "Letters", "Environment", {c.item}}, &computed);
         click(dialog->getPanel()->m_buttonFindBestCamera);
         ASSERT_EQ(computed.calls.size(), 1u);
         const qem::test::PixelShares shares = qem::test::pixelShares(camera, item.getEntities().front());
         EXPECT_GE(shares.unhidden, 0.9);
-        EXPECT_GE(shares.inside, 0.98);
+        if (c.aspect == 4.0f / 3.0f)
+            EXPECT_GE(shares.inside, 0.98);
+        if (picture)
+            EXPECT_LE(qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
+                                                 getNodeBoundingBox(item.getNode()).getCenter()),
+                      60.0);
+        // The dialog says what the measure finds: never that the item is hidden, that part of it lies
+        // outside the view exactly when it does.
         const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
         EXPECT_EQ(warning.find("hidden"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find(std::string("Part of \"") + c.item + "\""),
+                  shares.inside < 0.98 ? 0u : std::string::npos)
+            << warning;
         if (seed == kSeeds) {
             dialog->Move(620, 300);
             qem::test::pumpEvents(50);
             qem::test::screenshot("occluded", dialog.get());
         }
     }
+    view.setAspectRatio(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, OccludedViews,
-                         ::testing::Combine(::testing::Values("Duck", "Picture"),
-                                            ::testing::Values(Evaluator::Geometric,
-                                                              Evaluator::PixelAccurate)),
-                         [](const ::testing::TestParamInfo<std::tuple<const char*, Evaluator>>& info) {
-                             return std::string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == Evaluator::Geometric ? "Geometric"
-                                                                                     : "PixelAccurate");
+INSTANTIATE_TEST_SUITE_P(Letters, OccludedViews, ::testing::ValuesIn(kOccludedCases),
+                         [](const ::testing::TestParamInfo<OccludedCase>& info) {
+                             return std::string(info.param.item) +
+                                    (info.param.evaluator == Evaluator::Geometric ? "Geometric"
+                                                                                  : "PixelAccurate") +
+                                    (info.param.aspect < 1.0f ? "Narrow" : "");
                          });
 
 // No camera at eye height sees the urn in its closed crate: the search ends as any search ends, with the
