@@ -178,6 +178,28 @@ bool printFraming(const Exhibition& exhibition, const Case& c, Ogre::Camera& cam
     return whole && facing;
 }
 
+/// The stop-viewpoint dialog over `problem`, as the editor opens it, shown, with the case's items included.
+std::unique_ptr<DialogVOI> openDialog(wxFrame* host, Exhibition& exhibition, ZOVProblem* problem,
+                                      const Case& c, ListenerComputation* listener)
+{
+    qem::RuntimeState& state = qem::runtime();
+    auto dialog =
+        std::make_unique<DialogVOI>(host, &exhibition, state.engineCamera, state.view.firstPersonCamera,
+                                    state.engine.get(), problem, listener);
+    dialog->Show();
+    include(*dialog, c);
+    return dialog;
+}
+
+/// The dialog's whole compute, timed: the problem rebuilt, the search, the preview and the panel's update.
+double wholeCompute(DialogVOI& dialog)
+{
+    const Clock::time_point start = Clock::now();
+    dialog.rebuildProblem();
+    dialog.getPanel()->onFindBestCamera();
+    return qem::bench::secondsSince(start);
+}
+
 /// The engine's bare search on the problem, its evaluator set up beforehand and cleaned up afterwards, timed
 /// alone; leaves the quality found.
 double bareSearch(ZovCore& engine, ZOVProblem* problem, float& quality)
@@ -312,19 +334,8 @@ bool measureSample(qem::test::TestPanel& panel, const fs::path& sample, BenchEng
             // A problem of the case's own, as a new stop's; the dialog rewrites it.
             ZOVProblem* problem = exhibition->findStop("Sculptures")->getViewpoint().getProblem();
             Reported reported;
-            auto dialog =
-                std::make_unique<DialogVOI>(host, exhibition.get(), state.engineCamera,
-                                            state.view.firstPersonCamera, &engine, problem, &reported);
-            dialog->Show();
-            include(*dialog, c);
-            PanelComputation& computation = *dialog->getPanel();
-
-            const auto whole = [&](int) {
-                const Clock::time_point start = Clock::now();
-                dialog->rebuildProblem();
-                computation.onFindBestCamera();
-                return qem::bench::secondsSince(start);
-            };
+            const std::unique_ptr<DialogVOI> dialog = openDialog(host, *exhibition, problem, c, &reported);
+            const auto whole = [&](int) { return wholeCompute(*dialog); };
             float bareQuality = -1.0f;
             const auto bare = [&](int) { return bareSearch(engine, problem, bareQuality); };
             // The bare search runs first in the first round: the framing is that of the dialog's compute
@@ -337,7 +348,6 @@ bool measureSample(qem::test::TestPanel& panel, const fs::path& sample, BenchEng
             allShown = printFraming(*exhibition, c, *state.engineCamera) && allShown;
             printRatio(best[0], best[1], worstRatio, worstAdded);
             printScores(engine, problem);
-            dialog.reset();
         }
     }
     std::printf("\nevery item whole in view, every picture within 30 degrees: %s\n", met(allShown));
@@ -369,11 +379,7 @@ bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char
             const bool enclosed = std::strcmp(c.items.front(), "Urn") == 0;
             ZOVProblem* problem = exhibition->getEntryStop()->getViewpoint().getProblem();
             Reported reported;
-            auto dialog =
-                std::make_unique<DialogVOI>(host, exhibition.get(), state.engineCamera,
-                                            state.view.firstPersonCamera, &engine, problem, &reported);
-            dialog->Show();
-            include(*dialog, c);
+            const std::unique_ptr<DialogVOI> dialog = openDialog(host, *exhibition, problem, c, &reported);
             std::printf("  %s:\n", c.name);
             double wholeSeconds = 0.0;
             double bareSeconds = 0.0;
@@ -385,10 +391,7 @@ bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char
                 qem::test::PixelShares shares{};
                 double degrees = 0.0;
                 const auto whole = [&](int) {
-                    const Clock::time_point start = Clock::now();
-                    dialog->rebuildProblem();
-                    dialog->getPanel()->onFindBestCamera();
-                    const double seconds = qem::bench::secondsSince(start);
+                    const double seconds = wholeCompute(*dialog);
                     shares = qem::test::pixelShares(camera, item.getEntities().front());
                     degrees = qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
                                                          getNodeBoundingBox(item.getNode()).getCenter());
@@ -430,7 +433,6 @@ bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char
             }
             std::printf("    over the ten seeds:");
             printRatio(wholeSeconds, bareSeconds, worstRatio, worstAdded);
-            dialog.reset();
         }
     }
     return allMet;

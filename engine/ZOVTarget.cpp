@@ -57,14 +57,6 @@ void scopelet::markObjectNode(Ogre::SceneNode* node)
     node->getUserObjectBindings().setUserAny(kObjectKey, Ogre::Any(true));
 }
 
-bool scopelet::sameObject(const Ogre::Entity& entity, const Ogre::Entity& other)
-{
-    if (&entity == &other)
-        return true;
-    const Ogre::Node* object = objectNode(entity);
-    return object && objectNode(other) == object;
-}
-
 std::vector<Ogre::Entity*> scopelet::otherParts(const Ogre::Entity& entity)
 {
     std::vector<Ogre::Entity*> parts;

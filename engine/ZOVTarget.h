@@ -46,9 +46,8 @@ namespace scopelet {
 /// of the target for the object itself, seen, not for something that hides it. An entity below no marked
 /// node is an object of its own.
 SCOPELET_EXPORT void markObjectNode(Ogre::SceneNode* node);
-/// Whether `other` is `entity` or another part of its object (an entity below the same nearest marked node).
-SCOPELET_EXPORT bool sameObject(const Ogre::Entity& entity, const Ogre::Entity& other);
-/// The other parts of the entity's object, in the order of the node tree; none for an object of its own.
+/// The other parts of the entity's object: the entities below the nearest marked node above it but the entity
+/// itself, in the order of the node tree; none for an object of its own.
 SCOPELET_EXPORT std::vector<Ogre::Entity*> otherParts(const Ogre::Entity& entity);
 
 } // namespace scopelet

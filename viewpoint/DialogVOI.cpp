@@ -395,12 +395,20 @@ std::vector<qem::ItemInView> DialogVOI::includedItemsInView(Ogre::Camera* camera
         const bool rendered = dynamic_cast<PixelAccurateEvaluator*>(engine->evaluator) != nullptr;
         qem::Evaluation evaluation(engine->evaluator, problem);
         ZOVCamera view(camera);
+        const auto constraint = [this](const std::string& id) -> const ZOVConstraint* {
+            const auto found = problem->constraints.find(id);
+            return found == problem->constraints.end() ? nullptr : found->second;
+        };
         for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
             const ItemConstraintIds ids{int(i)};
-            const ZOVConstraint* occlusion = problem->constraints.at(ids.occlusion);
+            const ZOVConstraint* occlusion = constraint(ids.occlusion);
             std::vector<const ZOVConstraint*> inView;
-            for (std::size_t entity = 0; problem->constraints.count(ids.inViewOf(entity)); ++entity)
-                inView.push_back(problem->constraints.at(ids.inViewOf(entity)));
+            for (std::size_t entity = 0; constraint(ids.inViewOf(entity)); ++entity)
+                inView.push_back(constraint(ids.inViewOf(entity)));
+            // Every included item has its constraints since the last rebuild, which every computation
+            // follows.
+            if (!occlusion || inView.empty())
+                continue;
             // The raw value of a constraint's measure, as the search had it before the constraint's range.
             const auto measured = [&view](const ZOVConstraint* constraint) {
                 std::vector<ZOVTarget*> targets = constraint->targets;

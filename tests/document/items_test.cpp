@@ -117,18 +117,18 @@ TEST_F(ItemsTest, AnItemsPartsAreOneObjectForTheCameraEngine)
     Ogre::Entity* right = pair->getEntities()[1];
     Ogre::Entity* other = vase->getEntities().front();
     Ogre::Entity* loose = addCube("Loose", Ogre::Vector3::ZERO);
-    EXPECT_TRUE(scopelet::sameObject(*left, *right));
     EXPECT_EQ(scopelet::otherParts(*left), std::vector<Ogre::Entity*>{right});
-    EXPECT_FALSE(scopelet::sameObject(*left, *other));
-    EXPECT_FALSE(scopelet::sameObject(*left, *loose));
-    EXPECT_TRUE(scopelet::otherParts(*other).empty());
+    EXPECT_EQ(scopelet::otherParts(*right), std::vector<Ogre::Entity*>{left});
+    EXPECT_TRUE(scopelet::otherParts(*other).empty()) << "another item's model is an object of its own";
+    EXPECT_TRUE(scopelet::otherParts(*loose).empty());
 
     const std::unique_ptr<TiXmlElement> written(items->toXml());
     items.reset();
     items = std::make_unique<Items>(written.get(), root(), sm, nullptr, exhibition(), &listener);
     const Item* read = items->find("Pair");
     ASSERT_EQ(read->getEntities().size(), 2u);
-    EXPECT_TRUE(scopelet::sameObject(*read->getEntities()[0], *read->getEntities()[1]));
+    EXPECT_EQ(scopelet::otherParts(*read->getEntities()[0]),
+              std::vector<Ogre::Entity*>{read->getEntities()[1]});
 }
 
 TEST_F(ItemsTest, RemovingAnItemDeletesItsFolderAndReportsItAfterwards)

@@ -270,20 +270,16 @@ TEST_F(OcclusionTest, PartsOfTheTargetsObjectHideNothing)
     const auto occlusion = [&] { return AABBOcclusionEvaluator().evaluate(view.get(), &targets); };
 
     EXPECT_FLOAT_EQ(occlusion(), 0.4f) << "unmarked, each entity is an object of its own";
-    EXPECT_FALSE(scopelet::sameObject(*body, *beak));
     EXPECT_TRUE(scopelet::otherParts(*body).empty());
 
     scopelet::markObjectNode(model);
     EXPECT_FLOAT_EQ(occlusion(), 0.2f) << "the beak is the duck seen; the stone still hides";
-    EXPECT_TRUE(scopelet::sameObject(*body, *beak));
-    EXPECT_TRUE(scopelet::sameObject(*beak, *body));
-    EXPECT_TRUE(scopelet::sameObject(*stone, *stone));
-    EXPECT_FALSE(scopelet::sameObject(*body, *stone));
     EXPECT_EQ(scopelet::otherParts(*body), std::vector<Ogre::Entity*>{beak});
+    EXPECT_EQ(scopelet::otherParts(*beak), std::vector<Ogre::Entity*>{body});
+    EXPECT_TRUE(scopelet::otherParts(*stone).empty());
 
     scopelet::markObjectNode(other);
     EXPECT_FLOAT_EQ(occlusion(), 0.2f) << "another object hides";
-    EXPECT_FALSE(scopelet::sameObject(*body, *stone));
     EXPECT_TRUE(scopelet::otherParts(*stone).empty());
 }
 

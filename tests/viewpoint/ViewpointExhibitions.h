@@ -9,6 +9,7 @@
 #include "TempDir.h"
 
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,8 @@ namespace qem::test {
 inline void writePoster(const std::filesystem::path& file)
 {
     std::filesystem::create_directories(file.parent_path());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     wxImage picture(320, 240);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) {
