@@ -286,12 +286,12 @@ INSTANTIATE_TEST_SUITE_P(Aspects, FramedForTheView, ::testing::Values(0.9f, 16.0
 // ---------------------------------------------------------------------------------------------------------
 // Among occluders: the duck stands among letters taller than the eye, with gaps between them narrower than
 // it, so that the letters hide it from where the camera would best frame it and only near the gaps is it seen
-// whole; the picture hangs behind a tall letter that hides it from its front. With every seed the view found
-// sees at least nine tenths of the item unhidden, by the pixel-accurate measure (which takes the item's own
-// other parts for the item seen), within the search the engine makes today (its own swarm for the geometric
-// evaluator, the smaller one above for the pixel-accurate one); the picture no more obliquely than past the
-// letter. In the stop's 4:3 frame the item shows whole; in the narrower frame of an editor taller than wide
-// the duck may not, and then the dialog says so.
+// whole; the picture hangs behind a tall letter that hides it from its front. With each of ten seeds (a case
+// each) the view found sees at least nine tenths of the item unhidden, by the pixel-accurate measure (which
+// takes the item's own other parts for the item seen), within the search the engine makes today (its own
+// swarm for the geometric evaluator, the smaller one above for the pixel-accurate one); the picture no more
+// obliquely than past the letter. In the stop's 4:3 frame the item shows whole; in the narrower frame of an
+// editor taller than wide the duck may not, and then the dialog says so.
 
 struct OccludedCase
 {
@@ -314,7 +314,7 @@ const OccludedCase kOccludedCases[] = {
     {"Picture", Evaluator::PixelAccurate, 4.0f / 3.0f},
 };
 
-class OccludedViews : public ::testing::TestWithParam<OccludedCase>
+class OccludedViews : public ::testing::TestWithParam<std::tuple<OccludedCase, std::uint32_t>>
 {
 protected:
     static void SetUpTestSuite() { ComputedViewsSuite(); }
@@ -322,55 +322,54 @@ protected:
 
 constexpr std::uint32_t kSeeds = 10;
 
-TEST_P(OccludedViews, SeeTheItemUnhiddenWithEverySeed)
+TEST_P(OccludedViews, SeeTheItemUnhidden)
 {
-    const OccludedCase& c = GetParam();
+    const auto& [c, seed] = GetParam();
     ExhibitionCopy copy("Letters");
     ASSERT_NE(copy.exhibition, nullptr);
     Ogre::Camera& view = *qem::runtime().view.firstPersonCamera;
     const Ogre::Real before = view.getAspectRatio();
     view.setAspectRatio(c.aspect);
     const Item& item = *copy.exhibition->findItem(c.item);
-    const bool picture = modelTypeOf(item.getFile()) == qem::ModelPicture;
     Ogre::Camera& camera = *qem::runtime().engineCamera;
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        SeededEngine engine(c.evaluator, seed);
-        qem::test::RecordingComputation computed;
-        auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(),
-                                    {c.item, "Letters", "Environment", {c.item}}, &computed);
-        click(dialog->getPanel()->m_buttonFindBestCamera);
-        ASSERT_EQ(computed.calls.size(), 1u);
-        const qem::test::PixelShares shares = qem::test::pixelShares(camera, item.getEntities().front());
-        EXPECT_GE(shares.unhidden, 0.9);
-        if (c.aspect == 4.0f / 3.0f)
-            EXPECT_GE(shares.inside, 0.98);
-        if (picture)
-            EXPECT_LE(qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
-                                                 getNodeBoundingBox(item.getNode()).getCenter()),
-                      60.0);
-        // The dialog says what the measure finds: never that the item is hidden, that part of it lies
-        // outside the view exactly when it does.
-        const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
-        EXPECT_EQ(warning.find("hidden"), std::string::npos) << warning;
-        EXPECT_EQ(warning.find(std::string("Part of \"") + c.item + "\""),
-                  shares.inside < 0.98 ? 0u : std::string::npos)
-            << warning;
-        if (seed == kSeeds) {
-            dialog->Move(620, 300);
-            qem::test::pumpEvents(50);
-            qem::test::screenshot("occluded", dialog.get());
-        }
-    }
+    SeededEngine engine(c.evaluator, seed);
+    qem::test::RecordingComputation computed;
+    auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(),
+                                {c.item, "Letters", "Environment", {c.item}}, &computed);
+    click(dialog->getPanel()->m_buttonFindBestCamera);
     view.setAspectRatio(before);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    const qem::test::PixelShares shares = qem::test::pixelShares(camera, item.getEntities().front());
+    EXPECT_GE(shares.unhidden, 0.9);
+    if (c.aspect == 4.0f / 3.0f)
+        EXPECT_GE(shares.inside, 0.98);
+    if (modelTypeOf(item.getFile()) == qem::ModelPicture)
+        EXPECT_LE(qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
+                                             getNodeBoundingBox(item.getNode()).getCenter()),
+                  60.0);
+    // The dialog says what the measure finds: never that the item is hidden, that part of it lies outside the
+    // view exactly when it does.
+    const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
+    EXPECT_EQ(warning.find("hidden"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find(std::string("Part of \"") + c.item + "\""),
+              shares.inside < 0.98 ? 0u : std::string::npos)
+        << warning;
+    if (seed == kSeeds) {
+        dialog->Move(620, 300);
+        qem::test::pumpEvents(50);
+        qem::test::screenshot("occluded", dialog.get());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, OccludedViews, ::testing::ValuesIn(kOccludedCases),
-                         [](const ::testing::TestParamInfo<OccludedCase>& info) {
-                             return std::string(info.param.item) +
-                                    (info.param.evaluator == Evaluator::Geometric ? "Geometric"
-                                                                                  : "PixelAccurate") +
-                                    (info.param.aspect < 1.0f ? "Narrow" : "");
+INSTANTIATE_TEST_SUITE_P(Letters, OccludedViews,
+                         ::testing::Combine(::testing::ValuesIn(kOccludedCases),
+                                            ::testing::Range(1u, kSeeds + 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<OccludedCase, std::uint32_t>>& info) {
+                             const OccludedCase& c = std::get<0>(info.param);
+                             return std::string(c.item) +
+                                    (c.evaluator == Evaluator::Geometric ? "Geometric" : "PixelAccurate") +
+                                    (c.aspect < 1.0f ? "Narrow" : "") + "Seed" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 // No camera at eye height sees the urn in its closed crate: the search ends as any search ends, with the
