@@ -665,7 +665,7 @@ TEST_F(StopViewpointDialog, DoubleClicksAndIconViewsMoveItemsLikeTheButtons)
     EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), wxNOT_FOUND);
     EXPECT_FALSE(dialog->m_buttonInclude->IsEnabled());
 
-    // An included entry double-clicked goes to the end of the available list, selected there.
+    // An included entry double-clicked goes back to its place in the available list, selected there.
     doubleClick(dialog->m_listBoxIncluded, 0);
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B"));
     EXPECT_THAT(labels(dialog->m_listCtrlAvailable), ElementsAre("Nobody", "B"));
