@@ -204,10 +204,10 @@ double wholeCompute(DialogVOI& dialog)
 /// alone; leaves the quality found.
 double bareSearch(ZovCore& engine, ZOVProblem* problem, float& quality)
 {
-    engine.setProblem(problem);
     engine.getCameraEvaluator()->setupEvaluation(problem);
     const Clock::time_point start = Clock::now();
-    quality = engine.findBestCamera(qem::runtime().engineCamera, 0.98f);
+    quality = engine.findBestCamera(qem::runtime().engineCamera, problem, engine.getSolver(),
+                                    engine.getCameraEvaluator(), 0.98f);
     const double seconds = qem::bench::secondsSince(start);
     engine.getCameraEvaluator()->cleanupEvaluation();
     return seconds;
@@ -238,7 +238,8 @@ void printScores(ZovCore& engine, ZOVProblem* problem)
     for (const auto& entry : problem->constraints) {
         char score[128];
         std::snprintf(score, sizeof score, " %s %.2f/%.2f;", entry.first.c_str(),
-                      double(engine.evaluateCamera(qem::runtime().engineCamera, entry.first)),
+                      double(engine.evaluateCamera(qem::runtime().engineCamera, problem, entry.first,
+                                                   engine.getCameraEvaluator())),
                       double(entry.second->weight));
         scores += score;
     }
@@ -288,7 +289,6 @@ public:
     {
         engine.setSolver(solver);
         engine.setCameraEvaluator(evaluator);
-        engine.problem = nullptr;
     }
     BenchSolver(const BenchSolver&) = delete;
     BenchSolver& operator=(const BenchSolver&) = delete;

@@ -24,6 +24,28 @@ void collectBelow(Ogre::SceneNode* node, std::vector<Ogre::SceneNode*>& nodes)
 
 } // namespace
 
+bool hasModelLoader(ModelType type)
+{
+    return type == ModelOsm || type == ModelDotScene || type == ModelPicture || type == ModelCollada;
+}
+
+bool loadModelByType(ModelType type, const std::string& path, Ogre::Root* root, Ogre::SceneNode* node,
+                     Ogre::RenderWindow* window, std::vector<std::string>* skipped)
+{
+    switch (type) {
+    case ModelOsm:
+        return OSMScene::createScene(path, node, window, skipped);
+    case ModelDotScene:
+        return loadDotSceneModel(path, node, window);
+    case ModelPicture:
+        return loadPicture(path, node);
+    case ModelCollada:
+        return loadColladaScene(root, node->getCreator(), node, path);
+    default:
+        return false;
+    }
+}
+
 bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
                        const std::string& group)
 {
