@@ -340,12 +340,14 @@ TEST_P(OccludedViews, SeeTheItemUnhidden)
     ASSERT_EQ(computed.calls.size(), 1u);
     const qem::test::PixelShares shares = qem::test::pixelShares(camera, item.getEntities().front());
     EXPECT_GE(shares.unhidden, 0.9);
-    if (c.aspect == 4.0f / 3.0f)
+    if (c.aspect == 4.0f / 3.0f) {
         EXPECT_GE(shares.inside, 0.98);
-    if (modelTypeOf(item.getFile()) == qem::ModelPicture)
+    }
+    if (modelTypeOf(item.getFile()) == qem::ModelPicture) {
         EXPECT_LE(qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
                                              getNodeBoundingBox(item.getNode()).getCenter()),
                   60.0);
+    }
     // The dialog says what the measure finds: never that the item is hidden, that part of it lies outside the
     // view exactly when it does.
     const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
