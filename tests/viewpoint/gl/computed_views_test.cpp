@@ -42,6 +42,7 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -436,6 +437,18 @@ std::string storedProblem(const std::string& document, const std::string& stop)
     return {};
 }
 
+/// The stored problem as it reads: a constraint's target names its item, and the place of the entity among
+/// the item's entities (the first, where a file leaves it out) is written out beside it.
+std::string withPlaces(std::string problem)
+{
+    for (std::size_t at = 0; (at = problem.find(" object0=\"Duck\"", at)) != std::string::npos;) {
+        at += std::strlen(" object0=\"Duck\"");
+        if (problem.compare(at, 11, " entity0=\"0") != 0)
+            problem.insert(problem.find(" />", at), " entity0=\"0\"");
+    }
+    return problem;
+}
+
 // A problem that an earlier dialog stored for the duck (Size asked three quarters of the view, Orientation
 // the back side) keeps its values: it reads as stored, is written back the same, and computes as it stands in
 // the problem settings. Only opening the stop-viewpoint dialog on it rebuilds it with today's constraints,
@@ -465,7 +478,7 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     };
     expectStored();
     const std::string written = qem::test::readFile(copy.dir.path() / "Pond" / "Pond.qem");
-    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), withPlaces(storedProblem(written, "Yard")));
     EXPECT_NE(storedProblem(written, "Yard"), "");
 
     SeededEngine engine(Evaluator::Geometric);
@@ -480,7 +493,7 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     ASSERT_EQ(computed.calls.size(), 1u);
     EXPECT_GT(computed.calls[0].quality, 0.0f);
     expectStored();
-    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), withPlaces(storedProblem(written, "Yard")));
 
     auto dialog = std::make_unique<DialogVOI>(copy.host, copy.exhibition.get(), qem::runtime().engineCamera,
                                               qem::runtime().view.firstPersonCamera,
