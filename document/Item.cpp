@@ -8,6 +8,7 @@
 #include "StructureFiles.h"
 
 #include "MgrIntersectionTest.h"
+#include "ZOVTarget.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
@@ -134,6 +135,7 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
         contactPoint = vectorFromXml(constraint->FirstChildElement("contact"));
         surfaceNormal = vectorFromXml(constraint->FirstChildElement("normal"));
     }
+    markObject();
     qem::readImageFile(getFolderPath(exhibitionFolder) + kThumbnail, mThumbnail);
 }
 
@@ -142,6 +144,7 @@ Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindo
     : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
               {qem::ModelLights::LeftOut, false, {}})
 {
+    markObject();
     renderThumbnail(exhibitionFolder);
     placeInFrontOfViewer();
     reportImportWarning();
@@ -159,6 +162,12 @@ Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, c
     // show whole.
     computeHalfSize();
     placeInFrontOfViewer();
+}
+
+void Item::markObject()
+{
+    if (getNode())
+        scopelet::markObjectNode(getNode());
 }
 
 TiXmlElement* Item::toXml() const

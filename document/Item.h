@@ -117,6 +117,9 @@ public:
 
 private:
     void placeInFrontOfViewer();
+    /// Makes the node the node of one object for the camera engine: the model's parts do not hide one another
+    /// from its occlusion measures (scopelet::markObjectNode).
+    void markObject();
 
     Ogre::Image mThumbnail;
 };

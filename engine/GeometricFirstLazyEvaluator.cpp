@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -190,9 +192,16 @@ float AABBOcclusionEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*
     const Ogre::Entity* target = targets->front()->entity;
     const Ogre::Vector3 from = scopelet::cameraPosition(camera->camera);
     const Ogre::AxisAlignedBox box = targetBox(targets);
+    // Another part of the target's object in front of it is the object seen, not something that hides it.
+    // The parts are looked up once something other than the target is met.
+    std::optional<std::vector<Ogre::Entity*>> parts;
     const auto blocked = [&](const Ogre::Vector3& to) {
         const ClosestRayCastHit hit = MgrIntersectionTest::RayCheck(from, to);
-        return hit.hit && hit.entity != target;
+        if (!hit.hit || hit.entity == target)
+            return false;
+        if (!parts)
+            parts = scopelet::otherParts(*target);
+        return std::find(parts->begin(), parts->end(), hit.entity) == parts->end();
     };
     int total = 0;
     for (const Ogre::Vector3& corner : corners(box))

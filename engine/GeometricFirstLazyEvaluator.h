@@ -99,8 +99,8 @@ public:
 
 /// Occlusion: nine rays through the collision-query service's world from the camera, to the eight corners
 /// of the target's box (1 each) and to its centre (2); a ray counts when it meets something other than the
-/// target's entity first, and not when it meets the target or nothing. The result is the total / 10, from 0
-/// (unoccluded) to 1.
+/// target's object first (its entity, or another part of the object it belongs to: scopelet::otherParts),
+/// and not when it meets the object or nothing. The result is the total / 10, from 0 (unoccluded) to 1.
 class SCOPELET_EXPORT AABBOcclusionEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:

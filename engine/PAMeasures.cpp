@@ -15,6 +15,8 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using scopelet::offscreen::NULL_SCHEME;
 
@@ -90,6 +92,30 @@ public:
 private:
     Ogre::SceneManager* sceneManager;
     Ogre::Rect pixels;
+};
+
+/// Entities hidden while it lives, each shown again as it was.
+class HiddenWhileAlive
+{
+public:
+    explicit HiddenWhileAlive(std::vector<Ogre::Entity*> entities) : entities(std::move(entities))
+    {
+        for (Ogre::Entity* entity : this->entities) {
+            wasVisible.push_back(entity->getVisible());
+            entity->setVisible(false);
+        }
+    }
+    ~HiddenWhileAlive()
+    {
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            entities[i]->setVisible(wasVisible[i]);
+    }
+    HiddenWhileAlive(const HiddenWhileAlive&) = delete;
+    HiddenWhileAlive& operator=(const HiddenWhileAlive&) = delete;
+
+private:
+    std::vector<Ogre::Entity*> entities;
+    std::vector<bool> wasVisible;
 };
 
 } // namespace
@@ -253,8 +279,10 @@ float PAOcclusionEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget
     setOffScreenMaterial(target, "ZOV_OSR_Occlusion");
     follow(evaluated);
     // Under the blue scheme every opaque object in view is drawn, blended, and only where it covers the
-    // target does it count: a scissor round the target's box spares filling the rest of the image.
+    // target does it count: a scissor round the target's box spares filling the rest of the image. The other
+    // parts of the target's object are left out: in front of the target they are the object seen.
     {
+        const HiddenWhileAlive otherParts(scopelet::otherParts(*target));
         std::optional<Scissor> scissor;
         Ogre::Rect pixels;
         if (screenRectangle(camera, target->getWorldBoundingBox(true), image->getWidth(), image->getHeight(),

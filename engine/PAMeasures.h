@@ -43,7 +43,8 @@ public:
 };
 
 /// The share of the target's visible pixels that other objects cover: the target is drawn red and, under the
-/// blue scheme, every opaque object in front of it adds cyan, which makes a pixel white.
+/// blue scheme, every opaque object in front of it adds cyan, which makes a pixel white. The other parts of
+/// the target's object (scopelet::otherParts) are not drawn: in front of the target they are the object seen.
 class SCOPELET_EXPORT PAOcclusionEvaluator : public ZOVPAColorEvaluator
 {
 public:

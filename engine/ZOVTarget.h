@@ -5,9 +5,12 @@
 #include <OgreAxisAlignedBox.h>
 #include <OgreSphere.h>
 
+#include <vector>
+
 namespace Ogre {
 class Camera;
 class Entity;
+class SceneNode;
 } // namespace Ogre
 
 /// A constraint's target: one entity of the caller's scene, not owned. The program reads `entity` directly.
@@ -35,3 +38,16 @@ public:
 
     Ogre::Camera* camera;
 };
+
+namespace scopelet {
+
+/// Marks `node` as the node of one object whose entities hang below it, as the parts of a model hang below
+/// the node the program gives the model: the occlusion measures take a part of the target's object in front
+/// of the target for the object itself, seen, not for something that hides it. An entity below no marked
+/// node is an object of its own.
+SCOPELET_EXPORT void markObjectNode(Ogre::SceneNode* node);
+/// The other parts of the entity's object: the entities below the nearest marked node above it but the entity
+/// itself, in the order of the node tree; none for an object of its own.
+SCOPELET_EXPORT std::vector<Ogre::Entity*> otherParts(const Ogre::Entity& entity);
+
+} // namespace scopelet

@@ -7,6 +7,7 @@
 #include "Connectivity.h"
 #include "Exhibition.h"
 
+#include "DefaultEngine.h"
 #include "ErrorReport.h"
 #include "FormKit.h"
 #include "RuntimeState.h"
@@ -14,9 +15,12 @@
 
 #include "ConstraintFactory.h"
 #include "EngineOwnership.h"
+#include "PixelAccurateEvaluator.h"
+#include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
 #include "ZOVTarget.h"
+#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
@@ -29,11 +33,14 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -77,10 +84,10 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
                      Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem,
                      ListenerComputation* listener)
     : wDialogVOI(parent, wxID_ANY, _("Compute Stop Viewpoint"), wxDefaultPosition, wxSize(550, 400)),
-      exhibition(exhibition), problem(problem), userCamera(userCamera)
+      exhibition(exhibition), problem(problem), engine(engine), listener(listener), userCamera(userCamera)
 {
     setUpZones();
-    panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, listener);
+    panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, this);
     panel->setSimpleMode();
     m_sizerComputation->Add(panel, 1, wxEXPAND, 0);
     m_panelComputation->Layout();
@@ -223,7 +230,7 @@ void DialogVOI::onZoneChanged()
                 continue;
             if (zone > 0 && !getNodeBoundingBox(item->getNode()).intersects(zoneBoxes[std::size_t(zone)]))
                 continue;
-            append(m_listBoxAvailable, m_listCtrlAvailable, item.get());
+            insert(m_listBoxAvailable, m_listCtrlAvailable, item.get(), int(m_listBoxAvailable->GetCount()));
         }
     }
 
@@ -240,8 +247,11 @@ void DialogVOI::includeSelected(bool rebuild)
 {
     const int selected = m_listBoxAvailable->GetSelection();
     if (selected != wxNOT_FOUND) {
-        move(m_listBoxAvailable, m_listCtrlAvailable, selected, m_listBoxIncluded, m_listCtrlIncluded);
-        m_listCtrlIncluded->EnsureVisible(m_listCtrlIncluded->GetItemCount() - 1);
+        Item* item = take(m_listBoxAvailable, m_listCtrlAvailable, selected);
+        const int at =
+            insert(m_listBoxIncluded, m_listCtrlIncluded, item, int(m_listBoxIncluded->GetCount()));
+        selectOnly(m_listBoxIncluded, at);
+        m_listCtrlIncluded->EnsureVisible(at);
     }
     if (rebuild)
         rebuildProblem();
@@ -251,25 +261,25 @@ void DialogVOI::onRemoveSelected()
 {
     const int selected = m_listBoxIncluded->GetSelection();
     if (selected != wxNOT_FOUND)
-        move(m_listBoxIncluded, m_listCtrlIncluded, selected, m_listBoxAvailable, m_listCtrlAvailable);
+        selectOnly(m_listBoxAvailable,
+                   insertAvailable(take(m_listBoxIncluded, m_listCtrlIncluded, selected)));
     rebuildProblem();
 }
 
 void DialogVOI::onIncludeAll()
 {
-    for (unsigned i = 0; i < m_listBoxAvailable->GetCount(); ++i)
-        append(m_listBoxIncluded, m_listCtrlIncluded, itemAt(m_listBoxAvailable, int(i)));
-    m_listBoxAvailable->Clear();
-    m_listCtrlAvailable->DeleteAllItems();
+    while (!m_listBoxAvailable->IsEmpty())
+        insert(m_listBoxIncluded, m_listCtrlIncluded, take(m_listBoxAvailable, m_listCtrlAvailable, 0),
+               int(m_listBoxIncluded->GetCount()));
+    selectOnly(m_listBoxIncluded, wxNOT_FOUND);
     rebuildProblem();
 }
 
 void DialogVOI::onRemoveAll()
 {
-    for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i)
-        append(m_listBoxAvailable, m_listCtrlAvailable, itemAt(m_listBoxIncluded, int(i)));
-    m_listBoxIncluded->Clear();
-    m_listCtrlIncluded->DeleteAllItems();
+    while (!m_listBoxIncluded->IsEmpty())
+        insertAvailable(take(m_listBoxIncluded, m_listCtrlIncluded, 0));
+    selectOnly(m_listBoxAvailable, wxNOT_FOUND);
     rebuildProblem();
 }
 
@@ -372,6 +382,95 @@ Ogre::AxisAlignedBox DialogVOI::includedItemsBox() const
             box.merge(getNodeBoundingBox(item->getNode()));
     }
     return box;
+}
+
+std::vector<qem::ItemInView> DialogVOI::includedItemsInView(Ogre::Camera* camera)
+{
+    std::vector<qem::ItemInView> items;
+    if (!problem || !engine || !engine->evaluator || !camera)
+        return items;
+    const std::string failure = qem::engineFailure([&] {
+        // The geometric evaluator measures boxes and rays: what it finds wrong with an item is measured again
+        // on renderings, which say how much.
+        const bool rendered = dynamic_cast<PixelAccurateEvaluator*>(engine->evaluator) != nullptr;
+        qem::Evaluation evaluation(engine->evaluator, problem);
+        ZOVCamera view(camera);
+        const auto constraint = [this](const std::string& id) -> const ZOVConstraint* {
+            const auto found = problem->constraints.find(id);
+            return found == problem->constraints.end() ? nullptr : found->second;
+        };
+        for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
+            const ItemConstraintIds ids{int(i)};
+            const ZOVConstraint* occlusion = constraint(ids.occlusion);
+            std::vector<const ZOVConstraint*> inView;
+            for (std::size_t entity = 0; constraint(ids.inViewOf(entity)); ++entity)
+                inView.push_back(constraint(ids.inViewOf(entity)));
+            // Every included item has its constraints since the last rebuild, which every computation
+            // follows.
+            if (!occlusion || inView.empty())
+                continue;
+            // The raw value of a constraint's measure, as the search had it before the constraint's range.
+            const auto measured = [&view](const ZOVConstraint* constraint) {
+                std::vector<ZOVTarget*> targets = constraint->targets;
+                return constraint->softEvaluator ? constraint->softEvaluator->evaluate(&view, &targets)
+                                                 : 0.0f;
+            };
+            qem::ItemInView item;
+            item.name = itemAt(m_listBoxIncluded, int(i))->getName();
+            item.hidden = measured(occlusion);
+            for (const ZOVConstraint* constraint : inView)
+                item.inView = std::min(item.inView, measured(constraint));
+            if (!rendered && !qem::showsWhole(item)) {
+                std::vector<Ogre::Entity*> parts;
+                for (const ZOVConstraint* constraint : inView)
+                    parts.push_back(constraint->targets.front()->entity);
+                item = qem::renderedInView(item.name, camera, occlusion->targets.front()->entity, parts);
+            }
+            items.push_back(item);
+        }
+    });
+    if (!failure.empty()) {
+        qem::logMessage("The computed view was not checked: " + failure);
+        items.clear();
+    }
+    return items;
+}
+
+void DialogVOI::cameraComputed(Ogre::Camera* camera, float quality)
+{
+    if (listener)
+        listener->cameraComputed(camera, quality);
+    showViewWarning(qem::viewWarning(includedItemsInView(camera)));
+}
+
+void DialogVOI::cameraEvaluated(Ogre::Camera* camera, float quality, std::string report)
+{
+    if (listener)
+        listener->cameraEvaluated(camera, quality, std::move(report));
+}
+
+void DialogVOI::searchRunning(bool running)
+{
+    if (listener)
+        listener->searchRunning(running);
+}
+
+void DialogVOI::showViewWarning(const wxString& text)
+{
+    // Nothing to lay out again when the row stays hidden.
+    if (text.empty() && !m_textViewWarning->IsShown())
+        return;
+    m_textViewWarning->SetLabel(text);
+    if (!text.empty()) {
+        // The text takes the dialog's width beside the sign, in as many lines as it needs.
+        const int margins = 4 * 5 + 2 * 5;
+        m_textViewWarning->Wrap(
+            std::max(200, GetClientSize().x - m_bitmapViewWarning->GetBestSize().x - margins));
+    }
+    GetSizer()->Show(m_sizerViewWarning, !text.empty(), true);
+    // The dialog grows to hold the text below the lists rather than take its room from them.
+    qem::forms::growToFit(this);
+    Layout();
 }
 
 void DialogVOI::updateButtons()
@@ -487,21 +586,39 @@ void DialogVOI::includedSelected()
     rebuildProblem();
 }
 
-void DialogVOI::append(wxListBox* list, wxListCtrl* icons, Item* item)
+int DialogVOI::insert(wxListBox* list, wxListCtrl* icons, Item* item, int index)
 {
     const wxString name = qem::toWx(item->getName());
-    list->Append(name, static_cast<void*>(item));
-    icons->InsertItem(icons->GetItemCount(), name, itemIndex(item));
+    list->Insert(name, unsigned(index), static_cast<void*>(item));
+    icons->InsertItem(index, name, itemIndex(item));
+    return index;
 }
 
-void DialogVOI::move(wxListBox* fromList, wxListCtrl* fromIcons, int index, wxListBox* toList,
-                     wxListCtrl* toIcons)
+int DialogVOI::insertAvailable(Item* item)
 {
-    Item* item = itemAt(fromList, index);
-    fromList->Delete(unsigned(index));
-    fromIcons->DeleteItem(index);
-    append(toList, toIcons, item);
-    toList->SetSelection(int(toList->GetCount()) - 1);
+    const int place = itemIndex(item);
+    int index = 0;
+    while (unsigned(index) < m_listBoxAvailable->GetCount() &&
+           itemIndex(itemAt(m_listBoxAvailable, index)) < place)
+        ++index;
+    return insert(m_listBoxAvailable, m_listCtrlAvailable, item, index);
+}
+
+Item* DialogVOI::take(wxListBox* list, wxListCtrl* icons, int index)
+{
+    Item* item = itemAt(list, index);
+    list->Delete(unsigned(index));
+    icons->DeleteItem(index);
+    return item;
+}
+
+void DialogVOI::selectOnly(wxListBox* list, int index)
+{
+    // A list whose selected entry was deleted may have passed the selection on to the next one (GTK does):
+    // both lists are set anew.
+    wxListBox* other = list == m_listBoxAvailable ? m_listBoxIncluded : m_listBoxAvailable;
+    other->SetSelection(wxNOT_FOUND);
+    list->SetSelection(index);
 }
 
 void DialogVOI::swapIncluded(int a, int b)

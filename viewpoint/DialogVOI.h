@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ViewCheck.h"
 #include "wDialogVOI.h"
+
+#include "Listener.h"
 
 #include <OgreAxisAlignedBox.h>
 
@@ -9,7 +12,6 @@
 
 class Exhibition;
 class Item;
-class ListenerComputation;
 class PanelComputation;
 class ZOVProblem;
 class ZovCore;
@@ -23,12 +25,19 @@ class Camera;
 /// (the whole environment or a cell of its structure) and the items the view must show, most important
 /// first; after every change of the item lists the stop's problem is rewritten in place (bounds from the zone
 /// and the items, four weighted constraints per item and one more in-view constraint for each further entity
-/// of a model). The embedded computation panel, in simple mode, computes the camera and reports it.
+/// of a model). The embedded computation panel, in simple mode, computes the camera and reports it; the
+/// dialog passes the report on and, when the view found leaves an included item hidden or partly outside it,
+/// says so under the lists (which item, how much of it is hidden, what may give a better view) until the next
+/// computation.
+///
+/// The available items keep the order of the exhibition's items, wherever an item comes back from; the
+/// included ones keep the order the author gives them. After a move of one item, that item is selected where
+/// it went and nothing else is; after a move of all, nothing is.
 ///
 /// The dialog owns neither the exhibition nor the problem; it frees what it takes out of the problem or
 /// replaces in it (EngineOwnership.h). Items whose model did not load have no entity to aim at and are
 /// never offered. The caller runs it modally and destroys it afterwards (runStopViewpointDialog).
-class DialogVOI : public wDialogVOI
+class DialogVOI : public wDialogVOI, private ListenerComputation
 {
 public:
     /// The cameras, the engine record and the listener (may be none) go to the computation panel; the
@@ -46,8 +55,11 @@ public:
     void onZoneChanged();
     /// Moves the selected available item to the end of the included ones, selected there.
     void includeSelected(bool rebuild);
+    /// Moves the selected included item back to its place among the available ones, selected there.
     void onRemoveSelected();
+    /// Appends every available item to the included ones, in their order.
     void onIncludeAll();
+    /// Moves every included item back to its place among the available ones.
     void onRemoveAll();
     void onMoveDown();
     void onMoveUp();
@@ -60,6 +72,11 @@ public:
     void updateButtons();
     /// The item's place in the exhibition's item list, or -1.
     int itemIndex(const Item* item) const;
+    /// How each included item shows in the camera's view, in the included list's order, by the measures of
+    /// its constraints under the engine's evaluator (set up for the measuring, cleaned up afterwards); an
+    /// item the geometric evaluator does not find whole and unhidden is measured again on renderings
+    /// (qem::renderedInView). Empty when the evaluator fails.
+    std::vector<qem::ItemInView> includedItemsInView(Ogre::Camera* camera);
 
     PanelComputation* getPanel() const { return panel; }
     /// The box of each zone, in the zone choice's order: the environment's, then each cell's.
@@ -82,14 +99,26 @@ protected:
     void OnMoveUpClick(wxCommandEvent& event) override;
 
 private:
+    // The computation panel's report, passed on to the dialog's listener; a computed view is checked.
+    void cameraComputed(Ogre::Camera* camera, float quality) override;
+    void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
+    void searchRunning(bool running) override;
+    /// Shows the text under the lists, or hides its row when the text is empty.
+    void showViewWarning(const wxString& text);
+
     void setUpZones();
     void setUpItemImages();
     void availableSelected();
     void includedSelected();
-    /// Appends the item to a text list and its icon view.
-    void append(wxListBox* list, wxListCtrl* icons, Item* item);
-    /// Moves the entry at `index` of one list to the end of the other.
-    void move(wxListBox* fromList, wxListCtrl* fromIcons, int index, wxListBox* toList, wxListCtrl* toIcons);
+    /// Puts the item into a text list and its icon view at `index`; returns that index.
+    int insert(wxListBox* list, wxListCtrl* icons, Item* item, int index);
+    /// Puts the item into the available list and its icon view at its place in the exhibition's item order;
+    /// returns that index.
+    int insertAvailable(Item* item);
+    /// Takes the entry at `index` out of a text list and its icon view; returns its item.
+    Item* take(wxListBox* list, wxListCtrl* icons, int index);
+    /// Selects the entry `index` of one text list (none with wxNOT_FOUND) and nothing in the other.
+    void selectOnly(wxListBox* list, int index);
     void swapIncluded(int a, int b);
     Item* itemAt(const wxListBox* list, int index) const;
     /// The boxes of the included items (those with entities) merged.
@@ -97,6 +126,9 @@ private:
 
     Exhibition* exhibition;
     ZOVProblem* problem;
+    ZovCore* engine;
+    /// Hears of the computation panel's reports after the dialog (may be none).
+    ListenerComputation* listener;
     /// The author's view, whose frame the items are framed for (qem::framingAspectRatio).
     Ogre::Camera* userCamera;
     PanelComputation* panel = nullptr;

@@ -14,9 +14,16 @@ constexpr float kFrameShare = 0.75f;
 constexpr float kFarPart = 0.75f;
 /// The share of the items' size, along each axis, in which the camera may look.
 constexpr float kMiddlePart = 0.25f;
-/// Being whole in view weighs this many times being unoccluded: a cut costs more than any other constraint
-/// of the item could give back.
+/// Being whole in view weighs this many times the distance.
 constexpr double kWholeWeight = 2.0;
+/// Being seen weighs this many times the distance: more than the distance and the side together (a picture's
+/// side weighs as much as its distance), so that a view with the item hidden never outscores one that sees
+/// it, however near the first stands to the wanted distance and side.
+constexpr double kSeenWeight = 3.0;
+/// How far off its normal a picture may be seen, in radians: square on fits best, and the credit falls
+/// evenly to none at 75 degrees, where little of its face shows. Where something stands before a picture, the
+/// view that sees it least obliquely past the obstacle still wins over any more oblique one.
+constexpr double kPictureSide = 75.0 * M_PI / 180.0;
 
 } // namespace
 
@@ -53,11 +60,11 @@ ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
         item.isFinite() && group.isFinite() ? item.getCenter().distance(group.getCenter()) : 0.0f;
     const float framed = at(kFrameShare);
     ItemConstraintNumbers numbers;
-    numbers.occlusion = {0.0f, 0.0f, 1.0f, float(n)};
+    numbers.occlusion = {0.0f, 0.0f, kAcceptablyHidden, float(kSeenWeight * n)};
     numbers.inView = {1.0f, 0.0f, 1.0f, float(kWholeWeight * n)};
     numbers.distance = {std::sqrt(framed * framed + offset * offset), std::max(0.0f, at(1.0f) - offset),
                         at(kFarPart * kFrameShare) + offset, float(n)};
-    numbers.orientation = picture ? ConstraintNumbers{0.0f, 0.0f, float(M_PI / 6), float(n)}
+    numbers.orientation = picture ? ConstraintNumbers{0.0f, 0.0f, float(kPictureSide), float(n)}
                                   : ConstraintNumbers{0.0f, 0.0f, float(M_PI / 2), float(n / 5)};
     return numbers;
 }

@@ -18,6 +18,10 @@ namespace qem {
 /// only adds room at the sides. 4:3 without a view.
 float framingAspectRatio(const Ogre::Camera* view);
 
+/// The share of an item that a view may leave hidden behind other things: none fits best, and a view that
+/// hides this much of it or more gets none of the credit for showing it.
+constexpr float kAcceptablyHidden = 0.1f;
+
 /// The values of one constraint: the raw value that fits best, the acceptable range and the weight.
 struct ConstraintNumbers
 {
@@ -45,18 +49,19 @@ float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre
 /// The values for the included item at `index` of `count` (the first weighs most: as many times the last
 /// one's weight as there are items from it on), a picture or a model, whose box is `item`, when the included
 /// items together (`group`, their boxes merged) are framed in a frame of that aspect ratio and vertical field
-/// of view:
-/// - the item whole in view (each entity of a model; a picture's face), which outweighs the rest (the
-///   pixel-accurate measure scores a part cut off by its share, and no gain in distance or side may make up
-///   for it);
-/// - not hidden behind anything;
+/// of view. Weighed against the distance's weight:
+/// - the item whole in view (each entity of a model; a picture's face), twice as much (the pixel-accurate
+///   measure scores a part cut off by its share, and a gain in distance or side should not make up for it);
+/// - not hidden behind anything, three times as much, more than the distance and the side together: a view
+///   with a tenth of the item or more hidden gets none of this credit, so that the search prefers a view
+///   that sees the item to one that stands at the wanted distance and side behind something;
 /// - the camera as far away as frames the items together at three quarters of the frame (framingDistance);
 ///   nearer than where they fill the frame, or farther than where they fill three quarters of that, is out of
 ///   range. An item off the group's centre is wanted as far as it lies to the side of the view's axis, and
 ///   its range widens by its offset either way;
-/// - seen from its front (+Z, the side a picture shows its face on): a picture within 30 degrees of its
-///   normal, which weighs as much as being unoccluded; a model from its front half, a fifth of that, as few
-///   models show which side is their front.
+/// - seen from its front (+Z, the side a picture shows its face on): a picture square on, less the farther
+///   off its normal up to 75 degrees, as much; a model from its front half, a fifth, as few models show which
+///   side is their front.
 ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
                                             const Ogre::AxisAlignedBox& item,
                                             const Ogre::AxisAlignedBox& group, float aspectRatio,

@@ -4,6 +4,7 @@
 #include "PanelProgress.h"
 #include "ProblemCheck.h"
 #include "RenderPreview.h"
+#include "ViewCheck.h"
 
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
@@ -40,28 +41,6 @@
 #include <vector>
 
 namespace {
-
-/// The evaluator set up on the problem for as long as it lives, cleaned up when it goes however the
-/// computation ended.
-class Evaluation
-{
-public:
-    Evaluation(ZOVCameraEvaluator* evaluator, ZOVProblem* problem) : evaluator(evaluator)
-    {
-        evaluator->setupEvaluation(problem);
-    }
-    ~Evaluation()
-    {
-        const std::string failure = qem::engineFailure([this] { evaluator->cleanupEvaluation(); });
-        if (!failure.empty())
-            qem::logMessage("The camera evaluator was not cleaned up: " + failure);
-    }
-    Evaluation(const Evaluation&) = delete;
-    Evaluation& operator=(const Evaluation&) = delete;
-
-private:
-    ZOVCameraEvaluator* evaluator;
-};
 
 /// While a search runs, only the Stop button of the window that holds the panel can be used: every other
 /// window of the program is disabled (the modal dialogs around the panel would disable the others anyway),
@@ -232,7 +211,7 @@ void PanelComputation::onFindBestCamera()
         // The view is framed for the author's view and the stop's picture alike.
         computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
         failure = qem::engineFailure([&] {
-            Evaluation evaluation(engine->evaluator, problem);
+            qem::Evaluation evaluation(engine->evaluator, problem);
             quality = engine->findBestCamera(
                 computedCamera, problem, engine->solver, engine->evaluator, 0.98f,
                 [this](const ZOVSearchProgress& progress) { return followSearch(progress); });
@@ -293,7 +272,7 @@ void PanelComputation::onEvaluateCamera()
     clearRows();
 
     const std::string failure = qem::engineFailure([&] {
-        Evaluation evaluation(engine->evaluator, problem);
+        qem::Evaluation evaluation(engine->evaluator, problem);
         // Constraints by id, compared byte by byte: "InView 10" before "InView 2".
         for (const auto& entry : problem->constraints) {
             const float value =

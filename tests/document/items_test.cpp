@@ -12,6 +12,7 @@
 #include "SceneHelpers.h"
 
 #include "MgrIntersectionTest.h"
+#include "ZOVTarget.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -96,6 +97,38 @@ TEST_F(ItemsTest, ImportedItemsJoinTheListInOrderAndAreReported)
     EXPECT_EQ(items->findByNode(second->getNode()), second);
     EXPECT_EQ(items->findByNode(nullptr), nullptr);
     EXPECT_EQ(items->findByNode(static_cast<Ogre::SceneNode*>(second->getNode()->getChild(0))), nullptr);
+}
+
+// Each item's model is one object for the camera engine, imported or read: its parts do not hide one another
+// from the occlusion measures, while another item's parts, or the environment's, are other things.
+TEST_F(ItemsTest, AnItemsPartsAreOneObjectForTheCameraEngine)
+{
+    const fs::path folder = dir / "models" / "pair";
+    qem::test::writeBoxScene(folder, "box", Ogre::ColourValue::Red);
+    writeFile(folder / "pair.scene",
+              R"(<scene formatVersion="1.1"><nodes>
+                   <node name="left"><position x="-1" y="0" z="0"/><entity name="left" meshFile="box.mesh"/></node>
+                   <node name="right"><position x="1" y="0" z="0"/><entity name="right" meshFile="box.mesh"/></node>
+                 </nodes></scene>)");
+    Item* pair = add("Pair", (folder / "pair.scene").string());
+    Item* vase = add("Vase");
+    ASSERT_EQ(pair->getEntities().size(), 2u);
+    Ogre::Entity* left = pair->getEntities()[0];
+    Ogre::Entity* right = pair->getEntities()[1];
+    Ogre::Entity* other = vase->getEntities().front();
+    Ogre::Entity* loose = addCube("Loose", Ogre::Vector3::ZERO);
+    EXPECT_EQ(scopelet::otherParts(*left), std::vector<Ogre::Entity*>{right});
+    EXPECT_EQ(scopelet::otherParts(*right), std::vector<Ogre::Entity*>{left});
+    EXPECT_TRUE(scopelet::otherParts(*other).empty()) << "another item's model is an object of its own";
+    EXPECT_TRUE(scopelet::otherParts(*loose).empty());
+
+    const std::unique_ptr<TiXmlElement> written(items->toXml());
+    items.reset();
+    items = std::make_unique<Items>(written.get(), root(), sm, nullptr, exhibition(), &listener);
+    const Item* read = items->find("Pair");
+    ASSERT_EQ(read->getEntities().size(), 2u);
+    EXPECT_EQ(scopelet::otherParts(*read->getEntities()[0]),
+              std::vector<Ogre::Entity*>{read->getEntities()[1]});
 }
 
 TEST_F(ItemsTest, RemovingAnItemDeletesItsFolderAndReportsItAfterwards)

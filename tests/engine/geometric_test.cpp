@@ -242,6 +242,47 @@ TEST_F(OcclusionTest, RaysCountWhatOtherObjectsHide)
     }
 }
 
+// The parts of one object (the entities below a node marked as an object's, as the program marks a model's)
+// do not hide one another: a ray that meets another part of the target's object first meets the object. An
+// entity of another object, or of none, hides as before.
+TEST_F(OcclusionTest, PartsOfTheTargetsObjectHideNothing)
+{
+    const auto part = [this](Ogre::SceneNode* object, const std::string& name, const Ogre::Vector3& centre,
+                             const Ogre::Vector3& size) {
+        Ogre::Entity* entity = sm->createEntity(name, Ogre::SceneManager::PT_CUBE);
+        Ogre::SceneNode* node = object->createChildSceneNode(centre);
+        node->setScale(size / 100);
+        node->attachObject(entity);
+        return entity;
+    };
+    Ogre::SceneNode* model = sm->getRootSceneNode()->createChildSceneNode("model");
+    Ogre::SceneNode* other = sm->getRootSceneNode()->createChildSceneNode("other");
+    Ogre::Entity* body = part(model, "body", {0, 0, 0}, {1, 1, 1});
+    // In front of the centre, as a duck's beak may be; and a stone that hides two corners (see above).
+    Ogre::Entity* beak = part(model, "beak", {0, 0, 2.5f}, {0.1f, 0.1f, 0.1f});
+    Ogre::Entity* stone = part(other, "stone", {0.35f, 0.35f, 1.5f}, {0.2f, 0.2f, 0.2f});
+    sm->getRootSceneNode()->_update(true, false);
+    for (Ogre::Entity* entity : {body, beak, stone})
+        MgrIntersectionTest::Add(entity);
+    ZOVTarget target(body);
+    std::vector<ZOVTarget*> targets{&target};
+    pose({0, 0, 5}, {0, 0, 0}, kPi / 3);
+    const auto occlusion = [&] { return AABBOcclusionEvaluator().evaluate(view.get(), &targets); };
+
+    EXPECT_FLOAT_EQ(occlusion(), 0.4f) << "unmarked, each entity is an object of its own";
+    EXPECT_TRUE(scopelet::otherParts(*body).empty());
+
+    scopelet::markObjectNode(model);
+    EXPECT_FLOAT_EQ(occlusion(), 0.2f) << "the beak is the duck seen; the stone still hides";
+    EXPECT_EQ(scopelet::otherParts(*body), std::vector<Ogre::Entity*>{beak});
+    EXPECT_EQ(scopelet::otherParts(*beak), std::vector<Ogre::Entity*>{body});
+    EXPECT_TRUE(scopelet::otherParts(*stone).empty());
+
+    scopelet::markObjectNode(other);
+    EXPECT_FLOAT_EQ(occlusion(), 0.2f) << "another object hides";
+    EXPECT_TRUE(scopelet::otherParts(*stone).empty());
+}
+
 TEST_F(GeometricTest, SetUpAttachesOneMeasurePerMeasurableKind)
 {
     ZOVTarget target(addBox("box", {0, 0, 0}, {1, 1, 1}));

@@ -1,8 +1,11 @@
 #pragma once
 
-// How a computed view shows a box, measured on the camera alone (nothing is rendered), for the tests and the
-// benchmark of the viewpoint computation: how much of the box lies inside the view, how much of the frame
-// the box covers on screen, and from how far off its front a flat item is seen.
+// How a computed view shows an item, for the tests and the benchmark of the viewpoint computation: on the
+// camera alone (nothing is rendered), how much of its box lies inside the view, how much of the frame the box
+// covers on screen, and from how far off its front a flat item is seen; and by the pixel-accurate measures,
+// how much of an entity is unhidden and how much of it lies inside the view.
+
+#include "ViewCheck.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreCamera.h>
@@ -64,6 +67,24 @@ inline double degreesOffFront(const Ogre::Camera& camera, const Ogre::Quaternion
     const Ogre::Vector3 toCamera = (camera.getDerivedPosition() - centre).normalisedCopy();
     const float cosine = std::clamp(orientation.zAxis().dotProduct(toCamera), -1.0f, 1.0f);
     return Ogre::Radian(std::acos(cosine)).valueDegrees();
+}
+
+/// What the pixel-accurate measures find of an entity in a camera's view.
+struct PixelShares
+{
+    /// The share of its pixels in the view that nothing but its own object covers; 0 when none is in the
+    /// view.
+    double unhidden;
+    /// The share of it inside the view volume; 0 when none is.
+    double inside;
+};
+
+/// Renders the entity from the camera with the pixel-accurate evaluator's occlusion and in-view measures
+/// (qem::renderedInView). The camera's scene needs a renderer that renders off screen.
+inline PixelShares pixelShares(Ogre::Camera& camera, Ogre::Entity* entity)
+{
+    const qem::ItemInView item = qem::renderedInView({}, &camera, entity, {entity});
+    return {item.hidden < 0.0f ? 0.0 : 1.0 - item.hidden, std::max(0.0, double(item.inView))};
 }
 
 } // namespace qem::test

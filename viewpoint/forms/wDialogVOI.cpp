@@ -3,6 +3,7 @@
 #include "FormKit.h"
 #include "ViewpointArt.h"
 
+#include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -11,6 +12,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -141,6 +143,16 @@ wDialogVOI::wDialogVOI(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     m_splitterOuter->SplitHorizontally(upper, lower, 165);
     top->Add(m_splitterOuter, 1, wxEXPAND, 5);
+
+    // What the last view computed leaves unseen, shown by the subclass when there is something to say.
+    m_sizerViewWarning = new wxBoxSizer(wxHORIZONTAL);
+    m_bitmapViewWarning =
+        new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_OTHER));
+    m_sizerViewWarning->Add(m_bitmapViewWarning, 0, wxALL, 5);
+    m_textViewWarning = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_sizerViewWarning->Add(m_textViewWarning, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(m_sizerViewWarning, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    top->Show(m_sizerViewWarning, false, true);
 
     m_buttonClose = new wxButton(this, wxID_CLOSE, _("Close"));
     top->Add(m_buttonClose, 0, wxALIGN_RIGHT | wxALL, 5);

@@ -13,7 +13,9 @@ class wxChoice;
 class wxListBox;
 class wxPanel;
 class wxSplitterWindow;
+class wxStaticBitmap;
 class wxStaticLine;
+class wxStaticText;
 
 /// The stop-viewpoint dialog's base. Above, an outer splitter holds an inner one with the computation pane
 /// (empty: the subclass puts the computation panel into its sizer) and the zone thumbnails; below, the
@@ -23,7 +25,8 @@ class wxStaticLine;
 /// event, once the dialog has its size.
 ///
 /// The ">" button and a double click on an available item share `OnIncludeClick`; "<" and a double click on
-/// an included item share `OnRemoveClick`. Under the splitter, "Close" ends the dialog; it is the dialog's
+/// an included item share `OnRemoveClick`. Under the splitter, a row with a warning sign and a text, built
+/// hidden, says what a computed view leaves unseen; below it "Close" ends the dialog; it is the dialog's
 /// escape button, so the Escape key and the close box end it the same way.
 class wDialogVOI : public wxDialog
 {
@@ -51,6 +54,9 @@ public:
     wxListCtrl* m_listCtrlIncluded;
     wxBitmapButton* m_buttonMoveDown;
     wxBitmapButton* m_buttonMoveUp;
+    wxBoxSizer* m_sizerViewWarning;
+    wxStaticBitmap* m_bitmapViewWarning;
+    wxStaticText* m_textViewWarning;
     wxButton* m_buttonClose;
 
 protected:

@@ -24,6 +24,19 @@ public:
     using PixelSceneTest::look;
     using PixelSceneTest::target;
 
+    /// Hangs the entities below one node marked as an object's, where their nodes keep their places.
+    void oneObject(const std::vector<Ogre::Entity*>& parts)
+    {
+        Ogre::SceneNode* object = sm->getRootSceneNode()->createChildSceneNode();
+        for (Ogre::Entity* part : parts) {
+            Ogre::SceneNode* node = part->getParentSceneNode();
+            node->getParentSceneNode()->removeChild(node);
+            object->addChild(node);
+        }
+        scopelet::markObjectNode(object);
+        sm->getRootSceneNode()->_update(true, false);
+    }
+
     /// The measure's value for the test camera.
     float measure(ZOVPASoftConstraintEvaluator& evaluator, std::vector<ZOVTarget*>& measured)
     {
@@ -112,6 +125,15 @@ const MeasureCase measureCases[] = {
          return new PAOcclusionEvaluator(sm, W, H);
      },
      0.5f, 1.0f / 60},
+    {"occlusion by another part of the target's object",
+     [](PixelMeasureTest& t, Ogre::SceneManager* sm, Targets& ts) {
+         // The wall of the half covered case, but a part of the target's object.
+         Ogre::Entity* far = t.addBox("far", {0, 0, -300}, {100, 100, 100});
+         t.oneObject({far, t.addBox("wall", {-50, 0, -150}, {100, 200, 20})});
+         ts = {t.target(far)};
+         return new PAOcclusionEvaluator(sm, W, H);
+     },
+     0, 0},
     {"occlusion by nothing in front",
      [](PixelMeasureTest& t, Ogre::SceneManager* sm, Targets& ts) {
          ts = {t.target(t.addBox("near", {0, 0, -150}, {100, 100, 100}))};
@@ -160,6 +182,24 @@ TEST_P(PixelMeasureCaseTest, MeasuresTheKnownAnswer)
 
 INSTANTIATE_TEST_SUITE_P(Measures, PixelMeasureCaseTest, ::testing::ValuesIn(measureCases),
                          qem::test::CaseName());
+
+// The occlusion measure leaves the other parts of the target's object out of its picture only: another
+// object still hides, and afterwards each part shows as it did, a part the author hid staying hidden.
+TEST_F(PixelMeasureTest, OcclusionLeavesOutTheOtherPartsOfTheTargetsObjectForItsPictureOnly)
+{
+    Ogre::Entity* far = addBox("far", {0, 0, -300}, {100, 100, 100});
+    Ogre::Entity* wall = addBox("wall", {-50, 0, -150}, {100, 200, 20}); // before the left half
+    Ogre::Entity* hiddenPart = addBox("hidden part", {0, 0, -100}, {10, 10, 10});
+    addBox("screen", {50, 0, -150}, {100, 200, 20}); // another object, before the right half
+    oneObject({far, wall, hiddenPart});
+    hiddenPart->setVisible(false);
+    std::vector<ZOVTarget*> measured{target(far)};
+    PAOcclusionEvaluator occlusion(sm, W, H);
+
+    EXPECT_NEAR(measure(occlusion, measured), 0.5f, 1.0f / 60);
+    EXPECT_TRUE(wall->getVisible());
+    EXPECT_FALSE(hiddenPart->getVisible());
+}
 
 TEST_F(PixelMeasureTest, ATargetOutOfViewIsNotMeasured)
 {

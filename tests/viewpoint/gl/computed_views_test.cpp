@@ -2,15 +2,18 @@
 // an author runs it, with each camera evaluator on a seeded swarm: for each item of the sample exhibition
 // alone in the room that holds it, for the sample's stop "Sculptures" with its three items, and for the items
 // of an exhibition made of other programs' files (tests/fixtures/viewpoint/Pond). The view it finds must show
-// each item whole; a single item must cover a tenth to three quarters of the frame, and a picture be seen
-// within 30 degrees of its face's normal. A problem an earlier dialog stored reads, writes and computes as it
-// stands.
+// each item whole, and the dialog say nothing against it; a single item must cover a tenth to three quarters
+// of the frame, and a picture be seen within 30 degrees of its face's normal. Among occluders
+// (tests/fixtures/viewpoint/Letters) the view it finds sees the item unhidden with every seed where some view
+// does, and where none does the dialog says which item is hidden. A problem an earlier dialog stored reads,
+// writes and computes as it stands.
 
 #include "EngineDoubles.h"
 #include "FindWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestPanel.h"
 #include "ViewFraming.h"
+#include "ViewpointExhibitions.h"
 #include "ViewpointScene.h"
 
 #include "DialogVOI.h"
@@ -34,8 +37,8 @@
 #include <wx/dialog.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 
 #include <tinyxml.h>
 
@@ -61,7 +64,7 @@ enum class Evaluator
 struct ViewCase
 {
     const char* name;
-    const char* exhibition; ///< "Sample" or "Pond"
+    const char* exhibition; ///< "Sample", "Pond" or "Letters"
     const char* zone;
     std::vector<const char*> items;
 };
@@ -99,17 +102,7 @@ public:
     explicit ExhibitionCopy(const std::string& which)
     {
         qem::test::TestPanel& panel = qem::test::startedRuntime(640, 480);
-        fs::path document;
-        if (which == "Sample") {
-            const fs::path sample = fs::path(qem::applicationDir()) / "Samples" / "Sample Exhibition";
-            fs::copy(sample, dir.path() / "Sample", fs::copy_options::recursive);
-            document = dir.path() / "Sample" / "Sample Exhibition.qem";
-        } else {
-            fs::copy(qem::test::fixturesDir() / "viewpoint" / which, dir.path() / which,
-                     fs::copy_options::recursive);
-            writePoster(dir.path() / which / "Poster" / "poster.png");
-            document = dir.path() / which / (which + ".qem");
-        }
+        const fs::path document = qem::test::copyViewpointExhibition(which, dir.path());
         exhibition = Exhibition::load(panel.getSceneManager(), panel.getRoot(), panel.getRenderWindow(),
                                       document.string(), nullptr);
         host = new wxFrame(nullptr, wxID_ANY, "Host", wxPoint(700, 40), wxSize(400, 300));
@@ -124,35 +117,22 @@ public:
     ExhibitionCopy(const ExhibitionCopy&) = delete;
     ExhibitionCopy& operator=(const ExhibitionCopy&) = delete;
 
-    /// A picture of 4 x 3 proportions as a camera gives one, with a frame so that its edges show.
-    static void writePoster(const fs::path& file)
-    {
-        fs::create_directories(file.parent_path());
-        wxImage picture(320, 240);
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x) {
-                const bool edge = x < 12 || y < 12 || x >= 308 || y >= 228;
-                picture.SetRGB(x, y, edge ? 40 : 60 + x / 2, edge ? 30 : 120 + y / 3,
-                               edge ? 20 : 200 - x / 4);
-            }
-        picture.SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-    }
-
     qem::test::TempDir dir;
     std::unique_ptr<Exhibition> exhibition;
     wxFrame* host = nullptr;
 };
 
 /// The engine's evaluator and solver replaced for one test: the evaluator asked for and a swarm seeded alike
-/// every time. The pixel-accurate evaluator renders for every candidate, so its swarm is smaller than the
-/// engine's (60 particles over 40 passes instead of 300 over 200).
+/// every time. The geometric evaluator's swarm is the engine's own (300 particles over 200 passes); the
+/// pixel-accurate evaluator renders for every candidate, so its swarm is smaller (60 particles over 40
+/// passes).
 class SeededEngine
 {
 public:
-    explicit SeededEngine(Evaluator kind)
+    explicit SeededEngine(Evaluator kind, std::uint32_t seed = kSeed)
         : engine(*qem::runtime().engine), solver(engine.solver), evaluator(engine.evaluator),
           geometric(qem::runtime().sceneManager, "QEM Evaluator"),
-          pixel(qem::runtime().sceneManager, "QEM Evaluator"), seeded(kSeed, "QEM Solver")
+          pixel(qem::runtime().sceneManager, "QEM Evaluator"), seeded(seed, "QEM Solver")
     {
         if (kind == Evaluator::Geometric)
             seeded.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
@@ -229,6 +209,7 @@ TEST_P(ComputedViews, ShowEachItemWholeAtAUsefulSizeAPictureFromTheFront)
     ASSERT_EQ(computed.calls.size(), 1u);
     qem::test::pumpEvents(50);
     qem::test::screenshot("computed", dialog.get());
+    EXPECT_FALSE(dialog->m_textViewWarning->IsShown()) << dialog->m_textViewWarning->GetLabel();
 
     const Ogre::Camera& camera = *qem::runtime().engineCamera;
     for (const char* name : c.items) {
@@ -299,6 +280,139 @@ TEST_P(FramedForTheView, ShowsTheItemsWholeInTheAuthorsViewAndInTheStopsPicture)
 INSTANTIATE_TEST_SUITE_P(Aspects, FramedForTheView, ::testing::Values(0.9f, 16.0f / 9.0f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              return info.param < 1.0f ? std::string("Narrow") : std::string("Wide");
+                         });
+
+// ---------------------------------------------------------------------------------------------------------
+// Among occluders: the duck stands among letters taller than the eye, with gaps between them narrower than
+// it, so that the letters hide it from where the camera would best frame it and only near the gaps is it seen
+// whole; the picture hangs behind a tall letter that hides it from its front. With each of ten seeds (a case
+// each) the view found sees at least nine tenths of the item unhidden, by the pixel-accurate measure (which
+// takes the item's own other parts for the item seen), within the search the engine makes today (its own
+// swarm for the geometric evaluator, the smaller one above for the pixel-accurate one); the picture no more
+// obliquely than past the letter. In the stop's 4:3 frame the item shows whole; in the narrower frame of an
+// editor taller than wide the duck may not, and then the dialog says so.
+
+struct OccludedCase
+{
+    const char* item;
+    Evaluator evaluator;
+    float aspect; ///< of the author's view
+};
+
+std::ostream& operator<<(std::ostream& out, const OccludedCase& c)
+{
+    return out << c.item << " " << c.evaluator << " " << c.aspect;
+}
+
+const OccludedCase kOccludedCases[] = {
+    {"Duck", Evaluator::Geometric, 4.0f / 3.0f},
+    {"Picture", Evaluator::Geometric, 4.0f / 3.0f},
+    {"Duck", Evaluator::Geometric, 0.9f},
+    {"Picture", Evaluator::Geometric, 0.9f},
+    {"Duck", Evaluator::PixelAccurate, 4.0f / 3.0f},
+    {"Picture", Evaluator::PixelAccurate, 4.0f / 3.0f},
+};
+
+class OccludedViews : public ::testing::TestWithParam<std::tuple<OccludedCase, std::uint32_t>>
+{
+protected:
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
+};
+
+constexpr std::uint32_t kSeeds = 10;
+
+TEST_P(OccludedViews, SeeTheItemUnhidden)
+{
+    const auto& [c, seed] = GetParam();
+    ExhibitionCopy copy("Letters");
+    ASSERT_NE(copy.exhibition, nullptr);
+    Ogre::Camera& view = *qem::runtime().view.firstPersonCamera;
+    const Ogre::Real before = view.getAspectRatio();
+    view.setAspectRatio(c.aspect);
+    const Item& item = *copy.exhibition->findItem(c.item);
+    Ogre::Camera& camera = *qem::runtime().engineCamera;
+    SeededEngine engine(c.evaluator, seed);
+    qem::test::RecordingComputation computed;
+    auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(),
+                                {c.item, "Letters", "Environment", {c.item}}, &computed);
+    click(dialog->getPanel()->m_buttonFindBestCamera);
+    view.setAspectRatio(before);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    const qem::test::PixelShares shares = qem::test::pixelShares(camera, item.getEntities().front());
+    EXPECT_GE(shares.unhidden, 0.9);
+    if (c.aspect == 4.0f / 3.0f) {
+        EXPECT_GE(shares.inside, 0.98);
+    }
+    if (modelTypeOf(item.getFile()) == qem::ModelPicture) {
+        EXPECT_LE(qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
+                                             getNodeBoundingBox(item.getNode()).getCenter()),
+                  60.0);
+    }
+    // The dialog says what the measure finds: never that the item is hidden, that part of it lies outside the
+    // view exactly when it does.
+    const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
+    EXPECT_EQ(warning.find("hidden"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find(std::string("Part of \"") + c.item + "\""),
+              shares.inside < 0.98 ? 0u : std::string::npos)
+        << warning;
+    if (seed == kSeeds) {
+        dialog->Move(620, 300);
+        qem::test::pumpEvents(50);
+        qem::test::screenshot("occluded", dialog.get());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, OccludedViews,
+                         ::testing::Combine(::testing::ValuesIn(kOccludedCases),
+                                            ::testing::Range(1u, kSeeds + 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<OccludedCase, std::uint32_t>>& info) {
+                             const OccludedCase& c = std::get<0>(info.param);
+                             return std::string(c.item) +
+                                    (c.evaluator == Evaluator::Geometric ? "Geometric" : "PixelAccurate") +
+                                    (c.aspect < 1.0f ? "Narrow" : "") + "Seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// No camera at eye height sees the urn in its closed crate: the search ends as any search ends, with the
+// best view it found, which the author may still take, and the dialog says that the urn is hidden and what
+// may give a better view.
+class EnclosedItem : public ::testing::TestWithParam<Evaluator>
+{
+protected:
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
+};
+
+TEST_P(EnclosedItem, IsNamedAsHiddenInTheDialog)
+{
+    ExhibitionCopy copy("Letters");
+    ASSERT_NE(copy.exhibition, nullptr);
+    SeededEngine engine(GetParam());
+    qem::test::RecordingComputation computed;
+    auto dialog = openWithItems(copy, copy.exhibition->getEntryStop()->getViewpoint().getProblem(),
+                                {"Urn", "Letters", "Environment", {"Urn"}}, &computed);
+    EXPECT_FALSE(dialog->m_textViewWarning->IsShown());
+    click(dialog->getPanel()->m_buttonFindBestCamera);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    EXPECT_EQ(computed.calls[0].name, "cameraComputed");
+    EXPECT_EQ(computed.calls[0].camera, qem::runtime().engineCamera);
+    // Grown by the warning, the dialog shows whole higher up the screen.
+    dialog->Move(620, 300);
+    qem::test::pumpEvents(50);
+    qem::test::screenshot("enclosed", dialog.get());
+    EXPECT_TRUE(dialog->m_textViewWarning->IsShownOnScreen());
+    const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
+    EXPECT_NE(warning.find("\"Urn\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("hidden"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("You may still use this view."), std::string::npos) << warning;
+    // The warning row takes its room from the lists, which stay in the dialog.
+    EXPECT_GT(dialog->m_listBoxIncluded->GetSize().y, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, EnclosedItem,
+                         ::testing::Values(Evaluator::Geometric, Evaluator::PixelAccurate),
+                         [](const ::testing::TestParamInfo<Evaluator>& info) {
+                             return info.param == Evaluator::Geometric ? std::string("Geometric")
+                                                                       : std::string("PixelAccurate");
                          });
 
 /// The printed "problem" element of the stop's viewpoint in a document's text.

@@ -33,6 +33,8 @@
 
 #include <gmock/gmock.h>
 
+#include <gtk/gtk.h>
+
 #include <cmath>
 #include <functional>
 
@@ -107,7 +109,7 @@ protected:
         return {{"Distance " + k, "DistanceToCamera", n, distance.desiredValue, distance.minValue,
                  distance.maxValue, item},
                 {"InView " + k, "InViewVolume", 2 * n, 1, 0, 1, item},
-                {"Occlusion " + k, "Occlusion", n, 0, 0, 1, item},
+                {"Occlusion " + k, "Occlusion", 3 * n, 0, 0, 0.1f, item},
                 {"Orientation " + k, "Orientation", n / 5, 0, 0, float(M_PI / 2), item}};
     }
 
@@ -532,6 +534,114 @@ const ButtonsCase buttonsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, DialogButtons, ::testing::ValuesIn(buttonsCases), qem::test::CaseName());
 
 // ---------------------------------------------------------------------------------------------------------
+// The lists after each move, as the author sees them and as the buttons follow them: the available items in
+// the exhibition's order wherever an item comes back from, the included ones in the order given, the moved
+// item selected where it went and nothing else (nothing after a move of all).
+
+/// The row the list shows selected, asked of the toolkit's own widget; -1 for none.
+int shownSelection(wxListBox* list)
+{
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter row;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(list->m_treeview), &model, &row))
+        return -1;
+    GtkTreePath* path = gtk_tree_model_get_path(model, &row);
+    const int index = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return index;
+}
+
+/// A click on a row as the toolkit's widget takes it: the keyboard cursor goes to the row, which is selected,
+/// and the list reports the selection as it reports the author's.
+void clickRow(wxListBox* list, int index)
+{
+    GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+    gtk_tree_view_set_cursor(list->m_treeview, path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+    qem::test::pumpEvents(20);
+}
+
+struct ListStep
+{
+    const char* button; ///< ">", "<", ">>>" or "<<<"
+    int select;         ///< the entry selected first in the list the button moves from; -1: as it stands
+    std::vector<std::string> available;
+    std::vector<std::string> included;
+    int availableSelected; ///< -1 for none
+    int includedSelected;
+};
+
+struct ListCase
+{
+    const char* name;
+    std::vector<ListStep> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListCase& c)
+{
+    return out << c.name;
+}
+
+class ListMoves : public StopViewpointDialog, public ::testing::WithParamInterface<ListCase>
+{
+};
+
+TEST_P(ListMoves, KeepASelectionThatWorksAndTheItemsInOrder)
+{
+    auto dialog = openDialog();
+    qem::test::pumpEvents(20);
+    int step = 0;
+    for (const ListStep& s : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(++step) + " " + s.button);
+        const std::string button = s.button;
+        if (s.select >= 0)
+            clickRow(button == ">" ? dialog->m_listBoxAvailable : dialog->m_listBoxIncluded, s.select);
+        wxButton* pressed = button == ">"     ? dialog->m_buttonInclude
+                            : button == "<"   ? dialog->m_buttonRemove
+                            : button == ">>>" ? dialog->m_buttonIncludeAll
+                                              : dialog->m_buttonRemoveAll;
+        click(pressed);
+        qem::test::pumpEvents(20);
+
+        EXPECT_EQ(entries(dialog->m_listBoxAvailable), s.available);
+        EXPECT_EQ(labels(dialog->m_listCtrlAvailable), s.available);
+        EXPECT_EQ(entries(dialog->m_listBoxIncluded), s.included);
+        EXPECT_EQ(labels(dialog->m_listCtrlIncluded), s.included);
+        EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(),
+                  s.availableSelected == -1 ? wxNOT_FOUND : s.availableSelected);
+        EXPECT_EQ(dialog->m_listBoxIncluded->GetSelection(),
+                  s.includedSelected == -1 ? wxNOT_FOUND : s.includedSelected);
+        EXPECT_EQ(shownSelection(dialog->m_listBoxAvailable), s.availableSelected);
+        EXPECT_EQ(shownSelection(dialog->m_listBoxIncluded), s.includedSelected);
+        EXPECT_EQ(dialog->m_buttonInclude->IsEnabled(), s.availableSelected >= 0);
+        EXPECT_EQ(dialog->m_buttonRemove->IsEnabled(), s.includedSelected >= 0);
+    }
+}
+
+const ListCase listCases[] = {
+    {"OneByOne",
+     {{">", 1, {"A", "C"}, {"B"}, -1, 0},
+      {">", 0, {"C"}, {"B", "A"}, -1, 1},
+      {"<", 0, {"B", "C"}, {"A"}, 0, -1},
+      {">", 1, {"B"}, {"A", "C"}, -1, 1}}},
+    {"BackAndForthWithoutSelectingAgain",
+     {{">", 0, {"B", "C"}, {"A"}, -1, 0},
+      {"<", -1, {"A", "B", "C"}, {}, 0, -1},
+      {">", -1, {"B", "C"}, {"A"}, -1, 0}}},
+    {"AllBackInTheExhibitionsOrder",
+     {{">", 2, {"A", "B"}, {"C"}, -1, 0},
+      {">", 0, {"B"}, {"C", "A"}, -1, 1},
+      {"<<<", -1, {"A", "B", "C"}, {}, -1, -1}}},
+    {"AllIncludedAfterTheFirst",
+     {{">", 1, {"A", "C"}, {"B"}, -1, 0},
+      {">>>", -1, {}, {"B", "A", "C"}, -1, -1},
+      {"<", 1, {"A"}, {"B", "C"}, 0, -1},
+      {"<<<", -1, {"A", "B", "C"}, {}, -1, -1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ListMoves, ::testing::ValuesIn(listCases), qem::test::CaseName());
+
+// ---------------------------------------------------------------------------------------------------------
 // The other ways of moving items.
 
 TEST_F(StopViewpointDialog, DoubleClicksAndIconViewsMoveItemsLikeTheButtons)
@@ -555,7 +665,7 @@ TEST_F(StopViewpointDialog, DoubleClicksAndIconViewsMoveItemsLikeTheButtons)
     EXPECT_EQ(dialog->m_listBoxAvailable->GetSelection(), wxNOT_FOUND);
     EXPECT_FALSE(dialog->m_buttonInclude->IsEnabled());
 
-    // An included entry double-clicked goes to the end of the available list, selected there.
+    // An included entry double-clicked goes back to its place in the available list, selected there.
     doubleClick(dialog->m_listBoxIncluded, 0);
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B"));
     EXPECT_THAT(labels(dialog->m_listCtrlAvailable), ElementsAre("Nobody", "B"));
