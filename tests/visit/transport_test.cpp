@@ -184,9 +184,10 @@ TEST_F(TransportTest, CarriesAroundThePillarWhereNoRouteStartsOrEnds)
             const Ogre::Vector3 at = getAvatarPosition();
             EXPECT_FALSE(onThePillar(at)) << "frame " << frames << " at " << at;
             closer |= at.distance(c.goal) < away - 0.25f;
-            if (!closer)
+            if (!closer) {
                 EXPECT_LE(at.distance(c.goal), away + 0.25f)
                     << "backs away at frame " << frames << ": " << at;
+            }
             frame(50);
         }
         EXPECT_TRUE(closer);

@@ -175,8 +175,9 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                                 << "through the wall at x " << wall << ", z " << z;
                         }
                     closer |= at.distance(goal) < away - square;
-                    if (!closer)
+                    if (!closer) {
                         EXPECT_LE(at.distance(goal), away + square) << "backs away to " << at;
+                    }
                     before = at;
                     updateVisit(50);
                 }
