@@ -177,9 +177,11 @@ TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
                     EXPECT_EQ(names, expected);
                     for (std::size_t i = 0; i < shown.size(); ++i) {
                         EXPECT_TRUE(inside(shown[i], float(width), float(height))) << shown[i];
-                        for (std::size_t j = i + 1; j < shown.size(); ++j)
-                            if (mustBeApart(shown[i], shown[j], width))
+                        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                            if (mustBeApart(shown[i], shown[j], width)) {
                                 EXPECT_TRUE(apart(shown[i], shown[j])) << shown[i] << " and " << shown[j];
+                            }
+                        }
                     }
                     return true;
                 });
