@@ -10,6 +10,7 @@
 #include "SerializerKRD.h"
 #include "Snapshot.h"
 #include "ZOVProblem.h"
+#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
