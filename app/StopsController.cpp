@@ -432,7 +432,7 @@ void StopsController::onRename(wxCommandEvent&)
     if (qem::guardedCall(&mForm, [&] { exhibition()->renameStop(stop->getName(), *name); }) &&
         stop->getName() == *name) {
         mForm.m_listStops->SetString(static_cast<unsigned>(index), qem::toWx(*name));
-        showRenamed();
+        mHost.showRenamed();
     }
 }
 
