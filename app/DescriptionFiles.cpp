@@ -7,6 +7,7 @@
 
 #include <wx/font.h>
 #include <wx/mstream.h>
+#include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtexthtml.h>
@@ -77,6 +78,9 @@ void addDescriptionFormats()
         wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
     if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_HTML))
         wxRichTextBuffer::AddHandler(new wxRichTextHTMLHandler);
+    // The pictures a page holds, in whatever form the author brings them.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxInitAllImageHandlers();
 }
 
 wxFont descriptionFont()

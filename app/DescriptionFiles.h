@@ -16,7 +16,8 @@ class wxString;
 
 namespace qem {
 
-/// Makes sure the rich-text control can read and write its XML document and write HTML pages.
+/// Makes sure the rich-text control can read and write its XML document and write HTML pages, and that the
+/// toolkit reads every picture format a page may hold.
 void addDescriptionFormats();
 
 /// The base font of a description's text: 18 points, roman (serif), normal style and weight.

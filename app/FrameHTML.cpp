@@ -232,11 +232,6 @@ void FrameHTML::OnListClick(wxCommandEvent&)
 
 void FrameHTML::OnImageClick(wxCommandEvent&)
 {
-    static const bool pictureReaders = [] {
-        wxInitAllImageHandlers();
-        return true;
-    }();
-    (void)pictureReaders;
     wxFileDialog dialog(this, _("Choose the Image"), qem::startFolder(), wxEmptyString,
                         qem::forms::caselessWildcard(wxImage::GetImageExtWildcard()), wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, wxT("filedlg"));

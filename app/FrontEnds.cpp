@@ -12,7 +12,6 @@
 #include "VisitorFile.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -85,14 +84,6 @@ FrontEnds programFrontEnds(ListenerClose&)
     frontEnds.viewer = viewer;
     frontEnds.editor = editor;
     return frontEnds;
-}
-
-std::string sampleExhibitionPath(const std::string& appFolder)
-{
-    wxFileName document(wxString::FromUTF8(appFolder), "Sample Exhibition.qem");
-    document.AppendDir("Samples");
-    document.AppendDir("Sample Exhibition");
-    return document.GetFullPath().utf8_string();
 }
 
 } // namespace qem

@@ -3,6 +3,10 @@
 // How start-up makes the program's front ends. The application object calls only these entries, so tests
 // give it recording ones and start no renderer; the program's own are programFrontEnds().
 
+// The sample exhibition's path, which start-up's sample question opens, is the model's
+// (qem::sampleExhibitionPath, Process.h), where the player and the viewer reach it too.
+#include "Process.h"
+
 #include <functional>
 #include <string>
 
@@ -30,9 +34,5 @@ struct FrontEnds
 
 /// The program's front ends; `owner` is the application object.
 FrontEnds programFrontEnds(ListenerClose& owner);
-
-/// The sample exhibition's document below the application folder: "Samples/Sample Exhibition/Sample
-/// Exhibition.qem".
-std::string sampleExhibitionPath(const std::string& appFolder);
 
 } // namespace qem

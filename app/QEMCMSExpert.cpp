@@ -1,9 +1,11 @@
 // The editor frame's expert mode: the switch that puts the "Advanced" menu on the menu bar and takes it off
-// again, and the frame's keys, the menus' and the hidden one that toggles expert mode. While it is on, the
-// Stops page's Compute opens the stop's problem settings in place of the stop-viewpoint dialog.
+// again, and the frame's keys, the menus' and the hidden one that toggles expert mode. The computation of a
+// stop's viewpoint the Stops page asks for runs the dialog of the mode: while expert mode is on, the stop's
+// problem settings in place of the stop-viewpoint dialog.
 
 #include "QEMCMS.h"
 
+#include "DialogVOI.h"
 #include "Exhibition.h"
 #include "ExpertDialogs.h"
 #include "FormKit.h"
@@ -13,6 +15,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
+#include <utility>
 #include <vector>
 
 void QEMCMS::installKeys()
@@ -25,6 +28,28 @@ void QEMCMS::installKeys()
     SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { setExpertMode(!expertMode); }, mExpertToggleId);
+}
+
+std::optional<qem::ViewPose> QEMCMS::computeViewpoint(Stop& stop)
+{
+    computedView.reset();
+    runViewpointDialog(stop);
+    return std::exchange(computedView, std::nullopt);
+}
+
+void QEMCMS::runViewpointDialog(Stop& stop)
+{
+    if (viewpointDialogStandIn)
+        viewpointDialogStandIn(stop);
+    else if (expertMode)
+        runExpertComputation(stop);
+    else
+        runStopViewpointDialog(stop);
+}
+
+void QEMCMS::runStopViewpointDialog(Stop& stop)
+{
+    qem::runStopViewpointDialog(this, exhibition.get(), stop.getViewpoint().getProblem(), this);
 }
 
 void QEMCMS::runExpertComputation(Stop& stop)

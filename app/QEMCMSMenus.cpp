@@ -12,6 +12,7 @@
 #include "FileFilters.h"
 #include "GuardedCall.h"
 #include "Opener.h"
+#include "PartEdit.h"
 #include "Process.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
@@ -392,8 +393,9 @@ void QEMCMS::OnShowStructureSelected(wxCommandEvent& event)
 
 void QEMCMS::OnZovParametersSelected(wxCommandEvent&)
 {
-    editPart([] { return writeEngineXml(); },
-             [&] { qem::showZovSettings(this, qem::runtime().engine.get(), renderView->getSceneManager()); });
+    qem::editPart(
+        this, exhibition.get(), [] { return writeEngineXml(); },
+        [&] { qem::showZovSettings(this, mRuntime.engine.get(), renderView->getSceneManager()); });
 }
 
 void QEMCMS::OnShowLogSelected(wxCommandEvent&)

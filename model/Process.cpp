@@ -37,6 +37,14 @@ std::string applicationDir()
     return withSeparator(exe.GetPath().utf8_string());
 }
 
+std::string sampleExhibitionPath(const std::string& appFolder)
+{
+    wxFileName document(wxString::FromUTF8(appFolder), "Sample Exhibition.qem");
+    document.AppendDir("Samples");
+    document.AppendDir("Sample Exhibition");
+    return document.GetFullPath().utf8_string();
+}
+
 std::string userDataPath()
 {
     std::string dir;

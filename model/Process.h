@@ -12,6 +12,10 @@ namespace qem {
 /// The application folder (the program file's folder), ending with the path separator.
 std::string applicationDir();
 
+/// The sample exhibition's document below the application folder `appFolder` (with or without its trailing
+/// separator): "Samples/Sample Exhibition/Sample Exhibition.qem".
+std::string sampleExhibitionPath(const std::string& appFolder);
+
 /// The per-user data folder, made when missing, ending with the separator: the XDG data folder
 /// ($XDG_DATA_HOME, else ~/.local/share) followed by the application's name (the program file's name, "qem").
 /// The environment variable QEM_USER_DATA_DIR overrides it, so tests never touch the real one.
