@@ -4,7 +4,8 @@
 // items of about 5 000 triangles with one texture each, 30 stops with their thumbnails, 5 tours) is loaded
 // and saved several times; in the same run its environment and item files are loaded straight through the
 // COLLADA loader. Targets: a load takes at most 1.15 times the direct model loads, a save at most 0.1 times a
-// load.
+// load. Printed beside them: how many times a load of the document and the direct loads read each model file
+// (target: once).
 //
 // Beside them, for a view of where the rest of a load goes, the same models' collision objects and the
 // environment's walkable structure read from its images, each on its own.
@@ -22,6 +23,7 @@
 #include "BenchScene.h"
 #include "BenchTiming.h"
 #include "Connectivity.h"
+#include "FileReads.h"
 
 #include "ConstraintFactory.h"
 #include "EngineOwnership.h"
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -220,6 +223,32 @@ int main(int argc, char** argv)
     std::printf("    the models' collision objects        %8.1f ms\n", adding * 1000);
     std::printf("    the walkable structure from images   %8.1f ms\n", reading * 1000);
     std::printf("  load / direct loads        %8.3f   (target at most 1.15)\n", load / direct);
+    {
+        // The reads of each model file: one load of the document, then one direct load of each.
+        qem::bench::countReadsOf(".dae");
+        auto exhibition = Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
+        const std::map<std::string, int> documentReads = qem::bench::fileReads();
+        exhibition.reset();
+        qem::bench::countReadsOf(".dae");
+        std::vector<Ogre::SceneNode*> nodes;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            nodes.push_back(sm->getRootSceneNode()->createChildSceneNode("Counted " + std::to_string(i)));
+            loadColladaScene(Ogre::Root::getSingletonPtr(), sm, nodes.back(), files[i]);
+        }
+        const std::map<std::string, int> directReads = qem::bench::fileReads();
+        for (Ogre::SceneNode* node : nodes)
+            qem::unloadModel(node);
+        const auto most = [&files](const std::map<std::string, int>& reads) {
+            int highest = 0;
+            for (const std::string& file : files) {
+                const auto found = reads.find(file);
+                highest = std::max(highest, found == reads.end() ? 0 : found->second);
+            }
+            return highest;
+        };
+        std::printf("  reads of each model file: the document's load %d, a direct load %d   (target 1)\n",
+                    most(documentReads), most(directReads));
+    }
     std::printf("  save / load                %8.3f   (target at most 0.10)\n", save / load);
 
     // The change mark on the sample, on 20 times the sample, and on that with 24 constraints a stop.

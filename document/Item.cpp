@@ -17,6 +17,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -34,6 +35,20 @@ const char* const kSideNames[] = {"none", "top", "bottom", "left", "right", "fro
 Ogre::SceneNode* itemsNode(Ogre::SceneManager* sceneManager)
 {
     return sceneManager->getSceneNode("Items");
+}
+
+/// Where the items beside `node` (the other children of its parent, "Items") stand in the world.
+std::vector<Ogre::AxisAlignedBox> otherItemBoxes(Ogre::SceneNode* node)
+{
+    std::vector<Ogre::AxisAlignedBox> boxes;
+    if (Ogre::SceneNode* parent = node->getParentSceneNode())
+        for (Ogre::Node* child : parent->getChildren())
+            if (child != node) {
+                const Ogre::AxisAlignedBox box = getNodeBoundingBox(static_cast<Ogre::SceneNode*>(child));
+                if (box.isFinite())
+                    boxes.push_back(box);
+            }
+    return boxes;
 }
 
 /// The light the thumbnails are lit by, on a node of its own: found again by its name, made the first time.
@@ -112,6 +127,66 @@ float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orien
                              std::abs(offset.y) / tanY + offset.z, camera.getNearClipDistance() + offset.z});
     }
     return distance;
+}
+
+Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& origin, float distance,
+                              const Ogre::Quaternion& orientation, const Ogre::AxisAlignedBox& bounds,
+                              const std::vector<Ogre::AxisAlignedBox>& taken)
+{
+    const Ogre::Vector3 direction = camera.getDerivedDirection();
+    const Ogre::Vector3 ahead = origin + direction * distance;
+    if (!bounds.isFinite())
+        return ahead;
+    const Ogre::Vector3 right = camera.getDerivedRight();
+    const Ogre::Vector3 centre = bounds.getCenter();
+    const std::array<Ogre::Vector3, 8> corners = bounds.getAllCorners();
+    // The box about its middle, turned as the item is.
+    std::array<Ogre::Vector3, 8> turned;
+    float width = 0, reach = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        turned[i] = orientation * (corners[i] - centre);
+        width = std::max(width, 2 * std::abs(turned[i].dotProduct(right)));
+        reach = std::max(reach, turned[i].length());
+    }
+    const float gap = std::max(0.05f * width, 0.01f);
+    const auto boxAt = [&](const Ogre::Vector3& middle) {
+        Ogre::AxisAlignedBox box;
+        for (const Ogre::Vector3& corner : turned)
+            box.merge(middle + corner);
+        return box;
+    };
+    const auto clear = [&](const Ogre::Vector3& middle) {
+        Ogre::AxisAlignedBox box = boxAt(middle);
+        box.setExtents(box.getMinimum() - gap / 2, box.getMaximum() + gap / 2);
+        return std::none_of(taken.begin(), taken.end(),
+                            [&box](const Ogre::AxisAlignedBox& other) { return other.intersects(box); });
+    };
+    const auto inView = [&](const Ogre::Vector3& middle) {
+        return std::all_of(turned.begin(), turned.end(),
+                           [&](const Ogre::Vector3& corner) { return camera.isVisible(middle + corner); });
+    };
+    // Nothing between the viewer and the box: no wall, and no item it would stand behind.
+    const auto inSight = [&](const Ogre::Vector3& middle) {
+        const Ogre::Vector3 toMiddle = middle - origin;
+        const float free = toMiddle.length() - reach;
+        return free <= 0 ||
+               !MgrIntersectionTest::RayCheck(Ogre::Ray(origin, toMiddle.normalisedCopy()), free).hit;
+    };
+    if (clear(ahead))
+        return ahead;
+    // Beside the items already there, right and left in turn, then a little farther away, where more of
+    // them fit in the view.
+    for (float farther = 1.0f; farther <= 4.0f; farther *= 1.5f)
+        for (int step = 1; step <= 12; ++step) {
+            const int side = (step + 1) / 2 * (step % 2 ? 1 : -1);
+            const Ogre::Vector3 middle =
+                origin + direction * (distance * farther) + right * (side * (width + gap));
+            if (!inView(middle))
+                continue;
+            if (clear(middle) && inSight(middle))
+                return middle;
+        }
+    return ahead;
 }
 
 float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
@@ -239,7 +314,9 @@ void Item::placeInFrontOfViewer()
     // The middle of its box on the line of view, whether the model stands on its origin or not.
     const Ogre::Vector3 middle =
         bounds.isFinite() ? node->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO;
-    node->setPosition(origin + direction * distance - middle);
+    node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds,
+                                           otherItemBoxes(node)) -
+                      middle);
     updateCollision();
 }
 

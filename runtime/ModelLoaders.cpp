@@ -25,11 +25,11 @@ void collectBelow(Ogre::SceneNode* node, std::vector<Ogre::SceneNode*>& nodes)
 } // namespace
 
 bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
-                       const std::string& group)
+                       const std::string& group, const std::string* text)
 {
     const std::string resources = group.empty() ? node->getName() : group;
     SceneRollback rollback(node, resources, window);
-    dotscene::loadDotScene(path, node, window, resources, meshOfGroup, initialiseModelGroup);
+    dotscene::loadDotScene(path, node, window, resources, meshOfGroup, initialiseModelGroup, text);
     claimModelResources(node, resources);
     rollback.commit();
     return true;

@@ -34,9 +34,9 @@ namespace qem {
 /// `window` (may be none).
 ///
 /// Returns true. A document that cannot be loaded raises Ogre::Exception and leaves the scene and the
-/// resources as they were.
+/// resources as they were. `text`, when given, is what the file holds as its caller read it.
 bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
-                       const std::string& group = "");
+                       const std::string& group = "", const std::string* text = nullptr);
 
 /// Takes a loaded model out of the scene: destroys the resource group named like `node` when there is one,
 /// every object and node below `node` and `node` itself, and the node animations that animated any of those
