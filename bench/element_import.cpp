@@ -9,6 +9,7 @@
 // import reads the chosen file once and its copy not at all). Run it under xvfb-run with
 // LP_NUM_THREADS=0, as the tests run.
 
+#include "BenchTiming.h"
 #include "Element.h"
 #include "FileReads.h"
 #include "GlOgre.h"
@@ -118,9 +119,7 @@ void writePicture(const fs::path& file)
 /// The time this thread has run, milliseconds: what other programs on the machine take is not counted.
 double cpuMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return qem::bench::threadSeconds() * 1e3;
 }
 
 double median(std::vector<double> values)

@@ -17,7 +17,8 @@
 // look below 0.1 ms on each, whatever the document's size.
 //
 // It renders (item and stop thumbnails, textures): run it under xvfb-run with LP_NUM_THREADS=0, as the tests
-// run. Usage: exhibition [runs]   (default 5; each figure is the best of the runs)
+// run. The loads count the time this thread runs, so that other programs on a busy machine weigh on
+// neither. Usage: exhibition [runs]   (default 5; each figure is the best of the runs)
 
 #include "BenchExhibition.h"
 #include "BenchScene.h"
@@ -44,8 +45,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using qem::bench::Clock;
-using qem::bench::secondsSince;
 
 namespace {
 
@@ -179,10 +178,10 @@ int main(int argc, char** argv)
         1, runs,
         {
             [&](int) {
-                const Clock::time_point start = Clock::now();
+                const double start = qem::bench::threadSeconds();
                 auto exhibition =
                     Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
-                const double seconds = secondsSince(start);
+                const double seconds = qem::bench::threadSeconds() - start;
                 save = std::min(save, qem::bench::secondsOf([&] { exhibition->save(); }));
                 return seconds;
             },
@@ -192,9 +191,9 @@ int main(int argc, char** argv)
                 for (std::size_t i = 0; i < files.size(); ++i) {
                     nodes.push_back(
                         sm->getRootSceneNode()->createChildSceneNode("Direct " + std::to_string(i)));
-                    const Clock::time_point start = Clock::now();
+                    const double start = qem::bench::threadSeconds();
                     loadColladaScene(Ogre::Root::getSingletonPtr(), sm, nodes.back(), files[i]);
-                    seconds += secondsSince(start);
+                    seconds += qem::bench::threadSeconds() - start;
                 }
                 adding = std::min(adding, qem::bench::secondsOf([&] {
                                       for (Ogre::SceneNode* node : nodes)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -209,7 +210,7 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
         contactPoint = vectorFromXml(constraint->FirstChildElement("contact"));
         surfaceNormal = vectorFromXml(constraint->FirstChildElement("normal"));
     }
-    qem::readImageFile(getFolderPath(exhibitionFolder) + kThumbnail, mThumbnail);
+    mThumbnailFile = getFolderPath(exhibitionFolder) + kThumbnail;
 }
 
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
@@ -234,6 +235,13 @@ Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, c
     // show whole.
     computeHalfSize();
     placeInFrontOfViewer();
+}
+
+Ogre::Image Item::getThumbnail() const
+{
+    if (!mThumbnailFile.empty())
+        qem::readImageFile(std::exchange(mThumbnailFile, std::string()), mThumbnail);
+    return mThumbnail;
 }
 
 TiXmlElement* Item::toXml() const
@@ -276,6 +284,7 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
     light->setVisible(true);
     try {
+        mThumbnailFile.clear();
         mThumbnail = snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
                                  centre, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
     } catch (const std::exception& e) {

@@ -92,8 +92,9 @@ public:
     /// "contact" and "normal".
     TiXmlElement* toXml() const override;
 
-    /// A copy of the thumbnail (empty when there is none).
-    Ogre::Image getThumbnail() const { return mThumbnail; }
+    /// A copy of the thumbnail (empty when there is none). An item read from a document reads its thumbnail's
+    /// file when it is first asked for, so that opening an exhibition reads no picture nobody looks at.
+    Ogre::Image getThumbnail() const;
     /// Moves the node to (0, 1000, 0), lights it with the directional light "offScreenLight" along +Z and
     /// renders it from the front into "screen.png" in the item's folder (96 x 96, the first-person camera's
     /// field of view), framing the box the item fills in the world (a model whose parts the loader placed
@@ -128,5 +129,7 @@ public:
 private:
     void placeInFrontOfViewer();
 
-    Ogre::Image mThumbnail;
+    mutable Ogre::Image mThumbnail;
+    /// The thumbnail's file still to be read into mThumbnail; empty once it has been, or when it is rendered.
+    mutable std::string mThumbnailFile;
 };

@@ -363,19 +363,19 @@ bool ImpExp::import(const std::string& path, const std::string& group, const std
 void ImpExp::importScene(const std::string& path, const std::string& group, Made& made,
                          const std::string* bytes, const TiXmlDocument* parsed)
 {
-    PictureSource pictures;
-    pictures.archive = bytes ? bytes->compare(0, 4, "PK\x03\x04") == 0 : isArchive(path);
-    if (!pictures.archive && hasExtension(path, ".zae"))
-        refuse(path, "it is not a zip archive, as a zipped COLLADA document (\".zae\") is");
-
-    // A plain document is read once: checked and imported from the same bytes.
+    // A plain document is read once: checked and imported from the same bytes. An archive is read by the
+    // zip reader and the importer themselves.
     std::optional<std::string> own;
-    if (!pictures.archive && !bytes) {
+    if (!bytes && !hasExtension(path, ".zae")) {
         own = readWhole(path);
         if (!own)
             refuse(path, "it cannot be read");
         bytes = &*own;
     }
+    PictureSource pictures;
+    pictures.archive = bytes ? bytes->compare(0, 4, "PK\x03\x04") == 0 : isArchive(path);
+    if (!pictures.archive && hasExtension(path, ".zae"))
+        refuse(path, "it is not a zip archive, as a zipped COLLADA document (\".zae\") is");
     DocumentCheck check;
     if (pictures.archive) {
         check = checkArchive(path, pictures);
