@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -143,11 +144,10 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& o
     const std::array<Ogre::Vector3, 8> corners = bounds.getAllCorners();
     // The box about its middle, turned as the item is.
     std::array<Ogre::Vector3, 8> turned;
-    float width = 0, reach = 0;
+    float width = 0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         turned[i] = orientation * (corners[i] - centre);
         width = std::max(width, 2 * std::abs(turned[i].dotProduct(right)));
-        reach = std::max(reach, turned[i].length());
     }
     const float gap = std::max(0.05f * width, 0.01f);
     const auto boxAt = [&](const Ogre::Vector3& middle) {
@@ -166,27 +166,57 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& o
         return std::all_of(turned.begin(), turned.end(),
                            [&](const Ogre::Vector3& corner) { return camera.isVisible(middle + corner); });
     };
-    // Nothing between the viewer and the box: no wall, and no item it would stand behind.
+    // Nothing between the viewer and the box (no wall, no item it would stand behind), and nothing where the
+    // box stands: a spot beside the line of view may lie in a wall.
     const auto inSight = [&](const Ogre::Vector3& middle) {
-        const Ogre::Vector3 toMiddle = middle - origin;
-        const float free = toMiddle.length() - reach;
-        return free <= 0 ||
-               !MgrIntersectionTest::RayCheck(Ogre::Ray(origin, toMiddle.normalisedCopy()), free).hit;
+        const Ogre::AxisAlignedBox box = boxAt(middle);
+        if (MgrIntersectionTest::isOccupied(box.getCenter(), box.getSize()))
+            return false;
+        const Ogre::Ray ray(origin, (middle - origin).normalisedCopy());
+        const std::pair<bool, float> entry = ray.intersects(box);
+        return !entry.first || entry.second <= 0 || !MgrIntersectionTest::RayCheck(ray, entry.second).hit;
     };
-    if (clear(ahead))
+    // Nor does it stand in front of an item placed before it nearby, hiding that one's middle from the viewer
+    // (one far behind, in another room, may well be hidden by what is put in front of it).
+    const auto hidesNone = [&](const Ogre::Vector3& middle) {
+        const Ogre::AxisAlignedBox box = boxAt(middle);
+        const float near = 2 * (middle - origin).length();
+        return std::none_of(taken.begin(), taken.end(), [&](const Ogre::AxisAlignedBox& other) {
+            const Ogre::Vector3 toOther = other.getCenter() - origin;
+            if (toOther.length() > near)
+                return false;
+            const std::pair<bool, float> hit = Ogre::Ray(origin, toOther.normalisedCopy()).intersects(box);
+            return hit.first && hit.second < toOther.length();
+        });
+    };
+    if (clear(ahead) && hidesNone(ahead))
         return ahead;
-    // Beside the items already there, right and left in turn, then a little farther away, where more of
-    // them fit in the view.
-    for (float farther = 1.0f; farther <= 4.0f; farther *= 1.5f)
+    // Beside the items already there, right and left in turn, at the distance `farther` times that along
+    // the view.
+    const auto beside = [&](float farther) -> std::optional<Ogre::Vector3> {
         for (int step = 1; step <= 12; ++step) {
             const int side = (step + 1) / 2 * (step % 2 ? 1 : -1);
             const Ogre::Vector3 middle =
                 origin + direction * (distance * farther) + right * (side * (width + gap));
-            if (!inView(middle))
-                continue;
-            if (clear(middle) && inSight(middle))
+            if (inView(middle) && clear(middle) && inSight(middle) && hidesNone(middle))
                 return middle;
         }
+        return std::nullopt;
+    };
+    for (const float farther : {1.0f, 1.5f, 2.25f})
+        if (const std::optional<Ogre::Vector3> middle = beside(farther))
+            return *middle;
+    // A view too narrow, or a room too small, for that: in front of them along the view, though it hides a
+    // part of them; or farther away still, where more of them fit in the view.
+    const float nearest = wholeBoxDistance(camera, orientation, bounds);
+    for (float nearer = distance * 0.85f; nearer >= nearest; nearer *= 0.85f) {
+        const Ogre::Vector3 middle = origin + direction * nearer;
+        if (clear(middle) && inSight(middle))
+            return middle;
+    }
+    for (const float farther : {3.4f, 5.1f})
+        if (const std::optional<Ogre::Vector3> middle = beside(farther))
+            return *middle;
     return ahead;
 }
 

@@ -42,9 +42,12 @@ float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orien
 
 /// Where the middle of a new item's box (`bounds`, in the frame of a node turned by `orientation`) goes so
 /// that it shows whole in the view of `camera` from `origin` and stands clear of the boxes `taken` (the items
-/// placed before it, in the world): `distance` along the view when that spot is clear; else the first clear
-/// spot beside it, to the right and the left in turn, a little farther away when none is, whole in the view
-/// and with nothing between it and the viewer. The spot along the view when there is none.
+/// placed before it, in the world): `distance` along the view when that spot is clear and hides no item not
+/// farther than twice its own distance; else the first such spot beside it, to the right and the left in
+/// turn, a little farther away when none is, with nothing between it and the viewer and nothing where it
+/// stands; else, for a view too narrow for that, the first spot nearer along the view, not nearer than the
+/// whole box shows, that is clear (it may stand in front of an item), or one beside them farther away still;
+/// else the spot along the view.
 Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& origin, float distance,
                               const Ogre::Quaternion& orientation, const Ogre::AxisAlignedBox& bounds,
                               const std::vector<Ogre::AxisAlignedBox>& taken);

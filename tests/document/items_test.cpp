@@ -237,13 +237,18 @@ TEST_F(ItemsTest, LookingDownTheItemLandsAlongTheViewButStandsUpright)
     expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, 1e-5f);
 }
 
-TEST_F(ItemsTest, ItemsAddedOneAfterAnotherStandClearOfEachOtherAndEachInView)
+TEST_F(ItemsTest, ItemsAddedOneAfterAnotherStandClearOfEachOtherAndEachInViewUnhidden)
 {
     // Looking a little down and to the side, as an author does, and not moving between the imports.
     const Ogre::Quaternion view = Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Y) *
                                   Ogre::Quaternion(Ogre::Degree(-10), Ogre::Vector3::UNIT_X);
     jumpToPose(Ogre::Vector3(1, 1.7f, 2), view);
-    const std::vector<Item*> added = {add("First"), add("Second"), add("Third")};
+    // Of different sizes: a small one would land in front of a larger one, short of its box.
+    const std::string small =
+        qem::test::writeBoxScene(dir / "models" / "small", "small", Ogre::ColourValue::Green, 0.3f);
+    const std::string large =
+        qem::test::writeBoxScene(dir / "models" / "large", "large", Ogre::ColourValue::Blue, 2.0f);
+    const std::vector<Item*> added = {add("First"), add("Second", small), add("Third", large), add("Fourth")};
     Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
     std::vector<Ogre::AxisAlignedBox> boxes;
     for (Item* item : added) {
@@ -255,9 +260,39 @@ TEST_F(ItemsTest, ItemsAddedOneAfterAnotherStandClearOfEachOtherAndEachInView)
         }
         const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
         ASSERT_TRUE(box.isFinite());
-        for (const Ogre::AxisAlignedBox& before : boxes)
+        for (const Ogre::AxisAlignedBox& before : boxes) {
             EXPECT_FALSE(before.intersects(box)) << before << " " << box;
+            // Nor does it stand between the viewer and an earlier one.
+            const Ogre::Vector3 eye = camera->getDerivedPosition();
+            const Ogre::Vector3 toBefore = before.getCenter() - eye;
+            const std::pair<bool, float> hit = Ogre::Ray(eye, toBefore.normalisedCopy()).intersects(box);
+            EXPECT_FALSE(hit.first && hit.second < toBefore.length()) << box << " hides " << before;
+        }
         boxes.push_back(box);
+    }
+}
+
+// In a view too narrow for two side by side at the distance they land at (the editor's view, taller than
+// wide), the next still lands clear of the first and whole in view: beside it farther away, or in front of
+// it when it shows whole there.
+TEST_F(ItemsTest, InANarrowViewTheNextItemStillLandsClearOfTheFirstAndInView)
+{
+    Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    camera->setAspectRatio(0.9f);
+    const std::string small =
+        qem::test::writeBoxScene(dir / "models" / "small", "small", Ogre::ColourValue::Green, 0.3f);
+    for (const std::string& model : {box, small}) {
+        SCOPED_TRACE(model);
+        items.reset();
+        items = std::make_unique<Items>(&listener, sm);
+        Item* first = add("First");
+        Item* second = add("Second", model);
+        ASSERT_TRUE(first && second);
+        const Ogre::AxisAlignedBox before = getNodeBoundingBox(first->getNode());
+        const Ogre::AxisAlignedBox after = getNodeBoundingBox(second->getNode());
+        EXPECT_FALSE(before.intersects(after)) << before << " " << after;
+        for (const Ogre::Vector3& corner : after.getAllCorners())
+            EXPECT_TRUE(camera->isVisible(corner)) << corner;
     }
 }
 
