@@ -170,6 +170,10 @@ bool isName(const Token& token)
     return token.kind == Token::Word || token.kind == Token::Quote;
 }
 
+/// Deeper than any script nests its objects (material, technique, pass, texture unit, ...): a text nested
+/// deeper is read no further, rather than walked to the bottom of the stack.
+constexpr std::size_t kDeepest = 64;
+
 /// The renderer's script parser: a word starts a property, which "{" (after it, or on a later line) makes an
 /// object; a property ends at its line's end, or at a "}", which also closes its object.
 std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
@@ -234,6 +238,8 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
             break;
         }
         case Token::Open:
+            if (open.size() >= kDeepest)
+                return top;
             current->object = true;
             open.push_back(current);
             current = nullptr;

@@ -30,7 +30,8 @@ struct ScriptNode
 /// end of its line or to the "}" that closes its object, so "texture_unit { texture a.png }" holds the
 /// property "texture"; a word followed by "{" (on its line or a later one) opens an object. "import" and
 /// "set" lines come as nodes of those keywords. A text the renderer would refuse (unbalanced braces, an
-/// unclosed quote) is read as far as it goes.
+/// unclosed quote), or one nesting its objects deeper than any script does (64 levels), is read as far as it
+/// goes.
 std::vector<ScriptNode> parseScript(std::string_view text);
 
 /// A file that what a model uses names in a script, as written there.

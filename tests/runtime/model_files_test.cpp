@@ -251,6 +251,16 @@ const ScriptCase kScriptCases[] = {
      "  lighting_stage normal_map bumps.png tangent_space 0 bilinear 1 -1.0 } } } }\n",
      {"shadow.png", "bumps.png"},
      {"hall.material", "shadow.png", "bumps.png"}},
+    {"objects nested deeper than any script nests them",
+     "material Hall { technique { pass { texture_unit { texture wood.png } } } }\n" +
+         [] {
+             std::string deep;
+             for (int i = 0; i < 100000; ++i)
+                 deep += "object" + std::to_string(i) + " {\n texture deep" + std::to_string(i) + ".png\n";
+             return deep;
+         }(),
+     {"wood.png"},
+     {"hall.material", "wood.png"}},
     {"a script the defining one imports, and one it imports that is not there",
      "import * from \"shared/base.material\"\nimport * from \"gone.material\"\nmaterial Hall : Base {}\n",
      {"shared/base.material"},
