@@ -219,7 +219,9 @@ public:
                 miss(base, from, MissedFile::Outside);
             return;
         }
-        const auto [folder, name] = splitPath(named.path);
+        const std::pair<std::string, std::string> parts = splitPath(named.path);
+        const std::string& folder = parts.first;
+        const std::string& name = parts.second;
         const std::size_t dot = name.find_last_of('.');
         const std::string stem = name.substr(0, dot), extension = name.substr(dot);
         const auto frameName = [&](std::uint32_t n) {
