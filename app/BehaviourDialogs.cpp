@@ -3,26 +3,27 @@
 #include "Behavior.h"
 #include "StopInstance.h"
 
+#include <utility>
+
 namespace qem {
 
 bool storeCondition(StopInstance& instance, bool entry, ConditionAnswer answer)
 {
-    Condition* stored = nullptr;
     switch (answer.end) {
     case DialogEnd::Accepted:
         if (!answer.condition)
             return false;
-        stored = answer.condition.release();
         break;
     case DialogEnd::Deleted:
+        answer.condition.reset();
         break;
     case DialogEnd::Cancelled:
         return false;
     }
     if (entry)
-        instance.setEntry(stored);
+        instance.setEntry(std::move(answer.condition));
     else
-        instance.setExit(stored);
+        instance.setExit(std::move(answer.condition));
     return true;
 }
 
@@ -33,9 +34,9 @@ bool storeTransition(StopInstance& source, Behavior& transition, TransitionAnswe
         const bool changed = answer.condition || answer.action;
         // A part without a new object keeps the one stored: its own question was cancelled.
         if (answer.condition)
-            transition.setCondition(answer.condition.release());
+            transition.setCondition(std::move(answer.condition));
         if (answer.action)
-            transition.setAction(answer.action.release());
+            transition.setAction(std::move(answer.action));
         return changed;
     }
     case DialogEnd::Deleted:

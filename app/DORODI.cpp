@@ -18,12 +18,20 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/webview.h>
 
 #include <filesystem>
 #include <stdexcept>
+
+namespace {
+
+/// The browser's width beside the 3-D view once an address is opened, pixels.
+constexpr int kBrowserWidth = 512;
+
+} // namespace
 
 DORODI::DORODI(const std::string& appFolder, const std::string& file)
     : WxWeb(nullptr, wxID_ANY, _("QEM"), wxDefaultPosition, wxSize(1024, 700))
@@ -45,12 +53,26 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     // The keys reach the frame before the 3-D view, the browser panel or the address field take them.
     Bind(wxEVT_CHAR_HOOK, &DORODI::onCharHook, this);
     browser->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, &DORODI::onPageLoaded, this);
-    showHistoryTools();
+    // The history tools look as they work: asked whenever the toolkit brings its tools up to date, since the
+    // web view's history may change after the page has said it loaded (a page loaded again, a step back).
+    // There is no history yet.
+    m_toolBar->EnableTool(ID_GO_BACK, false);
+    m_toolBar->EnableTool(ID_GO_FORWARD, false);
+    m_toolBar->Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(browser->getWebView()->CanGoBack()); },
+        ID_GO_BACK);
+    m_toolBar->Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Enable(browser->getWebView()->CanGoForward()); },
+        ID_GO_FORWARD);
 
     m_sizerRight->Add(renderView, 1, wxEXPAND, 0);
     m_sizerLeft->Add(browser, 1, wxEXPAND, 0);
     m_panelRight->Layout();
     m_panelLeft->Layout();
+    // Until an address is opened the browser has nothing to show: the exhibition takes the whole window, in
+    // the shape the stops' views were made for, with pages as wide as the player shows them.
+    m_splitter->Unsplit(m_panelLeft);
 
     if (!loadFile(qem::canonicalPath(file))) {
         Destroy();
@@ -159,7 +181,16 @@ void DORODI::OnSize(wxSizeEvent&)
 void DORODI::OnAddressEnter(wxCommandEvent&)
 {
     home = qem::fromWx(m_textAddress->GetValue());
+    showBrowser();
     browser->loadURL(home);
+}
+
+void DORODI::showBrowser()
+{
+    if (m_splitter->IsSplit())
+        return;
+    m_panelLeft->Show();
+    m_splitter->SplitVertically(m_panelLeft, m_panelRight, kBrowserWidth);
 }
 
 void DORODI::onPageLoaded(wxWebViewEvent& event)
@@ -169,14 +200,6 @@ void DORODI::onPageLoaded(wxWebViewEvent& event)
     const wxString address = browser->getWebView()->GetCurrentURL();
     if (address != wxWebViewDefaultURLStr && address != m_textAddress->GetValue())
         m_textAddress->ChangeValue(address);
-    showHistoryTools();
-}
-
-void DORODI::showHistoryTools()
-{
-    const wxWebView* view = browser->getWebView();
-    m_toolBar->EnableTool(ID_GO_BACK, view->CanGoBack());
-    m_toolBar->EnableTool(ID_GO_FORWARD, view->CanGoForward());
 }
 
 void DORODI::OnGoBackClick(wxCommandEvent&)

@@ -1,10 +1,10 @@
 #pragma once
 
-// The viewer frame: one exhibition, or one bare scene model, in the viewer's 3-D view on the right, beside
-// the browser panel on the left under its tools ("Go Back", "Go Forward", "Go Home") and address field. It is
-// the viewer's ListenerVisit: the visit's item clicks and the description panel's links come to it, and an
-// address link opens in the browser panel. The frame lives until the process ends; no other file can be
-// opened in it.
+// The viewer frame: one exhibition, or one bare scene model, in the viewer's 3-D view, which takes the whole
+// window until an address is opened; then the view goes to the right, beside the browser panel on the left
+// under its tools ("Go Back", "Go Forward", "Go Home") and address field. It is the viewer's ListenerVisit:
+// the visit's item clicks and the description panel's links come to it, and an address link opens in the
+// browser panel. The frame lives until the process ends; no other file can be opened in it.
 
 #include "FrameSize.h"
 #include "Listener.h"
@@ -51,7 +51,7 @@ protected:
     /// Asks "Do you want to close the application?"; yes writes the frame's size and destroys the frame.
     void OnClose(wxCloseEvent& event) override;
     void OnSize(wxSizeEvent& event) override;
-    /// The field's text becomes the home address and is loaded.
+    /// The field's text becomes the home address and is loaded, in the browser panel shown beside the view.
     void OnAddressEnter(wxCommandEvent& event) override;
     void OnGoBackClick(wxCommandEvent& event) override;
     void OnGoForwardClick(wxCommandEvent& event) override;
@@ -60,10 +60,11 @@ protected:
 private:
     /// Esc asks to leave, as the close box does, from whichever part of the frame has the keys.
     void onCharHook(wxKeyEvent& event);
-    /// A page has loaded in the browser panel: the address field shows its address, and the history tools
-    /// are enabled when there is a page that way.
+    /// A page has loaded in the browser panel: the address field shows its address.
     void onPageLoaded(wxWebViewEvent& event);
-    void showHistoryTools();
+    /// Splits the window between the browser panel, 512 pixels wide, and the 3-D view, unless it is split
+    /// already (the sash then stays where the user put it).
+    void showBrowser();
     /// Loads the file by its model type; false when it is not shown.
     bool loadFile(const std::string& file);
 

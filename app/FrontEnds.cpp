@@ -3,10 +3,12 @@
 #include "DORODI.h"
 #include "DialogYesNo.h"
 #include "Listener.h"
+#include "NativeWindow.h"
 #include "Process.h"
 #include "QEMCMS.h"
 #include "RenderPanel.h"
 #include "RenderOgre.h"
+#include "RuntimeState.h"
 #include "VisitorFile.h"
 
 #include <wx/app.h>
@@ -25,6 +27,11 @@ void player(ListenerClose& owner, const std::string& appFolder, const std::strin
     qem::PlayerOptions options;
     options.askYesNo = [](const wxString& title, const wxString& question) {
         DialogYesNo dialog(nullptr, title, question);
+        // The player's window is the renderer's, which the toolkit does not know: the question is placed
+        // over its middle, where the visitor looks, as a dialog of the toolkit's own window would be.
+        wxRect window;
+        if (screenArea(runtime().renderWindow, window))
+            dialog.SetPosition(window.GetPosition() + (window.GetSize() - dialog.GetSize()) / 2);
         return dialog.ShowModal() == wxYES;
     };
     runPlayer(owner, appFolder, file, std::move(options));

@@ -30,7 +30,6 @@
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -217,6 +216,7 @@ QEMCMS::~QEMCMS()
 {
     // The document goes while the scene it lives in still stands; the runtime forgets this frame before the
     // 3-D view, a child window, tears the renderer down.
+    mDocumentStatus.follow(nullptr);
     if (exhibition) {
         exhibition->destroy();
         exhibition.reset();
@@ -262,7 +262,7 @@ StopInstance* QEMCMS::selectedTourStop() const
 
 void QEMCMS::closeExhibition()
 {
-    clearStatus();
+    mDocumentStatus.follow(nullptr);
     renderView->renderFrame();
     tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
@@ -299,7 +299,7 @@ void QEMCMS::exhibitionOpened()
     updateExpertCommands();
     Thaw();
     renderView->renderFrame();
-    updateTitle();
+    mDocumentStatus.follow(exhibition.get());
 }
 
 void QEMCMS::showEmptyState(bool empty)
@@ -337,40 +337,17 @@ bool QEMCMS::saveExhibition(bool renderFirst)
         wxBusyCursor busy;
         saved = exhibition->save();
     });
-    // The title first: its look at the document is the one the status line's news date from.
-    updateTitle();
-    SetStatusText(saved ? wxString::Format(_("The exhibition has been saved in \"%s\"."),
-                                           qem::toWx(exhibition->getFilePath()))
-                        : _("The exhibition has not been saved."));
+    mDocumentStatus.saved(saved);
     return saved;
-}
-
-void QEMCMS::updateTitle()
-{
-    wxString title = _("QEM");
-    if (exhibition) {
-        const wxString name = wxFileName(qem::toWx(exhibition->getFilePath())).GetName();
-        const bool modified = exhibition->hasChanges();
-        statusFollowsDocument(modified);
-        title = (modified ? "*" : "") + name + " - " + title;
-    }
-    if (GetTitle() != title)
-        SetTitle(title);
 }
 
 bool QEMCMS::editPart(const std::function<TiXmlElement*()>& part, const std::function<void()>& edit)
 {
-    const auto text = [&part] {
-        const std::unique_ptr<TiXmlElement> element(part());
-        TiXmlPrinter printer;
-        element->Accept(&printer);
-        return std::string(printer.CStr());
-    };
+    const auto text = [&part] { return Exhibition::partText(part()); };
     const std::string before = exhibition ? text() : std::string();
     const bool done = qem::guardedCall(this, edit);
     if (exhibition && text() != before)
         exhibition->noteChange();
-    updateTitle();
     return done;
 }
 
@@ -378,7 +355,6 @@ void QEMCMS::documentChanged()
 {
     if (exhibition)
         exhibition->noteChange();
-    updateTitle();
 }
 
 void QEMCMS::clearExpertMode()
@@ -399,6 +375,7 @@ void QEMCMS::clearExpertMode()
 
 void QEMCMS::noExhibition()
 {
+    mDocumentStatus.follow(nullptr);
     tourGraph->setTour(nullptr, nullptr, nullptr);
     if (exhibition) {
         exhibition->destroy();
@@ -412,7 +389,6 @@ void QEMCMS::noExhibition()
     updateExpertCommands();
     renderView->renderFrame();
     showEmptyStateSoon();
-    updateTitle();
 }
 
 void QEMCMS::showEmptyStateSoon()
@@ -524,14 +500,12 @@ void QEMCMS::itemAdded(std::string item)
 {
     if (appendSelected(m_listItems, item))
         refreshItems();
-    updateTitle();
 }
 
 void QEMCMS::itemRemoved(std::string item)
 {
     if (removeNamed(m_listItems, item))
         refreshItems();
-    updateTitle();
 }
 
 void QEMCMS::stopAdded(std::string stop)
@@ -539,21 +513,18 @@ void QEMCMS::stopAdded(std::string stop)
     refreshShowCameras();
     if (appendSelected(m_listStops, stop))
         refreshStops();
-    updateTitle();
 }
 
 void QEMCMS::stopRemoved(std::string stop)
 {
     if (removeNamed(m_listStops, stop))
         refreshStops();
-    updateTitle();
 }
 
 void QEMCMS::tourAdded(std::string tour)
 {
     if (appendSelected(m_listTours, tour))
         refreshTours();
-    updateTitle();
 }
 
 void QEMCMS::tourRemoved(std::string tour)
@@ -561,20 +532,17 @@ void QEMCMS::tourRemoved(std::string tour)
     tourGraph->tourRemoved(tour);
     if (removeNamed(m_listTours, tour))
         refreshTours();
-    updateTitle();
 }
 
 void QEMCMS::tourStopAdded(std::string, std::string)
 {
     refreshTours();
-    updateTitle();
 }
 
 void QEMCMS::tourStopRemoved(std::string tour, std::string)
 {
     tourGraph->tourStopRemoved(tour);
     refreshTours();
-    updateTitle();
 }
 
 void QEMCMS::itemSelected(std::string item)
@@ -624,7 +592,8 @@ void QEMCMS::undoRedoChanged(bool undoEmpty, bool redoEmpty)
     // A moved item may block or open a way: the structure is made again at the next save.
     if (!undoEmpty && exhibition && exhibition->getEnvironment())
         exhibition->getEnvironment()->structureOutdated = true;
-    updateTitle();
+    if (exhibition)
+        exhibition->noteMoves();
 }
 
 void QEMCMS::itemSelected(Ogre::SceneNode* itemNode)
@@ -707,7 +676,7 @@ void QEMCMS::OnNotebookPageChanged(wxBookCtrlEvent& event)
     const int previous = event.GetOldSelection();
     qem::guardedCall(this, [&] {
         m_notebook->ChangeSelection(static_cast<size_t>(page));
-        resetVisit();
+        endVisit();
         qem::runtime().visit.active = false;
         Stops* stops = exhibition ? &exhibition->getStops() : nullptr;
         const auto viewBack = [&] {

@@ -11,6 +11,7 @@
 // item context menu, QEMCMSStops.cpp the Stops page, QEMCMSTours.cpp the Tours page.
 
 #include "Cameras.h"
+#include "DocumentStatus.h"
 #include "FrameSize.h"
 #include "Listener.h"
 #include "WxQEMCMS.h"
@@ -66,17 +67,6 @@ public:
     /// `renderFirst`) and says in the status line where it went; false, the reason shown, when it was not
     /// saved: the document then stays as it was, unsaved.
     bool saveExhibition(bool renderFirst = false);
-    /// The title: the open exhibition's name, after a "*" while it has changes since its last load or save
-    /// (Exhibition::hasChanges, by count: it costs the same whatever the document's size), then the
-    /// program's name; the program's name alone without an exhibition. Refreshed on the document's change
-    /// notices (the lists' additions and removals, the undo stack's changes), after every command that edits
-    /// the document, and by whatever loads or saves.
-    void updateTitle();
-    /// The document was looked at for the title's change mark (`modified`: it has changes its file does not
-    /// hold): a change since the last look clears the status line, whose news are then old.
-    void statusFollowsDocument(bool modified);
-    /// Empties the status line; the document it spoke of is gone (QEMCMSStatus.cpp).
-    void clearStatus();
     /// The application folder, ending with the path separator.
     const std::string& appFolder() const { return mAppFolder; }
 
@@ -283,9 +273,10 @@ private:
     /// Shows the stop's thumbnail in the page's picture.
     void showThumbnail(const Stop& stop);
     /// Gives the stop its viewpoint (Set, or a computed camera the author accepted): the pose with a new
-    /// thumbnail, shown on the page and in the tour graph; the entry stop's also marks an automatic structure
-    /// out of date.
-    void setViewpoint(Stop& stop, const qem::Pose& pose);
+    /// thumbnail; the entry stop's also marks an automatic structure out of date.
+    void takeViewpoint(Stop& stop, const qem::Pose& pose);
+    /// Shows the stop's viewpoint taken anew on the page and in the tour graph.
+    void showViewpoint(const Stop& stop);
     /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new
     /// one's shows.
     void highlightStop(Stop* stop);
@@ -322,10 +313,10 @@ private:
     void stopTourPreview();
     /// Runs `edit`, a command on the part of the open document that `part` writes (a stop, an item, a tour,
     /// the engine's settings), guarded (qem::guardedCall): the document counts a change when the part's text
-    /// differs afterwards, so that a dialog cancelled or closed without a change counts none. The title
-    /// follows. False when the edit threw.
+    /// differs afterwards, so that a dialog cancelled or closed without a change counts none. False when the
+    /// edit threw.
     bool editPart(const std::function<TiXmlElement*()>& part, const std::function<void()>& edit);
-    /// A change of the open document that its own operations did not count; the title follows.
+    /// A change of the open document that its own operations did not count.
     void documentChanged();
 
     std::string mAppFolder;
@@ -339,6 +330,6 @@ private:
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
     qem::StoredFrameSize mStoredSize;
-    /// Whether the document had changes at the status line's last look at it.
-    bool mDocumentModified = false;
+    /// The title and the status line, which follow the open exhibition's change notice.
+    DocumentStatus mDocumentStatus{*this};
 };

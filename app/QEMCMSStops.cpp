@@ -6,6 +6,7 @@
 
 #include "Cameras.h"
 #include "Connectivity.h"
+#include "DefaultEngine.h"
 #include "DescriptionPanel.h"
 #include "DialogVOI.h"
 #include "DialogYesNo.h"
@@ -17,18 +18,19 @@
 #include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "GuardedCall.h"
-#include "MgrIntersectionTest.h"
 #include "NameQuestion.h"
 #include "PageFiles.h"
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
+#include "SerializerKRD.h"
 #include "StartFolder.h"
 #include "StopsPage.h"
 #include "ToolkitImage.h"
 #include "Tours.h"
 
 #include <OgreSceneNode.h>
+#include <tinyxml.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -131,6 +133,16 @@ wxString refusalText(qem::StopUse use, const std::string& stop)
         break;
     }
     return wxString();
+}
+
+/// Puts the problem written in `written` (as the engine writes it) back in the viewpoint's problem's place.
+/// Its targets are entities of the scene as it stands: a problem that no longer reads leaves the one there.
+void restoreProblem(StopViewpoint& viewpoint, const TiXmlElement& written)
+{
+    scopelet::ProblemPtr problem;
+    qem::engineFailure([&] { problem = scopelet::readProblem(qem::runtime().sceneManager, &written); });
+    if (problem)
+        viewpoint.replaceProblem(std::move(problem));
 }
 
 /// Tells the author which files a chosen page names did not come with it, and why; nothing when all did.
@@ -323,30 +335,35 @@ void QEMCMS::showRenamed()
     }
     refreshTourStops();
     tourGraph->Refresh();
-    updateTitle();
 }
 
 void QEMCMS::OnSetClick(wxCommandEvent&)
 {
-    if (Stop* stop = selectedStop())
-        setViewpoint(*stop, qem::currentView().pose);
+    Stop* stop = selectedStop();
+    if (!stop)
+        return;
+    editPart([stop] { return stop->toXml(); }, [&] { takeViewpoint(*stop, qem::currentView().pose); });
+    showViewpoint(*stop);
 }
 
-void QEMCMS::setViewpoint(Stop& stop, const qem::Pose& pose)
+void QEMCMS::takeViewpoint(Stop& stop, const qem::Pose& pose)
 {
     wxBusyCursor busy;
-    editPart([&stop] { return stop.toXml(); },
-             [&] {
-                 VolumesHidden hidden(exhibition->getEnvironment());
-                 renderView->renderFrame();
-                 stop.getViewpoint().setPose(exhibition->getFolder(), pose);
-             });
-    showThumbnail(stop);
-    tourGraph->refreshThumbnails();
+    {
+        VolumesHidden hidden(exhibition->getEnvironment());
+        renderView->renderFrame();
+        stop.getViewpoint().setPose(exhibition->getFolder(), pose);
+    }
     // The entry stop's height bounds the automatic structure: it is made again at the next save.
     Env* environment = exhibition->getEnvironment();
     if (&stop == exhibition->getEntryStop() && environment && !environment->structureDefined)
         environment->structureOutdated = true;
+}
+
+void QEMCMS::showViewpoint(const Stop& stop)
+{
+    showThumbnail(stop);
+    tourGraph->refreshThumbnails();
 }
 
 void QEMCMS::OnComputeClick(wxCommandEvent&)
@@ -356,26 +373,42 @@ void QEMCMS::OnComputeClick(wxCommandEvent&)
         return;
     computedView.reset();
     const qem::ViewPose before = qem::currentView();
-    // The engine's queries run on the program's collision world.
-    MgrIntersectionTest::Init(MgrIntersectionTest::GetCollisionWorld());
     const bool panelShown = qem::runtime().description.descriptionShown;
     if (panelShown)
         hideDescriptionDisplay(true);
-    // The dialogs edit the stop's problem.
-    editPart([stop] { return stop->toXml(); }, [&] { runViewpointDialog(*stop); });
-    if (const std::optional<qem::ViewPose> computed = std::exchange(computedView, std::nullopt)) {
-        DialogYesNo question(this, _("Stop"),
-                             wxString::Format(_("Do you want to use the computed camera for the '%s' stop?"),
-                                              qem::toWx(stop->getName())));
-        if (question.ShowModal() == wxYES) {
-            // The stop takes the computed pose itself, and the view arrives there at once, wherever its
-            // travel had got to.
-            qem::jumpToView(*computed);
-            setViewpoint(*stop, computed->pose);
-        } else {
-            qem::jumpToView(before);
-        }
-    }
+    StopViewpoint& viewpoint = stop->getViewpoint();
+    bool taken = false;
+    // One edit of the stop, whose problem the dialogs edit: the author's answer keeps or undoes it.
+    editPart(
+        [stop] { return stop->toXml(); },
+        [&] {
+            const std::unique_ptr<TiXmlElement> problemBefore(SerializerKRD::GET_XML(viewpoint.getProblem()));
+            runViewpointDialog(*stop);
+            if (const std::optional<qem::ViewPose> computed = std::exchange(computedView, std::nullopt)) {
+                DialogYesNo question(
+                    this, _("Stop"),
+                    wxString::Format(_("Do you want to use the computed camera for the '%s' stop?"),
+                                     qem::toWx(stop->getName())));
+                if (question.ShowModal() == wxYES) {
+                    // The stop takes the computed pose itself, and the view arrives there at once,
+                    // wherever its travel had got to.
+                    qem::jumpToView(*computed);
+                    viewpoint.keepProblem();
+                    takeViewpoint(*stop, computed->pose);
+                    taken = true;
+                    return;
+                }
+                qem::jumpToView(before);
+            } else if (viewpoint.problemFailure().empty()) {
+                // Closed without a camera: what the dialog did to the problem stays, to be computed later.
+                return;
+            }
+            // No leaves the stop as it was, its problem included; a stored problem that could not be read
+            // stays too until a computed camera is taken.
+            restoreProblem(viewpoint, *problemBefore);
+        });
+    if (taken)
+        showViewpoint(*stop);
     if (panelShown && !qem::runtime().description.descriptionShown)
         showDescriptionDisplay(true);
 }
@@ -470,7 +503,15 @@ void QEMCMS::openDescriptionEditor(Stop& stop)
     // The editor shows itself, keeps the other windows disabled while it is open and destroys itself on
     // close: the page keeps no pointer to it. Each save writes the page's links into the stop's behaviours.
     auto* editor = new FrameHTML(this, exhibition->getFolder(), &stop);
-    editor->onSaved = [this] { documentChanged(); };
+    // The page's own files are written by the save itself; the document changes only with the behaviours
+    // its links make.
+    editor->onSaved = [this, &stop, written = Exhibition::partText(stop.toXml())]() mutable {
+        std::string now = Exhibition::partText(stop.toXml());
+        if (now != written) {
+            written = std::move(now);
+            documentChanged();
+        }
+    };
 }
 
 bool QEMCMS::chooseDescriptionFile(Stop& stop)

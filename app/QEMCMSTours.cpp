@@ -15,7 +15,6 @@
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
-#include "SceneServices.h"
 #include "VisitEngine.h"
 
 #include <wx/button.h>
@@ -221,10 +220,12 @@ void QEMCMS::editTourStopCondition(bool entry)
     StopInstance* stop = selectedTourStop();
     if (!selectedTour() || !stop || !behaviourDialogs)
         return;
-    if (qem::askStopCondition(*behaviourDialogs, this, *stop, entry, exhibition->getItems().getNames())) {
-        refreshTourStops();
-        documentChanged();
-    }
+    editPart([stop] { return stop->toXml(); },
+             [&] {
+                 if (qem::askStopCondition(*behaviourDialogs, this, *stop, entry,
+                                           exhibition->getItems().getNames()))
+                     refreshTourStops();
+             });
 }
 
 void QEMCMS::OnPreviewClick(wxCommandEvent&)
@@ -287,7 +288,7 @@ void QEMCMS::stopTourPreview()
     m_buttonStartPreview->SetLabel(_("Start Preview"));
 
     qem::guardedCall(this, [&] {
-        resetVisit();
+        endVisit();
         qem::runtime().visit.active = false;
     });
     tourGraph->SetCursor(qem::standardCursor());

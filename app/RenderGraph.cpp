@@ -4,6 +4,7 @@
 #include "ImageBitmap.h"
 #include "TourGraphDrawing.h"
 
+#include "Exhibition.h"
 #include "Items.h"
 #include "Listener.h"
 #include "Tours.h"
@@ -293,9 +294,12 @@ void RenderGraph::onLeftDown(Point point)
         while (&transitions.at(index) != transition)
             ++index;
         const std::string target = instance->getSuccessors()[index]->getStopName();
-        if (mDialogs && qem::storeTransition(*instance, *transition,
-                                             mDialogs->editTransition(this, instance->getStop(), target,
-                                                                      *transition, itemNames())))
+        const std::string before = Exhibition::partText(instance->toXml());
+        if (mDialogs &&
+            qem::storeTransition(
+                *instance, *transition,
+                mDialogs->editTransition(this, instance->getStop(), target, *transition, itemNames())) &&
+            Exhibition::partText(instance->toXml()) != before)
             edited();
         Refresh(true);
         return;
@@ -311,10 +315,13 @@ void RenderGraph::onLeftDown(Point point)
 void RenderGraph::editStopCondition(StopInstance& instance, bool entry)
 {
     report(instance);
+    const std::string before = Exhibition::partText(instance.toXml());
     if (mDialogs && qem::askStopCondition(*mDialogs, this, instance, entry, itemNames())) {
         // The page shows the new condition on hearing of the stop again.
         report(instance);
-        edited();
+        // A condition given again as it was changes nothing.
+        if (Exhibition::partText(instance.toXml()) != before)
+            edited();
     }
     Refresh(true);
 }

@@ -15,7 +15,6 @@
 #include "RenderOgre.h"
 
 #include "Cameras.h"
-#include "DAEScene.h"
 #include "ModelLoaders.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
@@ -144,10 +143,7 @@ int bareRun(const std::string& poses)
     for (const TiXmlElement* element : elements) {
         const std::string file = folder + element->Attribute("file");
         Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(element->Attribute("name"));
-        if (modelTypeOf(file) == qem::ModelPicture)
-            loadPicture(file, node);
-        else
-            loadColladaScene(root, sm, node, file);
+        qem::loadModelByType(static_cast<qem::ModelType>(modelTypeOf(file)), file, root, node, window);
         node->setPosition(vectorFromXml(element->FirstChildElement("position")));
         node->setScale(vectorFromXml(element->FirstChildElement("scale")));
         node->setOrientation(quaternionFromXml(element->FirstChildElement("orientation")));

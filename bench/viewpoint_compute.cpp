@@ -225,10 +225,10 @@ int main(int argc, char** argv)
                 };
                 float bareQuality = -1.0f;
                 const auto bare = [&](int) {
-                    engine.setProblem(problem);
                     engine.getCameraEvaluator()->setupEvaluation(problem);
                     const Clock::time_point start = Clock::now();
-                    bareQuality = engine.findBestCamera(state.engineCamera, 0.98f);
+                    bareQuality = engine.findBestCamera(state.engineCamera, problem, engine.getSolver(),
+                                                        engine.getCameraEvaluator(), 0.98f);
                     const double seconds = qem::bench::secondsSince(start);
                     engine.getCameraEvaluator()->cleanupEvaluation();
                     return seconds;

@@ -7,6 +7,10 @@
 // - the transport's frame (updateVisit while carried) along a route of 1000 points. Target: under 50 µs.
 // - 10 000 undo and redo steps over a history of 100 moves of 10 items, twice, with the bytes both stacks
 //   hold (records and reserved slots) before and after. Target: no growth.
+// - the sample exhibition's transports, from each stop to each stop of each tour, along the walkable way
+//   planned around what stands in the way beside the straight segment. Targets: the planned transport's
+//   first frame (planning, keys and the animation's start) at most 2 ms, its later frames as costly as the
+//   straight one's.
 //
 // Run under a display (for example xvfb-run -a -s "-screen 0 1280x1024x24" bin/visit_step).
 
@@ -21,6 +25,9 @@
 #include "Cameras.h"
 #include "DescriptionPanel.h"
 #include "Exhibition.h"
+#include "Process.h"
+#include "Stops.h"
+#include "Tours.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
 #include "Walking.h"
@@ -204,6 +211,78 @@ void measureTransport(Exhibition& show)
         step.percentile(0.95) < 50.0 ? "within target" : "OVER TARGET");
 }
 
+/// Every transport the sample's tours make, from each of its stops to each stop of each tour, once along the
+/// walkable way the visit plans and once along the straight segment, the two in alternation: the first frame
+/// (what starts the transport: the way planned, the keys, the animation made and applied once) and the
+/// frames that follow.
+void measureSampleTransports(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* window,
+                             const fs::path& folder)
+{
+    fs::copy(fs::path(qem::applicationDir()) / "Samples" / "Sample Exhibition", folder / "Sample",
+             fs::copy_options::recursive);
+    std::unique_ptr<Exhibition> sample =
+        Exhibition::load(sm, root, window, (folder / "Sample" / "Sample Exhibition.qem").string(), nullptr);
+    if (!sample)
+        throw std::runtime_error("the sample exhibition does not load");
+    startVisit(sample.get());
+
+    Samples plannedFirst, straightFirst, plannedFrame, straightFrame; // microseconds
+    const auto carry = [&](StopInstance* to, const qem::Pose& start, bool planned) {
+        jumpToPose(start.position, start.orientation);
+        const Clock::time_point begun = Clock::now();
+        if (planned) {
+            transportToStop(to);
+        } else {
+            const qem::Pose end = to->getStop().getViewpoint().getPose();
+            runtime().visit.currentStop = to;
+            runtime().visit.currentBehaviours = nullptr;
+            const Polyline straight(start.position, end.position);
+            qem::startTransport(
+                *qem::transportKeys(straight, start, end, runtime().navigation.settings.currentSpeed));
+        }
+        (planned ? plannedFirst : straightFirst).add(qem::bench::msSince(begun) * 1000.0);
+        while (runtime().visit.transportAnimation) {
+            const Clock::time_point at = Clock::now();
+            updateVisit(kFrameMs);
+            if (runtime().visit.transportAnimation) // the last frame enters the stop
+                (planned ? plannedFrame : straightFrame).add(qem::bench::msSince(at) * 1000.0);
+        }
+    };
+    int transports = 0;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t t = 0; t < sample->getTours().size(); ++t) {
+            const Tour& tour = *sample->getTours().getTour(int(t));
+            for (std::size_t s = 0; s < sample->getStops().size(); ++s) {
+                const Stop& from = *sample->getStops().getStop(int(s));
+                for (StopInstance* to : tour.getInstances()) {
+                    if (&to->getStop() == &from)
+                        continue;
+                    qem::runVisitAction(ATour(tour.getName()));
+                    const qem::Pose start = from.getViewpoint().getPose();
+                    const bool plannedFirstNow = transports % 2 == 0;
+                    carry(to, start, plannedFirstNow);
+                    carry(to, start, !plannedFirstNow);
+                    ++transports;
+                }
+            }
+        }
+    const double worstFirst = plannedFirst.percentile(1.0);
+    const double frameRatio = plannedFrame.median() / straightFrame.median();
+    std::printf("the sample's transports, %d from every stop to every stop of each tour, planned beside "
+                "straight:\n"
+                "  first frame: planned median %.0f us, max %.0f us; straight median %.0f us, max %.0f us "
+                "(target: planned at most 2 ms): %s\n"
+                "  then a frame: planned median %.2f us, p95 %.2f us; straight median %.2f us, p95 %.2f us: "
+                "planned / straight %.2f (target: unchanged): %s\n",
+                transports, plannedFirst.median(), worstFirst, straightFirst.median(),
+                straightFirst.percentile(1.0), worstFirst <= 2000.0 ? "within target" : "OVER TARGET",
+                plannedFrame.median(), plannedFrame.percentile(0.95), straightFrame.median(),
+                straightFrame.percentile(0.95), frameRatio,
+                frameRatio <= 1.1 ? "within target" : "OVER TARGET");
+    sample.reset();
+    resetScene();
+}
+
 struct StackBytes
 {
     std::size_t records;
@@ -289,6 +368,7 @@ int main()
         measureUndoRedo(*show);
         show.reset();
         resetScene();
+        measureSampleTransports(root, sm, panel.getRenderWindow(), folder.path());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "visit_step: %s\n", e.what());
         status = 1;

@@ -10,4 +10,6 @@ if(QEM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Code that tells the leak checks about a library's own leak knows the sanitizer build by this.
+  add_compile_definitions(QEM_LEAK_CHECKS)
 endif()

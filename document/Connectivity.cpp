@@ -339,32 +339,121 @@ void Connectivity::setGoal(const Ogre::Vector3& goal)
 
 std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
 {
-    mStartCell = cellContaining(start);
-    if (mStartCell != -1 && mGoalCell != -1) {
-        mStartPoint = start;
-        const std::int32_t startNode = std::int32_t(getNodeCount()) - 2;
-        const std::int32_t goalNode = std::int32_t(getNodeCount()) - 1;
-        Cell& cell = *mCells[std::size_t(mStartCell)];
-        cell.setSource(start);
-        clearLegsOf(startNode);
-        if (mStartCell == mGoalCell)
-            setLeg(cell.pathTo(mGoalPoint, mAvatar.y), goalNode, startNode, 1);
-        legsToEndsIn(mStartCell, startNode, 0, true);
+    if (std::unique_ptr<Polyline> route = searchRoute(start))
+        return route;
+    return std::make_unique<Polyline>(start, mGoalPoint);
+}
 
-        mRouteSearch->search(goalNode);
-        if (mRouteSearch->isReached(startNode)) {
-            // From the start toward the goal, each leg whole: the joint points come twice.
-            const std::vector<std::int32_t> nodes = mRouteSearch->predecessors(startNode);
+std::unique_ptr<Polyline> Connectivity::searchRoute(const Ogre::Vector3& start)
+{
+    mStartCell = cellContaining(start);
+    if (mStartCell == -1 || mGoalCell == -1)
+        return nullptr;
+    mStartPoint = start;
+    const std::int32_t startNode = std::int32_t(getNodeCount()) - 2;
+    const std::int32_t goalNode = std::int32_t(getNodeCount()) - 1;
+    Cell& cell = *mCells[std::size_t(mStartCell)];
+    cell.setSource(start);
+    clearLegsOf(startNode);
+    if (mStartCell == mGoalCell)
+        setLeg(cell.pathTo(mGoalPoint, mAvatar.y), goalNode, startNode, 1);
+    legsToEndsIn(mStartCell, startNode, 0, true);
+
+    mRouteSearch->search(goalNode);
+    if (!mRouteSearch->isReached(startNode))
+        return nullptr;
+    // From the start toward the goal, each leg whole: the joint points come twice.
+    const std::vector<std::int32_t> nodes = mRouteSearch->predecessors(startNode);
+    std::vector<Ogre::Vector3> points;
+    for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
+        if (const Polyline* leg = getPath(nodes[k], nodes[k + 1]))
+            points.insert(points.end(), leg->getPoints().begin(), leg->getPoints().end());
+    }
+    if (points.size() < 2)
+        return nullptr;
+    return std::make_unique<Polyline>(std::move(points));
+}
+
+std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal)
+{
+    setGoal(goal);
+    if (std::unique_ptr<Polyline> route = searchRoute(start))
+        return route;
+    // From and to the nearest walkable points that a route joins, nearest first. A point a route cannot
+    // start or end at exactly (a free square that reaches nowhere, or the very end of a connection) still
+    // has the nearest squares of its own region to offer.
+    const std::vector<Ogre::Vector3> starts = walkablePointsNear(start, goal);
+    const std::vector<Ogre::Vector3> goals = walkablePointsNear(goal, start);
+    for (const Ogre::Vector3& near : goals) {
+        setGoal(near);
+        for (const Ogre::Vector3& from : starts) {
+            if (from == start && near == goal)
+                continue; // tried first
+            std::unique_ptr<Polyline> route = searchRoute(from);
+            if (!route)
+                continue;
             std::vector<Ogre::Vector3> points;
-            for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
-                if (const Polyline* leg = getPath(nodes[k], nodes[k + 1]))
-                    points.insert(points.end(), leg->getPoints().begin(), leg->getPoints().end());
-            }
-            if (points.size() >= 2)
-                return std::make_unique<Polyline>(std::move(points));
+            if (from != start)
+                points.push_back(start);
+            points.insert(points.end(), route->getPoints().begin(), route->getPoints().end());
+            if (near != goal)
+                points.push_back(goal);
+            return std::make_unique<Polyline>(std::move(points));
         }
     }
-    return std::make_unique<Polyline>(start, mGoalPoint);
+    qem::logStructure("No walkable way leads from " + describe(start) + " to " + describe(goal) + ".");
+    return nullptr;
+}
+
+std::vector<Ogre::Vector3> Connectivity::walkablePointsNear(const Ogre::Vector3& point,
+                                                            const Ogre::Vector3& towards) const
+{
+    // A few of each: each costs a search of the route's cells when the one before leads nowhere.
+    constexpr std::size_t kPerRegion = 2, kPoints = 4;
+    struct Candidate
+    {
+        Ogre::Vector3 at;
+        float distance;
+        float toGoal;
+    };
+    std::vector<Candidate> candidates;
+    const auto flat = [](const Ogre::Vector3& a, const Ogre::Vector3& b) {
+        return Ogre::Vector2(a.x - b.x, a.z - b.z).length();
+    };
+    const std::int32_t own = cellContaining(point);
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        if (own != -1 && std::int32_t(i) != own)
+            continue;
+        const Cell& cell = *mCells[i];
+        const OccupancyGrid& grid = cell.getGrid();
+        const float eye = cell.getMinimum().y + mAvatar.y;
+        if (std::int32_t(i) == own && grid.isFree(grid.columnOf(point.x), grid.rowOf(point.z)))
+            candidates.push_back({point, 0.0f, flat(point, towards)});
+        for (const OccupancyGrid::Square& square : grid.nearestFreeSquares(point.x, point.z, kPerRegion)) {
+            const Ogre::Vector3 centre = grid.cellCentre(square.x, eye, square.z);
+            candidates.push_back({centre, flat(centre, point), flat(centre, towards)});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.toGoal < b.toGoal);
+    });
+    std::vector<Ogre::Vector3> points;
+    for (const Candidate& candidate : candidates) {
+        if (points.size() == kPoints)
+            break;
+        if (std::find(points.begin(), points.end(), candidate.at) == points.end())
+            points.push_back(candidate.at);
+    }
+    return points;
+}
+
+bool Connectivity::isClearWay(const Ogre::Vector3& a, const Ogre::Vector3& b) const
+{
+    const std::int32_t cell = cellContaining(a);
+    if (cell == -1 || cellContaining(b) != cell)
+        return false;
+    const OccupancyGrid& grid = mCells[std::size_t(cell)]->getGrid();
+    return grid.lineOfSight(grid.columnOf(a.x), grid.rowOf(a.z), grid.columnOf(b.x), grid.rowOf(b.z));
 }
 
 // ---- the author's structure file --------------------------------------------------------------------------

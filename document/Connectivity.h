@@ -109,6 +109,17 @@ public:
     /// cell or no route joins them. The caller owns it.
     std::unique_ptr<Polyline> findRoute(const Ogre::Vector3& start);
 
+    /// The way a visitor is led or carried from `start` to `goal`, which never passes through what stands in
+    /// the way: the route findRoute finds where there is one. Where the start or the goal lies on a blocked
+    /// square or in no cell, or no route joins them, the route between the walkable points nearest to them
+    /// that one joins (the start's taken, among equally near ones, nearest the goal), with the short steps
+    /// from the start and to the goal. None, said in the renderer's log, when no walkable route joins the two
+    /// at all. The caller owns it.
+    std::unique_ptr<Polyline> walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal);
+    /// True when a visitor walks straight from `a` to `b` over free squares: both lie in one cell and every
+    /// square on the line between theirs is free.
+    bool isClearWay(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
+
     /// Deletes "Environment.png" and every cell's images from the environment folder.
     void deleteImageFiles() const;
 
@@ -153,6 +164,14 @@ private:
     /// `bothEnds`) the second.
     void legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint32_t firstConnection, bool bothEnds);
     void clearLegsOf(std::int32_t node);
+    /// findRoute's route, or none where it would give the straight segment.
+    std::unique_ptr<Polyline> searchRoute(const Ogre::Vector3& start);
+    /// Walkable points near `point` that a route may start or end at, nearest first (equally near ones
+    /// nearest `towards`): `point` itself on a free square of a cell, then the centres, at a visitor's eye
+    /// height, of the nearest free squares of each region of free squares in its cell (in every cell when it
+    /// lies in none).
+    std::vector<Ogre::Vector3> walkablePointsNear(const Ogre::Vector3& point,
+                                                  const Ogre::Vector3& towards) const;
 
     std::vector<std::unique_ptr<Cell>> mCells;
     std::unique_ptr<PolylineGrid> mPaths;

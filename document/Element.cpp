@@ -231,31 +231,16 @@ std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::
     if (mLights == qem::ModelLights::LightTheScene)
         sceneManager->setAmbientLight(Ogre::ColourValue::Black);
     std::vector<std::string> skipped;
-    // Only the types loaded below are looked for: another type (or no file) leaves the node empty unreported.
-    const int type = modelTypeOf(path);
-    const bool loadable = type == qem::ModelOsm || type == qem::ModelDotScene || type == qem::ModelPicture ||
-                          type == qem::ModelCollada;
+    // Only the types a loader reads are looked for: another type (or no file) leaves the node empty
+    // unreported.
+    const auto type = static_cast<qem::ModelType>(modelTypeOf(path));
     std::error_code error;
     std::string why;
-    if (loadable && !fs::is_regular_file(path, error))
+    if (qem::hasModelLoader(type) && !fs::is_regular_file(path, error))
         why = _("there is no such file").utf8_string();
     try {
-        switch (why.empty() ? type : qem::ModelOther) {
-        case qem::ModelOsm:
-            OSMScene::createScene(path, mNode, window, &skipped, read ? &read->bytes : nullptr);
-            break;
-        case qem::ModelDotScene:
-            qem::loadDotSceneModel(path, mNode, window, {}, read ? &read->bytes : nullptr);
-            break;
-        case qem::ModelPicture:
-            loadPicture(path, mNode);
-            break;
-        case qem::ModelCollada:
-            loadColladaScene(root, mNode->getCreator(), mNode, path, read);
-            break;
-        default:
-            break;
-        }
+        if (why.empty())
+            qem::loadModelByType(type, path, root, mNode, window, &skipped, read);
     } catch (const Ogre::Exception& e) {
         why = e.getDescription();
     } catch (const std::exception& e) {
@@ -289,6 +274,7 @@ std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::
     mEntities.clear();
     collectEntities(mNode);
     addToCollisionWorld(mNode);
+    mColliding = true;
     computeHalfSize();
     if (viewerMode)
         mNode->setVisible(!mHidden, true);
@@ -325,12 +311,7 @@ void Element::show()
     if (!mHidden)
         return;
     mHidden = false;
-    // An element loaded hidden has its collision objects already: they are made anew, never added twice,
-    // or hiding it again would take only one of the two away.
-    if (mNode) {
-        MgrIntersectionTest::Remove(mNode);
-        addToCollisionWorld(mNode);
-    }
+    setColliding(true);
 }
 
 void Element::hide()
@@ -338,8 +319,19 @@ void Element::hide()
     if (mHidden)
         return;
     mHidden = true;
-    if (mNode)
-        MgrIntersectionTest::Remove(mNode);
+    setColliding(false);
+}
+
+void Element::setColliding(bool colliding)
+{
+    if (!mNode)
+        return;
+    // An element loaded hidden has its collision objects already: they are made anew, never added twice,
+    // or taking them out again would take only one of the two away.
+    MgrIntersectionTest::Remove(mNode);
+    if (colliding)
+        addToCollisionWorld(mNode);
+    mColliding = colliding;
 }
 
 void Element::setHighlight(Ogre::SceneNode* node, bool on)
@@ -353,11 +345,7 @@ void Element::setHighlight(Ogre::SceneNode* node, bool on)
 
 void Element::updateCollision()
 {
-    if (!mNode)
-        return;
-    MgrIntersectionTest::Remove(mNode);
-    if (!mHidden)
-        addToCollisionWorld(mNode);
+    setColliding(!mHidden);
 }
 
 void Element::computeHalfSize()
@@ -400,6 +388,7 @@ void Element::unload()
     if (!mNode)
         return;
     MgrIntersectionTest::Remove(mNode);
+    mColliding = false;
     mEntities.clear();
     qem::unloadModel(mNode);
     mNode = nullptr;

@@ -150,6 +150,13 @@ public:
     /// When not hidden: sets the flag and takes the node's entities out of the collision world; else nothing.
     /// Neither changes what is visible.
     void hide();
+    /// Gives the node's entities collision objects made anew with the pose the node has now (true), or takes
+    /// them out of the collision world (false); the hidden flag stays as it is. A visit shows and hides
+    /// items so, for itself.
+    void setColliding(bool colliding);
+    /// Whether the node's entities are in the collision world: from a load of the model (hidden or not) until
+    /// the element is hidden or unloaded.
+    bool isColliding() const { return mColliding; }
     /// Shows (on) or hides the bounding box of `node` and of every node below it.
     static void setHighlight(Ogre::SceneNode* node, bool on);
     /// Takes the node's entities out of the collision world and, unless the element is hidden, adds them
@@ -195,6 +202,7 @@ private:
     std::string mFile;
     std::string mName;
     bool mHidden = false;
+    bool mColliding = false;
     bool mModelFailed = false;
     Ogre::SceneNode* mNode = nullptr;
     Ogre::Vector3 mHalfSize = Ogre::Vector3::ZERO;

@@ -113,10 +113,9 @@ namespace qem {
 std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to)
 {
     Connectivity* structure = environment.getStructure();
-    if (from.squaredDistance(to) < 4 || !structure)
+    if (!structure || (from.squaredDistance(to) < 4 && structure->isClearWay(from, to)))
         return std::make_unique<Polyline>(from, to);
-    structure->setGoal(to);
-    return structure->findRoute(from);
+    return structure->walkableRoute(from, to);
 }
 
 } // namespace qem

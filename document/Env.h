@@ -74,8 +74,10 @@ private:
 
 namespace qem {
 
-/// The path the visit shows and follows from `from` to `to`: the straight segment when they are closer than
-/// 2 m or the environment has no structure, otherwise the structure's walking route. The caller owns it.
+/// The path the visit shows and follows from `from` to `to`: the straight segment when the environment has
+/// no structure, or when they are closer than 2 m and nothing stands between them; otherwise the structure's
+/// walkable route (Connectivity::walkableRoute), which never passes through what stands in the way. None
+/// when no walkable way joins them. The caller owns it.
 std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
 
 } // namespace qem

@@ -7,6 +7,7 @@
 #include "ExhibitionPath.h"
 #include "NameCheck.h"
 #include "NaviText.h"
+#include "ProblemTargets.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "Walking.h"
@@ -115,6 +116,60 @@ bool readDocument(const std::string& path, TiXmlDocument& document, std::string&
     return true;
 }
 
+/// A document or a part of it as the printer writes it.
+std::string printed(const TiXmlNode& node)
+{
+    TiXmlPrinter printer;
+    node.Accept(&printer);
+    return std::string(printer.CStr(), printer.Size());
+}
+
+/// What the author must hear of the stops' stored problems after a load, in the stops' order: the problems
+/// reset because an item they looked at has gone, and those kept as stored because they could not be read;
+/// empty when every one was read.
+std::string storedProblemsText(const Stops& stops, const std::vector<qem::StrayTarget>& strays)
+{
+    std::vector<std::string> lines;
+    bool reset = false;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const Stop& stop = *stops.getStop(static_cast<int>(i));
+        const std::string& name = stop.getName();
+        bool told = false;
+        for (const qem::StrayTarget& stray : strays) {
+            if (stray.stop != name)
+                continue;
+            if (stray.itemGone) {
+                lines.push_back(
+                    translated(_("The stop '%s' looked at the item '%s', which is no longer in the "
+                                 "exhibition: its computed settings were reset."),
+                               name, stray.name));
+                reset = true;
+            } else if (!stop.getViewpoint().problemFailure().empty()) {
+                lines.push_back(translated(_("The stop '%s' looks at '%s', which no item of the exhibition "
+                                             "has: its computed settings are kept as they are stored until "
+                                             "its viewpoint is computed again."),
+                                           name, stray.name));
+            }
+            told = true;
+        }
+        const std::string& failure = stop.getViewpoint().problemFailure();
+        if (!told && !failure.empty())
+            lines.push_back(
+                translated(_("The computed settings of the stop '%s' cannot be read (%s): they are "
+                             "kept as they are stored until its viewpoint is computed again."),
+                           name, failure));
+    }
+    if (reset)
+        lines.push_back(
+            _("Saving the exhibition stores the settings as they are now; until then its file keeps "
+              "them as they were.")
+                .utf8_string());
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n\n") + line;
+    return text;
+}
+
 std::string unreadableText(const std::string& path, const std::string& reason)
 {
     return translated(_("The exhibition \"%s\" cannot be loaded: %s."), path, reason);
@@ -197,12 +252,19 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     std::unique_ptr<Exhibition> exhibition(new Exhibition(sceneManager, root, window, path, listener));
     Exhibition& e = *exhibition;
     const std::string folder = e.getFolder();
+    std::vector<qem::StrayTarget> strays;
     try {
         if (const TiXmlElement* environment = scene->FirstChildElement("environment"))
             e.mEnvironment = std::make_unique<Env>(sceneManager, root, window, folder, environment);
         e.mItems = std::make_unique<Items>(scene->FirstChildElement("items"), root, sceneManager, window,
                                            folder, listener);
-        e.mStops = Stops::fromXml(sceneManager, folder, scene->FirstChildElement("stops"), listener);
+        // The problems' targets are read as the items' entities are called now.
+        std::unique_ptr<TiXmlElement> stops;
+        if (const TiXmlElement* stored = scene->FirstChildElement("stops")) {
+            stops.reset(static_cast<TiXmlElement*>(stored->Clone()));
+            strays = qem::readTargetsAsItems(*stops, *e.mItems, *sceneManager);
+        }
+        e.mStops = Stops::fromXml(sceneManager, folder, stops.get(), listener);
         e.mTours = Tours::fromXml(*e.mStops, scene->FirstChildElement("tours"), listener);
     } catch (const Ogre::Exception& failure) {
         // What was made goes with the document.
@@ -218,9 +280,16 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         const qem::Pose pose = entry->getViewpoint().getPose();
         goToPose(pose.position, true, pose.orientation);
     }
-    e.mSavedText = e.toText();
+    const std::string mended = storedProblemsText(*e.mStops, strays);
+    // What the load reset differs from the file, which holds it as it was until the author saves.
+    const bool reset = std::any_of(strays.begin(), strays.end(), [](const auto& s) { return s.itemGone; });
+    e.mSavedText = reset ? printed(document) : e.toText();
     e.markSaved();
+    if (reset)
+        e.noteChange();
     banner("**           Exhibition loaded       **", kLongFrame);
+    if (!mended.empty())
+        qem::reportError(_("Stop viewpoints").utf8_string(), mended);
     return exhibition;
 }
 
@@ -287,13 +356,21 @@ std::string Exhibition::toText() const
         scene->LinkEndChild(mEnvironment->toXml());
     if (mItems)
         scene->LinkEndChild(mItems->toXml());
-    if (mStops)
-        scene->LinkEndChild(mStops->toXml());
+    if (mStops) {
+        TiXmlElement* stops = mStops->toXml();
+        if (mItems)
+            qem::writeTargetsAsItems(*stops, *mItems);
+        scene->LinkEndChild(stops);
+    }
     if (mTours)
         scene->LinkEndChild(mTours->toXml());
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    return std::string(printer.CStr(), printer.Size());
+    return printed(document);
+}
+
+std::string Exhibition::partText(TiXmlElement* part)
+{
+    const std::unique_ptr<TiXmlElement> owned(part);
+    return printed(*owned);
 }
 
 bool Exhibition::isModified() const
@@ -310,6 +387,24 @@ void Exhibition::markSaved()
 {
     mSavedChanges = mChanges;
     mSavedMoves = qem::runtime().editing.undoPosition();
+    announceChange();
+}
+
+void Exhibition::noteChange()
+{
+    ++mChanges;
+    announceChange();
+}
+
+void Exhibition::noteMoves()
+{
+    announceChange();
+}
+
+void Exhibition::announceChange() const
+{
+    if (mChangeNotice)
+        mChangeNotice();
 }
 
 void Exhibition::updateStructure()
@@ -358,6 +453,7 @@ bool Exhibition::changeEnvironment(const std::string& modelFile)
     std::unique_ptr<Env> previous = std::exchange(mEnvironment, std::move(next));
     if (previous) {
         // Out of the scene at once; its folder goes with the first save that no longer names it.
+        qem::forgetTargets(*mStops, previous->getEntities());
         previous->unload();
         mReplacedEnvironment = std::move(previous);
     }
@@ -384,8 +480,11 @@ Item* Exhibition::addItem(const std::string& name, const std::string& modelFile)
 
 void Exhibition::removeItem(const std::string& name)
 {
-    if (!mItems->find(name))
+    const Item* item = mItems->find(name);
+    if (!item)
         return;
+    // The stops' problems let go of the item before its entities go.
+    qem::forgetTargets(*mStops, item->getEntities());
     mItems->remove(name, getFolder());
     markStructureOutdated();
     noteChange();

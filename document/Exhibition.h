@@ -20,10 +20,13 @@
 #include "TargetRenaming.h"
 #include "Tours.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class Listener;
+class TiXmlElement;
 
 namespace Ogre {
 class RenderWindow;
@@ -72,13 +75,23 @@ public:
     bool save();
     /// The document as save would write it now, the structure as it stands (not brought up to date).
     std::string toText() const;
+    /// The text of `part`, an element a part of the document wrote (its toXml), which is freed here: two
+    /// parts are saved alike exactly when their texts are equal.
+    static std::string partText(TiXmlElement* part);
     /// Whether the document differs from what its last load or save left in its file (toText then and now):
     /// every change counts, whatever made it, and a change undone no longer does. It writes the whole
     /// document: the editor asks it before it closes or replaces one, never in passing.
     bool isModified() const;
     /// Counts a change of the document made outside its own operations (an element's setter, an edit in a
-    /// dialog), for hasChanges.
-    void noteChange() { ++mChanges; }
+    /// dialog), for hasChanges, and announces it.
+    void noteChange();
+    /// The item moves on the undo stack changed (a move made, undone or redone, or records dropped): they
+    /// count by where the stack stands (hasChanges), and the change is announced.
+    void noteMoves();
+    /// The one follower of the document's changes (the editor's title and status line), or none: told once
+    /// per change, after the change is counted (its own operations, noteChange, noteMoves), and after every
+    /// save that wrote the file. It must not outlive its follower: whoever sets it sets none before it goes.
+    void setChangeNotice(std::function<void()> notice) { mChangeNotice = std::move(notice); }
     /// Whether the document has changed since its last load or save, told from counts at the same cost
     /// whatever its size (the editor's title asks at every change): each of its own operations that changed
     /// something and each noted change count until the next save, and the item moves on the undo stack count
@@ -209,10 +222,13 @@ private:
     }
     /// Starts the counts of hasChanges afresh: the document is as its file holds it.
     void markSaved();
+    /// Tells the follower of the changes, when there is one.
+    void announceChange() const;
 
     /// toText() as of the last load or save.
     std::string mSavedText;
     unsigned long mChanges = 0;      ///< changes counted since the document was made
     unsigned long mSavedChanges = 0; ///< mChanges at the last load or save
     unsigned long mSavedMoves = 0;   ///< where the item moves' undo stack stood then
+    std::function<void()> mChangeNotice;
 };

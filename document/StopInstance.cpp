@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -151,14 +152,14 @@ void StopInstance::removeTransition(const Behavior* transition)
     }
 }
 
-void StopInstance::setEntry(Condition* condition)
+void StopInstance::setEntry(std::unique_ptr<Condition> condition)
 {
-    qem::takeOver(mEntry, condition);
+    mEntry = std::move(condition);
 }
 
-void StopInstance::setExit(Condition* condition)
+void StopInstance::setExit(std::unique_ptr<Condition> condition)
 {
-    qem::takeOver(mExit, condition);
+    mExit = std::move(condition);
 }
 
 std::string StopInstance::getStopName() const

@@ -74,11 +74,10 @@ public:
 
     /// The entry condition, or none.
     Condition* getEntry() const { return mEntry.get(); }
-    /// Takes `condition` as the entry condition (none clears it) as qem::takeOver does: the one it replaces
-    /// is freed, and handing back the one held already changes nothing.
-    void setEntry(Condition* condition);
+    /// Takes `condition` as the entry condition (none clears it), freeing the one it replaces.
+    void setEntry(std::unique_ptr<Condition> condition);
     Condition* getExit() const { return mExit.get(); }
-    void setExit(Condition* condition);
+    void setExit(std::unique_ptr<Condition> condition);
 
     Stop& getStop() const { return *mStop; }
     std::string getStopName() const;

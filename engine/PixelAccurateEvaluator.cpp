@@ -124,10 +124,8 @@ bool PixelAccurateEvaluator::setupEvaluation(ZOVProblem* newProblem)
 bool PixelAccurateEvaluator::cleanupEvaluation()
 {
     if (problem)
-        for (const auto& entry : problem->constraints) {
-            delete entry.second->softEvaluator;
-            entry.second->softEvaluator = nullptr;
-        }
+        for (const auto& entry : problem->constraints)
+            scopelet::releaseMeasures(*entry.second);
     geometricConstraints.clear();
     renderedConstraints.clear();
     std::cout << "Cleanup evaluation." << std::endl;

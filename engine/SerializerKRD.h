@@ -84,7 +84,9 @@ public:
     /// be written" is thrown.
     static void SAVE(TiXmlElement* element, const std::string& fileName);
     /// A new problem with the same id, boxes (shared) and ranges, holding the same constraints (shared); its
-    /// camera evaluator is left unset.
+    /// camera evaluator is left unset. The copy is shallow: it owns nothing it points to, and is freed with a
+    /// plain `delete`, never through scopelet::releaseProblem or a scopelet::ProblemPtr, which would free the
+    /// boxes, constraints and targets the given problem still holds. It must not outlive what it shares.
     static ZOVProblem* Clone(ZOVProblem* problem);
 };
 

@@ -44,8 +44,10 @@ enum RelativeSpatialDescriptor : int
 /// soft evaluator) gives the raw value of the constrained quantity; the constraint turns it into a fitness: 1
 /// at the desired value, falling linearly to 0 at the ends of [min, max], negative outside.
 ///
-/// Whoever creates a constraint owns it; a problem only refers to it. The targets and both evaluators are
-/// shared, never owned. The fields are public because the program's dialogs read and edit them directly.
+/// Whoever creates a constraint owns it; a problem only refers to it. Its destructor frees nothing it points
+/// to: its targets are freed once with their problem or on their own (EngineOwnership.h), its measures by
+/// scopelet::releaseMeasures, which the evaluators call when they replace or take off a measure. The fields
+/// are public because the program's dialogs read and edit them directly.
 class SCOPELET_EXPORT ZOVConstraint
 {
 public:
@@ -97,9 +99,12 @@ public:
     float maxValue;                  ///< upper end of the acceptable range
     float startTime;                 ///< stored and edited only
     float endTime;                   ///< stored and edited only
-    ZOVSoftConstraintEvaluator* softEvaluator =
-        nullptr; ///< measure attached by the current evaluator; not owned
-    ZOVHardConstraintEvaluator* hardEvaluator = nullptr; ///< feasible-volume object; not owned
+    /// The measure the last evaluator set up on the constraint's problem attached, if any.
+    ZOVSoftConstraintEvaluator* softEvaluator = nullptr;
+    /// A feasible-volume object. No evaluator of this library attaches one and none consults it (feasibility
+    /// is the evaluator's inFeasibleVolume alone); one a caller sets is freed with the measure, at the next
+    /// set-up or by scopelet::releaseMeasures.
+    ZOVHardConstraintEvaluator* hardEvaluator = nullptr;
 
 protected:
     ZOVConstraint(std::string id, ZOVConstraintType type, float weight, float startTime, float endTime,

@@ -79,6 +79,13 @@ float ZovCore::findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolv
 
 float ZovCore::findBestCamera(Ogre::Camera* camera, float threshold, const ZOVSearchObserver& observer)
 {
+    return findBestCamera(camera, problem, solver, evaluator, threshold, observer);
+}
+
+float ZovCore::findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolver* solver,
+                              ZOVCameraEvaluator* evaluator, float threshold,
+                              const ZOVSearchObserver& observer)
+{
     /// The observer for the call only, also when the search throws.
     class Observed
     {

@@ -34,6 +34,8 @@ public:
     /// back afterwards, however the search ended): it can follow the search and end it early, the camera
     /// then holding the best pose found so far.
     float findBestCamera(Ogre::Camera* camera, float threshold, const ZOVSearchObserver& observer);
+    float findBestCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVSolver* solver,
+                         ZOVCameraEvaluator* evaluator, float threshold, const ZOVSearchObserver& observer);
     /// The quality of the camera's current pose.
     float evaluateCamera(Ogre::Camera* camera);
     float evaluateCamera(Ogre::Camera* camera, ZOVProblem* problem, ZOVCameraEvaluator* evaluator);

@@ -14,12 +14,16 @@
 
 namespace {
 
-/// The art provider's picture for a tool. The desktop's theme may give a light grey glyph, which it means to
-/// be drawn in the colour of text, and which drawn as it is looks like a tool that is disabled: a picture
-/// all in greys takes the colour of the tool bar's text, keeping its shape.
-wxBitmap toolPicture(const wxArtID& art)
+/// The picture for a tool: the desktop theme's plain glyph of that name at the tool bar's size when it has
+/// one, else the art provider's picture. A theme may give a light grey glyph, which it means to be drawn in
+/// the colour of text, and which drawn as it is looks like a tool that is disabled: a picture all in greys
+/// takes the colour of the tool bar's text, keeping its shape, so that a tool that works looks so beside one
+/// that does not.
+wxBitmap toolPicture(const char* glyph, const wxArtID& art)
 {
-    const wxBitmap bitmap = wxArtProvider::GetBitmap(art, wxART_OTHER);
+    wxBitmap bitmap = wxArtProvider::GetBitmap(glyph, wxART_OTHER, wxSize(24, 24));
+    if (!bitmap.IsOk())
+        bitmap = wxArtProvider::GetBitmap(art, wxART_OTHER);
     if (!bitmap.IsOk())
         return bitmap;
     wxImage image = bitmap.ConvertToImage();
@@ -54,9 +58,9 @@ WxWeb::WxWeb(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoi
     m_sizerLeft = new wxBoxSizer(wxVERTICAL);
     m_toolBar = new wxToolBar(m_panelLeft, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
     m_toolBar->SetToolBitmapSize(wxSize(24, 24));
-    m_toolBar->AddTool(ID_GO_BACK, _("Go Back"), toolPicture(wxART_GO_BACK));
-    m_toolBar->AddTool(ID_GO_FORWARD, _("Go Forward"), toolPicture(wxART_GO_FORWARD));
-    m_toolBar->AddTool(ID_GO_HOME, _("Go Home"), toolPicture(wxART_GO_HOME));
+    m_toolBar->AddTool(ID_GO_BACK, _("Go Back"), toolPicture("go-previous-symbolic", wxART_GO_BACK));
+    m_toolBar->AddTool(ID_GO_FORWARD, _("Go Forward"), toolPicture("go-next-symbolic", wxART_GO_FORWARD));
+    m_toolBar->AddTool(ID_GO_HOME, _("Go Home"), toolPicture("go-home-symbolic", wxART_GO_HOME));
     m_toolBar->Realize();
     m_sizerLeft->Add(m_toolBar, 0, wxEXPAND, 5);
     m_textAddress = new wxTextCtrl(m_panelLeft, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

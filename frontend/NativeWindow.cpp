@@ -165,6 +165,20 @@ void fitToScreen(Ogre::RenderWindow* window)
     XFlush(display);
 }
 
+bool screenArea(Ogre::RenderWindow* window, wxRect& area)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    XWindowAttributes attributes;
+    if (!xWindowOf(window, display, id) || !XGetWindowAttributes(display, id, &attributes))
+        return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    area = wxRect(x, y, attributes.width, attributes.height);
+    return true;
+}
+
 PointerQuery::PointerQuery() : mDisplay(XOpenDisplay(nullptr))
 {
 }

@@ -3,6 +3,7 @@
 // The X11 side of the 3-D front ends: the window id the renderer draws into inside a toolkit control, and
 // the cursor of the player's own window, which the toolkit does not know.
 
+class wxRect;
 class wxWindow;
 
 namespace Ogre {
@@ -33,6 +34,9 @@ void setWindowCursor(Ogre::RenderWindow* window, ViewCursor cursor);
 /// window manager is asked to maximise it; restored, it keeps the size that fits. With no window manager it
 /// is only made as large as the area at most. The window's size follows when its events are next read.
 void fitToScreen(Ogre::RenderWindow* window);
+
+/// Where the renderer's own X11 window lies on the screen, in pixels; false for a window without one.
+bool screenArea(Ogre::RenderWindow* window, wxRect& area);
 
 /// Asks the X server where the pointer is, on a connection of its own to the display.
 class PointerQuery

@@ -66,12 +66,19 @@ bool clearOf(const ScreenArea& area, const std::vector<ScreenArea>& taken)
 
 } // namespace
 
+std::vector<ScreenArea> shownInsetArea(float windowWidth, float windowHeight)
+{
+    const ViewState& view = runtime().view;
+    if (!hasInset(view.viewMode))
+        return {};
+    return {insetOn(view.inset, windowWidth, windowHeight)};
+}
+
 std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight)
 {
     std::vector<ScreenArea> areas = textAreas(windowWidth, windowHeight);
-    const ViewState& view = runtime().view;
-    if (hasInset(view.viewMode))
-        areas.push_back(insetOn(view.inset, windowWidth, windowHeight));
+    for (const ScreenArea& inset : shownInsetArea(windowWidth, windowHeight))
+        areas.push_back(inset);
     return areas;
 }
 
@@ -121,7 +128,7 @@ std::vector<std::string> wrapLines(const std::string& text, std::size_t columns)
 }
 
 ScreenArea freeCorner(float width, float height, float windowWidth, float windowHeight, float margin,
-                      const std::vector<ScreenArea>& taken)
+                      const std::vector<ScreenArea>& taken, const std::vector<ScreenArea>& kept)
 {
     const float left = margin, right = windowWidth - margin - width;
     const float top = margin, bottom = windowHeight - margin - height;
@@ -131,9 +138,10 @@ ScreenArea freeCorner(float width, float height, float windowWidth, float window
         {right, top, width, height},
         {right, bottom, width, height},
     };
-    for (const ScreenArea& corner : corners)
-        if (clearOf(corner, taken))
-            return corner;
+    for (const std::vector<ScreenArea>* avoided : {&taken, &kept})
+        for (const ScreenArea& corner : corners)
+            if (clearOf(corner, *avoided))
+                return corner;
     return corners[0];
 }
 

@@ -3,7 +3,7 @@
 // What the 3-D views draw over the scene, laid out so that nothing covers another: the guidance text and the
 // description panel have their places (the visit and the stop's description fix them); the map inset of view
 // modes 2 and 3 moves to a corner they leave free, smaller when it must; the player's frame statistics go to
-// a corner that all of them leave free.
+// a corner that all of them leave free, and never over the inset.
 
 #include "InsetArea.h"
 
@@ -49,10 +49,15 @@ void layOutInset(float windowWidth, float windowHeight);
 /// or a "/" where a line has one, else where the line is full; the text's own line ends are kept.
 std::vector<std::string> wrapLines(const std::string& text, std::size_t columns);
 
+/// The map inset of view modes 2 and 3 on a window of that size, when it is shown.
+std::vector<ScreenArea> shownInsetArea(float windowWidth, float windowHeight);
+
 /// Where a panel of `width` x `height` goes on a window of `windowWidth` x `windowHeight`: the first corner,
 /// in the order bottom left, top left, top right, bottom right, `margin` pixels from the window's edges,
-/// where it covers none of `taken`; the bottom left corner when each of them would.
+/// where it covers none of `taken`; on a window too small for that, the first where it covers none of
+/// `kept` (what must stay in sight whatever else the panel covers); the bottom left corner when each of them
+/// would.
 ScreenArea freeCorner(float width, float height, float windowWidth, float windowHeight, float margin,
-                      const std::vector<ScreenArea>& taken);
+                      const std::vector<ScreenArea>& taken, const std::vector<ScreenArea>& kept = {});
 
 } // namespace qem

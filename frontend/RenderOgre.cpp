@@ -44,6 +44,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -403,8 +404,10 @@ void RenderOgre::placeStatistics()
     panel->setHeight(mStatisticsHeight + extraLines * kStatusLineHeight);
     if (overlays.hasOverlayElement(kStatusText))
         overlays.getOverlayElement(kStatusText)->setHeight((1.0f + extraLines) * kStatusLineHeight);
-    const qem::ScreenArea corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height,
-                                                   kStatisticsMargin, qem::shownViewAreas(width, height));
+    // On a small window they may have to cover the guidance or the page, never the map.
+    const qem::ScreenArea corner =
+        qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin,
+                        qem::shownViewAreas(width, height), qem::shownInsetArea(width, height));
     panel->setPosition(corner.x, corner.y);
 }
 
@@ -624,9 +627,12 @@ void RenderOgre::takeScreenshot()
     const std::string path = (folder / (qem::fileTimeStamp(now()) + ".png")).string();
     std::string reason;
     if (error)
-        reason = "the folder \"" + folder.string() + "\" cannot be made: " + error.message();
+        reason = "the folder \"" + folder.string() + "\" cannot be made: " + error.message() + ".";
     else if (saveScreenshot(path, &reason))
         mDebugText = "Screenshot saved: " + path;
-    if (!reason.empty())
+    if (!reason.empty()) {
+        // One sentence: the reason, which names the file or folder, goes on from the words before it.
+        reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
         mDebugText = "Screenshot not saved: " + reason;
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "AtomicFile.h"
 
+#include <OgreMatrix3.h>
+
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <locale>
@@ -43,15 +46,27 @@ bool LogSampler::frame(double seconds)
     return false;
 }
 
+ViewAngles viewAngles(const Ogre::Quaternion& orientation)
+{
+    // The view turns as the avatar does: yaw about the world's Y axis, then pitch about its own X axis, then
+    // roll about its own Z axis.
+    Ogre::Matrix3 rotation;
+    orientation.ToRotationMatrix(rotation);
+    Ogre::Radian yaw, pitch, roll;
+    rotation.ToEulerAnglesYXZ(yaw, pitch, roll);
+    // A level view has no roll: what is left of one is rounding.
+    const auto clean = [](Ogre::Radian angle) {
+        const double radians = angle.valueRadians();
+        return std::abs(radians) < 1e-5 ? 0.0 : radians;
+    };
+    return {clean(pitch), clean(yaw), clean(roll)};
+}
+
 std::string visitLogSample(std::int64_t milliseconds, const Ogre::Vector3& position,
                            const Ogre::Quaternion& orientation)
 {
-    const double numbers[] = {position.x,
-                              position.y,
-                              position.z,
-                              orientation.getPitch(true).valueRadians(),
-                              orientation.getYaw(true).valueRadians(),
-                              orientation.getRoll(true).valueRadians()};
+    const ViewAngles angles = viewAngles(orientation);
+    const double numbers[] = {position.x, position.y, position.z, angles.pitch, angles.yaw, angles.roll};
     std::string line = "Entity\t" + std::to_string(milliseconds);
     for (double number : numbers)
         line += "\t" + logNumber(number);

@@ -6,7 +6,8 @@
 //     //VE<tab><the document's full path>
 //     //ENTITY<tab>TIMESTAMP<tab>X<tab>Y<tab>Z<tab>PITCH<tab>YAW<tab>ROLL
 //     Entity<tab><milliseconds since 1970><tab><x><tab><y><tab><z><tab><pitch><tab><yaw><tab><roll>
-// Positions are the avatar's, the angles (radians) the view's; each number has two significant digits.
+// Positions are the avatar's, the angles (radians) the view's pitch, yaw and roll; each number has two
+// significant digits.
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -42,7 +43,18 @@ private:
     double mGathered = 0.0;
 };
 
-/// One sample line, without its line end.
+/// The angles of a view's orientation, radians: the yaw about the world's vertical axis (-pi to pi, 0 looking
+/// along -Z), then the pitch up or down (-pi/2 to pi/2, positive looking up), then the roll about the view's
+/// own axis (-pi to pi), 0 for a level view whichever way it looks.
+struct ViewAngles
+{
+    double pitch;
+    double yaw;
+    double roll;
+};
+ViewAngles viewAngles(const Ogre::Quaternion& orientation);
+
+/// One sample line, without its line end: the angles are the view's (viewAngles).
 std::string visitLogSample(std::int64_t milliseconds, const Ogre::Vector3& position,
                            const Ogre::Quaternion& orientation);
 

@@ -2,9 +2,7 @@
 
 #include "Exhibition.h"
 
-#include "DAEScene.h"
 #include "ModelLoaders.h"
-#include "OSMScene.h"
 #include "RenderPanel.h"
 #include "SceneLighting.h"
 #include "Walking.h"
@@ -43,21 +41,9 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         throw std::runtime_error(missingFileText());
-    const int type = modelTypeOf(file);
+    const auto type = static_cast<ModelType>(modelTypeOf(file));
     try {
-        switch (type) {
-        case ModelOsm:
-            OSMScene::createScene(file, root, view.getRenderWindow());
-            break;
-        case ModelDotScene:
-            loadDotSceneModel(file, root, view.getRenderWindow(), "dotScene");
-            break;
-        case ModelCollada:
-            loadColladaScene(view.getRoot(), sm, root, file);
-            break;
-        default:
-            break;
-        }
+        loadModelByType(type, file, view.getRoot(), root, view.getRenderWindow());
     } catch (const Ogre::Exception& e) {
         throw std::runtime_error(e.getDescription());
     }

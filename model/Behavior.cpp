@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include <utility>
+
 Behavior::Behavior(std::unique_ptr<Condition> condition, std::unique_ptr<Action> action)
     : condition(std::move(condition)), action(std::move(action))
 {
@@ -31,15 +33,15 @@ std::string Behavior::describe() const
            (action ? action->describe() : std::string());
 }
 
-void Behavior::setCondition(Condition* replacement)
+void Behavior::setCondition(std::unique_ptr<Condition> replacement)
 {
     if (replacement)
-        qem::takeOver(condition, replacement);
+        condition = std::move(replacement);
 }
 
-void Behavior::setAction(Action* replacement)
+void Behavior::setAction(std::unique_ptr<Action> replacement)
 {
-    qem::takeOver(action, replacement);
+    action = std::move(replacement);
 }
 
 BehaviorList::BehaviorList(const TiXmlElement* element)

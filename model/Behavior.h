@@ -14,18 +14,6 @@
 
 class TiXmlElement;
 
-namespace qem {
-
-/// Makes `slot` own `replacement`, freeing the object it held. The editor's dialogs hand back the object they
-/// were given when the author cancels: given the object held already, nothing changes (and nothing is freed).
-template <class T> void takeOver(std::unique_ptr<T>& slot, T* replacement)
-{
-    if (replacement != slot.get())
-        slot.reset(replacement);
-}
-
-} // namespace qem
-
 /// A condition and an action, both owned. The condition is always there; the action is missing when the
 /// stored text named an action type this program does not know, or named none. Whoever runs, shows or writes
 /// a behaviour allows for that: it runs nothing, shows nothing after the arrow and is written without an
@@ -43,11 +31,11 @@ public:
     /// The condition's display text, " -> ", the action's display text.
     std::string describe() const;
 
-    /// Takes `replacement` as the condition, as qem::takeOver does. None changes nothing: a behaviour always
-    /// has a condition.
-    void setCondition(Condition* replacement);
-    /// Takes `replacement` as the action (none leaves the behaviour without one), as qem::takeOver does.
-    void setAction(Action* replacement);
+    /// Takes `replacement` as the condition, freeing the one it replaces. None changes nothing: a behaviour
+    /// always has a condition.
+    void setCondition(std::unique_ptr<Condition> replacement);
+    /// Takes `replacement` as the action, freeing the one it replaces; none leaves the behaviour without one.
+    void setAction(std::unique_ptr<Action> replacement);
 
     std::unique_ptr<Condition> condition;
     std::unique_ptr<Action> action;

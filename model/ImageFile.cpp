@@ -43,11 +43,8 @@ void writeImageFile(const Ogre::Image& image, const std::string& path, const std
         throw std::runtime_error("Cannot write the image file \"" + path + "\": " + e.getDescription());
     }
 
-    try {
-        writeFileAtomically(path, data);
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(std::string("Cannot write the image file: ") + e.what());
-    }
+    // Its error names the file and says why, in one sentence.
+    writeFileAtomically(path, data);
 }
 
 std::string fileExtension(const std::string& path)

@@ -1,13 +1,19 @@
 #include "Configuration.h"
 
+#include "AtomicFile.h"
 #include "ErrorReport.h"
 #include "Process.h"
 
 #include <wx/fileconf.h>
 #include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <locale>
+#include <map>
 #include <sstream>
 
 namespace qem {
@@ -27,17 +33,132 @@ std::optional<double> readReal(const wxString& text)
     return std::nullopt;
 }
 
+/// A line of the file that sets a key at the file's root, before any group: the key as written, and where.
+struct RootLine
+{
+    std::size_t index; ///< from 0
+    wxString key;
+    wxString text;
+};
+
+/// The lines of the file's text that set keys at its root, in order.
+std::vector<RootLine> rootLines(const std::string& text)
+{
+    std::vector<RootLine> lines;
+    std::istringstream in(text);
+    std::size_t index = 0;
+    for (std::string line; std::getline(in, line); ++index) {
+        const wxString whole = wxString::FromUTF8(line);
+        const wxString trimmed = wxString(whole).Trim(false);
+        if (trimmed.StartsWith("["))
+            break;
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';')
+            continue;
+        const int equals = trimmed.Find('=');
+        if (equals == wxNOT_FOUND)
+            continue;
+        lines.push_back({index, trimmed.Left(std::size_t(equals)).Trim(), whole});
+    }
+    return lines;
+}
+
+/// The value a line of the file gives its key, as the toolkit reads it (quotes and escapes undone).
+wxString valueOfLine(const RootLine& line)
+{
+    wxStringInputStream in(line.text + "\n");
+    const wxFileConfig one(in);
+    wxString value;
+    one.Read(line.key, &value);
+    return value;
+}
+
+/// Keys compared in any letter case, as the toolkit's file configuration compares them.
+struct CaselessLess
+{
+    bool operator()(const wxString& a, const wxString& b) const { return a.CmpNoCase(b) < 0; }
+};
+
 /// The toolkit's file configuration (and even its C-locale conversions) write real numbers in the current
 /// locale, "1,5" under an Italian interface, which another locale then misreads. This one writes them in the
 /// C locale and reads both forms, so that older files still read. Yes-or-no values read as people write them
 /// (the toolkit reads only numbers, and warns in a message box about any other than 0 and 1); they are
 /// written as the toolkit writes them, 1 and 0.
+///
+/// A key the file sets more than once (in any letter case) takes the first value, where the toolkit takes
+/// the last and says so in a message box of its own: the program reads the file as a person does, top down,
+/// and reports it in its own words (duplicatedSettings). When the program writes such a key, every line of
+/// it takes the new value, so that the file reads back as written.
 class ProgramConfig : public wxFileConfig
 {
 public:
-    using wxFileConfig::wxFileConfig;
+    ProgramConfig(const wxString& file, const std::string& text)
+        : wxFileConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE),
+          mFile(file.utf8_string())
+    {
+        std::map<wxString, std::vector<RootLine>, CaselessLess> byKey;
+        for (const RootLine& line : rootLines(text))
+            byKey[line.key].push_back(line);
+        for (const auto& [key, lines] : byKey)
+            if (lines.size() > 1) {
+                mFirstValues[key] = valueOfLine(lines.front());
+                mDuplicates.push_back(lines);
+            }
+        std::sort(mDuplicates.begin(), mDuplicates.end(),
+                  [](const auto& a, const auto& b) { return a.front().index < b.front().index; });
+    }
+
+    const std::vector<std::vector<RootLine>>& duplicates() const { return mDuplicates; }
+
+    bool Flush(bool currentOnly = false) override
+    {
+        if (!wxFileConfig::Flush(currentOnly))
+            return false;
+        if (mRewritten.empty())
+            return true;
+        // The toolkit wrote the new value on the key's last line; the lines before it say it too.
+        std::ifstream in(mFile, std::ios::binary);
+        std::ostringstream read;
+        read << in.rdbuf();
+        const std::string text = read.str();
+        std::vector<std::string> lines;
+        std::istringstream split(text);
+        for (std::string line; std::getline(split, line);)
+            lines.push_back(line);
+        for (const RootLine& line : rootLines(text)) {
+            const auto written = mRewritten.find(line.key);
+            if (written != mRewritten.end())
+                lines[line.index] = (line.key + "=" + written->second).utf8_string();
+        }
+        std::string patched;
+        for (const std::string& line : lines)
+            patched += line + "\n";
+        try {
+            qem::writeFileAtomically(mFile, patched);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "qem: " << e.what() << std::endl;
+            return false;
+        }
+        mRewritten.clear();
+        return true;
+    }
 
 protected:
+    bool DoReadString(const wxString& key, wxString* value) const override
+    {
+        const auto first = mFirstValues.find(key);
+        if (first == mFirstValues.end())
+            return wxFileConfig::DoReadString(key, value);
+        *value = first->second;
+        return true;
+    }
+
+    bool DoWriteString(const wxString& key, const wxString& value) override
+    {
+        if (mFirstValues.erase(key) || mRewritten.count(key))
+            mRewritten[key] = value;
+        return wxFileConfig::DoWriteString(key, value);
+    }
+
     bool DoWriteDouble(const wxString& key, double value) override
     {
         std::ostringstream text;
@@ -68,6 +189,13 @@ private:
             *value = *read;
         return read.has_value();
     }
+
+    std::string mFile;
+    /// The first value of each key the file sets more than once, until the program writes the key.
+    std::map<wxString, wxString, CaselessLess> mFirstValues;
+    /// Keys set more than once that the program wrote since the last flush, with the value written.
+    std::map<wxString, wxString, CaselessLess> mRewritten;
+    std::vector<std::vector<RootLine>> mDuplicates;
 };
 
 enum class SettingKind
@@ -126,9 +254,17 @@ wxString unreadableMessage(SettingKind kind)
 
 wxConfigBase* openConfiguration()
 {
-    const wxString file = wxString::FromUTF8(userDataDir() + "qem.ini");
-    auto* config =
-        new ProgramConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    const std::string path = userDataDir() + "qem.ini";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ProgramConfig* config = nullptr;
+    {
+        // The toolkit's own warnings about the file (a key set twice) would come as a bare message box:
+        // what it finds is reported in the program's words (reportUnreadableSettings).
+        const wxLogNull quiet;
+        config = new ProgramConfig(wxString::FromUTF8(path), text.str());
+    }
     delete wxConfigBase::Set(config);
     return config;
 }
@@ -156,15 +292,47 @@ std::vector<UnreadableSetting> unreadableSettings(const wxConfigBase& config)
     return found;
 }
 
+std::vector<DuplicatedSetting> duplicatedSettings(const wxConfigBase& config)
+{
+    std::vector<DuplicatedSetting> found;
+    const auto* program = dynamic_cast<const ProgramConfig*>(&config);
+    if (!program)
+        return found;
+    for (const std::vector<RootLine>& lines : program->duplicates()) {
+        DuplicatedSetting setting;
+        setting.key = lines.front().key.utf8_string();
+        setting.value = valueOfLine(lines.front()).utf8_string();
+        wxString numbers;
+        for (const RootLine& line : lines) {
+            setting.lines.push_back(line.index + 1);
+            if (&line != &lines.front())
+                numbers += &line == &lines.back() ? _(" and ") : wxString(", ");
+            numbers << line.index + 1;
+        }
+        setting.message =
+            wxString::Format(_("The setting %s is written more than once, on lines %s: QEM uses "
+                               "the first one, %s=%s."),
+                             lines.front().key, numbers, lines.front().key, wxString::FromUTF8(setting.value))
+                .utf8_string();
+        found.push_back(setting);
+    }
+    return found;
+}
+
 void reportUnreadableSettings()
 {
     const wxConfigBase* config = wxConfigBase::Get(false);
     if (!config)
         return;
     const std::string file = userDataDir() + "qem.ini";
-    for (const UnreadableSetting& setting : unreadableSettings(*config)) {
-        std::cerr << "qem: " << file << ": " << setting.message << std::endl;
-        logMessageWhenStarted(file + ": " + setting.message);
+    std::vector<std::string> messages;
+    for (const DuplicatedSetting& setting : duplicatedSettings(*config))
+        messages.push_back(setting.message);
+    for (const UnreadableSetting& setting : unreadableSettings(*config))
+        messages.push_back(setting.message);
+    for (const std::string& message : messages) {
+        std::cerr << "qem: " << file << ": " << message << std::endl;
+        logMessageWhenStarted(file + ": " + message);
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // The file is the user's as much as the program's: a yes-or-no setting reads true, yes or 1 and false, no or
 // 0 in any letter case, a value the program cannot read is reported once and left as written (its reader
-// takes the default), and the program writes back only the settings it changed.
+// takes the default), a key written twice (in any letter case) is reported once and its first value used,
+// and the program writes back only the settings it changed.
 
 #include <wx/string.h>
 
@@ -39,9 +40,22 @@ struct UnreadableSetting
 /// table of settings. A setting that is absent, or any "language" (which every text answers), is readable.
 std::vector<UnreadableSetting> unreadableSettings(const wxConfigBase& config);
 
-/// Reports the global configuration's unreadable settings, each on a line of standard error and in the
-/// renderer's log (when the renderer starts, which comes later). Start-up calls it once, when the interface
-/// language is settled.
+/// A key the file sets more than once, in the same or another letter case: the first line's value is used.
+struct DuplicatedSetting
+{
+    std::string key;                ///< as the first line writes it
+    std::string value;              ///< the first line's, the one used
+    std::vector<std::size_t> lines; ///< from 1, each line that sets it
+    std::string message;            ///< the report, in the interface language
+};
+
+/// The keys at the root of the program's configuration file (openConfiguration) that it sets more than once,
+/// in the order of their first lines; none for any other configuration.
+std::vector<DuplicatedSetting> duplicatedSettings(const wxConfigBase& config);
+
+/// Reports the global configuration's settings written more than once, then its unreadable settings, each on
+/// a line of standard error and in the renderer's log (when the renderer starts, which comes later). Start-up
+/// calls it once, when the interface language is settled.
 void reportUnreadableSettings();
 
 /// Writes `value` under `key` unless the file's value already reads as `value`, `fallback` (the readers'

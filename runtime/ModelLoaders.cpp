@@ -1,5 +1,6 @@
 #include "ModelLoaders.h"
 
+#include "ModelFiles.h"
 #include "ModelResources.h"
 #include "SceneRollback.h"
 
@@ -23,6 +24,29 @@ void collectBelow(Ogre::SceneNode* node, std::vector<Ogre::SceneNode*>& nodes)
 }
 
 } // namespace
+
+bool hasModelLoader(ModelType type)
+{
+    return type == ModelOsm || type == ModelDotScene || type == ModelPicture || type == ModelCollada;
+}
+
+bool loadModelByType(ModelType type, const std::string& path, Ogre::Root* root, Ogre::SceneNode* node,
+                     Ogre::RenderWindow* window, std::vector<std::string>* skipped, const ModelRead* read)
+{
+    const std::string* text = read ? &read->bytes : nullptr;
+    switch (type) {
+    case ModelOsm:
+        return OSMScene::createScene(path, node, window, skipped, text);
+    case ModelDotScene:
+        return loadDotSceneModel(path, node, window, {}, text);
+    case ModelPicture:
+        return loadPicture(path, node);
+    case ModelCollada:
+        return loadColladaScene(root, node->getCreator(), node, path, read);
+    default:
+        return false;
+    }
+}
 
 bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
                        const std::string& group, const std::string* text)

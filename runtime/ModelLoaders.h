@@ -6,25 +6,44 @@
 // another group had them (ModelResources.h), so unloading one model leaves every other one whole. Each loader
 // loads all of a file or, raising Ogre::Exception with a text the caller can show, nothing at all.
 //
-//   ".osm"          OSMScene::createScene(path, node, window)              (OSMScene.h)
-//   ".scene"        qem::loadDotSceneModel(path, node, window)             (here)
-//   ".jpg", ".png"  loadPicture(path, node)                                (Picture.h)
-//   ".dae", ".zae"  loadColladaScene(root, node's scene manager, node, path) (DAEScene.h)
+// qem::loadModelByType picks the loader by the file's model type (modelTypeOf):
+//
+//   ".osm"          OSMScene::createScene                                  (OSMScene.h)
+//   ".scene"        qem::loadDotSceneModel                                 (here)
+//   ".jpg", ".png"  loadPicture                                            (Picture.h)
+//   ".dae", ".zae"  loadColladaScene                                       (DAEScene.h)
 //
 // qem::unloadModel takes any of them out again.
 
 #include "DAEScene.h"
 #include "OSMScene.h"
 #include "Picture.h"
+#include "SceneHelpers.h"
 
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class RenderWindow;
+class Root;
 class SceneNode;
 } // namespace Ogre
 
 namespace qem {
+
+/// Whether a loader reads models of this type (the table above).
+bool hasModelLoader(ModelType type);
+
+/// Loads the model at `path` below `node` with the loader of its model type `type` (the table above): the
+/// COLLADA loader imports through `root`; `window` (may be none) gets the scene's background colour and shows
+/// an oFusion scene's loading bar. An oFusion scene loads without an entity that fails on its own, each one
+/// left out told to `skipped` (when given). False, with nothing done, for a type no loader reads. A model
+/// that cannot be loaded raises what its loader raises (Ogre::Exception) and leaves the scene as it was.
+/// `read`, when given, is the file as its caller read it (qem::readModel): the loader takes the model from
+/// there, not from the file again (a picture is read by its loader all the same).
+bool loadModelByType(ModelType type, const std::string& path, Ogre::Root* root, Ogre::SceneNode* node,
+                     Ogre::RenderWindow* window, std::vector<std::string>* skipped = nullptr,
+                     const ModelRead* read = nullptr);
 
 /// Loads the dotScene document at `path` below `node` through the dotScene layer, its resources in `group`
 /// (empty: the group named like the node). Node, entity, light and camera names are made free in the scene

@@ -27,9 +27,36 @@
 #include <fstream>
 #include <set>
 
+#ifdef QEM_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qem {
 
 namespace {
+
+/// While it lives, what the calling thread allocates is not counted by the leak checks of the sanitizer
+/// build. It holds the renderer's opening of a resource location and nothing else: an archive the renderer
+/// cannot open (a zip that is none) is dropped by it unfreed, its own leak, not ours. An archive our code
+/// makes and forgets is still found everywhere else.
+class LeakChecksPaused
+{
+public:
+    LeakChecksPaused()
+    {
+#ifdef QEM_LEAK_CHECKS
+        __lsan_disable();
+#endif
+    }
+    ~LeakChecksPaused()
+    {
+#ifdef QEM_LEAK_CHECKS
+        __lsan_enable();
+#endif
+    }
+    LeakChecksPaused(const LeakChecksPaused&) = delete;
+    LeakChecksPaused& operator=(const LeakChecksPaused&) = delete;
+};
 
 bool isReadableFile(const std::string& path)
 {
@@ -105,7 +132,8 @@ std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
             if (!groups.resourceGroupExists(location.group))
                 madeGroups.insert(location.group);
             // The renderer opens the location here: an archive type it has no factory for, or an archive it
-            // cannot open, raises its exception.
+            // cannot open, raises its exception (and drops that archive).
+            const LeakChecksPaused rendererOnly;
             groups.addResourceLocation(appFolder + location.path, location.type, location.group, false);
         }
     } catch (const Ogre::Exception& e) {

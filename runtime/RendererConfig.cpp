@@ -4,10 +4,12 @@
 #include "RuntimeState.h"
 
 #include <Bites/OgreBitesConfigDialog.h>
+#include <OgreConfigDialog.h>
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRoot.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -41,6 +43,19 @@ private:
     std::optional<std::string> mOld;
 };
 
+/// The C library's locale is the C locale while it lives; then it is the one before again.
+class CLocaleWhile
+{
+public:
+    CLocaleWhile() : mOld(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "C"); }
+    ~CLocaleWhile() { std::setlocale(LC_ALL, mOld.c_str()); }
+    CLocaleWhile(const CLocaleWhile&) = delete;
+    CLocaleWhile& operator=(const CLocaleWhile&) = delete;
+
+private:
+    std::string mOld;
+};
+
 } // namespace
 
 bool NativeConfigDialog::configure(Ogre::Root& root)
@@ -48,8 +63,20 @@ bool NativeConfigDialog::configure(Ogre::Root& root)
     // The dialog is an X Toolkit program whose fixed layout fits a small font only: the toolkit reads the
     // resources the program keeps for it (media/xresources), or the dialog's Accept button is cut.
     const EnvironmentSetting resources("XUSERFILESEARCHPATH", applicationDir() + "media/xresources/%N");
-    // The dialog saves the configuration itself when it is accepted.
-    return root.showConfigDialog(OgreBites::getNativeConfigDialog());
+    // Its texts are the renderer's, in English. Under another language's locale the toolkit looks for a set
+    // of fonts for every character set of that locale and warns on the terminal about those the X server has
+    // none of; in the C locale it needs the one font it is given.
+    const CLocaleWhile plainText;
+    // Shown as the renderer's root would show it, but without the root's second attempt to restore the saved
+    // configuration first: that was tried already (obtainRendererConfiguration, preselectRenderSystem), and
+    // a configuration saved for another renderer, which names an option this one lacks, throws there.
+    Ogre::ConfigDialog* dialog = OgreBites::getNativeConfigDialog();
+    if (!dialog)
+        return root.showConfigDialog(nullptr);
+    if (!dialog->display())
+        return false;
+    root.saveConfig();
+    return true;
 }
 
 AutoAcceptConfig::AutoAcceptConfig(std::string renderSystem, Ogre::NameValuePairList options)

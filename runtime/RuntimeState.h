@@ -17,6 +17,7 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,15 @@ struct DescriptionPanelState
     ListenerVisit* linkListener = nullptr; ///< receives the pages' link callbacks; set by the front end
 };
 
+/// An item that a visit's actions showed, hid or (un)highlighted: how the visit has it, and how the item was
+/// before the visit first touched it, to be put back when the visit ends.
+struct ItemInVisit
+{
+    bool hidden = false;         ///< hidden for the visit (its collision objects out of the world)
+    bool collidedBefore = false; ///< the item had its collision objects in the world
+    bool highlightedBefore = false;
+};
+
 /// A running visit.
 struct VisitState
 {
@@ -162,6 +172,9 @@ struct VisitState
     std::string exhibitionFolder;
     Ogre::SceneManager* sceneManager = nullptr;
     ListenerVisit* visitListener = nullptr; ///< set by the front end
+    /// The items the visit's actions touched, by name. A visit shows and hides items for itself: the
+    /// document's hidden flags are the author's and stay as they are.
+    std::map<std::string, ItemInVisit> touchedItems;
 };
 
 /// An item's transform when a manipulation began.
@@ -238,8 +251,9 @@ struct RuntimeState
     ViewState view;
     NavigationState navigation;
     DescriptionPanelState description;
-    scopelet::EnginePtr engine;           ///< the engine record with its solver and evaluator, from scene
-                                          ///< set-up to teardown
+    /// The engine record with its solver and evaluator, from scene set-up to teardown. It names no problem:
+    /// each computation passes its stop's problem to the engine itself.
+    scopelet::EnginePtr engine;
     Ogre::Camera* engineCamera = nullptr; ///< "QEM-ZOV Camera"
     VisitState visit;
     EditingState editing;

@@ -164,6 +164,7 @@ void resetVisit()
     visit.items = nullptr;
     visit.tours = nullptr;
     visit.exhibitionFolder.clear();
+    visit.touchedItems.clear();
     visit.transportAnimation = nullptr;
     hideTourOverlay();
     if (Ogre::SceneManager* sm = visit.sceneManager) {

@@ -31,7 +31,8 @@ void dressGrid();
 void createTourOverlay(Ogre::SceneManager* sceneManager);
 /// Ends any transport and clears the visit: no stop, tour or behaviours, no document, the visit time 0, the
 /// guidance text hidden, the path line gone, the gaze point out of the scene, an empty description panel,
-/// the view no longer tracking anything and the map turned with it. The active flag is left as it is.
+/// the view no longer tracking anything and the map turned with it, the items its actions touched forgotten
+/// as they stand (endVisit, of the visit engine, puts them back first). The active flag is left as it is.
 void resetVisit();
 
 /// Run by the editor before it loads or creates another exhibition, once the old one is destroyed: every

@@ -42,15 +42,17 @@ public:
 
     /// A viewpoint from a "viewpoint" element: the thumbnail read from its file (empty when the file is
     /// missing or unreadable), the pose (a missing or bad one reads as the origin, turned by nothing) and the
-    /// problem. A problem that cannot be read is reported as a "KRD parsing error" (qem::reportError) and
-    /// replaced by the default problem, as a missing one is. Thumbnails are only ever written inside the
-    /// exhibition folder: when the element's "image" lies elsewhere, the thumbnail becomes "screen.bmp" in
-    /// `stopFolder` (when given).
+    /// problem; without a "problem" child, the default problem. A problem that cannot be read is not lost:
+    /// the viewpoint works on the default problem and keeps the stored element, which it writes back as it
+    /// was until a problem of the author's takes its place (keepProblem); why it could not be read is
+    /// problemFailure's. Nothing is reported here: the document tells the author. Thumbnails are only ever
+    /// written inside the exhibition folder: when the element's "image" lies elsewhere, the thumbnail
+    /// becomes "screen.bmp" in `stopFolder` (when given).
     static std::unique_ptr<StopViewpoint> fromXml(const TiXmlElement* element, Ogre::SceneNode* parent,
                                                   const std::string& exhibitionFolder,
                                                   const std::string& stopFolder = std::string());
-    /// A new "viewpoint" element: the attribute "image", then "position", "orientation" and the problem. The
-    /// caller links it into its tree.
+    /// A new "viewpoint" element: the attribute "image", then "position", "orientation" and the problem (the
+    /// stored one, as it was, while it could not be read). The caller links it into its tree.
     TiXmlElement* toXml() const;
 
     /// Takes the current view (the avatar's position and the view's orientation), moves the marker there and
@@ -73,6 +75,13 @@ public:
     /// The stop's camera-composition problem, the viewpoint's for its whole life: the editor's viewpoint
     /// computation edits it and hands it to the engine record, which never frees it.
     ZOVProblem* getProblem() const { return problem.get(); }
+    /// Puts `replacement` in the problem's place and frees the problem; the engine record no longer points at
+    /// it. A stored problem that could not be read stays stored.
+    void replaceProblem(scopelet::ProblemPtr replacement);
+    /// The problem in memory becomes the one written: a stored problem that could not be read goes.
+    void keepProblem();
+    /// Why the stored problem could not be read; empty when it was read, or once it has gone (keepProblem).
+    const std::string& problemFailure() const { return unreadProblem ? unreadReason : noFailure(); }
 
 private:
     explicit StopViewpoint(Ogre::SceneNode* parent);
@@ -89,6 +98,10 @@ private:
     Ogre::SceneNode* marker = nullptr;
     Ogre::Entity* markerEntity = nullptr;
     scopelet::ProblemPtr problem;
+    /// The stored problem that could not be read, written back in its place until keepProblem.
+    std::unique_ptr<TiXmlElement> unreadProblem;
+    std::string unreadReason;
+    static const std::string& noFailure();
 };
 
 namespace qem {

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=$(realpath "${QEM_SANITIZE_DIR:-build-sanitize}")
 SECONDS_EACH=${1:-15}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/leak-suppressions.txt:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/leak-suppressions.txt:print_suppressions=1}
+export NO_AT_BRIDGE=1
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LP_NUM_THREADS=0
 

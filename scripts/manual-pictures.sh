@@ -19,6 +19,14 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
 PICTURES=media/manuals/pictures
 
+# The virtual X server, the window manager and the picture tools; scripts/setup.sh installs them.
+for tool in Xvfb openbox import convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "manual-pictures: $tool is missing (scripts/setup.sh installs it)" >&2
+    exit 1
+  fi
+done
+
 built=$(mktemp)
 if ! QEM_TARGETS="qem manual_pictures" bash scripts/build.sh >"$built" 2>&1; then
   tail -n 40 "$built" >&2
@@ -68,13 +76,23 @@ for language in en it; do
 done
 
 # A virtual X server on a display that is free (it writes the number it took), and a window manager on it.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -noreset 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -noreset 3>"$work/display" 2>"$logs/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+  echo "manual-pictures: the virtual X server did not start (its log: $logs/xvfb.log)" >&2
+  exit 1
+fi
 export DISPLAY=:$(head -n1 "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
+openbox >"$logs/openbox.log" 2>&1 &
+openbox_pid=$!
+pids+=($openbox_pid)
 sleep 1
+# A window manager that cannot take the display ends at once; the pictures would show no frames.
+if ! kill -0 "$openbox_pid" 2>/dev/null; then
+  echo "manual-pictures: the window manager did not start (its log: $logs/openbox.log)" >&2
+  exit 1
+fi
 export GDK_BACKEND=x11 LP_NUM_THREADS=0
 
 # Each case in a process of its own (a process starts one renderer), in each language.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
-  echo "run: the player needs a display, and DISPLAY is not set" >&2
+  echo "run: the program opens windows (its start dialog first) and needs a display; DISPLAY is not set" >&2
   exit 1
 fi
 bash scripts/setup.sh

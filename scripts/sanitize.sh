@@ -9,11 +9,13 @@ cd "$(dirname "$0")/.."
 export QEM_BUILD_DIR=${QEM_SANITIZE_DIR:-build-sanitize}
 JOBS=${QEM_JOBS:-$(nproc)}
 
-# Leaks are looked for, in the tests and in the programs the build runs (the sample's maker). What lives
-# until the process ends by design, and leaks inside third-party libraries, are named in
-# tests/leak-suppressions.txt, each with its reason.
+# Leaks are looked for, in the tests and in the programs the build runs (the sample's maker). Leaks inside
+# third-party libraries are named in tests/leak-suppressions.txt, each with its reason; every process says which
+# of them it met. The toolkit's accessibility bridge, which keeps what it opens until the process ends, is not
+# started.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/leak-suppressions.txt:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/leak-suppressions.txt:print_suppressions=1}
+export NO_AT_BRIDGE=1
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LP_NUM_THREADS=0
 

@@ -6,10 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  bash scripts/build.sh >/dev/null
+# The extraction alone is built (a build folder is configured first when there is none).
+if [ -f "$BUILD_DIR/build.ninja" ]; then
+  cmake --build "$BUILD_DIR" --target qem_pot
+else
+  QEM_TARGETS=qem_pot bash scripts/build.sh >/dev/null
 fi
-cmake --build "$BUILD_DIR" --target qem_pot
 msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-location --no-wrap --sort-output media/po/it.po "$BUILD_DIR/po/qem.pot"
 # The extraction's date would change the file at every run.
 sed -i '/^"POT-Creation-Date: /d; /^"Report-Msgid-Bugs-To: /d' media/po/it.po

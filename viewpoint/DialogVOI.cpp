@@ -349,7 +349,7 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
         values.max = n.max;
         values.weight = n.weight;
         values.horizontal = horizontal;
-        problem->addConstraint(scopelet::makeConstraint(values).release());
+        scopelet::addConstraint(*problem, scopelet::makeConstraint(values));
     };
     const ItemConstraintIds ids(index);
     add(ZOV_OCCLUSION, ids.occlusion, target, numbers.occlusion);

@@ -229,15 +229,13 @@ void PanelComputation::onFindBestCamera()
         SearchLock lock(m_buttonStop, [this] { stopSearch(); });
         if (listener)
             listener->searchRunning(true);
-        engine->problem = problem;
         // The view is framed for the author's view and the stop's picture alike.
         computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
         failure = qem::engineFailure([&] {
             Evaluation evaluation(engine->evaluator, problem);
-            quality =
-                engine->findBestCamera(computedCamera, 0.98f, [this](const ZOVSearchProgress& progress) {
-                    return followSearch(progress);
-                });
+            quality = engine->findBestCamera(
+                computedCamera, problem, engine->solver, engine->evaluator, 0.98f,
+                [this](const ZOVSearchProgress& progress) { return followSearch(progress); });
         });
         searching = false;
         if (listener)
@@ -283,7 +281,6 @@ void PanelComputation::onEvaluateCamera()
         !computedCamera || !userCamera)
         return;
     wxWindowUpdateLocker frozen(this);
-    engine->problem = problem;
     std::string report;
     float quality = 0.0f;
     std::size_t rows = 0;
@@ -299,13 +296,14 @@ void PanelComputation::onEvaluateCamera()
         Evaluation evaluation(engine->evaluator, problem);
         // Constraints by id, compared byte by byte: "InView 10" before "InView 2".
         for (const auto& entry : problem->constraints) {
-            const float value = engine->evaluateCamera(computedCamera, entry.first);
+            const float value =
+                engine->evaluateCamera(computedCamera, problem, entry.first, engine->evaluator);
             report += entry.first + " " + reportValue(value) + "\n";
             m_sizerRows->Add(new PanelProgress(m_panelRows, qem::toWx(entry.first), value), 0, wxEXPAND, 0);
             ++rows;
         }
         if (!problem->constraints.empty()) {
-            quality = engine->evaluateCamera(computedCamera);
+            quality = engine->evaluateCamera(computedCamera, problem, engine->evaluator);
             showQuality(quality);
         }
     });

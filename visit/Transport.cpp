@@ -4,6 +4,7 @@
 
 #include "Cameras.h"
 #include "DescriptionPanel.h"
+#include "ErrorReport.h"
 #include "Env.h"
 #include "structure/Polyline.h"
 #include "RuntimeState.h"
@@ -30,6 +31,9 @@ constexpr float kSmallestLeg = 0.4f;         ///< metres: shorter legs get no ke
 constexpr float kDegenerateTurn = 0.01f;     ///< a shorter horizontal sum means opposite directions
 
 const Ogre::Vector3 kLook = Ogre::Vector3::NEGATIVE_UNIT_Z;
+
+/// The animation's tracks: the gaze point's and the avatar's.
+constexpr unsigned short kGazeTrack = 0, kAvatarTrack = 1;
 
 } // namespace
 
@@ -124,8 +128,8 @@ void startTransport(const TransportKeys& keys)
         animation = sm->createAnimation(kTransportAnimation, 0.0f);
         animation->setInterpolationMode(Ogre::Animation::IM_SPLINE);
     }
-    Ogre::NodeAnimationTrack* gazeTrack = animation->createNodeTrack(0, gaze);
-    Ogre::NodeAnimationTrack* avatarTrack = animation->createNodeTrack(1, state.view.avatarNode);
+    Ogre::NodeAnimationTrack* gazeTrack = animation->createNodeTrack(kGazeTrack, gaze);
+    Ogre::NodeAnimationTrack* avatarTrack = animation->createNodeTrack(kAvatarTrack, state.view.avatarNode);
     for (const TransportKey& key : keys.gaze)
         gazeTrack->createNodeKeyFrame(key.time)->setTranslate(key.position);
     for (const TransportKey& key : keys.avatar)
@@ -150,17 +154,27 @@ void transportToStop(StopInstance* stop)
     visit.currentBehaviours = nullptr;
 
     std::optional<qem::TransportKeys> keys;
+    bool noWay = false;
     if (stop && visit.environment && visit.sceneManager && state.view.avatarNode) {
         const qem::Pose start{getAvatarPosition(), getViewOrientation()};
         const qem::Pose end = stop->getStop().getViewpoint().getPose();
         if (std::unique_ptr<Polyline> path = qem::findPath(*visit.environment, start.position, end.position))
             keys = qem::transportKeys(*path, start, end, state.navigation.settings.currentSpeed);
+        else
+            noWay = true;
     }
     if (keys) {
         qem::startTransport(*keys);
-    } else {
-        // Whatever carried the visitor before stops here, and the view is free again.
-        qem::endTransport();
+        return;
+    }
+    // Whatever carried the visitor before stops here, and the view is free again.
+    qem::endTransport();
+    if (noWay) {
+        // Carried along no walkable way, the visitor would pass through what stands between: taken there at
+        // once instead.
+        qem::logMessage("No walkable way leads to the stop \"" + stop->getStopName() +
+                        "\": the visitor is taken there at once.");
+        enterStop(stop);
     }
 }
 
@@ -172,12 +186,26 @@ void updateTransport()
         return;
     if (visit.visitTime < animation->getLength()) {
         // The keys hold world positions (the nodes' initial state is the origin), so the interpolated key is
-        // where each node stands. The avatar's turn is the tracking's, which follows the gaze point.
+        // where each node stands. The avatar's turn is the tracking's, which follows the gaze point. The gaze
+        // point sweeps along its spline; the avatar goes straight from key to key, along the route's legs,
+        // which pass nothing that stands in the way, where a spline would swing out past its keys (back
+        // from the first, into a column beside a corner).
         const Ogre::TimeIndex index = animation->_getTimeIndex(visit.visitTime);
         for (const auto& [handle, track] : animation->_getNodeTrackList()) {
-            Ogre::TransformKeyFrame at(nullptr, 0.0f);
-            track->getInterpolatedKeyFrame(index, &at);
-            track->getAssociatedNode()->setPosition(at.getTranslate());
+            Ogre::Vector3 position;
+            if (handle == kAvatarTrack) {
+                Ogre::KeyFrame* before = nullptr;
+                Ogre::KeyFrame* after = nullptr;
+                const float along = track->getKeyFramesAtTime(index, &before, &after);
+                const Ogre::Vector3& from = static_cast<Ogre::TransformKeyFrame*>(before)->getTranslate();
+                const Ogre::Vector3& to = static_cast<Ogre::TransformKeyFrame*>(after)->getTranslate();
+                position = from + (to - from) * along;
+            } else {
+                Ogre::TransformKeyFrame at(nullptr, 0.0f);
+                track->getInterpolatedKeyFrame(index, &at);
+                position = at.getTranslate();
+            }
+            track->getAssociatedNode()->setPosition(position);
         }
         return;
     }

@@ -52,19 +52,21 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
                                            float speed);
 
 /// Starts carrying the visitor by `keys` ("tourAnimation", spline interpolation: the gaze point's track and
-/// the avatar's): the visit time restarts, the description panel hides at once, the view follows the gaze
-/// point and the guidance text hides. Arriving enters the visit's current stop.
+/// the avatar's, which updateTransport follows straight from key to key): the visit time restarts, the
+/// description panel hides at once, the view follows the gaze point and the guidance text hides. Arriving
+/// enters the visit's current stop.
 void startTransport(const TransportKeys& keys);
 
 } // namespace qem
 
 /// Starts carrying the visitor to the stop: it becomes the current stop with no behaviours (the visit is
-/// heading for it), and unless there is no stop, no environment or no path from the avatar to the stop's
-/// viewpoint, the transport starts: the visit time restarts, the description panel hides at once, the view
-/// follows the gaze point and the guidance text hides. Without a path the visit stays heading for the stop
-/// with nothing running (a transport that was running ends).
+/// heading for it), and unless there is no stop or no environment, the transport starts along the
+/// environment's walkable way (qem::findPath): the visit time restarts, the description panel hides at once,
+/// the view follows the gaze point and the guidance text hides. Without an environment the visit stays
+/// heading for the stop with nothing running (a transport that was running ends). Where no walkable way leads
+/// to the stop, the renderer's log says so and the stop is entered at once (enterStop), as a teleport does.
 void transportToStop(StopInstance* stop);
-/// Every frame of a running transport (from updateVisit): puts the gaze point and the avatar where the
-/// animation has them at the visit time, or, once the time reaches the animation's length, ends the transport
-/// and enters the current stop.
+/// Every frame of a running transport (from updateVisit): puts the gaze point where the animation has it at
+/// the visit time and the avatar on the straight line between its keys either side of that time, or, once
+/// the time reaches the animation's length, ends the transport and enters the current stop.
 void updateTransport();

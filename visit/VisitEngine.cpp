@@ -6,6 +6,7 @@
 #include "DescriptionPanel.h"
 #include "DrawPolyline.h"
 #include "ErrorReport.h"
+#include "NumberText.h"
 #include "Exhibition.h"
 #include "Listener.h"
 #include "Picking.h"
@@ -22,8 +23,7 @@
 
 #include <wx/intl.h>
 #include <wx/string.h>
-
-#include <cstdio>
+#include <wx/uilocale.h>
 
 using qem::runtime;
 
@@ -93,6 +93,15 @@ Item* findItem(const std::string& name)
 {
     const Items* items = runtime().visit.items;
     return items ? items->find(name) : nullptr;
+}
+
+/// The visit's record of an item its actions touch, made with how the item stands the first time.
+qem::ItemInVisit& touch(const Item& item)
+{
+    const auto [entry, made] = runtime().visit.touchedItems.try_emplace(item.getName());
+    if (made)
+        entry->second = {item.isHidden(), item.isColliding(), item.highlighted};
+    return entry->second;
 }
 
 /// The current tour's stop of that name.
@@ -187,10 +196,27 @@ bool descriptionAtBottom()
 
 } // namespace
 
+void endVisit()
+{
+    qem::VisitState& visit = runtime().visit;
+    for (const auto& [name, state] : visit.touchedItems) {
+        Item* item = visit.items ? visit.items->find(name) : nullptr;
+        if (!item)
+            continue;
+        if (item->isColliding() != state.collidedBefore)
+            item->setColliding(state.collidedBefore);
+        if (item->highlighted != state.highlightedBefore) {
+            item->highlighted = state.highlightedBefore;
+            Element::setHighlight(item->getNode(), state.highlightedBefore);
+        }
+    }
+    resetVisit();
+}
+
 void startVisit(Exhibition* document)
 {
     qem::VisitState& visit = runtime().visit;
-    resetVisit();
+    endVisit();
     if (!document) {
         visit.active = false;
         return;
@@ -223,7 +249,7 @@ void startVisit(Exhibition* document)
 void startPreview(Exhibition* document, Tour* tour, StopInstance* stop)
 {
     qem::VisitState& visit = runtime().visit;
-    resetVisit();
+    endVisit();
     if (!document)
         return;
     takeDocument(*document);
@@ -317,7 +343,9 @@ void enterStop(StopInstance* stop)
     qem::VisitState& visit = runtime().visit;
     if (stop && stop != visit.currentStop) {
         transportToStop(stop);
-        qem::hideTourText();
+        // Heading for the stop, carried or not; a stop no walkable way leads to was entered at once.
+        if (!visit.currentBehaviours)
+            qem::hideTourText();
         return;
     }
     // Entering the stop the visitor is being carried to, or leaving, ends the carrying here and now: the
@@ -464,18 +492,22 @@ void runVisitAction(const Action& action)
         Item* item = findItem(name);
         const bool on = action.getType() == Action::Highlight;
         if (item && item->highlighted != on) {
+            touch(*item);
             item->highlighted = on;
             Element::setHighlight(item->getNode(), on);
         }
         break;
     }
     case Action::ShowItem:
-        if (Item* item = findItem(name))
-            item->show();
-        break;
     case Action::HideItem:
-        if (Item* item = findItem(name))
-            item->hide();
+        if (Item* item = findItem(name)) {
+            const bool hidden = action.getType() == Action::HideItem;
+            qem::ItemInVisit& state = touch(*item);
+            if (state.hidden != hidden) {
+                state.hidden = hidden;
+                item->setColliding(!hidden);
+            }
+        }
         break;
     case Action::ShowPath:
         showPathToStop(findTourStop(name));
@@ -502,6 +534,17 @@ void runVisitAction(const Action& action)
     }
 }
 
+std::string shownNumber(double value)
+{
+    // Data files keep the C library's numbers in the C locale: the interface's own separator is asked for.
+    std::string text = formatFixed(value, 1);
+    const wxString point = wxUILocale::GetCurrent().GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER);
+    const std::size_t at = text.find('.');
+    if (at != std::string::npos && !point.empty())
+        text.replace(at, 1, point.utf8_string());
+    return text;
+}
+
 std::string conditionHint(const Condition* condition, bool capitalise)
 {
     if (!condition)
@@ -510,9 +553,7 @@ std::string conditionHint(const Condition* condition, bool capitalise)
     switch (condition->getType()) {
     case Condition::TimeSpent: {
         const auto* time = dynamic_cast<const CETime*>(condition);
-        char seconds[64];
-        std::snprintf(seconds, sizeof seconds, "%.1f", time ? double(time->getSeconds()) : 0.0);
-        hint = utf8(_("wait ")) + seconds + utf8(_(" seconds"));
+        hint = utf8(_("wait ")) + shownNumber(time ? double(time->getSeconds()) : 0.0) + utf8(_(" seconds"));
         break;
     }
     case Condition::ItemClicked:

@@ -37,6 +37,11 @@ void startVisit(Exhibition* document);
 /// The editor's preview of `tour` from `stop`, one of its stops: the visit is reset, works on the document
 /// and is active in that tour, and the stop is entered at once. Nothing but the reset without a document.
 void startPreview(Exhibition* document, Tour* tour, StopInstance* stop);
+/// Ends the visit as resetVisit does, and puts the items its actions touched back as they were before: each
+/// one it hid or showed has the collision objects it had, each one it highlighted or took the highlight off
+/// is as it was. The items' hidden flags are the author's: a visit never changes them. Starting a visit or a
+/// preview ends the one before so; the editor ends its tour preview so.
+void endVisit();
 
 /// The per-frame step (the milliseconds since the last frame): while the visit is active the visit time
 /// grows; a running transport advances, or the current stop's transitions and exit condition are tested, or,
@@ -85,6 +90,9 @@ namespace qem {
 /// and startPreview.
 void runVisitAction(const Action& action);
 
+/// A number of the guidance, with one decimal and the interface's decimal separator ("4.0", "4,0" in
+/// Italian).
+std::string shownNumber(double value);
 /// The guidance of one condition (what the visitor must do), translated; the first character upper-cased
 /// with `capitalise`. Empty for the unconditional condition and for none.
 std::string conditionHint(const Condition* condition, bool capitalise);

@@ -1,6 +1,6 @@
 // Makes the sample exhibition "Sample Exhibition" through the document's own operations, as an author would
 // in the editor: three rooms joined by two doors with their walkable structure, six items (four models and
-// two pictures, all made here), five stops with their pages (each with its rich-text twin, as the description
+// two pictures, all made here), six stops with their pages (each with its rich-text twin, as the description
 // editor saves them), the entry stop's list of tours, and two tours whose conditions and actions, with the
 // links of the pages, use every type there is. The Sculpture Gallery holds four items, three of which the
 // stop "Sculptures" looks at.
@@ -383,19 +383,20 @@ Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look,
     StopDescription& description = stop->getDescription();
     if (!description.setOwnFile(exhibition.getFolder(), stop->getFolder()))
         fail("the stop " + name + " has no page");
-    description.setLayout(true, true, 40, 36, alignment, 0.92f, false);
+    // As high as the longest page needs to show its links whole in a window of 1024 x 768.
+    description.setLayout(true, true, 40, 40, alignment, 0.92f, false);
     writePage(exhibition, *stop, page);
     return *stop;
 }
 
 void setEntry(Tour& tour, const std::string& stop, const std::string& condition)
 {
-    tour.findInstance(stop)->setEntry(Condition::fromString(condition).release());
+    tour.findInstance(stop)->setEntry(Condition::fromString(condition));
 }
 
 void setExit(Tour& tour, const std::string& stop, const std::string& condition)
 {
-    tour.findInstance(stop)->setExit(Condition::fromString(condition).release());
+    tour.findInstance(stop)->setExit(Condition::fromString(condition));
 }
 
 void addTransition(Tour& tour, const std::string& from, const std::string& condition,
@@ -453,14 +454,17 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     hangPicture(*exhibition, "Waves", models.waves, 4.2f, 1.4f);
 
     const std::string folder = exhibition->getFolder();
-    addStop(*exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
-            page("The Entrance Hall",
-                 "Welcome to the sample exhibition. In a few seconds you are taken through the door into the "
-                 "Sculpture Gallery.",
-                 {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
-            1);
-    // Tilted down, so that the way to the lamp shows on the floor ahead when its link is chosen.
-    addStop(*exhibition, "Sculptures", {{8.0f, 1.7f, 3.0f}, {11.5f, 0.9f, 3.0f}},
+    addStop(
+        *exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
+        page("The Entrance Hall",
+             "Welcome to the sample exhibition. The sculptures wait through the door: you are taken there "
+             "in a few seconds.",
+             {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
+        1);
+    // Each stop stands far enough from what it shows that all of it is in view, also in a window wider than
+    // high. This one is tilted down, so that the way to the lamp shows on the floor ahead when its link is
+    // chosen.
+    addStop(*exhibition, "Sculptures", {{7.2f, 1.7f, 3.0f}, {11.5f, 0.9f, 3.0f}},
             page("Three sculptures",
                  "A terracotta vase, a marble column and a bronze bust. The lamp in the corner beyond them "
                  "ends this tour.",
@@ -469,7 +473,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
                   {"On to the lamp", "On to the lamp", "0"}}),
             5);
     addStop(
-        *exhibition, "Lamp Corner", {{12.6f, 1.7f, 3.8f}, {13.6f, 0.9f, 5.5f}},
+        *exhibition, "Lamp Corner", {{12.8f, 1.7f, 3.3f}, {13.6f, 0.8f, 5.5f}},
         page("A brass lamp",
              "The tour of the sculptures ends here, at the lamp. The tour of the pictures goes on into the "
              "next room.",
@@ -488,6 +492,13 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
                  "The gallery lies behind you, the pictures ahead: step into the room to stand before them.",
                  {}),
             7);
+    // Where the tour of the sculptures begins for a visitor who comes from the pictures: by the door of the
+    // picture room, looking through it at the sculptures.
+    addStop(*exhibition, "Gallery Door", {{15.4f, 1.7f, 3.0f}, {11.0f, 1.0f, 3.0f}},
+            page("The tour of the sculptures",
+                 "The sculptures stand in the gallery through this door. The link takes you to them.",
+                 {{"Show me the sculptures", "Show me the sculptures", "0"}}),
+            0);
 
     // The entry stop looks at the hall too, now that it stands.
     standAt(entry);
@@ -498,20 +509,29 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     // transitions show the path (5), carry the visitor (6) and teleport (7); the pages' links highlight (1),
     // unhighlight (2), show (3) and hide (4) items and change the tour (8). Each tour runs from the list of
     // tours to a last stop that says it is over and offers the other tour, a visitor who does what the
-    // guidance says going all the way; every condition names a stop of its own tour.
+    // guidance says going all the way; chosen there, the other tour takes the visitor to a page of its own
+    // at once. Every condition names a stop of its own tour, and every link the guidance names stays until
+    // the visitor leaves its stop or has had time to read its page.
     // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
     // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
-    // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph, the two of
+    // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph with the door it
+    // takes a visitor from the pictures in at bottom right, the two of
     // "Pictures" aslant.
-    Tour& sculptures = addTour(*exhibition, "Sculptures",
-                               {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}});
-    // The list of tours stands by the hall's stop: the tour starts there at once.
+    Tour& sculptures = addTour(
+        *exhibition, "Sculptures",
+        {{"Hall", 40, 40}, {"Sculptures", 250, 260}, {"Lamp Corner", 40, 480}, {"Gallery Door", 470, 480}});
+    // The list of tours stands by the hall's stop: the tour starts there at once. The hall waits long enough
+    // for its page to be read and its link to be chosen.
     setEntry(sculptures, "Hall", "5#Hall#2.5");
-    addTransition(sculptures, "Hall", "1#4.0", "6#Sculptures");
+    addTransition(sculptures, "Hall", "1#12.0", "6#Sculptures");
     setEntry(sculptures, "Sculptures", "2#Bust");
     setExit(sculptures, "Sculptures", "4#Bust#5.0");
     addTransition(sculptures, "Sculptures", "7#On to the lamp", "5#Lamp Corner");
     setEntry(sculptures, "Lamp Corner", "3#Lamp#2.0");
+    // A visitor who chose this tour at the end of the other stands in the picture room, more than 11 m from
+    // the hall, which nowhere else is: the tour takes up its visitor there with a page of its own.
+    setEntry(sculptures, "Gallery Door", "6#Hall#11.0");
+    addTransition(sculptures, "Gallery Door", "7#Show me the sculptures", "6#Sculptures");
 
     Tour& pictures = addTour(*exhibition, "Pictures", {{"Doorway", 60, 40}, {"Pictures", 250, 300}});
     setEntry(pictures, "Doorway", "0");
@@ -534,7 +554,7 @@ void checkLoads(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* wi
     viewerMode = false;
     if (!exhibition || !reported.empty())
         fail("the sample does not load cleanly");
-    if (exhibition->getItems().getItems().size() != 6 || exhibition->getStops().size() != 6 ||
+    if (exhibition->getItems().getItems().size() != 6 || exhibition->getStops().size() != 7 ||
         exhibition->getTours().size() != 2)
         fail("the sample lost items, stops or tours on the way");
     exhibition.reset();

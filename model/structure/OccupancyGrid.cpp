@@ -1,5 +1,7 @@
 #include "structure/OccupancyGrid.h"
 
+#include "structure/DijkstraSearch.h"
+
 #include "ImageFile.h"
 #include "OccupancyQuery.h"
 
@@ -414,4 +416,58 @@ bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x
         }
     };
     return ax > az ? walk(x0, x1, sx, ax, z0, sz, az) : walk(z0, z1, sz, az, x0, sx, ax);
+}
+
+std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, float z,
+                                                                     std::size_t perRegion) const
+{
+    // The regions, each square labelled by a walk over side neighbours from the first square of its region.
+    const std::size_t squares = std::size_t(mWidth) * mHeight;
+    constexpr std::int32_t none = -1;
+    std::vector<std::int32_t> region(squares, none);
+    std::vector<std::int32_t> reached;
+    std::int32_t regions = 0;
+    for (std::size_t start = 0; start < squares; ++start) {
+        if (region[start] != none || mCosts.data()[start] == blockedCost)
+            continue;
+        region[start] = regions;
+        reached.assign(1, std::int32_t(start));
+        while (!reached.empty()) {
+            const std::int32_t node = reached.back();
+            reached.pop_back();
+            for (std::int32_t direction = 0; direction < 4; ++direction) {
+                const std::int32_t next =
+                    neighbourIndex(node, direction, std::int32_t(mWidth), std::int32_t(squares));
+                if (next != none && region[std::size_t(next)] == none &&
+                    mCosts.data()[std::size_t(next)] != blockedCost) {
+                    region[std::size_t(next)] = regions;
+                    reached.push_back(next);
+                }
+            }
+        }
+        ++regions;
+    }
+
+    struct Near
+    {
+        float distance;
+        std::int32_t node;
+    };
+    std::vector<Near> near;
+    for (std::size_t node = 0; node < squares; ++node)
+        if (region[node] != none) {
+            const Ogre::Vector3 centre =
+                cellCentre(std::int32_t(node % mWidth), 0.0f, std::int32_t(node / mWidth));
+            near.push_back({Ogre::Vector2(centre.x - x, centre.z - z).squaredLength(), std::int32_t(node)});
+        }
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.node < b.node);
+    });
+    std::vector<std::size_t> taken(std::size_t(regions), 0);
+    std::vector<Square> found;
+    for (const Near& square : near)
+        if (taken[std::size_t(region[std::size_t(square.node)])]++ < perRegion)
+            found.push_back({std::int32_t(std::uint32_t(square.node) % mWidth),
+                             std::int32_t(std::uint32_t(square.node) / mWidth)});
+    return found;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qem {
 
@@ -77,6 +78,17 @@ public:
     std::int32_t getCost(std::int32_t x, std::int32_t z) const;
     /// True when every square on the integer line from (x0, z0) to (x1, z1), both ends included, is free.
     bool lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const;
+
+    /// A square of the grid: column x, row z.
+    struct Square
+    {
+        std::int32_t x;
+        std::int32_t z;
+    };
+    /// The free squares nearest to the world point (x, z), by the distance to their centres, nearest first:
+    /// at most `perRegion` of each region of free squares that steps between side neighbours join (the ways
+    /// the planner walks), so that a point whose own region leads nowhere still finds the regions beyond.
+    std::vector<Square> nearestFreeSquares(float x, float z, std::size_t perRegion) const;
 
     /// Every square's cost, row by row (square (x, z) at x + z * W).
     const IntGrid& getCosts() const { return mCosts; }

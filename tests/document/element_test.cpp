@@ -532,15 +532,24 @@ TEST_F(EnvTest, AnImportedEnvironmentTakesTheStructureFileThatCameAlong)
     EXPECT_EQ(env.getStructure()->getCellCount(), 2u);
 }
 
-TEST_F(EnvTest, PathsAreStraightUnderTwoMetresAndRoutedBeyond)
+TEST_F(EnvTest, PathsAreStraightUnderTwoMetresWhereNothingStandsBetweenAndRoutedOtherwise)
 {
     std::unique_ptr<Env> env = readWithStructure("true");
-    // 1.9 m apart with the pillar between them: straight all the same.
-    const Ogre::Vector3 a(2.9f, 1, 2), b(2.9f + 1.9f, 1, 2);
+    // 1.9 m apart with nothing between them: straight.
+    const Ogre::Vector3 a(1, 1, 1), b(1, 1, 2.9f);
     std::unique_ptr<Polyline> near = qem::findPath(*env, a, b);
     ASSERT_EQ(near->getPointCount(), 2u);
     qem::test::expectVectorNear(near->getPoint(0), a, 0);
     qem::test::expectVectorNear(near->getPoint(1), b, 0);
+
+    // 1.9 m apart with the pillar between them: around it.
+    const Ogre::Vector3 west(2.6f, 1, 2), east(2.6f + 1.9f, 1, 2);
+    std::unique_ptr<Polyline> around = qem::findPath(*env, west, east);
+    ASSERT_GT(around->getPointCount(), 2u);
+    EXPECT_EQ(around->getPoint(0), west);
+    EXPECT_EQ(around->getPoint(around->getPointCount() - 1), east);
+    for (const Ogre::Vector3& point : around->getPoints())
+        EXPECT_FALSE(point.x > 3 && point.x < 3.5f && point.z > 1 && point.z < 3) << point;
 
     std::unique_ptr<Polyline> route = qem::findPath(*env, qem::test::startInA, qem::test::goalInB);
     EXPECT_GT(route->getPointCount(), 2u);

@@ -395,8 +395,8 @@ protected:
         ASSERT_TRUE(doc->addTourStop("Short", "Garden"));
         Tour* main = doc->findTour("Main");
         StopInstance* hall = main->findInstance("Hall");
-        hall->setEntry(Condition::fromString("2#Vase").release());
-        hall->setExit(Condition::fromString("1#20.0").release());
+        hall->setEntry(Condition::fromString("2#Vase"));
+        hall->setExit(Condition::fromString("1#20.0"));
         hall->addTransition(Condition::fromString("5#Porch#1.5"), Action::fromString("6#Porch"),
                             main->findInstance("Porch"));
         main->findInstance("Porch")->addTransition(Condition::fromString("7#Back"),
@@ -482,8 +482,8 @@ TEST_F(SavedExhibitionTest, IsModifiedWhileItDiffersFromItsFile)
         {"display settings", [&] { porch.opacity -= 0.25f; }, [&] { porch.opacity += 0.25f; }},
         {"stop added", [&] { ASSERT_TRUE(doc->addStop("Cellar")); }, [&] { doc->removeStop("Cellar"); }},
         {"tour added", [&] { ASSERT_TRUE(doc->addTour("Long")); }, [&] { doc->removeTour("Long"); }},
-        {"entry condition", [&] { hall->setEntry(Condition::fromString("1#5.0").release()); },
-         [&] { hall->setEntry(Condition::fromString("2#Vase").release()); }},
+        {"entry condition", [&] { hall->setEntry(Condition::fromString("1#5.0")); },
+         [&] { hall->setEntry(Condition::fromString("2#Vase")); }},
         {"walking settings", [&] { height = heightBefore + 0.5f; }, [&] { height = heightBefore; }},
     };
     EXPECT_FALSE(doc->isModified());
@@ -553,13 +553,13 @@ protected:
         Tour* main = doc->findTour("Main");
         StopInstance* hall = main->findInstance("Hall");
         StopInstance* vaseStop = main->findInstance("Vase");
-        hall->setEntry(Condition::fromString("3#Vase#2.0").release());
-        hall->setExit(Condition::fromString("6#Hall#5.0").release());
+        hall->setEntry(Condition::fromString("3#Vase#2.0"));
+        hall->setExit(Condition::fromString("6#Hall#5.0"));
         hall->addTransition(Condition::fromString("2#Vase"), Action::fromString("7#Vase"), vaseStop);
         vaseStop->addTransition(Condition::fromString("7#Vase"), Action::fromString("5#Hall"), hall);
         StopInstance* other = doc->findTour("Vase")->findInstance("Vase");
-        other->setEntry(Condition::fromString("5#Hall#1.0").release());
-        other->setExit(Condition::fromString("4#Vase#3.0").release());
+        other->setEntry(Condition::fromString("5#Hall#1.0"));
+        other->setExit(Condition::fromString("4#Vase#3.0"));
         BehaviorList& behaviours = doc->findStop("Hall")->getBehaviors();
         for (const auto& [condition, action] :
              std::vector<std::pair<const char*, const char*>>{{"2#Vase", "1#Vase"},

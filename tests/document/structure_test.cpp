@@ -21,6 +21,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -54,6 +55,13 @@ const std::string door =
 
 class TwoRoomsStructure : public qem::test::TwoRoomsTest
 {
+};
+
+/// A route asked for, named by what is special about its ends.
+struct RouteCase
+{
+    const char* name;
+    Ogre::Vector3 start, goal;
 };
 
 // ---- routes -----------------------------------------------------------------------------------------------
@@ -109,18 +117,13 @@ TEST_F(TwoRoomsStructure, RoutesFallBackToTheStraightSegment)
     qem::test::copyTwoRooms(dir.path());
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    struct Case
-    {
-        const char* name;
-        Ogre::Vector3 start, goal;
-    };
-    const Case cases[] = {
+    const RouteCase cases[] = {
         {"start in no cell", {1, 5, 2}, qem::test::goalInB},
         {"goal in no cell", qem::test::startInA, {20, 1, 2}},
         {"goal inside the pillar", {11, 1, 3}, {3.25f, 1, 2}},
         {"start inside the pillar", {3.25f, 1, 2}, qem::test::goalInB},
     };
-    for (const Case& c : cases) {
+    for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         structure->setGoal(c.goal);
         const std::unique_ptr<Polyline> route = structure->findRoute(c.start);
@@ -128,6 +131,82 @@ TEST_F(TwoRoomsStructure, RoutesFallBackToTheStraightSegment)
         EXPECT_EQ(route->getPoint(0), c.start);
         EXPECT_EQ(route->getPoint(1), c.goal);
     }
+}
+
+/// Points every 5 cm along the polyline's legs `first` to `last` (0 the first leg), the ends of each
+/// included.
+std::vector<Ogre::Vector3> pointsAlong(const Polyline& route, std::size_t first, std::size_t last)
+{
+    std::vector<Ogre::Vector3> points;
+    for (std::size_t leg = first; leg <= last && leg + 1 < route.getPointCount(); ++leg) {
+        const Ogre::Vector3 a = route.getPoint(leg), b = route.getPoint(leg + 1);
+        const int steps = std::max(1, int(a.distance(b) / 0.05f));
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(a + (b - a) * (float(i) / float(steps)));
+    }
+    return points;
+}
+
+/// On the squares of room A's grid that the pillar stands on (x 3 to 3.5, z 1 to 3). The squares around them
+/// that only touch it are blocked as well, and a route's straight legs may cut their corners.
+bool onThePillar(const Ogre::Vector3& point)
+{
+    return point.x > 3 && point.x < 3.5f && point.z > 1 && point.z < 3;
+}
+
+// Where the start or the goal lies on a blocked square, in no cell, or where no route joins the two exactly
+// (a goal at the very end of a connection, which no leg reaches), the way goes between the nearest walkable
+// points a route joins, around the pillar: only a short step from a blocked start or to a blocked goal lies
+// on blocked squares, and the first step takes the visitor no more than a square further from the goal.
+TEST_F(TwoRoomsStructure, WalkableRoutesGoAroundThePillarWhereNoRouteStartsOrEnds)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    const RouteCase cases[] = {
+        {"start on the west wall's squares", {0.1f, 1.7f, 2}, {5, 1.7f, 2}},
+        {"goal on the east wall's squares", {1, 1.7f, 2}, {5.9f, 1.7f, 1}},
+        {"start in the doorway, in no cell", {6.1f, 1.7f, 2}, {1, 1.7f, 2}},
+        {"goal in the doorway, in no cell", {1, 1.7f, 2}, {6.1f, 1.7f, 2}},
+        {"goal at the end of the connection", {1, 1.7f, 1.2f}, qem::test::endInB},
+        {"start inside the pillar", {3.25f, 1.7f, 2}, qem::test::goalInB},
+        {"goal inside the pillar", {11, 1.7f, 3}, {3.25f, 1.7f, 2}},
+        {"goal beyond the far wall, in no cell", {1, 1.7f, 2}, {13, 1.7f, 2}},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Polyline> route = structure->walkableRoute(c.start, c.goal);
+        ASSERT_TRUE(route);
+        const std::size_t legs = route->getPointCount() - 1;
+        ASSERT_GE(legs, 2u) << "the straight segment";
+        EXPECT_EQ(route->getPoint(0), c.start);
+        EXPECT_EQ(route->getPoint(legs), c.goal);
+        const bool startsOff = !onThePillar(c.start), endsOff = !onThePillar(c.goal);
+        for (const Ogre::Vector3& point : pointsAlong(*route, startsOff ? 0 : 1, endsOff ? legs : legs - 2))
+            EXPECT_FALSE(onThePillar(point)) << point;
+        const float away = c.start.distance(c.goal);
+        for (const Ogre::Vector3& point : pointsAlong(*route, 0, 0))
+            EXPECT_LE(point.distance(c.goal), away + 0.25f) << "backs away at " << point;
+    }
+
+    // Where a route is found, the route is findRoute's.
+    structure->setGoal(qem::test::goalInB);
+    const std::vector<Ogre::Vector3> found = structure->findRoute(qem::test::startInA)->getPoints();
+    EXPECT_EQ(structure->walkableRoute(qem::test::startInA, qem::test::goalInB)->getPoints(), found);
+}
+
+// Rooms that no connection joins: no walkable way leads from one to the other, and the log says so; the
+// straight segment remains findRoute's answer.
+TEST_F(TwoRoomsStructure, NoWalkableRouteJoinsRoomsWithoutAConnection)
+{
+    qem::test::copyTwoRooms(dir.path());
+    writeStructure(structureXml(roomA + roomB, ""));
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(structure->walkableRoute(qem::test::startInA, qem::test::goalInB), nullptr);
+    EXPECT_TRUE(logged("No walkable way leads from (1, 1, 2) to (11, 1, 2)."));
+    structure->setGoal(qem::test::goalInB);
+    EXPECT_EQ(structure->findRoute(qem::test::startInA)->getPointCount(), 2u);
 }
 
 TEST_F(TwoRoomsStructure, OverlappingCellsGiveAPointToTheFirstListed)

@@ -201,8 +201,8 @@ TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
     StopInstance* hall = tour->findInstance("Hall");
     hall->x = -120;
     hall->y = 48;
-    hall->setEntry(Condition::fromString("5#Hall#2.5").release());
-    hall->setExit(Condition::fromString("1#30.0").release());
+    hall->setEntry(Condition::fromString("5#Hall#2.5"));
+    hall->setExit(Condition::fromString("1#30.0"));
     hall->addTransition(Condition::fromString("2#Vase"), Action::fromString("6#Porch"),
                         tour->findInstance("Porch"));
 
@@ -298,38 +298,34 @@ struct CountedAction : ASTeleport
     ~CountedAction() override { ++destroyed; }
 };
 
-TEST_F(ToursTest, AReplacedConditionOrActionIsFreedAndACancelledModifyKeepsIt)
+TEST_F(ToursTest, AReplacedConditionOrActionIsFreedAndABehaviourKeepsItsCondition)
 {
     tours->add("Main", nullptr, exhibition());
     tours->addStopToTour("Main", "Hall");
     StopInstance* hall = tours->find("Main")->findInstance("Hall");
     destroyed = 0;
 
-    auto* entry = new CountedCondition;
-    hall->setEntry(entry);
-    hall->setEntry(entry); // the dialog handed back what it was given
-    EXPECT_EQ(hall->getEntry(), entry);
+    hall->setEntry(std::make_unique<CountedCondition>());
     EXPECT_EQ(destroyed, 0);
-    hall->setEntry(new CETime(2.0f));
+    hall->setEntry(std::make_unique<CETime>(2.0f));
     EXPECT_EQ(destroyed, 1);
-    hall->setExit(new CountedCondition);
+    hall->setExit(std::make_unique<CountedCondition>());
     hall->setExit(nullptr);
     EXPECT_EQ(hall->getExit(), nullptr);
     EXPECT_EQ(destroyed, 2);
 
     hall->addTransition(std::make_unique<CountedCondition>(), std::make_unique<CountedAction>(), hall);
     Behavior& transition = hall->getTransitions().at(0);
-    Condition* condition = transition.condition.get();
-    Action* action = transition.action.get();
-    transition.setCondition(condition);
-    transition.setAction(action);
+    const Condition* condition = transition.condition.get();
     transition.setCondition(nullptr);
-    EXPECT_EQ(transition.condition.get(), condition);
+    EXPECT_EQ(transition.condition.get(), condition) << "a behaviour always has a condition";
     EXPECT_EQ(destroyed, 2);
-    transition.setCondition(new CETime(3.0f));
-    transition.setAction(new ASShow("Porch"));
+    transition.setCondition(std::make_unique<CETime>(3.0f));
+    transition.setAction(std::make_unique<ASShow>("Porch"));
     EXPECT_EQ(destroyed, 4);
     EXPECT_EQ(transition.action->encode(), "5#Porch");
+    transition.setAction(nullptr);
+    EXPECT_EQ(transition.action, nullptr);
 }
 
 } // namespace

@@ -23,9 +23,10 @@ class FixedSolver : public ZOVSolver
 {
 public:
     explicit FixedSolver(float result) : ZOVSolver("fixed", "Fixed"), result(result) {}
-    float findBestCamera(ZOVCamera* camera, ZOVProblem*, float threshold) override
+    float findBestCamera(ZOVCamera* camera, ZOVProblem* problem, float threshold) override
     {
         seenCamera = camera->camera;
+        seenProblem = problem;
         seenThreshold = threshold;
         toldToGoOn = searchGoesOn({0.5f, 0.25f});
         if (throws)
@@ -35,6 +36,7 @@ public:
     float result;
     bool throws = false;
     Ogre::Camera* seenCamera = nullptr;
+    ZOVProblem* seenProblem = nullptr;
     float seenThreshold = 0;
     bool toldToGoOn = false;
 };
@@ -131,6 +133,25 @@ TEST_F(FacadeTest, AnObserverGivenWithASearchHearsOfThatSearchAlone)
     core.findBestCamera(camera, 0.98f);
     EXPECT_TRUE(solver.toldToGoOn);
     EXPECT_EQ(ownCalls, 1);
+}
+
+// The program passes a stop's problem with each computation and leaves the record without one: the forms with
+// explicit parts search and score the problem given, the observer's search included.
+TEST_F(FacadeTest, TheExplicitFormsUseTheProblemGivenAndLeaveTheRecordAsItWas)
+{
+    FixedSolver solver(1.5f);
+    core.setSolver(&solver);
+    core.setProblem(nullptr);
+    int heard = 0;
+    const ZOVSearchObserver counting = [&heard](const ZOVSearchProgress&) { return ++heard > 0; };
+
+    EXPECT_FLOAT_EQ(core.findBestCamera(camera, &bounded.problem, &solver, &evaluator, 0.98f, counting),
+                    0.5f);
+    EXPECT_EQ(solver.seenProblem, &bounded.problem);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FLOAT_EQ(core.evaluateCamera(camera, &bounded.problem, "heavy", &evaluator), 2);
+    EXPECT_FLOAT_EQ(core.evaluateCamera(camera, &bounded.problem, &evaluator), 1);
+    EXPECT_EQ(core.getProblem(), nullptr);
 }
 
 TEST_F(FacadeTest, OneConstraintScoresItsRawWeightedValue)

@@ -132,8 +132,8 @@ void ExhibitionBuilder::buildSmallExhibition()
         ASSERT_TRUE(doc->addTourStop("Short", stop));
     Tour* main = doc->findTour("Main");
     StopInstance* first = main->findInstance("Hall");
-    first->setEntry(Condition::fromString("2#Vase").release());
-    first->setExit(Condition::fromString("1#20.0").release());
+    first->setEntry(Condition::fromString("2#Vase"));
+    first->setExit(Condition::fromString("1#20.0"));
     first->addTransition(Condition::fromString("5#Porch#1.5"), Action::fromString("6#Porch"),
                          main->findInstance("Porch"));
     main->findInstance("Porch")->addTransition(Condition::fromString("7#Back"), Action::fromString("7#Hall"),

@@ -145,5 +145,25 @@ TEST_F(TextureFilesTest, ACopyThatFailsIsReportedAndNamedNowhere)
     EXPECT_NE(nowhere.problems().front().find("wood.png"), std::string::npos);
 }
 
+// A zipped model's picture is read from its archive; an archive that can no longer be read (replaced by a
+// broken one since the model loaded) leaves the picture out and says why.
+TEST_F(TextureFilesTest, APictureOfAnArchiveThatCannotBeReadIsReportedAndNamedNowhere)
+{
+    const fs::path archive = dir / "Zipped" / "model.zae";
+    writeZip(archive, {{"wood.png", "a picture"}});
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.createResourceGroup("Zipped", true);
+    groups.addResourceLocation(archive.string(), "Zip", "Zipped");
+    Ogre::TextureUnitState* zipped = unit("wood.png", "Zipped");
+    writeFile(archive, std::string("PK\x03\x04 no longer a whole archive"));
+
+    EXPECT_EQ(textures->copy(*zipped), "");
+    EXPECT_TRUE(destinationFiles().empty());
+    ASSERT_EQ(textures->problems().size(), 1u);
+    EXPECT_NE(textures->problems().front().find("wood.png"), std::string::npos)
+        << textures->problems().front();
+    groups.destroyResourceGroup("Zipped");
+}
+
 } // namespace
 } // namespace qem::test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class ClickTargets : public qem::test::VisitSceneTest
@@ -33,7 +35,7 @@ TEST_F(ClickTargets, AreTheItemsTheCurrentStopOrTheTourWaitsForAClickOn)
     Exhibition& show = loadFixture();
     Tour* main = show.findTour("Main");
     // Hall leaves on a click on the vase, and one of its transitions waits for a click on the lamp.
-    tourStop("Main", "Hall").setExit(new CIClick("Vase"));
+    tourStop("Main", "Hall").setExit(std::make_unique<CIClick>("Vase"));
     tourStop("Main", "Hall")
         .addTransition(std::make_unique<CIClick>("Lamp"), Action::fromString("7#Door"),
                        &tourStop("Main", "Door"));

@@ -1,5 +1,6 @@
 // The layout of what the 3-D views draw over the scene: where the map inset goes when the guidance text and a
-// description take room, and the statistics' status text in lines that fit their panel.
+// description take room, the corner of the frame statistics, and their status text in lines that fit their
+// panel.
 
 #include "OverlayLayout.h"
 
@@ -53,6 +54,49 @@ TEST(OverlayLayout, TheInsetGoesToTheLargestFreeCorner)
             for (const ScreenArea& taken : c.taken)
                 EXPECT_FALSE(qem::overlaps(area, taken));
         }
+    }
+}
+
+struct CornerCase
+{
+    const char* name;
+    std::vector<ScreenArea> taken; ///< on a window of 640 x 480, the inset among them
+    std::vector<ScreenArea> kept;  ///< the inset
+    ScreenArea expected;           ///< where a panel of 270 x 138 goes, 6 pixels from the edges
+};
+
+const ScreenArea kSmallInsetBottomLeft{0, 269, 282, 211};
+const ScreenArea kSmallPageRight{374, 160, 260, 180};
+const ScreenArea kSmallGuidanceTop{5, 5, 500, 66};
+
+const CornerCase kCornerCases[] = {
+    {"nothing drawn: bottom left", {}, {}, {6, 336, 270, 138}},
+    {"the inset at the bottom left: top left",
+     {kSmallInsetBottomLeft},
+     {kSmallInsetBottomLeft},
+     {6, 6, 270, 138}},
+    // Every corner covers something: the first that leaves the inset whole.
+    {"no corner free: over the guidance, never over the inset",
+     {kSmallInsetBottomLeft, kSmallPageRight, kSmallGuidanceTop},
+     {kSmallInsetBottomLeft},
+     {6, 6, 270, 138}},
+    {"no corner free and nothing kept: bottom left",
+     {kSmallInsetBottomLeft, kSmallPageRight, kSmallGuidanceTop},
+     {},
+     {6, 336, 270, 138}},
+};
+
+// The frame statistics take a corner that nothing else is drawn in; on a window too small for that, one that
+// leaves the map inset whole.
+TEST(OverlayLayout, TheStatisticsTakeAFreeCornerAndNeverCoverTheInset)
+{
+    for (const CornerCase& c : kCornerCases) {
+        SCOPED_TRACE(c.name);
+        const ScreenArea corner = qem::freeCorner(270, 138, 640, 480, 6, c.taken, c.kept);
+        EXPECT_FLOAT_EQ(corner.x, c.expected.x);
+        EXPECT_FLOAT_EQ(corner.y, c.expected.y);
+        EXPECT_FLOAT_EQ(corner.width, c.expected.width);
+        EXPECT_FLOAT_EQ(corner.height, c.expected.height);
     }
 }
 

@@ -98,6 +98,33 @@ TEST(VisitLogFile, StartsWithItsHeadersAndIsWrittenWholeAfterEachSample)
                                                    "Entity\t1330783510281\t1.2e+02\t1.7\t0\t0\t1.6\t0\r\n");
 }
 
+// The view turns as the avatar does, about the world's vertical axis and then its own horizontal one: its
+// angles read back as they were turned, each in its range, and a view that never rolled has a roll of 0,
+// also looking back or sideways, where the angles of an axis reprojected on its own give pi or noise.
+TEST(VisitLogAngles, ReadBackAsTurnedWithNoRollForAViewThatNeverRolled)
+{
+    const float yaws[] = {0, 45, 90, 135, 179, -179, -90, -135};
+    const float pitches[] = {0, 30, -45, 89};
+    for (float yaw : yaws)
+        for (float pitch : pitches) {
+            SCOPED_TRACE("yaw " + std::to_string(yaw) + ", pitch " + std::to_string(pitch));
+            const Ogre::Quaternion view = Ogre::Quaternion(Ogre::Degree(yaw), Ogre::Vector3::UNIT_Y) *
+                                          Ogre::Quaternion(Ogre::Degree(pitch), Ogre::Vector3::UNIT_X);
+            const qem::ViewAngles angles = qem::viewAngles(view);
+            EXPECT_NEAR(angles.yaw, Ogre::Degree(yaw).valueRadians(), 1e-4);
+            EXPECT_NEAR(angles.pitch, Ogre::Degree(pitch).valueRadians(), 1e-4);
+            EXPECT_EQ(angles.roll, 0.0);
+            EXPECT_EQ(qem::visitLogSample(0, Ogre::Vector3::ZERO, view),
+                      "Entity\t0\t0\t0\t0\t" + qem::logNumber(angles.pitch) + "\t" +
+                          qem::logNumber(angles.yaw) + "\t0");
+        }
+    // A rolled view keeps its roll.
+    const Ogre::Quaternion rolled = Ogre::Quaternion(Ogre::Degree(150), Ogre::Vector3::UNIT_Y) *
+                                    Ogre::Quaternion(Ogre::Degree(20), Ogre::Vector3::UNIT_Z);
+    EXPECT_NEAR(qem::viewAngles(rolled).roll, Ogre::Degree(20).valueRadians(), 1e-4);
+    EXPECT_NEAR(qem::viewAngles(rolled).yaw, Ogre::Degree(150).valueRadians(), 1e-4);
+}
+
 TEST(VisitLogFile, ThatCannotBeWrittenSaysWhich)
 {
     qem::test::TempDir dir;

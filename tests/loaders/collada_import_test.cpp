@@ -343,7 +343,8 @@ TEST_F(ColladaImportTest, ZippedDocumentsLoadTheDocumentTheyHold)
 }
 
 // An archive that holds no document the import can take, or a broken one, is refused with the reason, as a
-// broken plain document is; so is a file named as an archive that is none.
+// broken plain document is; so is a file named as an archive that is none, or one that begins as an archive
+// but cannot be read as one.
 TEST_F(ColladaImportTest, ZippedDocumentsThatCannotBeTakenAreRefused)
 {
     const std::string nested = readFile(kNested);
@@ -377,12 +378,26 @@ TEST_F(ColladaImportTest, ZippedDocumentsThatCannotBeTakenAreRefused)
         }
         EXPECT_EQ(recordScene(sm), before);
     }
-    Ogre::SceneNode* exhibit = addNode("Not zipped");
-    try {
-        load(exhibit, write("text.zae", "some text"));
-        ADD_FAILURE() << "loaded";
-    } catch (const Ogre::Exception& e) {
-        EXPECT_THAT(e.getDescription(), HasSubstr("not a zip archive"));
+    const struct
+    {
+        const char* name;
+        const char* content;
+        const char* why;
+    } unzipped[] = {
+        {"text.zae", "some text", "not a zip archive"},
+        {"broken.zae", "PK\x03\x04 and then no archive", "the archive cannot be read"},
+    };
+    for (const auto& c : unzipped) {
+        SCOPED_TRACE(c.name);
+        Ogre::SceneNode* exhibit = addNode(c.name);
+        const auto before = recordScene(sm);
+        try {
+            load(exhibit, write(c.name, c.content));
+            ADD_FAILURE() << "loaded";
+        } catch (const Ogre::Exception& e) {
+            EXPECT_THAT(e.getDescription(), HasSubstr(c.why));
+        }
+        EXPECT_EQ(recordScene(sm), before);
     }
 }
 

@@ -6,9 +6,11 @@
 
 #include <wx/config.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,62 @@ TEST_F(ConfigurationFile, NamesWhatItCannotReadAndWritesBackOnlyChanges)
     expected.replace(expected.find("height=700"), 10, "height=650");
     expected.replace(expected.find("expertMode=0"), 12, "expertMode=1");
     EXPECT_EQ(written(), expected);
+}
+
+/// Records what the toolkit logs while it lives (a warning would otherwise reach the user in a bare box).
+class RecordedLog : public wxLog
+{
+public:
+    RecordedLog() : mOld(wxLog::SetActiveTarget(this)) {}
+    ~RecordedLog() override { wxLog::SetActiveTarget(mOld); }
+
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { messages.push_back(message); }
+
+private:
+    wxLog* mOld;
+};
+
+// A key the file sets twice, in another letter case or the same, is named once, with the lines that set it,
+// and its first value is used; the toolkit says nothing of its own. Written by the program, every line of
+// the key takes the new value, so that the file reads back as written.
+TEST_F(ConfigurationFile, AKeyWrittenTwiceIsNamedOnceAndItsFirstValueUsed)
+{
+    const std::string ini = "Browser=1\nwidth=800\nbrowser=0\nlog=1\nWIDTH=900\nwidth=950\n";
+    {
+        RecordedLog log;
+        open(ini);
+        wxLog::FlushActive();
+        EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    }
+    EXPECT_TRUE(config->ReadBool("browser", false));
+    EXPECT_EQ(config->ReadLong("width", 0), 800);
+    EXPECT_TRUE(config->ReadBool("log", false));
+
+    const std::vector<qem::DuplicatedSetting> duplicated = qem::duplicatedSettings(*config);
+    ASSERT_EQ(duplicated.size(), 2u);
+    EXPECT_EQ(duplicated[0].key, "Browser");
+    EXPECT_EQ(duplicated[0].value, "1");
+    EXPECT_EQ(duplicated[0].lines, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(duplicated[1].key, "width");
+    EXPECT_EQ(duplicated[1].lines, (std::vector<std::size_t>{2, 5, 6}));
+    EXPECT_EQ(duplicated[1].message,
+              "The setting width is written more than once, on lines 2, 5 and 6: QEM uses the first one, "
+              "width=800.");
+    EXPECT_TRUE(qem::unreadableSettings(*config).empty());
+
+    // Unchanged, nothing is written; changed, every line of the key says the new value.
+    EXPECT_FALSE(qem::writeChangedSetting(*config, "width", 800L, 1024L));
+    ASSERT_TRUE(config->Flush());
+    EXPECT_EQ(written(), ini);
+    EXPECT_TRUE(qem::writeChangedSetting(*config, "width", 1000L, 1024L));
+    ASSERT_TRUE(config->Flush());
+    EXPECT_EQ(written(), "Browser=1\nwidth=1000\nbrowser=0\nlog=1\nWIDTH=1000\nwidth=1000\n");
+    EXPECT_EQ(config->ReadLong("width", 0), 1000);
+    config = qem::openConfiguration();
+    EXPECT_EQ(config->ReadLong("width", 0), 1000);
 }
 
 TEST(Configuration, LivesInTheUserFolderAndWritesNumbersInTheCLocale)

@@ -126,15 +126,45 @@ TEST_F(ViewpointXmlTest, APoseOfNumbersNoFloatHoldsReadsAsItsDefaults)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ViewpointXmlTest, AProblemThatCannotBeReadIsReportedOnceAndReplaced)
+// A stored problem that cannot be read is not lost: the viewpoint works on the default problem and writes the
+// stored one back as it was, whatever is done to the default meanwhile, until the author keeps a problem of
+// their own. The document tells the author, not the viewpoint.
+TEST_F(ViewpointXmlTest, AProblemThatCannotBeReadIsKeptAsStoredUntilAnotherIsKept)
 {
     auto viewpoint = read("missing_entity.xml");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "KRD parsing error: Error in parsing the problem 'Garden': Error in parsing the "
-                         "constraint 'Size 0': entity 'Statue' not found in the current scene");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(viewpoint->problemFailure(),
+              "Error in parsing the problem 'Garden': Error in parsing the "
+              "constraint 'Size 0': entity 'Statue' not found in the current scene");
     EXPECT_EQ(viewpoint->getProblem()->id, "ZOV Problem");
     EXPECT_TRUE(viewpoint->getProblem()->constraints.empty());
     EXPECT_EQ(viewpoint->getPose().position, Ogre::Vector3(3, 1.7f, 4)) << "the rest is read as usual";
+
+    const auto writtenProblem = [&viewpoint] {
+        std::unique_ptr<TiXmlElement> written(viewpoint->toXml());
+        TiXmlPrinter printer;
+        written->FirstChildElement("problem")->Accept(&printer);
+        return std::string(printer.CStr());
+    };
+    TiXmlDocument stored;
+    ASSERT_TRUE(
+        stored.LoadFile((qem::test::fixturesDir() / "runtime/viewpoints/missing_entity.xml").string()));
+    TiXmlPrinter printer;
+    stored.RootElement()->FirstChildElement("problem")->Accept(&printer);
+    const std::string asStored = printer.CStr();
+    EXPECT_EQ(writtenProblem(), asStored);
+
+    scopelet::ProblemPtr edited(new ZOVProblem("Edited"));
+    edited->setProblemBounds(new Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1),
+                             new Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1), Ogre::Radian(0), Ogre::Radian(0),
+                             Ogre::Radian(0.5f), Ogre::Radian(0.5f));
+    viewpoint->replaceProblem(std::move(edited));
+    EXPECT_EQ(writtenProblem(), asStored) << "an edit put back";
+    EXPECT_FALSE(viewpoint->problemFailure().empty());
+
+    viewpoint->keepProblem();
+    EXPECT_TRUE(viewpoint->problemFailure().empty());
+    EXPECT_NE(writtenProblem().find("id=\"Edited\""), std::string::npos) << writtenProblem();
 }
 
 TEST_F(ViewpointXmlTest, AThumbnailIsNeverWrittenOutsideTheExhibition)

@@ -3,13 +3,11 @@
 // command (scripts/test.sh) without a build says to build first. Each runs on a small tree of its own.
 
 #include "CaseNames.h"
+#include "ShellCommand.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,25 +18,10 @@ namespace fs = std::filesystem;
 using qem::test::TempDir;
 using qem::test::writeFile;
 
-struct Outcome
-{
-    int status;
-    std::string output; ///< standard output and error
-};
-
 /// Runs a shell command line in `folder`.
-Outcome run(const fs::path& folder, const std::string& command)
+qem::test::CommandOutcome run(const fs::path& folder, const std::string& command)
 {
-    const std::string line = "cd '" + folder.string() + "' && " + command + " 2>&1";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe)
-        return {-1, "the command did not start"};
-    std::string output;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, read);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return qem::test::runShell("cd '" + folder.string() + "' && " + command);
 }
 
 /// A git working tree holding the scripts beside the given files (untracked: the scripts list those too).
@@ -87,7 +70,8 @@ TEST_P(Lint, ReportsEachFaultInWords)
     const LintCase& c = GetParam();
     const ScriptTree tree(c.files);
     ASSERT_TRUE(tree.ready);
-    const Outcome lint = run(tree.path(), "CLANG_FORMAT='" + c.formatter + "' bash scripts/lint.sh");
+    const qem::test::CommandOutcome lint =
+        run(tree.path(), "CLANG_FORMAT='" + c.formatter + "' bash scripts/lint.sh");
     EXPECT_EQ(lint.status, c.status) << lint.output;
     if (c.message.empty())
         EXPECT_EQ(lint.output, "");
@@ -128,7 +112,7 @@ TEST(TestCommand, WithoutABuildSaysToBuildFirst)
 {
     const ScriptTree tree({});
     ASSERT_TRUE(tree.ready);
-    const Outcome test = run(tree.path(), "QEM_BUILD_DIR=build bash scripts/test.sh");
+    const qem::test::CommandOutcome test = run(tree.path(), "QEM_BUILD_DIR=build bash scripts/test.sh");
     EXPECT_EQ(test.status, 1);
     EXPECT_EQ(test.output,
               "test: there is no build with tests in build: build first (bash scripts/build.sh)\n");

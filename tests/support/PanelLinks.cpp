@@ -9,16 +9,36 @@
 
 namespace qem::test {
 
+namespace {
+
+/// Whether the link lies whole inside the panel beside its scroll bar, as the panel shows its page now.
+bool shownWhole(Navi& panel, const qem::NaviLinkArea& link)
+{
+    const NaviOverlay at = panel.getOverlay();
+    const int right = at.x + at.width - (panel.isScrollable() ? Navi::kScrollBarWidth : 0);
+    return link.x >= at.x && link.x + link.width <= right && link.y >= at.y &&
+           link.y + link.height <= at.y + at.height;
+}
+
+} // namespace
+
+std::vector<std::string> linksNotWhole(Navi& panel)
+{
+    std::vector<std::string> cut;
+    for (const qem::NaviLinkArea& link : panel.linkAreas())
+        if (!shownWhole(panel, link))
+            cut.push_back(link.href);
+    return cut;
+}
+
 std::vector<std::string> linksOutOfReach(Navi& panel, const std::function<void(int x, int y)>& press)
 {
     std::set<std::string> all, seen;
     for (int step = 0; step < 200; ++step) {
         const NaviOverlay at = panel.getOverlay();
-        const int right = at.x + at.width - (panel.isScrollable() ? Navi::kScrollBarWidth : 0);
         for (const qem::NaviLinkArea& link : panel.linkAreas()) {
             all.insert(link.href);
-            if (link.x >= at.x && link.x + link.width <= right && link.y >= at.y &&
-                link.y + link.height <= at.y + at.height)
+            if (shownWhole(panel, link))
                 seen.insert(link.href);
         }
         if (!panel.isScrollable())

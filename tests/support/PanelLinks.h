@@ -17,6 +17,10 @@ namespace qem::test {
 /// when every link was seen.
 std::vector<std::string> linksOutOfReach(Navi& panel, const std::function<void(int x, int y)>& press);
 
+/// The hrefs of the links of the panel's page that do not lie whole inside the panel (beside its scroll bar,
+/// when it has one) as it shows the page now, without scrolling. Empty when every link shows whole.
+std::vector<std::string> linksNotWhole(Navi& panel);
+
 /// Where the description panel's frame (title bar and border) is not inside a window of that size: empty
 /// when it is, else its rectangle as text.
 std::string frameOutsideWindow(int windowWidth, int windowHeight);

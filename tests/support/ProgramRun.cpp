@@ -5,9 +5,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -59,7 +61,7 @@ std::optional<WindowOnScreen> findMappedWindow(const std::string& title)
 }
 
 ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& home,
-                       const std::vector<std::string>& arguments)
+                       const std::vector<std::string>& arguments, const std::filesystem::path& errors)
 {
     std::vector<std::string> environment = {"HOME=" + home.string()};
     for (char** entry = environ; *entry; ++entry) {
@@ -78,11 +80,17 @@ ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& 
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&mChild, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&mChild, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         ADD_FAILURE() << "cannot start " << program;
         mChild = 0;
         mEnded = true;
     }
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 ProgramRun::~ProgramRun()

@@ -27,9 +27,10 @@ class ProgramRun
 public:
     /// Starts `program` with `arguments`, in this process's environment (the display among it) but with
     /// HOME set to `home` and nothing pointing the user's data folder elsewhere, so that its configuration
-    /// lies in `home`/.local/share/qem. Fails the test when it cannot start.
+    /// lies in `home`/.local/share/qem; its standard error goes to the file `errors` when one is given. Fails
+    /// the test when it cannot start.
     ProgramRun(const std::string& program, const std::filesystem::path& home,
-               const std::vector<std::string>& arguments = {});
+               const std::vector<std::string>& arguments = {}, const std::filesystem::path& errors = {});
     /// Ends the program (SIGTERM) when it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

@@ -8,7 +8,8 @@
 namespace qem::test {
 
 std::unique_ptr<Exhibition> loadVisitFixture(Ogre::SceneManager* sceneManager, Ogre::Root* root,
-                                             Ogre::RenderWindow* window, const std::filesystem::path& folder)
+                                             Ogre::RenderWindow* window, const std::filesystem::path& folder,
+                                             const std::function<void(std::string& document)>& edit)
 {
     namespace fs = std::filesystem;
     const fs::path fixture = fixturesDir() / "visit";
@@ -19,6 +20,11 @@ std::unique_ptr<Exhibition> loadVisitFixture(Ogre::SceneManager* sceneManager, O
         fs::copy_file(fixture / "box.dae", show / item / "box.dae");
     }
     writeTwoRoomsModel(sceneManager, show / "Environment");
+    if (edit) {
+        std::string document = readFile(show / "Show.qem");
+        edit(document);
+        writeFile(show / "Show.qem", document);
+    }
     return Exhibition::load(sceneManager, root, window, (show / "Show.qem").string(), nullptr);
 }
 

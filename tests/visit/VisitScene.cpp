@@ -99,9 +99,9 @@ void VisitSceneTest::TearDown()
     mSweeper.reset();
 }
 
-Exhibition& VisitSceneTest::loadFixture()
+Exhibition& VisitSceneTest::loadFixture(const std::function<void(std::string& document)>& edit)
 {
-    exhibition = loadVisitFixture(sm, &HeadlessOgre::instance().root(), nullptr, dir.path());
+    exhibition = loadVisitFixture(sm, &HeadlessOgre::instance().root(), nullptr, dir.path(), edit);
     if (!exhibition) {
         for (const std::string& error : errors)
             ADD_FAILURE() << error;

@@ -16,6 +16,7 @@
 
 #include <OgreVector.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ protected:
     void TearDown() override;
 
     /// The fixture exhibition, copied into the test's folder with its environment and item models written
-    /// there, loaded as the viewer loads it. Fails the test when it does not load.
-    Exhibition& loadFixture();
+    /// there, its document changed by `edit` when given, loaded as the viewer loads it. Fails the test when
+    /// it does not load.
+    Exhibition& loadFixture(const std::function<void(std::string& document)>& edit = {});
 
     /// A frame of the front ends' per-frame step as far as the visit goes: the visit, the description panel
     /// (fades, links) and the falling animation, `milliseconds` long.

@@ -9,6 +9,10 @@
 
 #include <Overlay/OgreOverlayElement.h>
 
+#include <wx/intl.h>
+
+#include <clocale>
+
 namespace {
 
 using qem::runtime;
@@ -31,7 +35,7 @@ protected:
             gallery.removeTransition(&gallery.getTransitions().at(0));
         for (const std::string& condition : transitions)
             gallery.addTransition(Condition::fromString(condition), Action::fromString("5#Door"), &door);
-        gallery.setExit(exit ? Condition::fromString(exit).release() : nullptr);
+        gallery.setExit(exit ? Condition::fromString(exit) : nullptr);
         startPreview(exhibition.get(), exhibition->findTour("Main"), &gallery);
     }
 };
@@ -58,6 +62,23 @@ TEST_F(GuidanceText, HintsOfEachCondition)
         EXPECT_EQ(qem::conditionHint(parsed.get(), true), capitalised);
     }
     EXPECT_EQ(qem::conditionHint(nullptr, true), "");
+}
+
+// An Italian interface writes the seconds with its decimal comma, though the program keeps the C library's
+// numbers in the C locale for its files.
+TEST_F(GuidanceText, SecondsTakeTheInterfacesDecimalSeparator)
+{
+    const std::unique_ptr<Condition> wait = Condition::fromString("1#2.5");
+    EXPECT_EQ(qem::conditionHint(wait.get(), false), "wait 2.5 seconds");
+    {
+        wxLocale italian;
+        if (!italian.Init(wxLANGUAGE_ITALIAN, wxLOCALE_DONT_LOAD_DEFAULT))
+            GTEST_SKIP() << "no Italian locale on this system";
+        std::setlocale(LC_NUMERIC, "C");
+        EXPECT_EQ(qem::conditionHint(wait.get(), false), "wait 2,5 seconds");
+        EXPECT_EQ(qem::shownNumber(15), "15,0");
+    }
+    EXPECT_EQ(qem::conditionHint(wait.get(), false), "wait 2.5 seconds");
 }
 
 TEST_F(GuidanceText, TransitionHintsJoinIntoLinesOfAtMostSixtyCharacters)

@@ -153,14 +153,18 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
         {"the transport ended there: Gallery is not entered a second time", [&] { frames(20, 250); },
          "in Gallery", {}, kInGallery, "Gallery's page"},
         {"a link lights the lamp", [&] { followLink("Lamp", "3#Lamp"); }, "in Gallery", {"runAction 3#Lamp"},
-         kInGallery, "Gallery's page", [&] { EXPECT_FALSE(item("Lamp").isHidden()); }},
+         kInGallery, "Gallery's page", [&] { EXPECT_FALSE(runtime().visit.touchedItems.at("Lamp").hidden); }},
         {"a link highlights the vase", [&] { followLink("Vase", "1#Vase"); }, "in Gallery",
          {"runAction 1#Vase"}, kInGallery, "Gallery's page", [&] { EXPECT_TRUE(item("Vase").highlighted); }},
         {"a link takes the highlight off", [&] { followLink("Vase", "2#Vase"); }, "in Gallery",
          {"runAction 2#Vase"}, kInGallery, "Gallery's page", [&] { EXPECT_FALSE(item("Vase").highlighted); }},
         {"a link puts the lamp out", [&] { followLink("Lamp", "4#Lamp"); }, "in Gallery",
          {"runAction 4#Lamp"},
-         kInGallery, "Gallery's page", [&] { EXPECT_TRUE(item("Lamp").isHidden()); }},
+         kInGallery, "Gallery's page",
+         [&] {
+             EXPECT_TRUE(runtime().visit.touchedItems.at("Lamp").hidden);
+             EXPECT_FALSE(item("Lamp").isColliding());
+         }},
         {"near the lamp the transition carries the visitor to Door",
          [&] {
              jumpToPose({8.5f, 1.7f, 1.5f}, kLookingEast);

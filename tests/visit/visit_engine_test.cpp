@@ -1,12 +1,13 @@
 // The visit engine's parts on the fixture exhibition: conditions at their limits, the item pick, actions
-// whose names match nothing, an unconditional transition, a tour that does not exist, and the starts of a
-// visit.
+// whose names match nothing, the items a visit shows, hides and highlights for itself, an unconditional
+// transition, a tour that does not exist, and the starts of a visit.
 
 #include "VisitScene.h"
 
 #include "VisitEngine.h"
 
 #include "Cameras.h"
+#include "Exhibition.h"
 #include "Picking.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
@@ -16,6 +17,8 @@
 #include <OgreSceneNode.h>
 
 #include <gmock/gmock.h>
+
+#include <memory>
 
 namespace {
 
@@ -140,11 +143,73 @@ TEST_F(VisitEngineTest, AnUnconditionalFirstTransitionRunsEveryFrame)
 {
     // Hall's first transition made unconditional, teleporting to Hall itself: entered again every frame.
     StopInstance& hall = tourStop("Main", "Hall");
-    hall.getTransitions().at(0).setCondition(new Condition());
-    hall.getTransitions().at(0).setAction(Action::fromString("7#Hall").release());
+    hall.getTransitions().at(0).setCondition(std::make_unique<Condition>());
+    hall.getTransitions().at(0).setAction(Action::fromString("7#Hall"));
     inHall();
     frames(3, 100);
     EXPECT_THAT(takeVisitCalls(), ElementsAre("stopChanged Hall", "stopChanged Hall", "stopChanged Hall"));
+}
+
+struct ItemState
+{
+    bool hidden;
+    bool colliding;
+    bool highlighted;
+
+    bool operator==(const ItemState& other) const
+    {
+        return hidden == other.hidden && colliding == other.colliding && highlighted == other.highlighted;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ItemState& state)
+{
+    return out << "hidden " << state.hidden << ", colliding " << state.colliding << ", highlighted "
+               << state.highlighted;
+}
+
+// A visit shows, hides and highlights items for itself: the items' hidden flags, which the document saves,
+// stay the author's; the visitor walks through an item the visit hid. Ending the visit puts the items back as
+// they were, and the next visit starts from the author's exhibition again.
+TEST_F(VisitEngineTest, AVisitShowsAndHidesItemsForItselfAndPutsThemBackWhenItEnds)
+{
+    // The lamp is hidden in the document (loaded with its collision objects); the vase is shown.
+    const auto state = [this](const char* name) {
+        const Item& it = item(name);
+        return ItemState{it.isHidden(), it.isColliding(), it.highlighted};
+    };
+    const std::string document = exhibition->toText();
+    const ItemState lamp = state("Lamp"), vase = state("Vase");
+    ASSERT_EQ(lamp, (ItemState{true, true, false}));
+    ASSERT_EQ(vase, (ItemState{false, true, false}));
+
+    struct Step
+    {
+        const char* action;
+        const char* item;
+        ItemState after;
+    };
+    const Step steps[] = {
+        {"4#Vase", "Vase", {false, false, false}}, {"4#Vase", "Vase", {false, false, false}},
+        {"3#Vase", "Vase", {false, true, false}},  {"4#Vase", "Vase", {false, false, false}},
+        {"1#Vase", "Vase", {false, false, true}},  {"4#Lamp", "Lamp", {true, true, false}},
+        {"3#Lamp", "Lamp", {true, true, false}},   {"4#Lamp", "Lamp", {true, false, false}},
+        {"2#Lamp", "Lamp", {true, false, false}},
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
+        inHall();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.action);
+            followLink("x", step.action);
+            EXPECT_EQ(state(step.item), step.after);
+        }
+        EXPECT_EQ(exhibition->toText(), document);
+        endVisit();
+        EXPECT_EQ(state("Lamp"), lamp);
+        EXPECT_EQ(state("Vase"), vase);
+        EXPECT_EQ(exhibition->toText(), document);
+    }
 }
 
 TEST_F(VisitEngineTest, StartsByTheNumberOfTours)

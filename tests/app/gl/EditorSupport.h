@@ -21,6 +21,7 @@
 #include <OgreSceneNode.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -89,6 +90,16 @@ inline void selectEntry(wxListBox* list, const std::string& entry)
     event.SetEventObject(list);
     event.SetInt(index);
     list->GetEventHandler()->ProcessEvent(event);
+}
+
+/// Ticks or clears a check box as the author does: the box's click event follows.
+inline void tick(wxCheckBox* box, bool ticked)
+{
+    box->SetValue(ticked);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(ticked);
+    box->ProcessWindowEvent(event);
 }
 
 /// Chooses a choice control's entry as the author does: the control's choice event follows.

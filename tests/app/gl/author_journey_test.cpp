@@ -105,7 +105,6 @@ TEST_F(AuthorJourney, FromANewExhibitionToAVisitorTakingItsTour)
     EXPECT_EQ(entries(frame->m_listItems), (std::vector<std::string>{"Vase", "Poster"}));
     ASSERT_NE(frame->exhibition->findItem("Poster"), nullptr);
     EXPECT_FALSE(frame->exhibition->findItem("Poster")->getEntities().empty()) << "the picture shows";
-    frame->updateTitle();
     EXPECT_EQ(frame->GetTitle(), "*Expo - QEM");
     shoot("2 items");
 

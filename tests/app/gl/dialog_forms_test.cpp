@@ -398,8 +398,8 @@ wxArrayString strings(const wxItemContainerImmutable& control)
     return control.GetStrings();
 }
 
-// The condition dialog opens with its placeholder choice, the number at 4 of 0 to 60 and an empty list of
-// the Part's height; the replaced radio box takes the placeholder's place under the prompt.
+// The condition dialog opens with its placeholder choice, the number at 4 of 0 to 60 and an empty list 115
+// pixels high; the replaced radio box takes the placeholder's place under the prompt.
 TEST_F(DialogForms, ConditionDialogOpensOnItsPlaceholders)
 {
     wxDialogCondition dialog(nullptr);

@@ -41,6 +41,7 @@ namespace {
 using qem::test::DialogAnswer;
 using qem::test::EditorTest;
 using qem::test::ScriptedDialogs;
+using qem::test::tick;
 
 const std::string kUnique =
     "The name of the item has to be unique into the virtual exhibition. Please insert an unique name.";
@@ -76,15 +77,6 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
         button->ProcessWindowEvent(event);
-    }
-
-    void tick(wxCheckBox* box, bool value)
-    {
-        box->SetValue(value);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(value);
-        box->ProcessWindowEvent(event);
     }
 
     /// Answers the next dialogs.

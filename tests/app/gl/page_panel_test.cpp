@@ -58,6 +58,8 @@ protected:
             frame = viewer;
             view = viewer->renderView;
             document = viewer->getExhibition();
+            // An address opened puts the browser beside the view, which then has half the window.
+            viewer->openUrl("about:blank");
         } else {
             // As a first start opens the sample.
             auto* editor =
@@ -108,7 +110,8 @@ TEST_P(PagePanelTest, EveryPageLiesInTheViewAndEveryLinkIsReachedWithTheMouse)
 {
     const Ogre::RenderWindow* window = view->getRenderWindow();
     const int width = int(window->getWidth()), height = int(window->getHeight());
-    // The default sizes: small views, where the sample's pages are longer than their panels.
+    // The default sizes (the viewer's beside its browser): small views, where the sample's pages are longer
+    // than their panels.
     EXPECT_LT(width, GetParam() == FrontEnd::Viewer ? 600 : 800);
     const Stops& stops = document->getStops();
     ASSERT_GE(stops.size(), 6u);

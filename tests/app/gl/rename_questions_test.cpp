@@ -76,7 +76,6 @@ TEST_P(RenameQuestions, OpenHoldingTheCurrentNameSelected)
     ASSERT_EQ(dialogs->shown().size(), 1u) << "the name as it was was refused";
     EXPECT_NE(dialogs->shown()[0].text.find(c.question), std::string::npos) << dialogs->shown()[0].text;
     EXPECT_EQ(list->GetStringSelection().utf8_string(), c.entry);
-    frame->updateTitle();
     EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM") << "the document changed";
     EXPECT_EQ(qem::test::readFile(document), before);
 }

@@ -63,4 +63,25 @@ TEST(RendererSettings, TheWholeDialogLiesInItsWindow)
     }
 }
 
+// A configuration saved for another renderer (an option this one does not have) and an Italian interface:
+// the dialog comes up all the same, instead of the program ending, and the terminal hears nothing of the X
+// toolkit's fonts.
+TEST(RendererSettings, ComesUpOverAConfigurationItCannotUseAndInItalianQuietly)
+{
+    qem::test::startGuiTests();
+    const qem::test::TempDir home;
+    const std::filesystem::path data = home / ".local" / "share" / "qem";
+    ASSERT_TRUE(qem::test::writeFile(data / "ogre.cfg", "Render System=OpenGL Rendering Subsystem\n\n"
+                                                        "[OpenGL Rendering Subsystem]\nColour Depth=24\n"
+                                                        "Full Screen=No\nVideo Mode=1024 x 768\n"));
+    ASSERT_TRUE(qem::test::writeFile(data / "qem.ini", "language=italiano\n"));
+    qem::test::ProgramRun program(qem::applicationDir() + "qem", home.path(),
+                                  {qem::sampleExhibitionPath(qem::applicationDir())}, home / "errors.txt");
+    ASSERT_TRUE(program.waitForWindow("Rendering Settings", 40)) << "the dialog did not come up";
+    qem::test::pumpEvents(500);
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(qem::test::readFile(home / "errors.txt").find("Missing charsets"), std::string::npos)
+        << qem::test::readFile(home / "errors.txt");
+}
+
 } // namespace

@@ -58,6 +58,7 @@ using qem::test::DialogAnswer;
 using qem::test::DialogStep;
 using qem::test::kEntryStop;
 using qem::test::ScriptedDialogs;
+using qem::test::tick;
 
 const std::string kUniqueName = "The name of the stop has to be unique. Please insert an unique name.";
 
@@ -79,12 +80,6 @@ void choose(wxChoice* choice, int index)
 {
     choice->SetSelection(index);
     send(choice, wxEVT_CHOICE, index);
-}
-
-void tick(wxCheckBox* box, bool ticked)
-{
-    box->SetValue(ticked);
-    send(box, wxEVT_CHECKBOX, ticked);
 }
 
 /// The picture's pixels, to tell one thumbnail from another.

@@ -152,14 +152,19 @@ TEST_F(ToursPageTest, ButtonsAndConditionsFollowTheSelections)
 {
     const StateCase cases[] = {
         {"no tour", nullptr, nullptr, false, false, {}},
-        {"a tour", "Sculptures", nullptr, true, false, {"Hall", "Sculptures", "Lamp Corner"}},
+        {"a tour", "Sculptures", nullptr, true, false, {"Hall", "Sculptures", "Lamp Corner", "Gallery Door"}},
         {"a stop with both conditions",
          "Sculptures",
          "Sculptures",
          true,
          true,
-         {"Hall", "Sculptures", "Lamp Corner"}},
-        {"a stop without exit", "Sculptures", "Hall", true, true, {"Hall", "Sculptures", "Lamp Corner"}},
+         {"Hall", "Sculptures", "Lamp Corner", "Gallery Door"}},
+        {"a stop without exit",
+         "Sculptures",
+         "Hall",
+         true,
+         true,
+         {"Hall", "Sculptures", "Lamp Corner", "Gallery Door"}},
         {"the other tour", "Pictures", nullptr, true, false, {"Doorway", "Pictures"}},
     };
     for (const StateCase& c : cases) {
@@ -204,7 +209,7 @@ TEST_F(ToursPageTest, TheHintNamesAConditionOnAStopOutsideTheTour)
     exhibition()
         .findTour("Pictures")
         ->findInstance("Pictures")
-        ->setEntry(Condition::fromString("6#Hall#5.0").release());
+        ->setEntry(Condition::fromString("6#Hall#5.0"));
     selectTour("Pictures");
     EXPECT_NE(hint().find("The condition farFromStop(Hall, 5.0) of the stop \"Pictures\" names the stop "
                           "\"Hall\", which is not in this tour"),
@@ -336,8 +341,8 @@ TEST_F(ToursPageTest, AddAndRemoveStops)
         EXPECT_EQ(offered, (Names{"Pictures", "Doorway"}));
     }
     EXPECT_EQ(entries(frame->m_listTourStops),
-              (Names{"Hall", "Sculptures", "Lamp Corner", "Pictures", "Doorway"}));
-    EXPECT_EQ(frame->tourGraph->getTour()->size(), 5u);
+              (Names{"Hall", "Sculptures", "Lamp Corner", "Gallery Door", "Pictures", "Doorway"}));
+    EXPECT_EQ(frame->tourGraph->getTour()->size(), 6u);
     {
         ScriptedDialogs dialogs{DialogAnswer::ok().titled("Tour")};
         click(frame->m_buttonAddTourStop);
@@ -349,7 +354,8 @@ TEST_F(ToursPageTest, AddAndRemoveStops)
     StopInstance* sculptures = exhibition().findTour("Sculptures")->findInstance("Sculptures");
     ASSERT_EQ(sculptures->getTransitions().size(), 1u);
     click(frame->m_buttonRemoveTourStop);
-    EXPECT_EQ(entries(frame->m_listTourStops), (Names{"Hall", "Sculptures", "Pictures", "Doorway"}));
+    EXPECT_EQ(entries(frame->m_listTourStops),
+              (Names{"Hall", "Sculptures", "Gallery Door", "Pictures", "Doorway"}));
     EXPECT_TRUE(sculptures->getTransitions().empty()) << "the transition into the removed stop went with it";
     EXPECT_EQ(frame->tourGraph->getSelected(), nullptr);
     EXPECT_FALSE(frame->m_buttonRemoveTourStop->IsEnabled());

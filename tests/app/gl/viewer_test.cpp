@@ -5,6 +5,7 @@
 #include "Configuration.h"
 #include "DORODI.h"
 #include "DescriptionPage.h"
+#include "Cameras.h"
 #include "Exhibition.h"
 #include "FrontEnds.h"
 #include "GuiHarness.h"
@@ -12,12 +13,14 @@
 #include "Navi.h"
 #include "NaviLink.h"
 #include "NaviText.h"
+#include "PanelLinks.h"
 #include "DescriptionPanel.h"
 #include "Process.h"
 #include "ProgramRun.h"
 #include "RenderWeb.h"
 #include "RendererConfig.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 #include "ScriptedDialogs.h"
 #include "StopDescription.h"
 #include "Stops.h"
@@ -28,6 +31,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <OgreCamera.h>
+#include <OgreSceneNode.h>
 #include <Overlay/OgreOverlayElement.h>
 
 #include <wx/app.h>
@@ -41,12 +46,15 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -137,13 +145,33 @@ protected:
     std::unique_ptr<WebLoads> loads;
 };
 
-TEST_F(ViewerTest, ShowsTheSampleBesideTheBrowserWithTheListOfToursAndNoMarkers)
+/// Whether every corner of the box lies inside the first-person camera's view.
+bool wholeInView(const Ogre::AxisAlignedBox& box)
+{
+    Ogre::Camera* camera = runtime().view.firstPersonCamera;
+    camera->getParentSceneNode()->_update(true, true);
+    for (const Ogre::Vector3& corner : box.getAllCorners()) {
+        const Ogre::Vector3 inView = camera->getViewMatrix() * corner;
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * inView;
+        if (inView.z >= 0 || std::abs(onScreen.x) > 1 || std::abs(onScreen.y) > 1)
+            return false;
+    }
+    return true;
+}
+
+// At its default size the viewer shows the exhibition alone: the 3-D view in a landscape shape, each stop's
+// page at least 320 pixels wide with all its links whole, what each stop looks at whole in its view. An
+// opened address brings the browser beside the view, 512 pixels wide, and the sash then stays where the user
+// moves it.
+TEST_F(ViewerTest, ShowsTheSampleWholeWithTheListOfToursAndNoMarkers)
 {
     ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
     EXPECT_EQ(frame->GetMinSize(), wxSize(700, 625));
     EXPECT_EQ(frame->GetSize(), wxSize(1024, 768)) << "the configuration has no size yet";
     EXPECT_EQ(frame->GetTitle(), "QEM");
-    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 512);
+    EXPECT_FALSE(frame->m_splitter->IsSplit());
+    const wxSize view = frame->renderView->GetClientSize();
+    EXPECT_GE(view.x * 3, view.y * 4) << "the 3-D view is " << view.x << " x " << view.y;
 
     Exhibition* shown = frame->getExhibition();
     ASSERT_NE(shown, nullptr);
@@ -163,13 +191,38 @@ TEST_F(ViewerTest, ShowsTheSampleBesideTheBrowserWithTheListOfToursAndNoMarkers)
     const fs::path shot = qem::test::screenshot("sample", frame);
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
-    const wxRect view(frame->renderView->GetScreenPosition() - frame->GetScreenPosition(),
+    const wxRect area(frame->renderView->GetScreenPosition() - frame->GetScreenPosition(),
                       frame->renderView->GetSize());
-    EXPECT_FALSE(qem::test::isOneColour(picture.GetSubImage(view))) << "the 3-D view shows nothing";
+    EXPECT_FALSE(qem::test::isOneColour(picture.GetSubImage(area))) << "the 3-D view shows nothing";
 
-    // A sash the user moves stays where it is put.
+    const std::map<std::string, std::vector<std::string>> lookedAt = {
+        {"Sculptures", {"Vase", "Column", "Bust"}},
+        {"Lamp Corner", {"Lamp"}},
+        {"Pictures", {"Sunset", "Waves"}}};
+    for (std::size_t i = 0; i < shown->getStops().size(); ++i) {
+        const Stop& stop = *shown->getStops().getStop(int(i));
+        SCOPED_TRACE(stop.getName());
+        showDescription(stop.getName(), shown->getFolder(), &stop.getDescription());
+        EXPECT_GE(runtime().description.panel->getOverlay().width, 320);
+        EXPECT_EQ(qem::test::linksNotWhole(*runtime().description.panel), std::vector<std::string>());
+        const qem::Pose pose = stop.getViewpoint().getPose();
+        jumpToPose(pose.position, pose.orientation);
+        const auto items = lookedAt.find(stop.getName());
+        for (const std::string& name : items == lookedAt.end() ? std::vector<std::string>() : items->second)
+            EXPECT_TRUE(wholeInView(getNodeBoundingBox(shown->findItem(name)->getNode()))) << name;
+    }
+
+    // An address opened: the browser beside the view, where the user's sash then stays.
+    frame->openUrl("about:blank");
+    qem::test::pumpEvents(300);
+    ASSERT_TRUE(frame->m_splitter->IsSplit());
+    EXPECT_EQ(frame->m_splitter->GetWindow1(), frame->m_panelLeft);
+    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 512);
     frame->m_splitter->SetSashPosition(300);
     qem::test::pumpEvents(200);
+    EXPECT_EQ(frame->m_splitter->GetSashPosition(), 300);
+    frame->openUrl("about:blank");
+    qem::test::pumpEvents(100);
     EXPECT_EQ(frame->m_splitter->GetSashPosition(), 300);
 }
 

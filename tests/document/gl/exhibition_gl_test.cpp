@@ -1,5 +1,6 @@
 // A whole exhibition on a display: created, given the two-room environment, items of three model
-// types, stops and tours, saved, loaded and saved again; destroyed without a trace.
+// types, stops and tours, saved, loaded and saved again; destroyed without a trace. Stops' computed settings
+// looking at pictures find them again after a load.
 
 #include "ElementGlScene.h"
 #include "GuiHarness.h"
@@ -13,10 +14,15 @@
 #include "Snapshot.h"
 #include "TwoRooms.h"
 
+#include "EngineOwnership.h"
 #include "MgrIntersectionTest.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
 #include "ZovCore.h"
 
 #include <btBulletCollisionCommon.h>
+#include <OgreEntity.h>
 #include <OgreRoot.h>
 #include <tinyxml.h>
 
@@ -162,12 +168,12 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
     Tour* main = doc->findTour("Main");
     StopInstance* hall = main->findInstance("Hall");
     StopInstance* door = main->findInstance("Door");
-    hall->setEntry(Condition::fromString("1#0.0").release());
-    hall->setExit(Condition::fromString("2#Chair").release());
+    hall->setEntry(Condition::fromString("1#0.0"));
+    hall->setExit(Condition::fromString("2#Chair"));
     hall->addTransition(Condition::fromString("5#Door#1.5"), Action::fromString("6#Door"), door);
     door->addTransition(Condition::fromString("1#30.0"), Action::fromString("7#Far room"),
                         main->findInstance("Far room"));
-    door->setExit(Condition::fromString("6#Door#3.0").release());
+    door->setExit(Condition::fromString("6#Door#3.0"));
     Tour* back = doc->findTour("Back");
     back->findInstance("Far room")
         ->addTransition(Condition::fromString("3#Crate#2.0"), Action::fromString("5#Hall"),
@@ -217,6 +223,49 @@ TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutAT
 
     doc.reset();
     EXPECT_EQ(trace(), empty);
+}
+
+// Two items made from one picture, the first renamed before the second came in: the second one's node took a
+// numbered name ("r2skin (1)", its entities "r2skin (1) Front" and "r2skin (1) Rear"), which a load of the
+// document no longer gives it. A stop's computed settings looking at both find them again, without a word,
+// and the document saves the same bytes.
+TEST_F(ExhibitionGlTest, ComputedSettingsFindTwoPicturesOfOneFileAfterARenameAndAReload)
+{
+    writeModels();
+    const std::string templates = fs::canonical("/proc/self/exe").parent_path();
+    doc = Exhibition::create(sm, root(), nullptr, "Show", templates, dir.path().string(), nullptr);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->changeEnvironment(rooms.string()));
+    jumpToPose({1.5f, 1.7f, 2}, Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y));
+    ASSERT_TRUE(doc->addItem("r2skin", (models / "poster.png").string()));
+    ASSERT_TRUE(doc->renameItem("r2skin", "Left"));
+    Item* second = doc->addItem("r2skin", (models / "poster.png").string());
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->getEntities().front()->getName(), "r2skin (1) Front");
+    addStop("Picture Stop", {1.5f, 1.7f, 2}, -90);
+    const auto lookAt = [this](const std::string& item, std::size_t place) {
+        ZOVProblem& problem = *doc->findStop("Picture Stop")->getViewpoint().getProblem();
+        ZOVTarget* target = new ZOVTarget(doc->findItem(item)->getEntities().at(place));
+        scopelet::addConstraint(problem, scopelet::ConstraintPtr(new OcclusionConstraint(
+                                             "Occlusion " + item, target, 0, 0, 1, 1, 0, 0)));
+    };
+    lookAt("r2skin", 0);
+    lookAt("Left", 1);
+    ASSERT_TRUE(doc->save());
+    const std::string saved = readFile(document);
+
+    doc.reset();
+    doc = load();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(reported(), "");
+    const ZOVProblem& problem = *doc->findStop("Picture Stop")->getViewpoint().getProblem();
+    ASSERT_EQ(problem.constraints.size(), 2u);
+    EXPECT_EQ(problem.constraints.at("Occlusion r2skin")->targets.at(0)->entity,
+              doc->findItem("r2skin")->getEntities().at(0));
+    EXPECT_EQ(problem.constraints.at("Occlusion Left")->targets.at(0)->entity,
+              doc->findItem("Left")->getEntities().at(1));
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(readFile(document), saved);
 }
 
 /// `text` without its first element `<tag ...>...</tag>` whose opening holds `mark`.

@@ -101,6 +101,7 @@ struct ClickedPart
     const char* name;
     std::function<std::optional<wxPoint>(DORODI&)> where;
     std::function<bool(DORODI&)> took;
+    bool inTheBrowser = false; ///< shown once an address is opened
 };
 
 wxPoint middleOf(const wxWindow* window)
@@ -124,9 +125,10 @@ const ClickedPart kParts[] = {
          GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(viewer.GetHandle()));
          auto* view = static_cast<GtkWidget*>(viewer.browser->getWebView()->GetHandle());
          return focus && (focus == view || gtk_widget_is_ancestor(focus, view));
-     }},
+     },
+     true},
     {"AddressField", [](DORODI& viewer) -> std::optional<wxPoint> { return middleOf(viewer.m_textAddress); },
-     [](DORODI& viewer) { return wxWindow::FindFocus() == viewer.m_textAddress; }},
+     [](DORODI& viewer) { return wxWindow::FindFocus() == viewer.m_textAddress; }, true},
 };
 
 class ViewerEscape : public qem::test::RendererRunTest, public ::testing::WithParamInterface<ClickedPart>
@@ -143,6 +145,10 @@ TEST_P(ViewerEscape, AsksToCloseWhicheverPartWasClickedLast)
     // As a window manager does for a window that comes up: the frame gets the keyboard's focus.
     viewer->Raise();
     qem::test::pumpEvents(300);
+    if (part.inTheBrowser) {
+        viewer->openUrl("about:blank");
+        qem::test::pumpEvents(300);
+    }
     qem::test::ServerInput person;
 
     const std::optional<wxPoint> at = part.where(*viewer);

@@ -286,10 +286,10 @@ TEST_F(PlayerWindow, FollowsItsSizeMaximisedRestoredSmallerAndLarger)
     EXPECT_EQ(owner.closed, 1);
 }
 
-// Every link of every page of the sample, the list of tours among them, can be brought into the panel with
-// the mouse alone in a player of 1024 x 768: the panel lies inside the window, and a page longer than it
-// scrolls by its scroll bar.
-TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesIsReachedWithTheMouseAt1024x768)
+// Every link of every page of the sample, the list of tours among them, shows whole in a player of
+// 1024 x 768 without scrolling, and can be reached with the mouse alone: the panel lies inside the window,
+// and a page longer than it scrolls by its scroll bar.
+TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesShowsWholeAt1024x768)
 {
     qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
         "OpenGL Rendering Subsystem",
@@ -330,6 +330,8 @@ TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesIsReachedWithTheMouseAt1024x768)
             showDescriptionDisplay(false);
             updateDescriptionDisplay();
             EXPECT_EQ(qem::test::frameOutsideWindow(1024, 768), "");
+            EXPECT_EQ(qem::test::linksNotWhole(*qem::runtime().description.panel),
+                      std::vector<std::string>());
             EXPECT_EQ(qem::test::linksOutOfReach(*qem::runtime().description.panel, press),
                       std::vector<std::string>());
             ++pages;

@@ -4,6 +4,8 @@
 // for the first stop not yet visited), be it waiting, a click on the link or the item it names, walking to or
 // away from what it names, or walking along the path it shows on the floor. The tour's last stop must come
 // within a bound of frames. Where a path appears, the frame drawn from where the visitor stands shows it.
+// There the other tour is chosen by the link of the last page, and must take the visitor to a page of its
+// own whose guidance says what to do next.
 
 #include "PlayerSupport.h"
 
@@ -19,6 +21,7 @@
 #include "Picking.h"
 #include "RuntimeState.h"
 #include "SceneServices.h"
+#include "StopDescription.h"
 #include "structure/Polyline.h"
 
 #include <OgreCamera.h>
@@ -137,8 +140,9 @@ float turnTowards(const Ogre::Vector3& target)
 class GuidedVisitor
 {
 public:
-    GuidedVisitor(std::string tour, std::string lastStop)
-        : mTour(std::move(tour)), mLastStop(std::move(lastStop))
+    /// Takes `tour` to `lastStop`, then chooses `nextTour` by its link on that stop's page.
+    GuidedVisitor(std::string tour, std::string lastStop, std::string nextTour)
+        : mTour(std::move(tour)), mLastStop(std::move(lastStop)), mNextTour(std::move(nextTour))
     {
     }
 
@@ -150,15 +154,35 @@ public:
         in.at(in.frame() + 1, [this](ScriptedInput& next) { act(next); });
         if (!document)
             return;
-        if (finishedAt) {
-            // The last stop's page has faded in: a picture of it, then Esc, whose question is answered yes.
-            if (in.frame() == *finishedAt + kPageShown) {
-                // The page fades in on the clock of the wall.
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                updateDescriptionDisplay();
-                Ogre::Image end = qem::test::grabWindow(qem::runtime().renderWindow);
-                keep(end, mTour + ".end");
+        if (arrivedAt) {
+            // The other tour's first page has faded in: a picture of it, then Esc, whose question is answered
+            // yes.
+            if (in.frame() == *arrivedAt + kPageShown) {
+                keepPicture(mTour + ".next");
                 in.press(Key::Escape);
+            }
+            return;
+        }
+        if (finishedAt) {
+            // The last stop's page has faded in: a picture of it, then the other tour is chosen by its link,
+            // which must take the visitor to a page of that tour telling what to do next.
+            if (in.frame() == *finishedAt + kPageShown) {
+                keepPicture(mTour + ".end");
+                const auto link = linkOnPanel(mNextTour, "8#" + mNextTour);
+                ASSERT_TRUE(link) << "the last page offers no link to the tour " << mNextTour;
+                in.click(link->first, link->second);
+            } else if (in.frame() > *finishedAt + kPageShown + kAfterClick) {
+                const std::string text = guidance();
+                if (seen.back() != text)
+                    seen.push_back(text);
+                static const std::regex at("You are at: (.*)\\n[\\s\\S]+");
+                std::smatch match;
+                if (std::regex_match(text, match, at) && qem::runtime().description.descriptionShown &&
+                    qem::runtime().description.current &&
+                    qem::runtime().description.current->source != StopDescription::SourceNone) {
+                    nextStop = match[1];
+                    arrivedAt = in.frame();
+                }
             }
             return;
         }
@@ -203,10 +227,23 @@ public:
     std::vector<std::string> seen;  ///< each new guidance text
     std::vector<std::string> stops; ///< the stops the guidance said the visitor is at, in order
     std::optional<unsigned> finishedAt;
+    /// Where the other tour took the visitor, whose guidance says what to do there, and when.
+    std::string nextStop;
+    std::optional<unsigned> arrivedAt;
     /// When a path appeared: the pixels of the frame from the visitor's pose that the path changes.
     std::optional<std::size_t> pathPixels;
 
 private:
+    /// A picture of the window among the test's artefacts, once the page has faded in.
+    static void keepPicture(const std::string& name)
+    {
+        // The page fades in on the clock of the wall.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        updateDescriptionDisplay();
+        Ogre::Image picture = qem::test::grabWindow(qem::runtime().renderWindow);
+        keep(picture, name);
+    }
+
     void chooseTour(ScriptedInput& in)
     {
         if (const auto link = linkOnPanel(mTour, "8#" + mTour)) {
@@ -276,7 +313,10 @@ private:
         // Around what stands in the way, as a visitor who sees the rooms walks.
         if (mRouteTarget != target || mRoute.empty()) {
             mRouteTarget = target;
-            mRoute = qem::findPath(*document->getEnvironment(), getAvatarPosition(), target)->getPoints();
+            const std::unique_ptr<Polyline> route =
+                qem::findPath(*document->getEnvironment(), getAvatarPosition(), target);
+            ASSERT_TRUE(route) << "no way leads to " << target;
+            mRoute = route->getPoints();
         }
         walkAlong(in, mRoute);
     }
@@ -332,6 +372,7 @@ private:
 
     std::string mTour;
     std::string mLastStop;
+    std::string mNextTour;
     bool mTourChosen = false;
     unsigned mWaitUntil = 0;
     std::set<std::string> mVisited;
@@ -347,6 +388,8 @@ struct TourCase
     std::vector<std::string> stops; ///< where the guidance says the visitor is, in order
     unsigned frames;                ///< the bound
     bool showsPath;
+    const char* nextTour; ///< chosen on the last stop's page
+    const char* nextStop; ///< where that tour takes the visitor first
 };
 
 void PrintTo(const TourCase& c, std::ostream* out)
@@ -370,7 +413,7 @@ TEST_P(SampleTours, AVisitorWhoFollowsTheGuidanceReachesTheLastStop)
     const TourCase& c = GetParam();
     qem::test::PlayerFolder folder;
     auto input = std::make_shared<ScriptedInput>();
-    GuidedVisitor visitor(c.tour, c.lastStop);
+    GuidedVisitor visitor(c.tour, c.lastStop, c.nextTour);
     input->at(1, [&visitor](ScriptedInput& in) { visitor.act(in); });
     // The visitor gives up past the bound.
     input->hold(Key::Escape, c.frames, c.frames + 2);
@@ -387,6 +430,10 @@ TEST_P(SampleTours, AVisitorWhoFollowsTheGuidanceReachesTheLastStop)
                                     << " frames; the guidance said:\n"
                                     << ::testing::PrintToString(visitor.seen);
     EXPECT_EQ(visitor.stops, c.stops);
+    ASSERT_TRUE(visitor.arrivedAt) << "choosing " << c.nextTour << " at " << c.lastStop
+                                   << " led to no page; the guidance said:\n"
+                                   << ::testing::PrintToString(visitor.seen);
+    EXPECT_EQ(visitor.nextStop, c.nextStop);
     if (c.showsPath) {
         ASSERT_TRUE(visitor.pathPixels) << "no path was shown";
         // A band of the path seen across the room, not a line of one pixel.
@@ -402,8 +449,14 @@ TEST_P(SampleTours, AVisitorWhoFollowsTheGuidanceReachesTheLastStop)
 INSTANTIATE_TEST_SUITE_P(
     TheSample, SampleTours,
     ::testing::Values(
-        TourCase{"Sculptures", "Lamp Corner", {"Hall", "Sculptures", "Lamp Corner"}, 1600, true},
-        TourCase{"Pictures", "Pictures", {"Doorway", "Pictures"}, 1600, false}),
+        TourCase{"Sculptures",
+                 "Lamp Corner",
+                 {"Hall", "Sculptures", "Lamp Corner"},
+                 2000,
+                 true,
+                 "Pictures",
+                 "Doorway"},
+        TourCase{"Pictures", "Pictures", {"Doorway", "Pictures"}, 2000, false, "Sculptures", "Gallery Door"}),
     [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.tour); });
 
 } // namespace

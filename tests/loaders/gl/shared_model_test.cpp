@@ -15,6 +15,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using qem::test::TempDir;
 
@@ -36,14 +40,20 @@ const char* const kWoodMaterial = R"(material Wood
 }
 )";
 
-/// One model kind: writes a model whose one material shows the picture "wood.png" into a folder (its path),
-/// and loads it below a node.
+/// One model kind: writes a model whose one material shows the picture "wood.png" into a folder (its path);
+/// the model loads by its type below a node, where it hangs as `shape` tells (shapeBelow).
 struct ModelKind
 {
     const char* name;
+    qem::ModelType type;
     std::function<std::string(const TempDir&)> write;
-    std::function<void(const std::string&, Ogre::SceneNode*)> load;
+    std::vector<std::string> shape;
 };
+
+void PrintTo(const ModelKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 // A box whose material "Wood" comes from a material script beside it.
 void writeTexturedBox(const TempDir& dir)
@@ -60,30 +70,32 @@ std::string writeFileIn(const TempDir& dir, const std::string& name, const std::
 
 const ModelKind kKinds[] = {
     {"osm",
+     qem::ModelOsm,
      [](const TempDir& dir) {
          writeTexturedBox(dir);
          return writeFileIn(
              dir, "model.osm",
              R"(<oe_scene><entities><entity name="Box" filename="box.mesh"/></entities></oe_scene>)");
      },
-     [](const std::string& path, Ogre::SceneNode* node) { OSMScene::createScene(path, node, nullptr); }},
+     {"Box + Box [box.mesh]"}},
     {"dotScene",
+     qem::ModelDotScene,
      [](const TempDir& dir) {
          writeTexturedBox(dir);
          return writeFileIn(dir, "model.scene", R"(<scene formatVersion="1.1"><nodes>
              <node name="Box"><entity name="Box" meshFile="box.mesh"/></node></nodes></scene>)");
      },
-     [](const std::string& path, Ogre::SceneNode* node) { qem::loadDotSceneModel(path, node, nullptr); }},
+     {"Box + Box [box.mesh]"}},
     {"COLLADA",
+     qem::ModelCollada,
      [](const TempDir& dir) {
          std::filesystem::copy_file(qem::test::fixturesDir() / "loaders" / "textured.dae", dir / "model.dae");
          return (dir / "model.dae").string();
      },
-     [](const std::string& path, Ogre::SceneNode* node) {
-         loadColladaScene(&qem::test::GlOgre::instance().root(), node->getCreator(), node, path);
-     }},
+     {"Panel + Panel [Model/quad/0]"}},
     // The archive holds the document and its picture, away from the picture beside the archive's folder.
     {"zipped COLLADA",
+     qem::ModelCollada,
      [](const TempDir& dir) {
          std::string document = qem::test::readFile(qem::test::fixturesDir() / "loaders" / "textured.dae");
          document.replace(document.find("<init_from>wood.png"), 19, "<init_from>pictures/wood.png");
@@ -93,12 +105,36 @@ const ModelKind kKinds[] = {
                                        {"models/pictures/wood.png", qem::test::readFile(dir / "wood.png")}});
          return archive.string();
      },
-     [](const std::string& path, Ogre::SceneNode* node) {
-         loadColladaScene(&qem::test::GlOgre::instance().root(), node->getCreator(), node, path);
-     }},
-    {"picture", [](const TempDir& dir) { return (dir / "wood.png").string(); },
-     [](const std::string& path, Ogre::SceneNode* node) { loadPicture(path, node); }},
+     {"Panel + Panel [Model/quad/0]"}},
+    {"picture",
+     qem::ModelPicture,
+     [](const TempDir& dir) { return (dir / "wood.png").string(); },
+     {"Model (0)", "   + Model Front [Model Front]", "   + Model Rear [Model Rear]"}},
 };
+
+void load(const ModelKind& kind, const std::string& path, Ogre::SceneNode* node)
+{
+    ASSERT_TRUE(qem::loadModelByType(kind.type, path, &qem::test::GlOgre::instance().root(), node, nullptr));
+}
+
+/// What hangs below `node`: one line per node below it, depth first in the order of the children, its name
+/// indented two blanks a level, then each of its entities after " + ": its name and its mesh's, in brackets.
+std::vector<std::string> shapeBelow(const Ogre::SceneNode* node, const std::string& indent = "")
+{
+    std::vector<std::string> lines;
+    for (const Ogre::Node* child : node->getChildren()) {
+        const auto* below = static_cast<const Ogre::SceneNode*>(child);
+        std::string line = indent + below->getName();
+        for (const Ogre::MovableObject* object : below->getAttachedObjects())
+            if (object->getMovableType() == "Entity")
+                line += " + " + object->getName() + " [" +
+                        static_cast<const Ogre::Entity*>(object)->getMesh()->getName() + "]";
+        lines.push_back(line);
+        for (std::string& deeper : shapeBelow(below, indent + "  "))
+            lines.push_back(std::move(deeper));
+    }
+    return lines;
+}
 
 void collectEntities(const Ogre::SceneNode* node, std::vector<Ogre::Entity*>& entities)
 {
@@ -140,8 +176,8 @@ TEST_P(SharedModelTest, UnloadingOneOfTwoLoadsLeavesTheOtherItsMaterialsAndTextu
     const std::string path = GetParam().write(dir);
     Ogre::SceneNode* first = addNode("First");
     Ogre::SceneNode* second = addNode("Second");
-    GetParam().load(path, first);
-    GetParam().load(path, second);
+    load(GetParam(), path, first);
+    load(GetParam(), path, second);
 
     second->setPosition(10, 0, 0);
     Ogre::Camera* camera = sm->createCamera("QEM test camera");
@@ -188,6 +224,35 @@ TEST_P(SharedModelTest, UnloadingOneOfTwoLoadsLeavesTheOtherItsMaterialsAndTextu
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SharedModelTest, ::testing::ValuesIn(kKinds), qem::test::CaseName());
+
+// Each type goes to its own loader: the nodes and entities below the model's node are the ones that loader
+// makes of the file.
+class ModelTypeLoadTest : public SharedModelTest
+{
+};
+
+TEST_P(ModelTypeLoadTest, TheModelHangsBelowItsNodeAsItsTypesLoaderMakesIt)
+{
+    Ogre::SceneNode* node = addNode("Model");
+    load(GetParam(), GetParam().write(dir), node);
+    EXPECT_EQ(shapeBelow(node), GetParam().shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ModelTypeLoadTest, ::testing::ValuesIn(kKinds), qem::test::CaseName());
+
+TEST_F(SharedModelTest, ATypeNoLoaderReadsLeavesTheNodeEmpty)
+{
+    const std::string document = writeFileIn(dir, "show.qem", "<scene/>");
+    for (const qem::ModelType type : {qem::ModelVrml, qem::ModelX3d, qem::ModelDocument, qem::ModelOther}) {
+        SCOPED_TRACE(int(type));
+        EXPECT_FALSE(qem::hasModelLoader(type));
+        Ogre::SceneNode* node = addNode("Model " + std::to_string(int(type)));
+        EXPECT_FALSE(
+            qem::loadModelByType(type, document, &qem::test::GlOgre::instance().root(), node, nullptr));
+        EXPECT_EQ(node->numChildren(), 0u);
+        EXPECT_EQ(node->numAttachedObjects(), 0u);
+    }
+}
 
 } // namespace
 

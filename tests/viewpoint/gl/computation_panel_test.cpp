@@ -176,7 +176,7 @@ TEST_F(ComputationPanel, AnEvaluationListsOneRowAConstraintInByteOrderAndReports
     EXPECT_TRUE(
         scopelet::cameraOrientation(engineCamera).equals(user->getDerivedOrientation(), Ogre::Degree(0.01f)));
     EXPECT_EQ(engineCamera->getFOVy(), user->getFOVy());
-    EXPECT_EQ(qem::runtime().engine->problem, &owned->problem);
+    EXPECT_EQ(qem::runtime().engine->problem, nullptr) << "the problem was passed, not left in the record";
 }
 
 TEST_F(ComputationPanel, AnEvaluationWithoutConstraintsMakesNoRowsAndKeepsTheQualityShown)

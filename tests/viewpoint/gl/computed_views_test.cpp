@@ -118,7 +118,6 @@ public:
     {
         host->Destroy();
         qem::test::pumpEvents(20);
-        qem::runtime().engine->problem = nullptr;
         exhibition.reset();
         resetScene();
     }

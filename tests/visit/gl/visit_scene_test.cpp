@@ -16,8 +16,13 @@
 
 #include "Cameras.h"
 #include "DescriptionPanel.h"
+#include "Items.h"
 #include "Exhibition.h"
+#include "Process.h"
+#include "Stops.h"
+#include "Tours.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 
 #include <OgreCamera.h>
 #include <OgreImage.h>
@@ -111,6 +116,78 @@ protected:
     qem::test::RecordingListener editor;
     qem::test::TempDir dir;
 };
+
+// Every transport the sample's tours can make, from each of its stops (the list of tours among them) to each
+// stop of each tour, goes around what stands in the way: frame after frame the avatar stays out of every
+// item's ground plan (the marble column between the hall and the picture room above all) and passes from
+// room to room only through the doors; it never first backs away from the stop it is carried to, and it
+// arrives there.
+TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
+{
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(qem::applicationDir()) / "Samples" / "Sample Exhibition", dir / "Sample",
+             fs::copy_options::recursive);
+    exhibition = Exhibition::load(sm, panel->getRoot(), panel->getRenderWindow(),
+                                  (dir / "Sample" / "Sample Exhibition.qem").string(), nullptr);
+    ASSERT_TRUE(exhibition);
+    std::vector<std::pair<std::string, Ogre::AxisAlignedBox>> plans;
+    for (const auto& item : exhibition->getItems().getItems())
+        plans.emplace_back(item->getName(), getNodeBoundingBox(item->getNode()));
+    const auto inItem = [&plans](const Ogre::Vector3& point) {
+        for (const auto& [name, box] : plans)
+            if (point.x > box.getMinimum().x && point.x < box.getMaximum().x &&
+                point.z > box.getMinimum().z && point.z < box.getMaximum().z)
+                return name;
+        return std::string();
+    };
+    // The walls between the rooms, at the middle of their thickness; their doors span z 2.4 to 3.6.
+    const float walls[] = {6.1f, 14.3f};
+
+    startVisit(exhibition.get());
+    const float square = 0.25f;
+    int carried = 0;
+    for (std::size_t t = 0; t < exhibition->getTours().size(); ++t) {
+        const Tour& tour = *exhibition->getTours().getTour(int(t));
+        for (std::size_t s = 0; s < exhibition->getStops().size(); ++s) {
+            const Stop& from = *exhibition->getStops().getStop(int(s));
+            for (StopInstance* to : tour.getInstances()) {
+                if (&to->getStop() == &from)
+                    continue;
+                SCOPED_TRACE(tour.getName() + ": from " + from.getName() + " to " + to->getStopName());
+                Action::fromString("8#" + tour.getName())->execute();
+                const qem::Pose start = from.getViewpoint().getPose();
+                const Ogre::Vector3 goal = to->getStop().getViewpoint().getPose().position;
+                jumpToPose(start.position, start.orientation);
+                enterStop(to);
+                ASSERT_NE(runtime().visit.transportAnimation, nullptr) << "not carried";
+                ++carried;
+                const float away = start.position.distance(goal);
+                bool closer = false;
+                Ogre::Vector3 before = start.position;
+                for (int frames = 0; runtime().visit.transportAnimation && frames < 2000; ++frames) {
+                    const Ogre::Vector3 at = getAvatarPosition();
+                    EXPECT_EQ(inItem(at), "") << "at " << at << " in frame " << frames;
+                    for (float wall : walls)
+                        if ((before.x - wall) * (at.x - wall) < 0) {
+                            const float z =
+                                before.z + (at.z - before.z) * (wall - before.x) / (at.x - before.x);
+                            EXPECT_TRUE(z > 2.4f && z < 3.6f)
+                                << "through the wall at x " << wall << ", z " << z;
+                        }
+                    closer |= at.distance(goal) < away - square;
+                    if (!closer)
+                        EXPECT_LE(at.distance(goal), away + square) << "backs away to " << at;
+                    before = at;
+                    updateVisit(50);
+                }
+                EXPECT_EQ(runtime().visit.transportAnimation, nullptr) << "still carried";
+                EXPECT_EQ(runtime().visit.currentStop, to);
+                EXPECT_TRUE(getAvatarPosition().positionEquals(goal, 1e-3f)) << getAvatarPosition();
+            }
+        }
+    }
+    EXPECT_GE(carried, 30);
+}
 
 TEST_F(VisitGlTest, TheGuidanceTextShowsBelowOrAboveTheDescription)
 {

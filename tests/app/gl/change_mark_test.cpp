@@ -1,0 +1,305 @@
+// The editor's change mark against what the document's file holds: after every command that can change the
+// document, the title marks it changed exactly when it differs from its file; a tour preview leaves the
+// document as it was; a load that resets what it could not keep leaves the file as it was and says so.
+
+#include "EditorTest.h"
+
+#include "BehaviourDialogs.h"
+#include "Cameras.h"
+#include "Exhibition.h"
+#include "FrameOSD.h"
+#include "FrameStop.h"
+#include "ScriptedBehaviourDialogs.h"
+
+#include "EngineOwnership.h"
+#include "ZOVConstraint.h"
+#include "ZOVProblem.h"
+#include "ZOVTarget.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qem::test::clickButton;
+using qem::test::DialogAnswer;
+using qem::test::Reply;
+using qem::test::ScriptedBehaviourDialogs;
+using qem::test::ScriptedDialogs;
+using qem::test::selectEntry;
+using qem::test::tick;
+
+const char* const kTitle = "Sample Exhibition - QEM";
+
+class ChangeMarkTest : public qem::test::EditorTest
+{
+protected:
+    void script(std::initializer_list<DialogAnswer> answers)
+    {
+        dialogs.reset();
+        dialogs = std::make_unique<ScriptedDialogs>(answers);
+    }
+
+    void toPage(int page)
+    {
+        frame->m_notebook->SetSelection(static_cast<size_t>(page));
+        qem::test::pumpEvents(50);
+    }
+
+    /// The title for the sample's document, marked changed or not.
+    static std::string title(bool changed) { return std::string(changed ? "*" : "") + kTitle; }
+
+    Exhibition& exhibition() { return *frame->exhibition; }
+    Item& item(const std::string& name) { return *exhibition().findItem(name); }
+
+    /// The stop's problem made to look at the vase, and a camera reported, as a computation does.
+    void computeFor(Stop& stop)
+    {
+        ZOVProblem& problem = *stop.getViewpoint().getProblem();
+        Ogre::Entity* vase = item("Vase").getEntities().front();
+        scopelet::addConstraint(problem, scopelet::ConstraintPtr(new SizeConstraint(
+                                             "Size 0", new ZOVTarget(vase), 0.75f, 0, 1, 2, 0, 0)));
+        Ogre::Camera* camera = qem::runtime().engineCamera;
+        camera->getParentSceneNode()->setPosition(1.0f, 1.7f, 1.0f);
+        frame->cameraComputed(camera, 0.9f);
+    }
+};
+
+struct Command
+{
+    const char* name;
+    std::function<void()> run;
+    bool changes; ///< the document differs from its file afterwards
+};
+
+// Every command that can change the document, one after the other, each from a saved document: the title's
+// mark is the exact comparison of the document with its file's text, and each command changes it or leaves
+// it as expected. Commands that save leave it clean.
+TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFile)
+{
+    openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    const fs::path models = temp / "models";
+    fs::create_directories(models);
+    fs::copy_file(fs::path(exhibition().getFolder()) / "Sunset/sunset.png", models / "poster.png");
+    const fs::path environment = qem::test::fixturesDir() / "player" / "one-camera.dae";
+
+    // clang-format off
+    const Command commands[] = {
+        {"an item added", [&] {
+            toPage(WxQEMCMS::PageItems);
+            script({DialogAnswer::file(models / "poster.png"), DialogAnswer::text("Poster")});
+            clickButton(frame->m_buttonAddItem); }, true},
+        {"an addition cancelled", [&] {
+            script({DialogAnswer::cancel()});
+            clickButton(frame->m_buttonAddItem); }, false},
+        {"an item renamed", [&] {
+            selectEntry(frame->m_listItems, "Poster");
+            script({DialogAnswer::text("Placard")});
+            clickButton(frame->m_buttonRenameItem); }, true},
+        {"an item cloned", [&] {
+            script({DialogAnswer::text("Placard copy")});
+            clickButton(frame->m_buttonCloneItem); }, true},
+        {"an item moved", [&] { qem::test::drag(item("Vase"), 0.5f); }, true},
+        {"the move undone", [&] { clickButton(frame->m_buttonUndo); }, true},
+        {"the move redone", [&] { clickButton(frame->m_buttonRedo); }, true},
+        {"an item hidden", [&] {
+            selectEntry(frame->m_listItems, "Vase");
+            tick(frame->m_checkHideItem, true); }, true},
+        {"a hidden item ticked hidden again", [&] { tick(frame->m_checkHideItem, true); }, false},
+        {"an item removed, which saves", [&] {
+            selectEntry(frame->m_listItems, "Placard copy");
+            script({DialogAnswer::yes()});
+            clickButton(frame->m_buttonRemoveItem); }, false},
+        {"a stop created", [&] {
+            toPage(WxQEMCMS::PageStops);
+            script({DialogAnswer::text("Cellar")});
+            clickButton(frame->m_buttonCreateStop); }, true},
+        {"a stop renamed", [&] {
+            selectEntry(frame->m_listStops, "Cellar");
+            script({DialogAnswer::text("Vault")});
+            clickButton(frame->m_buttonRenameStop); }, true},
+        {"a stop's viewpoint set", [&] {
+            jumpToPose({2.0f, 1.7f, 3.0f}, Ogre::Quaternion::IDENTITY);
+            clickButton(frame->m_buttonSet); }, true},
+        {"a computed camera refused", [&] {
+            frame->viewpointDialogStandIn = [this](Stop& stop) { computeFor(stop); };
+            script({DialogAnswer::no().titled("Stop")});
+            clickButton(frame->m_buttonCompute); }, false},
+        {"a computed camera taken", [&] {
+            script({DialogAnswer::yes().titled("Stop")});
+            clickButton(frame->m_buttonCompute); }, true},
+        {"the computation closed without a camera", [&] {
+            frame->viewpointDialogStandIn = [](Stop&) {};
+            clickButton(frame->m_buttonCompute); }, false},
+        {"a description's address", [&] {
+            script({DialogAnswer::text("https://example.org/vault")});
+            qem::test::chooseEntry(frame->m_choiceSource, StopDescription::SourceUrl); }, true},
+        {"display settings", [&] {
+            script({DialogAnswer::run([](wxDialog& shown) {
+                auto& settings = dynamic_cast<FrameOSD&>(shown);
+                tick(settings.m_checkTransparent, !settings.m_checkTransparent->GetValue());
+                shown.EndModal(wxID_OK);
+            })});
+            clickButton(frame->m_buttonSettings); }, true},
+        {"display settings closed as they were", [&] {
+            script({DialogAnswer::run([](wxDialog& shown) { shown.EndModal(wxID_OK); })});
+            clickButton(frame->m_buttonSettings); }, false},
+        {"a stop deleted, which saves", [&] {
+            script({DialogAnswer::yes()});
+            clickButton(frame->m_buttonDeleteStop); }, false},
+        {"a tour created", [&] {
+            toPage(WxQEMCMS::PageTours);
+            script({DialogAnswer::text("Evening")});
+            clickButton(frame->m_buttonCreateTour); }, true},
+        {"a tour renamed", [&] {
+            script({DialogAnswer::text("Night")});
+            clickButton(frame->m_buttonRenameTour); }, true},
+        {"a stop added to the tour", [&] {
+            script({DialogAnswer::run([](wxDialog& shown) {
+                auto& dialog = dynamic_cast<FrameStop&>(shown);
+                dialog.m_checkListStops->Check(0);
+                clickButton(dialog.m_sdbSizerOK);
+            })});
+            clickButton(frame->m_buttonAddTourStop);
+            selectEntry(frame->m_listTourStops, "Hall"); }, true},
+        {"an entry condition", [&] {
+            frame->setBehaviourDialogs(std::make_unique<ScriptedBehaviourDialogs>(
+                std::initializer_list<Reply>{Reply::accept("1#4.0")}));
+            clickButton(frame->m_buttonEditEntry); }, true},
+        {"the entry condition given again as it was", [&] {
+            frame->setBehaviourDialogs(std::make_unique<ScriptedBehaviourDialogs>(
+                std::initializer_list<Reply>{Reply::accept("1#4.0")}));
+            clickButton(frame->m_buttonEditEntry); }, false},
+        {"a stop removed from the tour", [&] { clickButton(frame->m_buttonRemoveTourStop); }, true},
+        {"a tour deleted", [&] {
+            script({DialogAnswer::yes()});
+            clickButton(frame->m_buttonDeleteTour); }, true},
+        {"a preview running every kind of action", [&] {
+            clickButton(frame->m_buttonStartPreview);
+            for (const char* action : {"8#Sculptures", "1#Bust", "2#Bust", "4#Vase", "3#Vase", "4#Lamp",
+                                       "4#Column", "3#Column", "5#Lamp Corner", "7#Hall", "6#Sculptures"})
+                frame->runAction(action);
+            qem::test::pumpEvents(500);
+            clickButton(frame->m_buttonStartPreview); }, false},
+        {"the environment changed, which saves", [&] {
+            script({DialogAnswer::yes(), DialogAnswer::file(environment)});
+            qem::test::menuCommand(frame, WxQEMCMS::IdChangeEnvironment); }, false},
+        {"a change saved", [&] {
+            qem::test::drag(item("Column"), 0.25f);
+            qem::test::menuCommand(frame, WxQEMCMS::IdSaveExhibition); }, false},
+    };
+    // clang-format on
+
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        command.run();
+        qem::test::pumpEvents(50);
+        ASSERT_NE(frame->exhibition, nullptr);
+        const bool modified = exhibition().isModified();
+        EXPECT_EQ(modified, command.changes);
+        EXPECT_EQ(frame->GetTitle(), title(modified));
+        dialogs.reset();
+        if (modified) {
+            ASSERT_TRUE(frame->saveExhibition());
+            EXPECT_EQ(frame->GetTitle(), title(false));
+        }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A preview runs the visit's actions on the exhibition in the 3-D view: the items it hides and shows are
+// hidden and shown for the visit alone. The document's text after the preview is the one before, the items'
+// hidden flags the author's; and the visitor walks through what the visit hid, as much as before.
+TEST_F(ChangeMarkTest, APreviewThatHidesAndShowsItemsLeavesTheDocumentAsItWas)
+{
+    openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    toPage(WxQEMCMS::PageItems);
+    selectEntry(frame->m_listItems, "Lamp");
+    tick(frame->m_checkHideItem, true);
+    ASSERT_TRUE(frame->saveExhibition());
+    const std::string before = exhibition().toText();
+    const auto colliding = [this] {
+        std::vector<bool> states;
+        for (const std::unique_ptr<Item>& it : exhibition().getItems().getItems())
+            states.push_back(it->isColliding());
+        return states;
+    };
+    const std::vector<bool> collidingBefore = colliding();
+
+    toPage(WxQEMCMS::PageTours);
+    selectEntry(frame->m_listTours, "Sculptures");
+    clickButton(frame->m_buttonStartPreview);
+    for (const char* action : {"8#Sculptures", "4#Vase", "4#Bust", "3#Lamp", "3#Bust"})
+        frame->runAction(action);
+    qem::test::pumpEvents(200);
+    EXPECT_FALSE(item("Vase").isColliding()) << "hidden for the visit";
+    EXPECT_FALSE(item("Vase").isHidden());
+    EXPECT_TRUE(item("Lamp").isHidden());
+    EXPECT_EQ(exhibition().toText(), before) << "during the preview";
+    EXPECT_EQ(frame->GetTitle(), title(false));
+    clickButton(frame->m_buttonStartPreview);
+
+    EXPECT_EQ(exhibition().toText(), before);
+    EXPECT_EQ(colliding(), collidingBefore);
+    EXPECT_EQ(frame->GetTitle(), title(false));
+    script({DialogAnswer::yes().titled("Quit")});
+    frame->Close();
+    qem::test::pumpEvents(200);
+    EXPECT_FALSE(alive) << "closed without asking to save";
+}
+
+// A stop's computed settings that look at an item no longer in the exhibition are reset on the load, which
+// says so, naming the stop and the item. The load writes nothing: the file keeps its bytes and its time, and
+// the title marks the reset as a change for the author to save or not.
+TEST_F(ChangeMarkTest, ALoadResettingAProblemWritesNothingAndSaysWhatItReset)
+{
+    const fs::path document = copyOfSample();
+    std::string text = qem::test::readFile(document);
+    const std::string empty = "<constraints />";
+    const std::size_t hall = text.find("<stop name=\"Hall\"");
+    const std::size_t constraints = text.find(empty, hall);
+    ASSERT_NE(constraints, std::string::npos);
+    text.replace(
+        constraints, empty.size(),
+        "<constraints><constraint id=\"Size 0\" type=\"Size\" weight=\"2\" fromTime=\"0\" toTime=\"0\" "
+        "min=\"0\" max=\"1\" value=\"0.75\" object0=\"r2skin\" entity0=\"0\" /></constraints>");
+    ASSERT_TRUE(qem::test::writeFile(document, text));
+    const fs::file_time_type before = fs::last_write_time(document);
+
+    ASSERT_NE(startEmpty(), nullptr);
+    script({DialogAnswer::ok()});
+    frame->loadExhibition(document.string());
+    qem::test::pumpEvents(200);
+    ASSERT_NE(frame->exhibition, nullptr);
+    ASSERT_EQ(shownDialogs().size(), 1u);
+    EXPECT_EQ(shownDialogs()[0],
+              "Stop viewpoints: The stop 'Hall' looked at the item 'r2skin', which is no longer "
+              "in the exhibition: its computed settings were reset.\n\nSaving the exhibition "
+              "stores the settings as they are now; until then its file keeps them as they "
+              "were.");
+    EXPECT_EQ(frame->GetTitle(), title(true));
+    EXPECT_EQ(qem::test::readFile(document), text);
+    EXPECT_EQ(fs::last_write_time(document), before);
+    takeScreenshot("reset on load", frame);
+
+    // Closing asks whether to save the reset; no keeps the file as it was.
+    script({DialogAnswer::yes().titled("Quit"), DialogAnswer::no().titled("Virtual Exhibition")});
+    frame->Close();
+    qem::test::pumpEvents(200);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(qem::test::readFile(document), text);
+}
+
+} // namespace
