@@ -18,7 +18,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <tinyxml.h>
-#include <wx/intl.h>
 
 #include <stdexcept>
 
@@ -87,8 +86,6 @@ StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibit
 
 StopViewpoint::~StopViewpoint()
 {
-    if (ZovCore* engine = qem::runtime().engine.get(); engine && engine->problem == problem.get())
-        engine->problem = nullptr;
     Ogre::SceneManager* sceneManager = marker->getCreator();
     if (Ogre::SceneNode* parent = marker->getParentSceneNode())
         parent->removeChild(marker);
@@ -120,8 +117,10 @@ std::unique_ptr<StopViewpoint> StopViewpoint::fromXml(const TiXmlElement* elemen
     if (const TiXmlElement* problem = element ? element->FirstChildElement("problem") : nullptr) {
         const std::string error =
             qem::engineFailure([&] { v.problem = scopelet::readProblem(parent->getCreator(), problem); });
-        if (!v.problem)
-            qem::reportError(_("KRD parsing error").utf8_string(), error);
+        if (!v.problem) {
+            v.unreadProblem.reset(static_cast<TiXmlElement*>(problem->Clone()));
+            v.unreadReason = error;
+        }
     }
     if (!v.problem)
         v.setDefaultProblem();
@@ -134,9 +133,29 @@ TiXmlElement* StopViewpoint::toXml() const
     element->SetAttribute("image", imageFile);
     element->LinkEndChild(vectorToXml("position", position));
     element->LinkEndChild(quaternionToXml("orientation", orientation));
-    if (problem)
+    if (unreadProblem)
+        element->LinkEndChild(unreadProblem->Clone());
+    else if (problem)
         element->LinkEndChild(SerializerKRD::GET_XML(problem.get()));
     return element.release();
+}
+
+void StopViewpoint::replaceProblem(scopelet::ProblemPtr replacement)
+{
+    if (ZovCore* engine = qem::runtime().engine.get(); engine && engine->problem == problem.get())
+        engine->problem = nullptr;
+    problem = std::move(replacement);
+}
+
+void StopViewpoint::keepProblem()
+{
+    unreadProblem.reset();
+}
+
+const std::string& StopViewpoint::noFailure()
+{
+    static const std::string none;
+    return none;
 }
 
 void StopViewpoint::setFromCamera(const std::string& exhibitionFolder)
