@@ -145,6 +145,30 @@ TEST_F(ModelFilesTest, ADotSceneBringsItsMeshesWithTheirSkeletonsAndTheScriptsAn
     EXPECT_THAT(files.missed, IsEmpty());
 }
 
+TEST_F(ModelFilesTest, FilesInSubFoldersComeAlongNamedAsWrittenAndMissingOnesAreNamed)
+{
+    const fs::path folder = dir / "hall";
+    writeFile(folder / "hall.scene", R"(<scene formatVersion="1.1"><nodes><node name="n">
+        <entity name="e" meshFile="meshes/hall.mesh"/></node><node name="m">
+        <entity name="f" meshFile="gone.mesh"/></node><node name="o">
+        <entity name="g" meshFile="wing%20a.mesh"/></node></nodes>
+        <externals><item type="material"><file name="extra/more.material"/></item></externals></scene>)");
+    writeFile(folder / "meshes" / "hall.mesh", meshFile({"A"}));
+    writeFile(folder / "hall.material", "material A\n{ technique { pass {\n texture maps/a.png // a comment\n"
+                                        " texture RenderTarget\n texture b#1.png\n } } }\n");
+    writeFile(folder / "maps" / "a.png", "a");
+    // Resource names are file names as they stand, not addresses: nothing in them is decoded or cut off.
+    writeFile(folder / "wing%20a.mesh", meshFile({}));
+    writeFile(folder / "b#1.png", "b");
+    writeFile(folder / "extra" / "more.material", "import * from \"hall.material\"\n");
+
+    const qem::ModelFiles files = qem::modelFiles((folder / "hall.scene").string());
+    EXPECT_THAT(files.files,
+                UnorderedElementsAre("hall.scene", "hall.material", "maps/a.png", "meshes/hall.mesh",
+                                     "extra/more.material", "wing%20a.mesh", "b#1.png"));
+    EXPECT_THAT(addresses(files.missed), ElementsAre("gone.mesh in hall.scene"));
+}
+
 TEST_F(ModelFilesTest, AMeshThatCannotBeReadLeavesEveryMaterialOfTheScriptsUsed)
 {
     const fs::path folder = copyFixture("dotscene");
