@@ -61,6 +61,16 @@ template <class Function> Function next(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+/// Counts an open of `path` and passes it on to `real`, with the mode that follows the flags when they
+/// create a file. (O_TMPFILE holds O_DIRECTORY's bit: a folder opened for reading passes no mode.)
+int openCounted(int (*real)(const char*, int, ...), const char* path, int flags, va_list arguments)
+{
+    const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = creates ? va_arg(arguments, mode_t) : 0;
+    note(path, readFlags(flags));
+    return real(path, flags, mode);
+}
+
 } // namespace
 
 void countReadsOf(const std::string& ending)
@@ -97,29 +107,21 @@ FILE* fopen64(const char* path, const char* mode)
 int open(const char* path, int flags, ...)
 {
     static const auto real = qem::bench::next<int (*)(const char*, int, ...)>("open");
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    qem::bench::note(path, qem::bench::readFlags(flags));
-    return real(path, flags, mode);
+    va_list arguments;
+    va_start(arguments, flags);
+    const int file = qem::bench::openCounted(real, path, flags, arguments);
+    va_end(arguments);
+    return file;
 }
 
 int open64(const char* path, int flags, ...)
 {
     static const auto real = qem::bench::next<int (*)(const char*, int, ...)>("open64");
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    qem::bench::note(path, qem::bench::readFlags(flags));
-    return real(path, flags, mode);
+    va_list arguments;
+    va_start(arguments, flags);
+    const int file = qem::bench::openCounted(real, path, flags, arguments);
+    va_end(arguments);
+    return file;
 }
 
 } // extern "C"
