@@ -147,7 +147,7 @@ void QEMCMS::OnNewExhibitionSelected(wxCommandEvent&)
         if (!saveFirst(true))
             return;
     }
-    Wizard wizard(this, this);
+    Wizard wizard(this, this, true);
 }
 
 void QEMCMS::OnLoadExhibitionSelected(wxCommandEvent&)

@@ -1,5 +1,6 @@
 #include "StartFolder.h"
 
+#include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -7,18 +8,27 @@
 namespace qem {
 namespace {
 
-/// The folder chosen last in the program's run (a dialog's choice, not a setting).
-wxString& lastFolder()
+const char* const kLastFolder = "lastFolder";
+
+/// The folder chosen last while no settings are installed.
+wxString& unsavedFolder()
 {
     static wxString folder;
     return folder;
+}
+
+wxString lastFolder()
+{
+    if (const wxConfigBase* config = wxConfigBase::Get(false))
+        return config->Read(kLastFolder, wxEmptyString);
+    return unsavedFolder();
 }
 
 } // namespace
 
 wxString startFolder()
 {
-    const wxString& last = lastFolder();
+    const wxString last = lastFolder();
     return !last.empty() && wxDirExists(last) ? last : wxGetHomeDir();
 }
 
@@ -26,7 +36,17 @@ void rememberChoice(const wxString& path, bool isFolder)
 {
     if (path.empty())
         return;
-    lastFolder() = isFolder ? path : wxFileName(path).GetPath();
+    const wxString folder = isFolder ? path : wxFileName(path).GetPath();
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config) {
+        unsavedFolder() = folder;
+        return;
+    }
+    // Written at once, for the next start, and only when the file holds another folder.
+    if (config->Read(kLastFolder, wxEmptyString) != folder) {
+        config->Write(kLastFolder, folder);
+        config->Flush();
+    }
 }
 
 } // namespace qem

@@ -167,7 +167,7 @@ void PageSelectEnvironment::leaving(wxWizardEvent& event)
     qem::rememberChoice(environment, false);
 }
 
-Wizard::Wizard(wxWindow* parent, Listener* listener)
+Wizard::Wizard(wxWindow* parent, Listener* listener, bool createFirst)
     : wxWizard(parent, wxID_ANY, _("Wizard: ") + _("QEM Editor"), wxNullBitmap, wxDefaultPosition,
                wxDEFAULT_DIALOG_STYLE),
       mListener(listener)
@@ -178,6 +178,8 @@ Wizard::Wizard(wxWindow* parent, Listener* listener)
     pageDefineName = new PageDefineName(this, pageSelectFolder);
     pageSelectEnvironment = new PageSelectEnvironment(this, pageDefineName);
     pageMain->setBranches(pageSelectExhibition, pageSelectFolder);
+    if (createFirst)
+        pageMain->panel->m_radioOptions->SetSelection(wPanelMain::OptionCreate);
     pageSelectFolder->setNext(pageDefineName);
     pageDefineName->setNext(pageSelectEnvironment);
 

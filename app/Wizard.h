@@ -114,12 +114,13 @@ private:
 class Wizard : public wxWizard, public ListenerLoader
 {
 public:
-    /// Makes the wizard, runs it modally from its first page and returns when it has ended. On the load
+    /// Makes the wizard, runs it modally from its first page and returns when it has ended. The first page
+    /// offers to load an exhibition, or with `createFirst` (the New command) to create one. On the load
     /// branch `listener` hears loadExhibition once the wizard has closed; on the create branch it hears
     /// createExhibition when Finish is accepted; none ends the wizard without telling anyone. A Cancel the
     /// author confirms ends it with no result and then asks `parent` to close (a request the parent may
     /// refuse).
-    Wizard(wxWindow* parent, Listener* listener);
+    Wizard(wxWindow* parent, Listener* listener, bool createFirst = false);
     ~Wizard() override;
 
     /// The document was chosen on the first page: the wizard finishes.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -23,6 +24,15 @@ inline double secondsSince(Clock::time_point start)
 inline double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// The seconds this thread has run so far: what other programs on a busy machine take is not counted, nor
+/// the time this thread waits for them.
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 /// The seconds `run` takes, timed as a whole.

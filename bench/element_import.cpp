@@ -5,9 +5,13 @@
 // test fixtures). Imports and loads take turns, one each, and count the time this thread runs, so that
 // other programs on the machine weigh on both alike; the median of the rounds' ratios is compared with the
 // target. Also prints what of an import goes to the collision objects (which the element's load makes and
-// the direct loads do not). Run it under xvfb-run with LP_NUM_THREADS=0, as the tests run.
+// the direct loads do not), and how many times an import and a direct load read the model file (target: an
+// import reads the chosen file once and its copy not at all). Run it under xvfb-run with
+// LP_NUM_THREADS=0, as the tests run.
 
+#include "BenchTiming.h"
 #include "Element.h"
+#include "FileReads.h"
 #include "GlOgre.h"
 #include "ModelLoaders.h"
 #include "RuntimeState.h"
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -114,9 +119,7 @@ void writePicture(const fs::path& file)
 /// The time this thread has run, milliseconds: what other programs on the machine take is not counted.
 double cpuMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return qem::bench::threadSeconds() * 1e3;
 }
 
 double median(std::vector<double> values)
@@ -198,6 +201,27 @@ int main()
                 collision / kElements, (import - load - collision) / kElements);
     std::printf("import / direct loads: %8.2f   (median of the rounds' ratios; target at most 1.25)\n",
                 median(ratios));
+
+    // The reads of the model file: one import, then one direct load.
+    qem::bench::countReadsOf(".dae");
+    auto element = std::make_unique<Element>(&ogre.root(), sm->getRootSceneNode(), nullptr, "Ground",
+                                             exhibition.string(), model);
+    const std::map<std::string, int> importReads = qem::bench::fileReads();
+    const std::string copy = element->getFilePath(exhibition.string());
+    qem::bench::countReadsOf(".dae");
+    Ogre::SceneNode* direct = sm->getRootSceneNode()->createChildSceneNode("Direct");
+    loadColladaScene(&ogre.root(), sm, direct, model);
+    const std::map<std::string, int> loadReads = qem::bench::fileReads();
+    const auto readsOf = [](const std::map<std::string, int>& reads, const std::string& path) {
+        const auto found = reads.find(path);
+        return found == reads.end() ? 0 : found->second;
+    };
+    std::printf("reads of the model file: an import %d of the chosen file, %d of its copy (target 1 and 0); "
+                "a direct load %d\n",
+                readsOf(importReads, model), readsOf(importReads, copy), readsOf(loadReads, model));
+    element->removeFiles(exhibition.string());
+    element.reset();
+    qem::unloadModel(direct);
 
     fs::remove_all(base);
     qem::runtime() = qem::RuntimeState();

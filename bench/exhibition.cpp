@@ -4,7 +4,8 @@
 // items of about 5 000 triangles with one texture each, 30 stops with their thumbnails, 5 tours) is loaded
 // and saved several times; in the same run its environment and item files are loaded straight through the
 // COLLADA loader. Targets: a load takes at most 1.15 times the direct model loads, a save at most 0.1 times a
-// load.
+// load. Printed beside them: how many times a load of the document and the direct loads read each model file
+// (target: once).
 //
 // Beside them, for a view of where the rest of a load goes, the same models' collision objects and the
 // environment's walkable structure read from its images, each on its own.
@@ -16,12 +17,14 @@
 // look below 0.1 ms on each, whatever the document's size.
 //
 // It renders (item and stop thumbnails, textures): run it under xvfb-run with LP_NUM_THREADS=0, as the tests
-// run. Usage: exhibition [runs]   (default 5; each figure is the best of the runs)
+// run. The loads count the time this thread runs, so that other programs on a busy machine weigh on
+// neither. Usage: exhibition [runs]   (default 5; each figure is the best of the runs)
 
 #include "BenchExhibition.h"
 #include "BenchScene.h"
 #include "BenchTiming.h"
 #include "Connectivity.h"
+#include "FileReads.h"
 
 #include "ConstraintFactory.h"
 #include "EngineOwnership.h"
@@ -36,13 +39,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
-using qem::bench::Clock;
-using qem::bench::secondsSince;
 
 namespace {
 
@@ -176,10 +178,10 @@ int main(int argc, char** argv)
         1, runs,
         {
             [&](int) {
-                const Clock::time_point start = Clock::now();
+                const double start = qem::bench::threadSeconds();
                 auto exhibition =
                     Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
-                const double seconds = secondsSince(start);
+                const double seconds = qem::bench::threadSeconds() - start;
                 save = std::min(save, qem::bench::secondsOf([&] { exhibition->save(); }));
                 return seconds;
             },
@@ -189,9 +191,9 @@ int main(int argc, char** argv)
                 for (std::size_t i = 0; i < files.size(); ++i) {
                     nodes.push_back(
                         sm->getRootSceneNode()->createChildSceneNode("Direct " + std::to_string(i)));
-                    const Clock::time_point start = Clock::now();
+                    const double start = qem::bench::threadSeconds();
                     loadColladaScene(Ogre::Root::getSingletonPtr(), sm, nodes.back(), files[i]);
-                    seconds += secondsSince(start);
+                    seconds += qem::bench::threadSeconds() - start;
                 }
                 adding = std::min(adding, qem::bench::secondsOf([&] {
                                       for (Ogre::SceneNode* node : nodes)
@@ -220,6 +222,32 @@ int main(int argc, char** argv)
     std::printf("    the models' collision objects        %8.1f ms\n", adding * 1000);
     std::printf("    the walkable structure from images   %8.1f ms\n", reading * 1000);
     std::printf("  load / direct loads        %8.3f   (target at most 1.15)\n", load / direct);
+    {
+        // The reads of each model file: one load of the document, then one direct load of each.
+        qem::bench::countReadsOf(".dae");
+        auto exhibition = Exhibition::load(sm, Ogre::Root::getSingletonPtr(), nullptr, document, nullptr);
+        const std::map<std::string, int> documentReads = qem::bench::fileReads();
+        exhibition.reset();
+        qem::bench::countReadsOf(".dae");
+        std::vector<Ogre::SceneNode*> nodes;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            nodes.push_back(sm->getRootSceneNode()->createChildSceneNode("Counted " + std::to_string(i)));
+            loadColladaScene(Ogre::Root::getSingletonPtr(), sm, nodes.back(), files[i]);
+        }
+        const std::map<std::string, int> directReads = qem::bench::fileReads();
+        for (Ogre::SceneNode* node : nodes)
+            qem::unloadModel(node);
+        const auto most = [&files](const std::map<std::string, int>& reads) {
+            int highest = 0;
+            for (const std::string& file : files) {
+                const auto found = reads.find(file);
+                highest = std::max(highest, found == reads.end() ? 0 : found->second);
+            }
+            return highest;
+        };
+        std::printf("  reads of each model file: the document's load %d, a direct load %d   (target 1)\n",
+                    most(documentReads), most(directReads));
+    }
     std::printf("  save / load                %8.3f   (target at most 0.10)\n", save / load);
 
     // The change mark on the sample, on 20 times the sample, and on that with 24 constraints a stop.

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
+#include "ModelFault.h"
 #include "ModelFiles.h"
 #include "ModelLoaders.h"
 #include "NameCheck.h"
@@ -141,7 +142,8 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
 
     // The model with the files it needs, and nothing else of its folder: a folder of downloads or of many
     // models is not copied along.
-    qem::ModelFiles needed = qem::modelFiles(modelFile);
+    const qem::ModelRead read = qem::readModel(modelFile);
+    qem::ModelFiles needed = qem::modelFiles(modelFile, read);
     for (const std::string& file : rules.alongside)
         if (std::find(needed.files.begin(), needed.files.end(), file) == needed.files.end())
             needed.files.push_back(file);
@@ -151,15 +153,15 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     std::error_code error;
     fs::create_directory(target, error);
     // A copy that fails shows as the load that follows fails.
-    const std::optional<std::vector<std::string>> notCopied =
-        replaceFolderByFiles(qem::modelFolder(modelFile), needed.files, target);
+    const std::optional<std::vector<std::string>> notCopied = replaceFolderByFiles(
+        qem::modelFolder(modelFile), needed.files, target, read.read ? &read.bytes : nullptr);
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
     const std::string loaded = qem::joinPath(categoryFolder, mFile);
     std::string failure = loadModel(root, loaded, window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
-                                    Ogre::Quaternion::IDENTITY);
+                                    Ogre::Quaternion::IDENTITY, read.read && notCopied ? &read : nullptr);
     // The author knows the model by the file they chose, not by its copy.
     std::size_t at = failure.find(loaded);
     while (at != std::string::npos) {
@@ -193,9 +195,7 @@ void Element::reportImportWarning()
 
 std::string qem::modelNotLoaded(const std::string& path, const std::string& why)
 {
-    return wxString::Format(_("The file \"%s\" could not be loaded: %s."), wxString::FromUTF8(path),
-                            wxString::FromUTF8(why))
-        .utf8_string();
+    return qem::modelFailure(path, path, why);
 }
 
 std::string qem::modelLoadError(const std::string& failure)
@@ -222,7 +222,7 @@ TiXmlElement* Element::toXml() const
 
 std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
                                const Ogre::Vector3& position, const Ogre::Vector3& scale,
-                               const Ogre::Quaternion& orientation)
+                               const Ogre::Quaternion& orientation, const qem::ModelRead* read)
 {
     std::string failure;
     Ogre::SceneManager* sceneManager = mNode->getCreator();
@@ -240,7 +240,7 @@ std::string Element::loadModel(Ogre::Root* root, const std::string& path, Ogre::
         why = _("there is no such file").utf8_string();
     try {
         if (why.empty())
-            qem::loadModelByType(type, path, root, mNode, window, &skipped);
+            qem::loadModelByType(type, path, root, mNode, window, &skipped, read);
     } catch (const Ogre::Exception& e) {
         why = e.getDescription();
     } catch (const std::exception& e) {

@@ -19,6 +19,8 @@ class SceneNode;
 
 namespace qem {
 
+struct ModelRead;
+
 /// An import that is refused: a name that cannot be a folder name, or (where the import asks for a whole
 /// model) a model that does not load whole. Nothing of it is left: no folder, no node, no resources. The text
 /// says why, ready to be shown.
@@ -37,7 +39,8 @@ enum class ModelLights
     LeftOut,
 };
 
-/// Why the model at `path` did not load, naming it: "The file "…" could not be loaded: `why`."
+/// Why the model at `path` did not load, in one sentence naming it and what is wrong with it, the loader's
+/// text `why` as a detail (qem::modelFailure).
 std::string modelNotLoaded(const std::string& path, const std::string& why);
 /// The message of a model that did not load whole: "Error in loading the 3D model." and, on a line of its
 /// own, `failure` (which names the file and says why; modelNotLoaded).
@@ -84,12 +87,13 @@ public:
             qem::ModelLights lights = qem::ModelLights::LightTheScene);
     /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
     /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
-    /// named uniqueNodeName(name), at the origin, unscaled and unturned. The folder receives the files the
-    /// model needs (qem::modelFiles: a picture alone, a COLLADA document with the pictures it names, a
-    /// dotScene or oFusion scene with its meshes, scripts, programs and pictures) and the files `rules`
-    /// brings along, nothing else of the model's folder; what the model names that is not there is reported
-    /// once it has loaded (reportImportWarning). A model that fails to load is reported, or refuses the
-    /// import as `rules` says. Throws qem::ImportRefused, leaving nothing behind, when the name is not a
+    /// named uniqueNodeName(name), at the origin, unscaled and unturned. The model file is read once: its
+    /// files are listed, its copy written and its model loaded from what was read. The folder receives the
+    /// files the model needs (qem::modelFiles: a picture alone, a COLLADA document with the pictures it
+    /// names, a dotScene or oFusion scene with its meshes, scripts, programs and pictures) and the files
+    /// `rules` brings along, nothing else of the model's folder; what the model names that is not there is
+    /// reported once it has loaded (reportImportWarning). A model that fails to load is reported, or refuses
+    /// the import as `rules` says. Throws qem::ImportRefused, leaving nothing behind, when the name is not a
     /// valid one (qem::isValidName), or when a model that must load whole does not.
     Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
             const std::string& categoryFolder, const std::string& modelFile,
@@ -109,10 +113,11 @@ public:
     /// them to the collision world, computes the half size, and in viewer mode shows the node and what is
     /// below it unless the element is hidden (outside viewer mode visibility stays as loaded). Returns why
     /// the model did not load whole, naming the file: the loader's refusal, or the parts it left out; empty
-    /// when it loaded whole. Reports nothing.
+    /// when it loaded whole. Reports nothing. `read` is the model file as its import read it (its bytes, and
+    /// a COLLADA document's parse): the loader takes the model from there rather than reading `path` again.
     std::string loadModel(Ogre::Root* root, const std::string& path, Ogre::RenderWindow* window,
                           const Ogre::Vector3& position, const Ogre::Vector3& scale,
-                          const Ogre::Quaternion& orientation);
+                          const Ogre::Quaternion& orientation, const qem::ModelRead* read = nullptr);
 
     /// Whether the model last loaded was missing or its loader failed (reported).
     bool modelFailed() const { return mModelFailed; }

@@ -18,7 +18,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -35,6 +38,20 @@ const char* const kSideNames[] = {"none", "top", "bottom", "left", "right", "fro
 Ogre::SceneNode* itemsNode(Ogre::SceneManager* sceneManager)
 {
     return sceneManager->getSceneNode("Items");
+}
+
+/// Where the items beside `node` (the other children of its parent, "Items") stand in the world.
+std::vector<Ogre::AxisAlignedBox> otherItemBoxes(Ogre::SceneNode* node)
+{
+    std::vector<Ogre::AxisAlignedBox> boxes;
+    if (Ogre::SceneNode* parent = node->getParentSceneNode())
+        for (Ogre::Node* child : parent->getChildren())
+            if (child != node) {
+                const Ogre::AxisAlignedBox box = getNodeBoundingBox(static_cast<Ogre::SceneNode*>(child));
+                if (box.isFinite())
+                    boxes.push_back(box);
+            }
+    return boxes;
 }
 
 /// The light the thumbnails are lit by, on a node of its own: found again by its name, made the first time.
@@ -115,6 +132,95 @@ float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orien
     return distance;
 }
 
+Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& origin, float distance,
+                              const Ogre::Quaternion& orientation, const Ogre::AxisAlignedBox& bounds,
+                              const std::vector<Ogre::AxisAlignedBox>& taken)
+{
+    const Ogre::Vector3 direction = camera.getDerivedDirection();
+    const Ogre::Vector3 ahead = origin + direction * distance;
+    if (!bounds.isFinite())
+        return ahead;
+    const Ogre::Vector3 right = camera.getDerivedRight();
+    const Ogre::Vector3 centre = bounds.getCenter();
+    const std::array<Ogre::Vector3, 8> corners = bounds.getAllCorners();
+    // The box about its middle, turned as the item is.
+    std::array<Ogre::Vector3, 8> turned;
+    float width = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        turned[i] = orientation * (corners[i] - centre);
+        width = std::max(width, 2 * std::abs(turned[i].dotProduct(right)));
+    }
+    const float gap = std::max(0.05f * width, 0.01f);
+    const auto boxAt = [&](const Ogre::Vector3& middle) {
+        Ogre::AxisAlignedBox box;
+        for (const Ogre::Vector3& corner : turned)
+            box.merge(middle + corner);
+        return box;
+    };
+    const auto clear = [&](const Ogre::Vector3& middle) {
+        Ogre::AxisAlignedBox box = boxAt(middle);
+        box.setExtents(box.getMinimum() - gap / 2, box.getMaximum() + gap / 2);
+        return std::none_of(taken.begin(), taken.end(),
+                            [&box](const Ogre::AxisAlignedBox& other) { return other.intersects(box); });
+    };
+    const auto inView = [&](const Ogre::Vector3& middle) {
+        return std::all_of(turned.begin(), turned.end(),
+                           [&](const Ogre::Vector3& corner) { return camera.isVisible(middle + corner); });
+    };
+    // Nothing between the viewer and the box (no wall, no item it would stand behind), and nothing where the
+    // box stands: a spot beside the line of view may lie in a wall.
+    const auto inSight = [&](const Ogre::Vector3& middle) {
+        const Ogre::AxisAlignedBox box = boxAt(middle);
+        if (MgrIntersectionTest::isOccupied(box.getCenter(), box.getSize()))
+            return false;
+        const Ogre::Ray ray(origin, (middle - origin).normalisedCopy());
+        const std::pair<bool, float> entry = ray.intersects(box);
+        return !entry.first || entry.second <= 0 || !MgrIntersectionTest::RayCheck(ray, entry.second).hit;
+    };
+    // Nor does it stand in front of an item placed before it nearby, hiding that one's middle from the viewer
+    // (one far behind, in another room, may well be hidden by what is put in front of it).
+    const auto hidesNone = [&](const Ogre::Vector3& middle) {
+        const Ogre::AxisAlignedBox box = boxAt(middle);
+        const float near = 2 * (middle - origin).length();
+        return std::none_of(taken.begin(), taken.end(), [&](const Ogre::AxisAlignedBox& other) {
+            const Ogre::Vector3 toOther = other.getCenter() - origin;
+            if (toOther.length() > near)
+                return false;
+            const std::pair<bool, float> hit = Ogre::Ray(origin, toOther.normalisedCopy()).intersects(box);
+            return hit.first && hit.second < toOther.length();
+        });
+    };
+    if (clear(ahead) && hidesNone(ahead))
+        return ahead;
+    // Beside the items already there, right and left in turn, at the distance `farther` times that along
+    // the view.
+    const auto beside = [&](float farther) -> std::optional<Ogre::Vector3> {
+        for (int step = 1; step <= 12; ++step) {
+            const int side = (step + 1) / 2 * (step % 2 ? 1 : -1);
+            const Ogre::Vector3 middle =
+                origin + direction * (distance * farther) + right * (side * (width + gap));
+            if (inView(middle) && clear(middle) && inSight(middle) && hidesNone(middle))
+                return middle;
+        }
+        return std::nullopt;
+    };
+    for (const float farther : {1.0f, 1.5f, 2.25f})
+        if (const std::optional<Ogre::Vector3> middle = beside(farther))
+            return *middle;
+    // A view too narrow, or a room too small, for that: in front of them along the view, though it hides a
+    // part of them; or farther away still, where more of them fit in the view.
+    const float nearest = wholeBoxDistance(camera, orientation, bounds);
+    for (float nearer = distance * 0.85f; nearer >= nearest; nearer *= 0.85f) {
+        const Ogre::Vector3 middle = origin + direction * nearer;
+        if (clear(middle) && inSight(middle))
+            return middle;
+    }
+    for (const float farther : {3.4f, 5.1f})
+        if (const std::optional<Ogre::Vector3> middle = beside(farther))
+            return *middle;
+    return ahead;
+}
+
 float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
 {
     if (!hasRestSide(side) || !bounds.isFinite())
@@ -136,7 +242,7 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
         surfaceNormal = vectorFromXml(constraint->FirstChildElement("normal"));
     }
     markObject();
-    qem::readImageFile(getFolderPath(exhibitionFolder) + kThumbnail, mThumbnail);
+    mThumbnailFile = getFolderPath(exhibitionFolder) + kThumbnail;
 }
 
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
@@ -168,6 +274,13 @@ void Item::markObject()
 {
     if (getNode())
         scopelet::markObjectNode(getNode());
+}
+
+Ogre::Image Item::getThumbnail() const
+{
+    if (!mThumbnailFile.empty())
+        qem::readImageFile(std::exchange(mThumbnailFile, std::string()), mThumbnail);
+    return mThumbnail;
 }
 
 TiXmlElement* Item::toXml() const
@@ -210,6 +323,7 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     lightNode->setDirection(Ogre::Vector3::UNIT_Z, Ogre::Node::TS_WORLD);
     light->setVisible(true);
     try {
+        mThumbnailFile.clear();
         mThumbnail = snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
                                  centre, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
     } catch (const std::exception& e) {
@@ -248,7 +362,9 @@ void Item::placeInFrontOfViewer()
     // The middle of its box on the line of view, whether the model stands on its origin or not.
     const Ogre::Vector3 middle =
         bounds.isFinite() ? node->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO;
-    node->setPosition(origin + direction * distance - middle);
+    node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds,
+                                           otherItemBoxes(node)) -
+                      middle);
     updateCollision();
 }
 

@@ -5,6 +5,7 @@
 #include <OgreImage.h>
 
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class Camera;
@@ -39,6 +40,18 @@ std::string sideName(int side);
 float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orientation,
                        const Ogre::AxisAlignedBox& bounds);
 
+/// Where the middle of a new item's box (`bounds`, in the frame of a node turned by `orientation`) goes so
+/// that it shows whole in the view of `camera` from `origin` and stands clear of the boxes `taken` (the items
+/// placed before it, in the world): `distance` along the view when that spot is clear and hides no item not
+/// farther than twice its own distance; else the first such spot beside it, to the right and the left in
+/// turn, a little farther away when none is, with nothing between it and the viewer and nothing where it
+/// stands; else, for a view too narrow for that, the first spot nearer along the view, not nearer than the
+/// whole box shows, that is clear (it may stand in front of an item), or one beside them farther away still;
+/// else the spot along the view.
+Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& origin, float distance,
+                              const Ogre::Quaternion& orientation, const Ogre::AxisAlignedBox& bounds,
+                              const std::vector<Ogre::AxisAlignedBox>& taken);
+
 /// Whether `side` is one of the six sides (1 to 6).
 bool hasRestSide(int side);
 /// The item's own axis that points away from the surface it rests on by `side`; zero for none.
@@ -68,8 +81,8 @@ public:
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
     /// thumbnail and places it in front of the viewer, facing it, the middle of its box on the line of view:
     /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something stands in the way, but
-    /// never nearer than the whole box shows (qem::wholeBoxDistance). Throws qem::ImportRefused as the import
-    /// does.
+    /// never nearer than the whole box shows (qem::wholeBoxDistance); beside that spot when an item placed
+    /// before stands there (qem::clearSpotInView). Throws qem::ImportRefused as the import does.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
     /// A new item `name` made from the model of `original` (imported again from the original's folder),
@@ -82,8 +95,9 @@ public:
     /// "contact" and "normal".
     TiXmlElement* toXml() const override;
 
-    /// A copy of the thumbnail (empty when there is none).
-    Ogre::Image getThumbnail() const { return mThumbnail; }
+    /// A copy of the thumbnail (empty when there is none). An item read from a document reads its thumbnail's
+    /// file when it is first asked for, so that opening an exhibition reads no picture nobody looks at.
+    Ogre::Image getThumbnail() const;
     /// Moves the node to (0, 1000, 0), lights it with the directional light "offScreenLight" along +Z and
     /// renders it from the front into "screen.png" in the item's folder (96 x 96, the first-person camera's
     /// field of view), framing the box the item fills in the world (a model whose parts the loader placed
@@ -121,5 +135,7 @@ private:
     /// from its occlusion measures (scopelet::markObjectNode).
     void markObject();
 
-    Ogre::Image mThumbnail;
+    mutable Ogre::Image mThumbnail;
+    /// The thumbnail's file still to be read into mThumbnail; empty once it has been, or when it is rendered.
+    mutable std::string mThumbnailFile;
 };

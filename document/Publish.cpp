@@ -3,6 +3,7 @@
 // stops and items.
 
 #include "Exhibition.h"
+#include "FileAddress.h"
 #include "FileIndex.h"
 #include "NodeWriters.h"
 #include "SceneExport.h"
@@ -200,7 +201,7 @@ void publishVrml(const Exhibition& exhibition, qem::SceneExport& run)
     const std::string environment = exportElement(qem::ModelVrml, *exhibition.getEnvironment(), nullptr, run);
     if (!environment.empty()) {
         text += "Inline { url ";
-        text += qem::vrmlString(environment);
+        text += qem::vrmlString(qem::fileAddress(environment));
         text += " }\n";
     }
     const qem::Pose pose = entryPose(exhibition);

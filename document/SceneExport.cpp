@@ -4,6 +4,7 @@
 #include "Element.h"
 #include "Exhibition.h"
 #include "ExhibitionPath.h"
+#include "FileAddress.h"
 #include "FolderOperations.h"
 #include "NameCheck.h"
 #include "NodeWriters.h"
@@ -282,7 +283,7 @@ std::string SceneExport::stopDescription(const Stop& stop)
     } else {
         const std::string name = claim(stop.getName(), ".html");
         if (copyIn(*page, name))
-            value = name;
+            value = fileAddress(name);
     }
     mStopPages.emplace(&stop, value);
     return value;
@@ -370,7 +371,7 @@ void exportVrml(const Exhibition& exhibition, qem::SceneExport& run)
         const std::string name = sanitizeName(element.getName());
         if (!name.empty())
             text += "DEF " + name + " ";
-        text += "Inline { url " + qem::vrmlString(file) + " }\n";
+        text += "Inline { url " + qem::vrmlString(qem::fileAddress(file)) + " }\n";
     };
     inlineElement(*exhibition.getEnvironment());
     for (const auto& item : exhibition.getItems().getItems())

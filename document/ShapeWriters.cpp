@@ -1,6 +1,7 @@
 #include "ShapeWriters.h"
 
 #include "ErrorReport.h"
+#include "FileAddress.h"
 #include "MeshGeometry.h"
 #include "SceneText.h"
 #include "TextureFiles.h"
@@ -122,7 +123,7 @@ void appendVrmlTexture(std::string& text, const Ogre::TextureUnitState& unit, qe
     if (url.empty())
         return;
     text += "texture ImageTexture {url ";
-    text += qem::vrmlString(url);
+    text += qem::vrmlString(qem::fileAddress(url));
     text += " }\n";
     const TextureTransformValues t = transformOf(unit);
     if (!t.present)
@@ -208,7 +209,7 @@ void link(TiXmlElement& parent, std::unique_ptr<TiXmlElement> child)
 std::unique_ptr<TiXmlElement> imageTexture(const std::string& url)
 {
     auto texture = element("ImageTexture");
-    texture->SetAttribute("url", qem::vrmlString(url));
+    texture->SetAttribute("url", qem::vrmlString(qem::fileAddress(url)));
     return texture;
 }
 

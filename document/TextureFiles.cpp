@@ -3,11 +3,14 @@
 #include "AtomicFile.h"
 #include "ErrorReport.h"
 #include "FileIndex.h"
+#include "ImageFile.h"
 #include "ModelResources.h"
 
 #include <OgreArchive.h>
+#include <OgreImage.h>
 #include <OgreMaterial.h>
 #include <OgrePass.h>
+#include <OgrePixelFormat.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
@@ -63,6 +66,34 @@ TextureFiles::Source fileInGroup(const std::string& group, const std::string& fi
         // a folder that cannot be listed holds nothing we can copy
     }
     return {};
+}
+
+/// Whether a browser must show a picture of the file `name`: PNG and JPEG are the formats every VRML97 and
+/// X3D browser reads.
+bool isWebPicture(const std::string& name)
+{
+    const std::string extension = fileExtension(name);
+    return extension == "png" || extension == "jpg" || extension == "jpeg";
+}
+
+/// The picture `bytes` of the file `name` written as PNG; false, with the reason in `why`, when no codec
+/// reads it (or the image library cannot write what it reads, a compressed texture's blocks).
+bool convertToPng(const std::string& name, std::string& bytes, std::string& why)
+{
+    try {
+        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(bytes.data(), bytes.size(), false, true));
+        Ogre::Image image;
+        image.load(stream, fileExtension(name));
+        if (Ogre::PixelUtil::isCompressed(image.getFormat())) {
+            why = "its pixels are compressed";
+            return false;
+        }
+        bytes = image.encode("png")->getAsString();
+        return true;
+    } catch (const Ogre::Exception& failure) {
+        why = failure.getDescription();
+        return false;
+    }
 }
 
 /// The bytes of `source`; false, with the reason in `why`, when they cannot be read.
@@ -181,10 +212,18 @@ std::string TextureFiles::copyFile(const Source& source, const std::string& name
         mCopies.emplace(real, std::string());
         return {};
     }
+    // A picture in a format that browsers need not read is written as PNG, named after its new type.
+    std::string fileName = fs::path(source.entry.empty() ? source.path : source.entry).filename().string();
+    if (!isWebPicture(fileName)) {
+        if (!convertToPng(fileName, bytes, why)) {
+            fail("The texture '" + name + "' could not be written as PNG from '" + real + "': " + why);
+            mCopies.emplace(real, std::string());
+            return {};
+        }
+        fileName = fs::path(fileName).replace_extension(".png").string();
+    }
     // The same picture lying in several folders (every item made from one model holds its own copy) is
     // written once.
-    const std::string fileName =
-        fs::path(source.entry.empty() ? source.path : source.entry).filename().string();
     const std::pair<std::string, std::size_t> content(fileName, std::hash<std::string>()(bytes));
     for (auto [at, end] = mContents.equal_range(content); at != end; ++at) {
         std::ifstream in(fs::path(mDestination) / at->second, std::ios::binary);

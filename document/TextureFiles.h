@@ -23,11 +23,14 @@ class FileIndex;
 /// A unit's file is the one its texture loads: for a texture a loader made under group + "/" + name (a copy
 /// for one model), the file of the texture it copies; looked up first where the texture's resource group
 /// finds it (the element's own folder, or the zip archive of a zipped model), then, for a texture no group
-/// can find, as the first file of its name in the source folder's tree. Files of one name and equal content
-/// (one picture that several items' folders each hold) are written once and named alike from every use. The
-/// copy keeps the file's name; a second, different file of a name already used gets a numbered one
-/// ("wood.jpg", "wood_0.jpg", "wood_1.jpg"), and characters that would change the meaning of a url ("#",
-/// "?", "%") become "_", so that the url names exactly the copy.
+/// can find, as the first file of its name in the source folder's tree. Every picture is written as PNG or
+/// JPEG, the formats every browser shows: one of another format ("duckCM.tga") is converted to PNG by the
+/// renderer's image codecs and named after its new type ("duckCM.png"); one they cannot read is left out
+/// as a problem. Files of one name and equal content (one picture that several items' folders each hold) are
+/// written once and named alike from every use. The copy keeps the file's name; a second, different file of
+/// a name already used gets a numbered one ("wood.jpg", "wood_0.jpg", "wood_1.jpg"), and characters that
+/// would change the meaning of a url ("#", "?", "%") become "_". Scenes name a copy by its address
+/// (qem::fileAddress), which escapes blanks and the like.
 class TextureFiles
 {
 public:

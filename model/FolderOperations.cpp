@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -246,9 +247,22 @@ bool replaceFolderByCopy(const std::string& source, const std::string& target)
     return swapIn(copy, to);
 }
 
+namespace {
+
+bool writeWhole(const fs::path& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    return !out.fail();
+}
+
+} // namespace
+
 std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& source,
                                                              const std::vector<std::string>& files,
-                                                             const std::string& target)
+                                                             const std::string& target,
+                                                             const std::string* firstContent)
 {
     wxLogNull quiet;
     const fs::path from = fs::u8path(source);
@@ -265,8 +279,11 @@ std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& 
         bool copied = staysBelow(relative);
         if (copied) {
             fs::create_directories((copy / relative).parent_path(), error);
-            copied = !error && fs::copy_file(from / relative, copy / relative,
-                                             fs::copy_options::overwrite_existing, error);
+            if (!error && firstContent && &file == &files.front())
+                copied = writeWhole(copy / relative, *firstContent);
+            else
+                copied = !error && fs::copy_file(from / relative, copy / relative,
+                                                 fs::copy_options::overwrite_existing, error);
         }
         if (!copied) {
             if (&file == &files.front()) {

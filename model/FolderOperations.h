@@ -108,10 +108,12 @@ bool replaceFolderByCopy(const std::string& source, const std::string& target);
 /// before the old content goes. A path that would lead out of either folder (absolute, or with "..") is not
 /// copied. Returns the files that could not be copied; nothing, with `target` as it was and no temporary
 /// folder left, when the first file (the one the others serve) cannot be copied or the copy cannot take the
-/// place of `target`.
+/// place of `target`. `firstContent`, when given, is what the first file holds as its caller read it: the
+/// copy is written from it, and the file is not read again.
 std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& source,
                                                              const std::vector<std::string>& files,
-                                                             const std::string& target);
+                                                             const std::string& target,
+                                                             const std::string* firstContent = nullptr);
 
 /// Empties an opened folder: removes every file below it, then every folder below it, deepest first; the
 /// folder itself stays. A symbolic link below it is removed as a link: what it points to is never touched.

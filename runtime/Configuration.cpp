@@ -211,7 +211,7 @@ struct SettingOfTheProgram
     SettingKind kind;
 };
 
-/// Every setting the program reads, with what its readers take ("language" takes any text).
+/// Every setting the program reads, with what its readers take ("language" and "lastFolder" take any text).
 constexpr SettingOfTheProgram kSettings[] = {
     {"browser", SettingKind::YesNo},      {"width", SettingKind::WholeNumber},
     {"height", SettingKind::WholeNumber}, {"expertMode", SettingKind::YesNo},

@@ -1,5 +1,6 @@
 #include "DAEScene.h"
 
+#include "ModelFiles.h"
 #include "ModelResources.h"
 #include "SceneHelpers.h"
 #include "SceneRollback.h"
@@ -28,7 +29,7 @@ void DAEScene::cameraCreated(Ogre::MovableObject* camera, const std::string&)
 }
 
 bool loadColladaScene(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::SceneNode* node,
-                      const std::string& path)
+                      const std::string& path, const qem::ModelRead* read)
 {
     using namespace qem::collada;
     std::unique_ptr<ImpExp, void (*)(ImpExp*)> importer(createImpExp(root, sceneManager), destroyImpExp);
@@ -45,7 +46,10 @@ bool loadColladaScene(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::
     importer->setResourceGroupName(group);
     importer->setResourceNotificationListener(&receiver);
     try {
-        importer->importCollada(path, group, -1);
+        if (read && read->read)
+            importer->importCollada(path, group, -1, read->bytes, read->document.get());
+        else
+            importer->importCollada(path, group, -1);
     } catch (...) {
         colladaObjects.clear(); // the importer has destroyed them
         throw;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace qem {
+struct ModelRead;
+}
+
 namespace Ogre {
 class MovableObject;
 class Root;
@@ -36,6 +40,7 @@ public:
 /// document from which nothing was made leaves `node` without children.
 ///
 /// Returns true. A document that cannot be imported raises Ogre::Exception and leaves the scene and the
-/// resources as they were.
+/// resources as they were. `read`, when given, is the file as its caller read it (qem::readModel): the
+/// document is imported from there, not read from the file again.
 bool loadColladaScene(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::SceneNode* node,
-                      const std::string& path);
+                      const std::string& path, const qem::ModelRead* read = nullptr);

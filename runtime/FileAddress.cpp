@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace qem {
 
@@ -63,23 +64,52 @@ NamedFile namedFile(std::string_view address, std::string_view base)
     return named;
 }
 
+std::string fileAddress(std::string_view path)
+{
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string address;
+    address.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80)
+            address += c;
+        else if (c == '-' || c == '.' || c == '_' || c == '~' || c == '/')
+            address += c;
+        else
+            address += {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+    }
+    return address;
+}
+
 std::string missedFilesText(const std::string& file, const std::vector<MissedFile>& missed,
                             const std::vector<std::string>& notCopied)
 {
-    wxString lines;
+    std::vector<wxString> lines;
     for (const MissedFile& one : missed) {
-        const wxString why = one.why == MissedFile::Outside ? _("the address leads out of its folder")
-                                                            : _("there is no such file");
-        lines << "\n";
+        wxString why = one.why == MissedFile::Outside ? _("the address leads out of its folder")
+                                                      : _("there is no such file");
+        wxString address = wxString::FromUTF8(one.address);
+        if (!one.last.empty()) {
+            address << wxString(L" \u2026 ") << wxString::FromUTF8(one.last);
+            why = wxString::Format(_("none of these %u files is there"), one.count);
+        }
         if (one.from == file)
-            lines << wxString::FromUTF8(one.address) << ": " << why;
+            lines.push_back(address + ": " + why);
         else
-            lines << wxString::Format(_("%s (in %s): %s"), wxString::FromUTF8(one.address),
-                                      wxString::FromUTF8(one.from), why);
+            lines.push_back(
+                wxString::Format(_("%s (in %s): %s"), address, wxString::FromUTF8(one.from), why));
     }
     for (const std::string& path : notCopied)
-        lines << "\n" << wxString::FromUTF8(path) << ": " << _("the file could not be copied");
-    return lines.utf8_string();
+        lines.push_back(wxString::FromUTF8(path) + ": " + _("the file could not be copied"));
+    wxString text;
+    const std::size_t shown = lines.size() > kMostMissedLines ? kMostMissedLines - 1 : lines.size();
+    for (std::size_t i = 0; i < shown; ++i)
+        text << "\n" << lines[i];
+    if (shown < lines.size())
+        text << "\n"
+             << wxString::Format(wxPLURAL("and %lu more file", "and %lu more files", lines.size() - shown),
+                                 static_cast<unsigned long>(lines.size() - shown));
+    return text.utf8_string();
 }
 
 } // namespace qem

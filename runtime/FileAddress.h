@@ -6,6 +6,7 @@
 // any other scheme (a web address, a script, a "data:" picture) or a bare "#place" names no file of the
 // folder.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ struct NamedFile
 /// holds the address: "../img/a.png" in "css/site.css" names "img/a.png".
 NamedFile namedFile(std::string_view address, std::string_view base = {});
 
+/// The relative address of the file `path` (relative to the folder of the file that names it, "/" between
+/// its parts): every byte but letters, digits, "-", ".", "_", "~" and "/" written as "%" and two hexadecimal
+/// digits, so that a blank, "#", "?", "%" or a quote in a file name reach the file ("old wood.png" gives
+/// "old%20wood.png"). namedFile reads it back as `path`.
+std::string fileAddress(std::string_view path);
+
 /// An address that no file was copied for.
 struct MissedFile
 {
@@ -42,12 +49,18 @@ struct MissedFile
     std::string address; ///< as written in the file that names it
     std::string from;    ///< the file that names it, relative to the folder
     Why why = NotFound;
+    /// For a run of files named alike (frames of an animated texture), the last of them, `count` in all,
+    /// from `address`; empty for one file.
+    std::string last;
+    std::uint32_t count = 1;
 };
 
 /// The lines that tell the author which files did not come with `file` (the first one copied, relative to
 /// its folder): one per missed address ("address: why", or "address (in other file): why" when another file
-/// of the copy names it), then one per file of `notCopied` that could not be copied. Translated; each line
-/// starts with a line feed. Empty when nothing is missing.
+/// of the copy names it; a run as "first … last"), then one per file of `notCopied` that could not be
+/// copied; at most kMostMissedLines of them, a last line counting the rest, so that a message holding them
+/// fits a screen. Translated; each line starts with a line feed. Empty when nothing is missing.
+constexpr std::size_t kMostMissedLines = 12;
 std::string missedFilesText(const std::string& file, const std::vector<MissedFile>& missed,
                             const std::vector<std::string>& notCopied = {});
 

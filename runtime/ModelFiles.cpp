@@ -1,6 +1,8 @@
 #include "ModelFiles.h"
 
 #include "ExhibitionPath.h"
+#include "MaterialScript.h"
+#include "MeshNames.h"
 #include "NaviText.h"
 #include "SceneHelpers.h"
 #include "XmlRead.h"
@@ -12,9 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qem {
 namespace {
@@ -26,26 +30,10 @@ std::string extensionOf(const std::string& path)
     return asciiLower(fs::u8path(path).extension().u8string());
 }
 
-// What a folder of a dotScene or oFusion model brings whether it is named or not: the scripts that define
-// the materials and programs its meshes use by name, the programs' sources, skeletons and pictures.
-const std::set<std::string> kScripts = {".material", ".program"};
-const std::set<std::string> kPrograms = {".cg",   ".hlsl", ".glsl", ".glslv", ".glslf", ".glsles",
-                                         ".vert", ".frag", ".geom", ".tesc",  ".tese",  ".comp",
-                                         ".vp",   ".fp",   ".asm",  ".fx"};
-const std::set<std::string> kPictures = {".png",  ".jpg", ".jpeg", ".tga", ".dds", ".bmp", ".gif", ".tif",
-                                         ".tiff", ".psd", ".hdr",  ".exr", ".ktx", ".pvr", ".webp"};
-
-bool isOwnKind(const std::string& path)
+bool isScript(const std::string& path)
 {
     const std::string extension = extensionOf(path);
-    return kScripts.count(extension) || kPrograms.count(extension) || kPictures.count(extension) ||
-           extension == ".skeleton";
-}
-
-bool isRegularFile(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+    return extension == ".material" || extension == ".program";
 }
 
 /// `relative` ("a/b") joined to `base` ("c"): "c/a/b"; either may be empty.
@@ -54,6 +42,15 @@ std::string joined(const std::string& base, const std::string& relative)
     if (base.empty())
         return relative;
     return relative.empty() ? base : base + "/" + relative;
+}
+
+/// The folder part of a relative path ("a/b.png" gives "a") and its last part ("b.png").
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 /// What a resource name (a mesh, a texture, a script, a location of a model) names as a file: a path inside
@@ -70,11 +67,97 @@ NamedFile resourceFile(const std::string& name)
     return named;
 }
 
+std::optional<std::string> readWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+/// The files of the model's folder, each folder listed once, the first time a name in it is looked up.
+class FolderIndex
+{
+public:
+    explicit FolderIndex(fs::path root) : mRoot(std::move(root)) {}
+
+    /// Whether the regular file `relative` ("a/b.png", no "." or ".." parts) is there.
+    bool has(const std::string& relative)
+    {
+        const auto [folder, name] = splitPath(relative);
+        return listing(folder).files.count(name) > 0;
+    }
+
+    /// The frames of an animated texture that lie in `folder`: the numbers n of the files
+    /// `stem`_n`extension`, n written as the renderer writes it (no leading zeros), in increasing order.
+    const std::vector<std::uint32_t>& frames(const std::string& folder, const std::string& stem,
+                                             const std::string& extension)
+    {
+        Listing& list = listing(folder);
+        if (!list.framesIndexed) {
+            list.framesIndexed = true;
+            for (const std::string& file : list.files)
+                indexFrame(list, file);
+            for (auto& [key, numbers] : list.frames)
+                std::sort(numbers.begin(), numbers.end());
+        }
+        static const std::vector<std::uint32_t> none;
+        const auto found = list.frames.find(stem + '\n' + extension);
+        return found == list.frames.end() ? none : found->second;
+    }
+
+private:
+    struct Listing
+    {
+        std::unordered_set<std::string> files;
+        bool framesIndexed = false;
+        std::unordered_map<std::string, std::vector<std::uint32_t>> frames; // stem "\n" extension -> numbers
+    };
+
+    Listing& listing(const std::string& folder)
+    {
+        const auto [at, added] = mFolders.try_emplace(folder);
+        if (added) {
+            std::error_code error;
+            for (fs::directory_iterator entry(mRoot / fs::u8path(folder), error), end; !error && entry != end;
+                 entry.increment(error)) {
+                std::error_code kind;
+                if (entry->is_regular_file(kind))
+                    at->second.files.insert(entry->path().filename().u8string());
+            }
+        }
+        return at->second;
+    }
+
+    static void indexFrame(Listing& list, const std::string& file)
+    {
+        const std::size_t dot = file.find_last_of('.');
+        const std::size_t end = dot == std::string::npos ? file.size() : dot;
+        std::size_t digits = end;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(file[digits - 1])))
+            --digits;
+        if (digits == end || digits == 0 || file[digits - 1] != '_' || end - digits > 10 ||
+            (file[digits] == '0' && end - digits > 1))
+            return;
+        const unsigned long long number = std::stoull(file.substr(digits, end - digits));
+        if (number > 0xFFFFFFFFull)
+            return;
+        list.frames[file.substr(0, digits - 1) + '\n' + file.substr(end)].push_back(
+            static_cast<std::uint32_t>(number));
+    }
+
+    fs::path mRoot;
+    std::unordered_map<std::string, Listing> mFolders;
+};
+
 /// Collects the files of one model: each once, the model first.
 class Collector
 {
 public:
-    Collector(fs::path folder, const std::string& model) : mFolder(std::move(folder))
+    Collector(fs::path folder, const std::string& model) : mFolder(folder), mIndex(std::move(folder))
     {
         mResult.files.push_back(model);
         mListed.insert(model);
@@ -82,134 +165,98 @@ public:
 
     const fs::path& folder() const { return mFolder; }
 
+    /// Whether the file at `relative` is there.
+    bool has(const std::string& relative) { return mListed.count(relative) || mIndex.has(relative); }
+
     /// Adds the file at `relative` when it is there; whether it is.
     bool add(const std::string& relative)
     {
         if (mListed.count(relative))
             return true;
-        if (!isRegularFile(mFolder / fs::u8path(relative)))
+        if (!mIndex.has(relative))
             return false;
         mListed.insert(relative);
         mResult.files.push_back(relative);
         return true;
     }
 
-    void miss(const std::string& address, const std::string& from, MissedFile::Why why)
+    void miss(const std::string& address, const std::string& from, MissedFile::Why why,
+              const std::string& last = {}, std::uint32_t count = 1)
     {
-        for (const MissedFile& known : mResult.missed)
-            if (known.address == address && known.from == from)
-                return;
-        mResult.missed.push_back({address, from, why});
+        if (mMissed.insert(from + '\n' + address).second)
+            mResult.missed.push_back({address, from, why, last, count});
     }
 
-    /// The file `address` that `from` names (a url when `url`, else a resource name: a path as it stands),
-    /// looked up in each of `places` (folders relative to the model's, as the renderer looks a resource up in
-    /// its group's locations); listed as missed when none has it.
-    void addNamed(const std::string& address, const std::string& from, const std::vector<std::string>& places,
-                  bool url = false)
+    /// Where the file `address` that `from` names (a url when `url`, else a resource name: a path as it
+    /// stands) is found in `places` (folders relative to the model's, as the renderer looks a resource up in
+    /// its group's locations): its path relative to the model's folder, once added; none, listed as missed,
+    /// when no place has it, and none unlisted when the address names no file.
+    std::optional<std::string> addNamed(const std::string& address, const std::string& from,
+                                        const std::vector<std::string>& places, bool url = false)
     {
         const NamedFile named = url ? namedFile(address) : resourceFile(address);
         if (named.kind == NamedFile::Elsewhere)
-            return;
+            return std::nullopt;
         if (named.kind == NamedFile::Outside) {
             miss(address, from, MissedFile::Outside);
-            return;
+            return std::nullopt;
         }
         for (const std::string& place : places)
-            if (add(joined(place, named.path))) {
-                if (isScript(named.path))
-                    readScript(joined(place, named.path), places);
-                return;
-            }
+            if (add(joined(place, named.path)))
+                return joined(place, named.path);
         miss(address, from, MissedFile::NotFound);
+        return std::nullopt;
     }
 
-    /// The scripts, programs, skeletons and pictures lying in the folder `place` (relative to the model's),
-    /// not in its sub-folders; the files the scripts name, looked up in `places`.
-    void addOwnFiles(const std::string& place, const std::vector<std::string>& places)
+    /// The frames "base_0" to "base_<count - 1>" (with base's extension) of an animated texture that `from`
+    /// names: those found in `places` are added, each gap between them is missed as one run.
+    void addFrames(const std::string& base, std::uint32_t count, const std::string& from,
+                   const std::vector<std::string>& places)
     {
-        std::vector<std::string> found;
-        std::error_code error;
-        for (fs::directory_iterator entry(mFolder / fs::u8path(place), error), end; !error && entry != end;
-             entry.increment(error))
-            if (entry->is_regular_file(error) && isOwnKind(entry->path().u8string()))
-                found.push_back(joined(place, entry->path().filename().u8string()));
-        std::sort(found.begin(), found.end());
-        for (const std::string& file : found)
-            add(file);
-        for (const std::string& file : found)
-            if (isScript(file))
-                readScript(file, places);
+        const NamedFile named = resourceFile(base);
+        if (named.kind != NamedFile::Local) {
+            if (named.kind == NamedFile::Outside)
+                miss(base, from, MissedFile::Outside);
+            return;
+        }
+        const std::pair<std::string, std::string> parts = splitPath(named.path);
+        const std::string& folder = parts.first;
+        const std::string& name = parts.second;
+        const std::size_t dot = name.find_last_of('.');
+        const std::string stem = name.substr(0, dot), extension = name.substr(dot);
+        const auto frameName = [&](std::uint32_t n) {
+            return joined(folder, stem + "_" + std::to_string(n) + extension);
+        };
+        // Each place's frames, the first place that has a frame giving it.
+        std::map<std::uint32_t, std::string> found;
+        for (const std::string& place : places)
+            for (const std::uint32_t n : mIndex.frames(joined(place, folder), stem, extension)) {
+                if (n >= count)
+                    break;
+                found.emplace(n, joined(place, frameName(n)));
+            }
+        std::uint32_t next = 0; // the first frame not yet accounted for
+        const auto missRun = [&](std::uint32_t upTo) {
+            if (next < upTo)
+                miss(frameName(next), from, MissedFile::NotFound, upTo - next > 1 ? frameName(upTo - 1) : "",
+                     upTo - next);
+        };
+        for (const auto& [n, path] : found) {
+            missRun(n);
+            add(path);
+            next = n + 1;
+        }
+        missRun(count);
     }
 
     ModelFiles take() { return std::move(mResult); }
 
 private:
-    static bool isWholeNumber(const std::string& text)
-    {
-        return !text.empty() && text.size() < 6 &&
-               std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-    }
-
-    /// The pictures of "anim_texture base.png 3 ...": base_0.png, base_1.png, base_2.png.
-    static std::vector<std::string> animationFrames(const std::string& base, int count)
-    {
-        const fs::path file = fs::u8path(base);
-        std::vector<std::string> frames;
-        for (int i = 0; i < count; ++i)
-            frames.push_back(
-                (file.parent_path() /
-                 fs::u8path(file.stem().u8string() + "_" + std::to_string(i) + file.extension().u8string()))
-                    .generic_u8string());
-        return frames;
-    }
-
-    static bool isScript(const std::string& path)
-    {
-        const std::string extension = extensionOf(path);
-        return kScripts.count(extension) > 0;
-    }
-
-    /// The files a material or program script names: the textures of "texture", "cubic_texture" and
-    /// "anim_texture", the sources of programs ("source") and the scripts it imports. Only names with an
-    /// extension are files: a texture may name one the program makes.
-    void readScript(const std::string& script, const std::vector<std::string>& places)
-    {
-        if (!mRead.insert(script).second)
-            return;
-        std::ifstream in(mFolder / fs::u8path(script), std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            line = line.substr(0, line.find("//"));
-            std::istringstream words(line);
-            std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
-                                            std::istream_iterator<std::string>()};
-            if (tokens.size() < 2)
-                continue;
-            const std::string keyword = tokens.front();
-            std::vector<std::string> names;
-            if (keyword == "texture" || keyword == "source")
-                names.push_back(tokens[1]);
-            else if (keyword == "anim_texture" && tokens.size() == 4 && isWholeNumber(tokens[2]))
-                names = animationFrames(tokens[1], std::stoi(tokens[2]));
-            else if (keyword == "cubic_texture" || keyword == "anim_texture")
-                names.assign(tokens.begin() + 1, tokens.end());
-            else if (keyword == "import" && tokens.size() >= 4 && tokens[2] == "from")
-                names.push_back(tokens[3]);
-            for (std::string name : names) {
-                if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-                    name = name.substr(1, name.size() - 2);
-                if (fs::u8path(name).has_extension() && extensionOf(name).size() > 1 &&
-                    !std::isdigit(static_cast<unsigned char>(extensionOf(name)[1])))
-                    addNamed(name, script, places);
-            }
-        }
-    }
-
     fs::path mFolder;
+    FolderIndex mIndex;
     ModelFiles mResult;
     std::set<std::string> mListed;
-    std::set<std::string> mRead;
+    std::unordered_set<std::string> mMissed;
 };
 
 /// Calls `visit` for every element below `element`, depth first.
@@ -222,7 +269,178 @@ template <class Visit> void everyElement(const TiXmlElement* element, Visit visi
     }
 }
 
+/// The lines of a program's source that include another file ("#include "name"" or "#include <name>").
+std::vector<std::string> includedFiles(const std::string& source)
+{
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while ((at = source.find("#include", at)) != std::string::npos) {
+        std::size_t open = at + 8;
+        at = open;
+        while (open < source.size() && (source[open] == ' ' || source[open] == '\t'))
+            ++open;
+        if (open >= source.size() || (source[open] != '"' && source[open] != '<'))
+            continue;
+        const std::size_t close = source.find_first_of(source[open] == '"' ? "\"\n" : ">\n", open + 1);
+        if (close == std::string::npos || source[close] == '\n')
+            continue;
+        names.push_back(source.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+/// The files of a dotScene document or an oFusion scene beside the document itself.
+class SceneModel
+{
+public:
+    SceneModel(Collector& collector, const std::string& model, std::vector<std::string> places)
+        : mCollector(collector), mModel(model), mPlaces(std::move(places))
+    {
+    }
+
+    /// The scripts the renderer reads from the model's places: every material and program script in each
+    /// (not in its sub-folders).
+    void readPlaceScripts()
+    {
+        for (const std::string& place : mPlaces) {
+            std::vector<std::string> found;
+            std::error_code error;
+            for (fs::directory_iterator entry(mCollector.folder() / fs::u8path(place), error), end;
+                 !error && entry != end; entry.increment(error))
+                if (entry->is_regular_file(error) && isScript(entry->path().u8string()))
+                    found.push_back(joined(place, entry->path().filename().u8string()));
+            std::sort(found.begin(), found.end());
+            for (const std::string& script : found)
+                readScript(script);
+        }
+    }
+
+    /// A script the model names itself: it comes along whether its materials are used or not.
+    void addNamedScript(const std::string& address)
+    {
+        if (const std::optional<std::string> script = mCollector.addNamed(address, mModel, mPlaces))
+            if (isScript(*script))
+                readScript(*script);
+    }
+
+    /// A mesh an entity names, with its skeleton; the materials it names are used.
+    void addMesh(const std::string& address)
+    {
+        const std::optional<std::string> mesh = mCollector.addNamed(address, mModel, mPlaces);
+        if (!mesh || !mMeshesRead.insert(*mesh).second)
+            return;
+        std::ifstream in(mCollector.folder() / fs::u8path(*mesh), std::ios::binary);
+        const std::optional<MeshNames> names = readMeshNames(in);
+        if (!names) {
+            mMaterialsUnknown = true;
+            return;
+        }
+        for (const std::string& material : names->materials)
+            useMaterial(material);
+        if (!names->skeleton.empty())
+            mCollector.addNamed(names->skeleton, *mesh, mPlaces);
+    }
+
+    void useMaterial(const std::string& name)
+    {
+        if (!name.empty() && mUsedSeen.insert(name).second)
+            mUsed.push_back(name);
+    }
+
+    /// The scripts, pictures and program sources the materials used need.
+    void addMaterialFiles()
+    {
+        const ScriptNeeds needs = mMaterialsUnknown ? mLibrary.needsOfEverything() : mLibrary.needs(mUsed);
+        for (const std::string& script : needs.scripts) {
+            mCollector.add(script);
+            const auto missing = mMissingImports.find(script);
+            if (missing != mMissingImports.end())
+                for (const std::string& import : missing->second)
+                    mCollector.addNamed(import, script, mPlaces);
+        }
+        for (const ScriptFile& file : needs.files) {
+            if (file.frames > 0) {
+                mCollector.addFrames(file.name, file.frames, file.script, mPlaces);
+                continue;
+            }
+            const std::optional<std::string> path = mCollector.addNamed(file.name, file.script, mPlaces);
+            if (path && file.source)
+                addIncludes(*path);
+        }
+    }
+
+private:
+    void readScript(const std::string& script)
+    {
+        if (mLibrary.has(script))
+            return;
+        const std::optional<std::string> text = readWhole(mCollector.folder() / fs::u8path(script));
+        const std::vector<std::string> imports = mLibrary.add(script, text.value_or(std::string()));
+        for (const std::string& import : imports) {
+            const NamedFile named = resourceFile(import);
+            std::optional<std::string> found;
+            if (named.kind == NamedFile::Local)
+                for (const std::string& place : mPlaces)
+                    if (mCollector.has(joined(place, named.path))) {
+                        found = joined(place, named.path);
+                        break;
+                    }
+            if (!found) {
+                mMissingImports[script].push_back(import); // missed only when the script is needed
+                continue;
+            }
+            readScript(*found);
+            mLibrary.addImport(script, *found);
+        }
+    }
+
+    /// The files a program's source includes, and those they include.
+    void addIncludes(const std::string& source)
+    {
+        if (!mSourcesRead.insert(source).second)
+            return;
+        const std::optional<std::string> text = readWhole(mCollector.folder() / fs::u8path(source));
+        if (!text)
+            return;
+        for (const std::string& name : includedFiles(*text))
+            if (const std::optional<std::string> path = mCollector.addNamed(name, source, mPlaces))
+                addIncludes(*path);
+    }
+
+    Collector& mCollector;
+    std::string mModel;
+    std::vector<std::string> mPlaces;
+    ScriptLibrary mLibrary;
+    std::map<std::string, std::vector<std::string>> mMissingImports;
+    std::vector<std::string> mUsed;
+    std::set<std::string> mUsedSeen;
+    std::set<std::string> mMeshesRead;
+    std::set<std::string> mSourcesRead;
+    bool mMaterialsUnknown = false;
+};
+
+bool isZipped(const std::string& path)
+{
+    return extensionOf(path) == ".zae";
+}
+
 } // namespace
+
+ModelRead readModel(const std::string& path)
+{
+    ModelRead read;
+    std::optional<std::string> bytes = readWhole(fs::u8path(path));
+    if (!bytes)
+        return read;
+    read.read = true;
+    read.bytes = std::move(*bytes);
+    if (modelTypeOf(path) == ModelCollada && !isZipped(path)) {
+        auto document = std::make_shared<TiXmlDocument>();
+        if (scopelet::parseXmlText(*document, read.bytes))
+            read.document = std::move(document);
+    }
+    return read;
+}
 
 std::string modelFolder(const std::string& modelPath)
 {
@@ -232,17 +450,31 @@ std::string modelFolder(const std::string& modelPath)
 
 ModelFiles modelFiles(const std::string& modelPath)
 {
+    const int type = modelTypeOf(modelPath);
+    if ((type != ModelCollada || isZipped(modelPath)) && type != ModelDotScene && type != ModelOsm)
+        return modelFiles(modelPath, ModelRead());
+    return modelFiles(modelPath, readModel(modelPath));
+}
+
+ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read)
+{
     const std::string model = fs::u8path(modelPath).filename().u8string();
     Collector collector(fs::u8path(modelFolder(modelPath)), model);
     const int type = modelTypeOf(modelPath);
-    const bool zipped = extensionOf(model) == ".zae";
-    if ((type != ModelCollada || zipped) && type != ModelDotScene && type != ModelOsm)
+    if ((type != ModelCollada || isZipped(model)) && type != ModelDotScene && type != ModelOsm)
         return collector.take();
 
-    TiXmlDocument document;
-    if (!scopelet::readXmlFile(document, modelPath) || !document.RootElement())
+    // The COLLADA document's parse comes with it; the scene files are small enough to parse here.
+    TiXmlDocument parsed;
+    const TiXmlDocument* document = read.document.get();
+    if (!document) {
+        if (!read.read || !scopelet::parseXmlText(parsed, read.bytes))
+            return collector.take();
+        document = &parsed;
+    }
+    if (!document->RootElement())
         return collector.take();
-    const TiXmlElement& root = *document.RootElement();
+    const TiXmlElement& root = *document->RootElement();
 
     if (type == ModelCollada) {
         // Version 1.4 names a picture in "init_from" itself, 1.5 in its "ref"; either is a url.
@@ -274,18 +506,30 @@ ModelFiles modelFiles(const std::string& modelPath)
                     collector.miss(address, model, MissedFile::Outside);
             }
     }
-    for (const std::string& place : places)
-        collector.addOwnFiles(place, places);
+    SceneModel scene(collector, model, places);
+    scene.readPlaceScripts();
 
     everyElement(&root, [&](const TiXmlElement& element) {
         const std::string& kind = element.ValueStr();
-        if (type == ModelDotScene && kind == "entity")
-            collector.addNamed(attributeText(&element, "meshFile"), model, places);
-        else if (type == ModelDotScene && kind == "file")
-            collector.addNamed(attributeText(&element, "name"), model, places);
-        else if (type == ModelOsm && kind == "entity")
-            collector.addNamed(attributeText(&element, "filename"), model, places);
+        if (type == ModelDotScene) {
+            if (kind == "entity") {
+                scene.addMesh(attributeText(&element, "meshFile"));
+                scene.useMaterial(attributeText(&element, "material"));
+                scene.useMaterial(attributeText(&element, "materialName"));
+            } else if (kind == "subentity") {
+                scene.useMaterial(attributeText(&element, "materialName"));
+            } else if (kind == "plane" || kind == "skyBox" || kind == "skyDome" || kind == "skyPlane") {
+                scene.useMaterial(attributeText(&element, "material"));
+            } else if (kind == "file") {
+                scene.addNamedScript(attributeText(&element, "name"));
+            }
+        } else if (kind == "entity") {
+            scene.addMesh(attributeText(&element, "filename"));
+        } else if (kind == "skyTechnique") {
+            scene.useMaterial(attributeText(&element, "material"));
+        }
     });
+    scene.addMaterialFiles();
     return collector.take();
 }
 

@@ -1,5 +1,6 @@
 #include "ModelLoaders.h"
 
+#include "ModelFiles.h"
 #include "ModelResources.h"
 #include "SceneRollback.h"
 
@@ -30,28 +31,29 @@ bool hasModelLoader(ModelType type)
 }
 
 bool loadModelByType(ModelType type, const std::string& path, Ogre::Root* root, Ogre::SceneNode* node,
-                     Ogre::RenderWindow* window, std::vector<std::string>* skipped)
+                     Ogre::RenderWindow* window, std::vector<std::string>* skipped, const ModelRead* read)
 {
+    const std::string* text = read ? &read->bytes : nullptr;
     switch (type) {
     case ModelOsm:
-        return OSMScene::createScene(path, node, window, skipped);
+        return OSMScene::createScene(path, node, window, skipped, text);
     case ModelDotScene:
-        return loadDotSceneModel(path, node, window);
+        return loadDotSceneModel(path, node, window, {}, text);
     case ModelPicture:
         return loadPicture(path, node);
     case ModelCollada:
-        return loadColladaScene(root, node->getCreator(), node, path);
+        return loadColladaScene(root, node->getCreator(), node, path, read);
     default:
         return false;
     }
 }
 
 bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
-                       const std::string& group)
+                       const std::string& group, const std::string* text)
 {
     const std::string resources = group.empty() ? node->getName() : group;
     SceneRollback rollback(node, resources, window);
-    dotscene::loadDotScene(path, node, window, resources, meshOfGroup, initialiseModelGroup);
+    dotscene::loadDotScene(path, node, window, resources, meshOfGroup, initialiseModelGroup, text);
     claimModelResources(node, resources);
     rollback.commit();
     return true;

@@ -39,8 +39,11 @@ bool hasModelLoader(ModelType type);
 /// an oFusion scene's loading bar. An oFusion scene loads without an entity that fails on its own, each one
 /// left out told to `skipped` (when given). False, with nothing done, for a type no loader reads. A model
 /// that cannot be loaded raises what its loader raises (Ogre::Exception) and leaves the scene as it was.
+/// `read`, when given, is the file as its caller read it (qem::readModel): the loader takes the model from
+/// there, not from the file again (a picture is read by its loader all the same).
 bool loadModelByType(ModelType type, const std::string& path, Ogre::Root* root, Ogre::SceneNode* node,
-                     Ogre::RenderWindow* window, std::vector<std::string>* skipped = nullptr);
+                     Ogre::RenderWindow* window, std::vector<std::string>* skipped = nullptr,
+                     const ModelRead* read = nullptr);
 
 /// Loads the dotScene document at `path` below `node` through the dotScene layer, its resources in `group`
 /// (empty: the group named like the node). Node, entity, light and camera names are made free in the scene
@@ -50,9 +53,9 @@ bool loadModelByType(ModelType type, const std::string& path, Ogre::Root* root, 
 /// `window` (may be none).
 ///
 /// Returns true. A document that cannot be loaded raises Ogre::Exception and leaves the scene and the
-/// resources as they were.
+/// resources as they were. `text`, when given, is what the file holds as its caller read it.
 bool loadDotSceneModel(const std::string& path, Ogre::SceneNode* node, Ogre::RenderWindow* window,
-                       const std::string& group = "");
+                       const std::string& group = "", const std::string* text = nullptr);
 
 /// Takes a loaded model out of the scene: destroys the resource group named like `node` when there is one,
 /// every object and node below `node` and `node` itself, and the node animations that animated any of those

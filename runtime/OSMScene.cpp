@@ -159,14 +159,14 @@ Ogre::Entity* createEntityWithOwnMaterials(const std::string& name, const std::s
 }
 
 bool OSMScene::createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window,
-                           std::vector<std::string>* skipped)
+                           std::vector<std::string>* skipped, const std::string* text)
 {
     qem::logMessage("********************************");
     qem::logMessage("** OSM Loader Initialization  **");
     qem::logMessage("********************************");
 
     TiXmlDocument document;
-    if (!scopelet::readXmlFile(document, file)) {
+    if (!(text ? scopelet::parseXmlText(document, *text) : scopelet::readXmlFile(document, file))) {
         if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
                         "oSceneLoader: Cannot open the file '" + file + "'", kSource);

@@ -43,8 +43,11 @@ public:
     /// A light whose name the scene manager has already takes the first free of name (0), name (1), ...: a
     /// model loaded beside another that uses the same names (a new environment beside the old one) keeps its
     /// lights when the other goes.
+    ///
+    /// `text`, when given, is what the file holds as its caller read it: the scene is read from there, not
+    /// from the file again.
     static bool createScene(const std::string& file, Ogre::SceneNode* node, Ogre::RenderWindow* window,
-                            std::vector<std::string>* skipped = nullptr);
+                            std::vector<std::string>* skipped = nullptr, const std::string* text = nullptr);
 
 private:
     OSMScene(Ogre::SceneNode* target, Ogre::RenderWindow* window, qem::SceneRollback& rollback,

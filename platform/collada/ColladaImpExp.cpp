@@ -27,9 +27,12 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
-#include <stdexcept>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace qem::collada {
 
@@ -71,29 +74,41 @@ struct PictureSource
     std::string document; ///< the document's path inside its archive
 };
 
-// Assimp reads broken XML as an empty document at times, replaces geometry a node cannot find with a
-// stand-in shape, and reads past its buffers where counts disagree; all must fail instead, before anything
-// is made. An archive's document is checked as a plain one is, and where it stands in the archive noted.
-DocumentCheck checkFile(const std::string& path, PictureSource& pictures)
+DocumentCheck checkParsed(const std::string& path, const TiXmlDocument& document)
 {
-    TiXmlDocument document;
-    if (pictures.archive) {
-        ArchivedDocument archived;
-        try {
-            archived = archivedDocument(path);
-        } catch (const std::runtime_error& failure) {
-            refuse(path, failure.what());
-        }
-        pictures.document = archived.name;
-        if (!scopelet::parseXmlText(document, archived.text))
-            refuse(path, scopelet::xmlReadError(document));
-    } else if (!scopelet::readXmlFile(document, path)) {
-        refuse(path, scopelet::xmlReadError(document));
-    }
     DocumentCheck check = checkDocument(document);
     if (!check.problem.empty())
         refuse(path, check.problem);
     return check;
+}
+
+std::optional<std::string> readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// Assimp reads broken XML as an empty document at times, replaces geometry a node cannot find with a
+// stand-in shape, and reads past its buffers where counts disagree; all must fail instead, before anything
+// is made. An archive's document is checked as a plain one is, and where it stands in the archive noted.
+DocumentCheck checkArchive(const std::string& path, PictureSource& pictures)
+{
+    ArchivedDocument archived;
+    try {
+        archived = archivedDocument(path);
+    } catch (const std::runtime_error& failure) {
+        refuse(path, failure.what());
+    }
+    pictures.document = archived.name;
+    TiXmlDocument document;
+    if (!scopelet::parseXmlText(document, archived.text))
+        refuse(path, scopelet::xmlReadError(document));
+    return checkParsed(path, document);
 }
 
 std::string folderOf(const std::string& path)
@@ -306,11 +321,23 @@ ImpExp::~ImpExp()
 
 bool ImpExp::importCollada(const std::string& path, const std::string& group, int /*options*/)
 {
+    return import(path, group, nullptr, nullptr);
+}
+
+bool ImpExp::importCollada(const std::string& path, const std::string& group, int /*options*/,
+                           const std::string& bytes, const TiXmlDocument* document)
+{
+    return import(path, group, &bytes, document);
+}
+
+bool ImpExp::import(const std::string& path, const std::string& group, const std::string* bytes,
+                    const TiXmlDocument* document)
+{
     const std::string target = group.empty() ? mGroup : group;
     Made made;
     made.firstHelperNode = mHelperNodes.size();
     try {
-        importScene(path, target, made);
+        importScene(path, target, made, bytes, document);
     } catch (...) {
         for (auto it = made.objects.rbegin(); it != made.objects.rend(); ++it) {
             if ((*it)->getMovableType() == "Camera")
@@ -333,19 +360,41 @@ bool ImpExp::importCollada(const std::string& path, const std::string& group, in
     return true;
 }
 
-void ImpExp::importScene(const std::string& path, const std::string& group, Made& made)
+void ImpExp::importScene(const std::string& path, const std::string& group, Made& made,
+                         const std::string* bytes, const TiXmlDocument* parsed)
 {
+    // A plain document is read once: checked and imported from the same bytes. An archive is read by the
+    // zip reader and the importer themselves.
+    std::optional<std::string> own;
+    if (!bytes && !hasExtension(path, ".zae")) {
+        own = readWhole(path);
+        if (!own)
+            refuse(path, "it cannot be read");
+        bytes = &*own;
+    }
     PictureSource pictures;
-    pictures.archive = isArchive(path);
+    pictures.archive = bytes ? bytes->compare(0, 4, "PK\x03\x04") == 0 : isArchive(path);
     if (!pictures.archive && hasExtension(path, ".zae"))
         refuse(path, "it is not a zip archive, as a zipped COLLADA document (\".zae\") is");
-    const DocumentCheck check = checkFile(path, pictures);
+    DocumentCheck check;
+    if (pictures.archive) {
+        check = checkArchive(path, pictures);
+    } else if (parsed) {
+        check = checkParsed(path, *parsed);
+    } else {
+        TiXmlDocument document;
+        if (!scopelet::parseXmlText(document, *bytes))
+            refuse(path, scopelet::xmlReadError(document));
+        check = checkParsed(path, document);
+    }
 
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                                       aiProcess_GenNormals | aiProcess_SortByPType |
-                                                       aiProcess_FlipUVs | aiProcess_ValidateDataStructure);
+    const unsigned steps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenNormals |
+                           aiProcess_SortByPType | aiProcess_FlipUVs | aiProcess_ValidateDataStructure;
+    const aiScene* scene = pictures.archive
+                               ? importer.ReadFile(path, steps)
+                               : importer.ReadFileFromMemory(bytes->data(), bytes->size(), steps, "dae");
     if (!scene || !scene->mRootNode)
         refuse(path, importer.GetErrorString());
 

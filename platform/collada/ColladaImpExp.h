@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class TiXmlDocument;
+
 namespace Ogre {
 class MovableObject;
 class Root;
@@ -66,12 +68,20 @@ public:
     /// Returns true; a document that cannot be read (missing, not XML, truncated, not COLLADA, refused by
     /// checkDocument, an archive without one) or whose geometry yields no entity raises Ogre::Exception after
     /// destroying whatever this import had made, and notifies nothing more.
+    /// The file is read once: the check and the reader below take the document from the same bytes.
     bool importCollada(const std::string& path, const std::string& group, int options);
+    /// The same for a document its caller has read already: `bytes` is what the file at `path` holds and
+    /// `document` their parse (none: parsed here). An archive is read from its file all the same.
+    bool importCollada(const std::string& path, const std::string& group, int options,
+                       const std::string& bytes, const TiXmlDocument* document);
 
 private:
     struct Made; // what one import has made so far, undone when it fails
 
-    void importScene(const std::string& path, const std::string& group, Made& made);
+    bool import(const std::string& path, const std::string& group, const std::string* bytes,
+                const TiXmlDocument* document);
+    void importScene(const std::string& path, const std::string& group, Made& made, const std::string* bytes,
+                     const TiXmlDocument* document);
 
     [[maybe_unused]] Ogre::Root* mRoot; // the importer works on the scene manager alone
     Ogre::SceneManager* mSceneManager;

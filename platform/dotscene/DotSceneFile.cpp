@@ -220,10 +220,11 @@ void applyBackground(const TiXmlElement* scene, Ogre::RenderWindow* window)
 } // namespace
 
 bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
-                  const std::string& group, const MeshResolver& meshFor, const GroupInitialiser& initialise)
+                  const std::string& group, const MeshResolver& meshFor, const GroupInitialiser& initialise,
+                  const std::string* text)
 {
     TiXmlDocument document;
-    if (!scopelet::readXmlFile(document, path))
+    if (!(text ? scopelet::parseXmlText(document, *text) : scopelet::readXmlFile(document, path)))
         refuse(path, scopelet::xmlReadError(document));
     TiXmlElement* scene = document.RootElement();
     if (!scene || scene->ValueStr() != "scene")

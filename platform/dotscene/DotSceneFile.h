@@ -32,10 +32,12 @@ namespace qem::dotscene {
 /// Returns true. Raises Ogre::Exception, before the plug-in is called, when the file cannot be read, is not
 /// XML or not a dotScene document, or names a mesh that cannot be loaded, and after it when the plug-in
 /// reports an error; the group and what the plug-in made until then are left for the caller to remove.
+/// `text`, when given, is what the file holds as its caller read it: the document is read from there, not
+/// from the file again.
 using MeshResolver = std::function<Ogre::MeshPtr(const std::string& file, const std::string& group)>;
 using GroupInitialiser = std::function<void(const std::string& group)>;
 bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::RenderWindow* window,
                   const std::string& group, const MeshResolver& meshFor = {},
-                  const GroupInitialiser& initialise = {});
+                  const GroupInitialiser& initialise = {}, const std::string* text = nullptr);
 
 } // namespace qem::dotscene

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,51 @@ TEST(NamedFiles, OnlyRelativeAddressesInsideTheFolderNameItsFiles)
         EXPECT_EQ(named.kind, c.kind);
         EXPECT_EQ(named.path, c.path);
     }
+}
+
+// The address a scene names a written file by: a valid relative url that reads back as the file's name,
+// whatever the name holds.
+TEST(FileAddresses, EscapeWhatAUrlCannotHoldAndReadBackAsTheName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"wood.png", "wood.png"},
+        {"old wood.png", "old%20wood.png"},
+        {"duck zaeCM.jpg", "duck%20zaeCM.jpg"},
+        {"a#1?b%2.png", "a%231%3Fb%252.png"},
+        {"say \"hi\".png", "say%20%22hi%22.png"},
+        {"Sala \xC3\x91"
+         "and\xC3\xBA.wrl",
+         "Sala%20%C3%91and%C3%BA.wrl"},
+        {"C:name.png", "C%3Aname.png"},
+        {"maps/wall_1-b~.png", "maps/wall_1-b~.png"},
+    };
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(qem::fileAddress(name), address);
+        const qem::NamedFile named = qem::namedFile(qem::fileAddress(name));
+        EXPECT_EQ(named.kind, qem::NamedFile::Local);
+        EXPECT_EQ(named.path, name);
+    }
+}
+
+// However many files are missing, the lines that tell them fit a screen: the first ones, then how many
+// more; a run of frames is one line.
+TEST(MissedFilesText, ListsAScreenfulAtMostAndARunAsOneLine)
+{
+    std::vector<qem::MissedFile> missed;
+    missed.push_back({"flame_1.png", "hall.material", qem::MissedFile::NotFound, "flame_9.png", 9});
+    for (int i = 0; i < 63; ++i)
+        missed.push_back({"texture" + std::to_string(i) + ".jpg", "Examples.material"});
+    const std::string text = qem::missedFilesText("robot.scene", missed);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(qem::kMostMissedLines));
+    EXPECT_EQ(
+        text.rfind(
+            "\nflame_1.png \xE2\x80\xA6 flame_9.png (in hall.material): none of these 9 files is there", 0),
+        0u)
+        << text;
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\nand 53 more files") << text;
+    const std::string whole = qem::missedFilesText("robot.scene", {missed.begin(), missed.begin() + 12});
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 12) << "a list that fits is shown whole";
 }
 
 // A page in a folder of its own, among files it does not name: the page comes first, then what it names in

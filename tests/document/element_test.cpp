@@ -279,7 +279,7 @@ TEST_F(ImportTest, ImportingOneNameTwiceGivesNumberedFoldersAndNodes)
     const fs::path models = dir / "models" / "vase";
     const std::string model = qem::test::writeBoxScene(models, "vase", Ogre::ColourValue::Red);
     writeFile(models / "textures" / "notes.txt", "nothing the model uses");
-    writeFile(models / "photo.png", "a picture of the model's own folder");
+    writeFile(models / "photo.png", "a picture the model does not use");
     Ogre::Root* root = &qem::test::HeadlessOgre::instance().root();
 
     Element first(root, sm->getRootSceneNode(), nullptr, "Vase", exhibition(), model);
@@ -292,7 +292,7 @@ TEST_F(ImportTest, ImportingOneNameTwiceGivesNumberedFoldersAndNodes)
     EXPECT_EQ(first.getNode()->getName(), "Vase");
     EXPECT_EQ(second.getNode()->getName(), "Vase (0)");
     EXPECT_THAT(qem::test::folderNames(dir / "Show" / "Vase_0"),
-                ::testing::ElementsAre("photo.png", "vase.material", "vase.mesh", "vase.scene"));
+                ::testing::ElementsAre("vase.material", "vase.mesh", "vase.scene"));
     EXPECT_EQ(first.getEntities().size(), 1u);
     EXPECT_EQ(second.getEntities().size(), 1u);
     qem::test::expectVectorNear(second.getPosition(), Ogre::Vector3::ZERO, 0);
@@ -350,7 +350,7 @@ TEST_P(BrokenModelTest, IsReportedOnceAndTheElementKeepsItsFileAndTransform)
                     "Error", ::testing::AllOf(::testing::StartsWith("Error in loading the 3D model.\n"),
                                               ::testing::HasSubstr(named)))));
     EXPECT_EQ(GetParam().content == nullptr,
-              reported()[0].second.find("there is no such file") != std::string::npos);
+              reported()[0].second.find(named + " is not there.") != std::string::npos);
     EXPECT_TRUE(element->modelFailed());
     EXPECT_EQ(element->getFile(), std::string("Broken/") + GetParam().file);
     qem::test::expectVectorNear(element->getPosition(), Ogre::Vector3(1, 2, 3), 0);

@@ -270,6 +270,65 @@ TEST_F(ItemsTest, LookingDownTheItemLandsAlongTheViewButStandsUpright)
     expectVectorNear(item->getOrientation() * Ogre::Vector3::UNIT_Y, Ogre::Vector3::UNIT_Y, 1e-5f);
 }
 
+TEST_F(ItemsTest, ItemsAddedOneAfterAnotherStandClearOfEachOtherAndEachInViewUnhidden)
+{
+    // Looking a little down and to the side, as an author does, and not moving between the imports.
+    const Ogre::Quaternion view = Ogre::Quaternion(Ogre::Degree(30), Ogre::Vector3::UNIT_Y) *
+                                  Ogre::Quaternion(Ogre::Degree(-10), Ogre::Vector3::UNIT_X);
+    jumpToPose(Ogre::Vector3(1, 1.7f, 2), view);
+    // Of different sizes: a small one would land in front of a larger one, short of its box.
+    const std::string small =
+        qem::test::writeBoxScene(dir / "models" / "small", "small", Ogre::ColourValue::Green, 0.3f);
+    const std::string large =
+        qem::test::writeBoxScene(dir / "models" / "large", "large", Ogre::ColourValue::Blue, 2.0f);
+    const std::vector<Item*> added = {add("First"), add("Second", small), add("Third", large), add("Fourth")};
+    Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    std::vector<Ogre::AxisAlignedBox> boxes;
+    for (Item* item : added) {
+        ASSERT_TRUE(item);
+        SCOPED_TRACE(item->getName());
+        for (const Ogre::Vector3& corner : item->getBounds().getAllCorners()) {
+            const Ogre::Vector3 world = item->getPosition() + item->getOrientation() * corner;
+            EXPECT_TRUE(camera->isVisible(world)) << world;
+        }
+        const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
+        ASSERT_TRUE(box.isFinite());
+        for (const Ogre::AxisAlignedBox& before : boxes) {
+            EXPECT_FALSE(before.intersects(box)) << before << " " << box;
+            // Nor does it stand between the viewer and an earlier one.
+            const Ogre::Vector3 eye = camera->getDerivedPosition();
+            const Ogre::Vector3 toBefore = before.getCenter() - eye;
+            const std::pair<bool, float> hit = Ogre::Ray(eye, toBefore.normalisedCopy()).intersects(box);
+            EXPECT_FALSE(hit.first && hit.second < toBefore.length()) << box << " hides " << before;
+        }
+        boxes.push_back(box);
+    }
+}
+
+// In a view too narrow for two side by side at the distance they land at (the editor's view, taller than
+// wide), the next still lands clear of the first and whole in view: beside it farther away, or in front of
+// it when it shows whole there.
+TEST_F(ItemsTest, InANarrowViewTheNextItemStillLandsClearOfTheFirstAndInView)
+{
+    Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    camera->setAspectRatio(0.9f);
+    const std::string small =
+        qem::test::writeBoxScene(dir / "models" / "small", "small", Ogre::ColourValue::Green, 0.3f);
+    for (const std::string& model : {box, small}) {
+        SCOPED_TRACE(model);
+        items.reset();
+        items = std::make_unique<Items>(&listener, sm);
+        Item* first = add("First");
+        Item* second = add("Second", model);
+        ASSERT_TRUE(first && second);
+        const Ogre::AxisAlignedBox before = getNodeBoundingBox(first->getNode());
+        const Ogre::AxisAlignedBox after = getNodeBoundingBox(second->getNode());
+        EXPECT_FALSE(before.intersects(after)) << before << " " << after;
+        for (const Ogre::Vector3& corner : after.getAllCorners())
+            EXPECT_TRUE(camera->isVisible(corner)) << corner;
+    }
+}
+
 TEST_F(ItemsTest, AfterPlacementTheCollisionObjectStandsWhereTheItemStands)
 {
     Item* item = add("Vase");
@@ -278,15 +337,6 @@ TEST_F(ItemsTest, AfterPlacementTheCollisionObjectStandsWhereTheItemStands)
     const Ogre::Vector3 at = item->getPosition();
     EXPECT_TRUE(MgrIntersectionTest::RayCheck(at + Ogre::Vector3(0, 5, 0), at - Ogre::Vector3(0, 5, 0)).hit);
     EXPECT_FALSE(MgrIntersectionTest::RayCheck(Ogre::Vector3(0, 5, 0), Ogre::Vector3(0, -5, 0)).hit);
-}
-
-TEST_F(ItemsTest, ASecondItemIsPlacedInFrontOfTheFirst)
-{
-    add("Vase");
-    Item* second = add("Chair");
-    // The first stands 3.10 m ahead, its front half a metre nearer: 3.10 and 2.63 m reach it, 2.24 m does
-    // not.
-    expectVectorNear(second->getPosition(), Ogre::Vector3(0, 1.7f, -2.23875f), 1e-4f);
 }
 
 // Resting on surfaces.
@@ -506,6 +556,93 @@ TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptModelTest, ::testing::ValuesIn(qem::test::kBrokenModels),
+                         qem::test::CaseName());
+
+// A model that cannot be read is told in one sentence naming the file and what is wrong with it, in an
+// author's words; the loader's own text follows only as a detail, without the path again.
+struct UnreadableCase
+{
+    std::string name;
+    std::string file;
+    std::string content;
+    std::string fault; ///< what the sentence says after the file's name
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string randomBytes()
+{
+    std::string bytes;
+    unsigned state = 20240613;
+    for (int i = 0; i < 512; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>((state >> 16) & 0xFF);
+    }
+    bytes[0] = '\x07'; // not the start of any of the formats
+    return bytes;
+}
+
+const std::string kText = "Thanks for downloading this model!\nUnzip it and enjoy.\n";
+const std::string kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20);
+
+const UnreadableCase kUnreadableCases[] = {
+    {"dae cut short", "duck.dae",
+     "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\">"
+     "<mesh><source id=\"s\"><float_array id=\"a\" count=\"3\">0 0",
+     "ends before its end"},
+    {"dae empty", "duck.dae", "", "is empty"},
+    {"dae of text", "duck.dae", kText, "is not a COLLADA document"},
+    {"dae of random bytes", "duck.dae", randomBytes(), "is not a COLLADA document"},
+    {"dae of other XML", "duck.dae", "<html><body>a web page</body></html>", "is not a COLLADA document"},
+    {"zae cut short", "duck.zae", std::string("PK\x03\x04\x14\0\0\0\0\0", 10) + "duck.dae",
+     "ends before its end"},
+    {"zae empty", "duck.zae", "", "is empty"},
+    {"zae of text", "duck.zae", kText, "is not a zipped COLLADA document"},
+    {"zae of random bytes", "duck.zae", randomBytes(), "is not a zipped COLLADA document"},
+    {"scene cut short", "hall.scene",
+     "<scene formatVersion=\"1.1\"><nodes><node name=\"a\"><entity name=", "ends before its end"},
+    {"scene empty", "hall.scene", "  \n", "is empty"},
+    {"scene of text", "hall.scene", kText, "is not a scene file"},
+    {"scene of random bytes", "hall.scene", randomBytes(), "is not a scene file"},
+    {"osm cut short", "hall.osm", "<oe_scene><entities><entity name=", "ends before its end"},
+    {"osm empty", "hall.osm", "", "is empty"},
+    {"osm of text", "hall.osm", kText, "is not a scene file"},
+    {"osm of random bytes", "hall.osm", randomBytes(), "is not a scene file"},
+    {"png cut short", "photo.png", kPng, "ends before its end"},
+    {"png empty", "photo.png", "", "is empty"},
+    {"png of text", "photo.png", kText, "is not a picture"},
+    {"png of random bytes", "photo.png", randomBytes(), "is not a picture"},
+};
+
+class UnreadableModelTest : public ItemsTest, public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+TEST_P(UnreadableModelTest, IsToldInOneSentenceNamingTheFileAndItsFault)
+{
+    const fs::path model = dir / "downloads" / "model" / GetParam().file;
+    writeFile(model, GetParam().content);
+    ASSERT_TRUE(add("Model", model.string()));
+    ASSERT_EQ(reported().size(), 1u);
+    const std::string& text = reported().front().second;
+    const std::string sentence = "The file \"" + model.string() + "\" " + GetParam().fault + ".";
+    EXPECT_THAT(text, ::testing::StartsWith("Error in loading the 3D model.\n" + sentence)) << text;
+    // The path once, no full stop doubled, and the loader's words only as the detail on the last line.
+    std::size_t paths = 0;
+    for (std::size_t at = text.find(model.string()); at != std::string::npos;
+         at = text.find(model.string(), at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 1u) << text;
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
+    const std::string rest = text.substr(text.find(sentence) + sentence.size());
+    EXPECT_TRUE(rest.empty() || rest.rfind("\nDetails: ", 0) == 0) << text;
+    EXPECT_EQ(rest.find('\n', 1), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnreadableModelTest, ::testing::ValuesIn(kUnreadableCases),
                          qem::test::CaseName());
 
 // Removing never deletes outside the item's own folder inside the exhibition, whatever the document says.

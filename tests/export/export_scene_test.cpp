@@ -241,13 +241,14 @@ TEST_F(ExportSceneTest, VrmlInlinesOneFileOfOneComponentPerElement)
 
     const qem::ExportStatus status = exportAs("VRML");
     ASSERT_TRUE(status.done()) << status.text();
-    EXPECT_EQ(readFile(destination / "Show.wrl"), "#VRML V2.0 utf8\n\n"
-                                                  "DEF Environment Inline { url \"Environment.wrl\" }\n"
-                                                  "DEF Main_Hall_East Inline { url \"Main Hall.East.wrl\" }\n"
-                                                  "DEF Show Inline { url \"Show_0.wrl\" }\n"
-                                                  "DEF Sala_Ñandú Inline { url \"Sala Ñandú.wrl\" }\n"
-                                                  "DEF __/Evil Inline { url \"Evil.wrl\" }\n"
-                                                  "\r\n");
+    EXPECT_EQ(readFile(destination / "Show.wrl"),
+              "#VRML V2.0 utf8\n\n"
+              "DEF Environment Inline { url \"Environment.wrl\" }\n"
+              "DEF Main_Hall_East Inline { url \"Main%20Hall.East.wrl\" }\n"
+              "DEF Show Inline { url \"Show_0.wrl\" }\n"
+              "DEF Sala_Ñandú Inline { url \"Sala%20%C3%91and%C3%BA.wrl\" }\n"
+              "DEF __/Evil Inline { url \"Evil.wrl\" }\n"
+              "\r\n");
     EXPECT_THAT(namesIn(destination.path()), ElementsAre("Environment.wrl", "Evil.wrl", "Main Hall.East.wrl",
                                                          "Sala Ñandú.wrl", "Show.wrl", "Show_0.wrl"));
     EXPECT_FALSE(fs::exists(destination.path().parent_path() / "Evil.wrl"));

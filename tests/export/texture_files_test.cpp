@@ -128,11 +128,11 @@ TEST_F(TextureFilesTest, ANameThatWouldChangeAUrlIsCopiedUnderOneThatDoesNot)
     EXPECT_EQ(readFile(destination / "a_1_b_20.png"), "odd");
 }
 
-TEST_F(TextureFilesTest, AQuoteInAPictureNameStaysInsideTheUrlString)
+TEST_F(TextureFilesTest, BlanksAndQuotesInAPictureNameAreEscapedInItsAddress)
 {
     writeFile(dir / "say \"hi\".png", "quoted");
     Ogre::TextureUnitState* quoted = unit("say \"hi\".png");
-    EXPECT_EQ(vrmlTexture(*quoted, *textures), "texture ImageTexture {url \"say \\\"hi\\\".png\" }\n");
+    EXPECT_EQ(vrmlTexture(*quoted, *textures), "texture ImageTexture {url \"say%20%22hi%22.png\" }\n");
     EXPECT_EQ(readFile(destination / "say \"hi\".png"), "quoted");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <regex>
 
@@ -57,7 +58,19 @@ std::string readerErrors(const std::filesystem::path& file)
 
 std::string fileOfUrl(const std::string& url)
 {
-    return url.substr(0, url.find('#'));
+    const std::string address = url.substr(0, url.find('#'));
+    std::string file;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size() &&
+            std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
+            file += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            file += address[i];
+        }
+    }
+    return file;
 }
 
 } // namespace qem::test

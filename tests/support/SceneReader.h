@@ -11,7 +11,8 @@ namespace qem::test {
 
 /// The names in every url of a VRML97 or X3D text ("url \"...\"" and "url=\"&quot;...&quot;\"").
 std::vector<std::string> urlsIn(const std::string& text);
-/// The file a relative url names: the url up to a "#" (a prototype's name in the file).
+/// The file a relative url names: the url up to a "#" (a prototype's name in the file), its "%" escapes
+/// decoded.
 std::string fileOfUrl(const std::string& url);
 
 /// Whether the independent VRML97 and X3D reader "tovrmlx3d" (package view3dscene) is installed.

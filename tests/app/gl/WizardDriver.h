@@ -31,6 +31,7 @@ public:
     void back() { press(wxID_BACKWARD); }
     void cancel() { press(wxID_CANCEL); }
     void chooseCreate() { wizard.pageMain->panel->m_radioOptions->SetSelection(wPanelMain::OptionCreate); }
+    void chooseLoad() { wizard.pageMain->panel->m_radioOptions->SetSelection(wPanelMain::OptionLoad); }
 
     void typeFolder(const std::filesystem::path& folder)
     {

@@ -79,7 +79,10 @@ const FilterCase filterCases[] = {
      kModels},
     {"wizard exhibition",
      [](QEMCMS& frame, ScriptedDialogs& dialogs, DialogAnswer listing) {
-         throughTheWizard(frame, dialogs, std::move(listing), [](WizardDriver& driver) { driver.next(); });
+         throughTheWizard(frame, dialogs, std::move(listing), [](WizardDriver& driver) {
+             driver.chooseLoad();
+             driver.next();
+         });
      },
      kDocuments},
     {"load exhibition",

@@ -5,10 +5,12 @@
 #include "TempDir.h"
 #include "Wizard.h"
 #include "WizardDriver.h"
+#include "wPanelMain.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/radiobox.h>
 
 #include <filesystem>
 #include <functional>
@@ -73,7 +75,8 @@ protected:
 
     /// Runs the wizard on `parent` with the recording listener; `drive` runs inside its modal run and ends
     /// it. The answers follow for the dialogs the wizard opens meanwhile.
-    void run(std::function<void(WizardDriver&)> drive, std::initializer_list<DialogAnswer> answers = {})
+    void run(std::function<void(WizardDriver&)> drive, std::initializer_list<DialogAnswer> answers = {},
+             bool createFirst = false)
     {
         dialogs = std::make_unique<ScriptedDialogs>();
         dialogs->answer(DialogAnswer::run([this, drive](wxDialog& dialog) {
@@ -83,7 +86,7 @@ protected:
         }));
         for (const DialogAnswer& answer : answers)
             dialogs->answer(DialogAnswer(answer));
-        Wizard wizard(parent, &recorder);
+        Wizard wizard(parent, &recorder, createFirst);
         running = nullptr;
     }
 
@@ -105,6 +108,22 @@ protected:
     wxDialog* running = nullptr;
     std::vector<bool> closeRequests;
 };
+
+// For the New command the first page starts on creating, and Next leads to the folder page.
+TEST_F(WizardTest, ForANewExhibitionTheFirstPageStartsOnCreating)
+{
+    run(
+        [](WizardDriver& driver) {
+            Wizard& wizard = driver.wizard;
+            EXPECT_EQ(wizard.pageMain->panel->m_radioOptions->GetSelection(), wPanelMain::OptionCreate);
+            EXPECT_EQ(wizard.pageMain->GetNext(), wizard.pageSelectFolder);
+            driver.next();
+            EXPECT_EQ(driver.page(), wizard.pageSelectFolder);
+            endWizard(driver);
+        },
+        {}, true);
+    EXPECT_TRUE(recorder.calls.empty());
+}
 
 // The first page offers loading and creating, starts on loading, has no Back, and leads to the document
 // page or to the folder page by the choice; the create branch runs folder, name, environment and back.

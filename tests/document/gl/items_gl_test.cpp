@@ -335,8 +335,8 @@ TEST_F(ItemsGlTest, TwoModelsDefiningOneMaterialNameEachShowTheirOwnColour)
 
 // A folder may hold, beside a picture or a model, a material script that declares a GPU program and shared
 // parameters, which the renderer knows by their names alone. A picture item of such a folder loads again
-// after it went (another exhibition, the same one reopened), and a model of such a folder imports twice (its
-// whole folder is copied), each time without declaring them twice.
+// after it went (another exhibition, the same one reopened), and a model whose material that script defines
+// imports twice (the script and the program's source come along), each time without declaring them twice.
 TEST_F(ItemsGlTest, AFolderDeclaringGpuProgramsLoadsAgainAndImportsTwice)
 {
     const fs::path poster = dir / "Show" / "Poster";
@@ -355,13 +355,16 @@ TEST_F(ItemsGlTest, AFolderDeclaringGpuProgramsLoadsAgainAndImportsTwice)
     }
 
     const fs::path models = dir / "models";
-    const std::string model = qem::test::writeBoxScene(models, "box", Ogre::ColourValue(0.9f, 0.5f, 0.1f));
+    const std::string model =
+        qem::test::writeBoxScene(models, "box", Ogre::ColourValue(0.9f, 0.5f, 0.1f), 1.0f, "Tint");
+    fs::remove(models / "box.material"); // the script of the folder defines the box's material
     fs::copy(qem::test::fixturesDir() / "loaders" / "tinted-poster", models);
     for (const char* name : {"Box", "Box copy"}) {
         SCOPED_TRACE(name);
         const Item* item = add(name, model);
         ASSERT_TRUE(item);
         EXPECT_TRUE(fs::exists(dir / "Show" / name / "tint.material"));
+        EXPECT_TRUE(fs::exists(dir / "Show" / name / "tint.vert"));
         EXPECT_FALSE(item->getEntities().empty());
     }
     EXPECT_TRUE(errors->list.empty());

@@ -1,6 +1,7 @@
 // The pictures items show, as the export and the publication write them: a zipped COLLADA item's picture
-// comes out of its archive, and one picture that several items hold (each in its own folder) is written once
-// and named by every scene that shows it. Read by the independent VRML97 and X3D reader too.
+// comes out of its archive, one picture that several items hold (each in its own folder) is written once
+// and named by every scene that shows it, and every picture comes out in a format browsers show, named by a
+// valid address. Read by the independent VRML97 and X3D reader too.
 
 #include "ExhibitionExportGlTest.h"
 
@@ -118,6 +119,56 @@ TEST_P(ItemPicturesTest, APictureSeveralItemsHoldIsWrittenOnceAndNamedByEach)
             pictures.push_back(url);
     EXPECT_THAT(pictures, Each("wood.png"));
     EXPECT_GE(pictures.size(), 5u);
+}
+
+// A TGA picture, which browsers need not read, is written as PNG; pictures whose names hold a blank, in a
+// folder or in an archive, are named by addresses that escape it. Every address names its file, and the
+// independent reader reads every scene.
+TEST_P(ItemPicturesTest, PicturesComeOutAsPngOrJpegNamedByEscapedAddresses)
+{
+    const std::string textured = readFile(fixturesDir() / "loaders" / "textured.dae");
+    const auto naming = [&textured](const std::string& picture) {
+        std::string document = textured;
+        const std::string image = "<init_from>wood.png";
+        document.replace(document.find(image), image.size(), "<init_from>" + picture);
+        return document;
+    };
+    const auto red = [](unsigned, unsigned) { return Ogre::ColourValue::Red; };
+    const fs::path duck = builder->models() / "duck";
+    writePicture(duck / "duckCM.tga", 4, 4, red);
+    writeFile(duck / "duck.dae", naming("duckCM.tga"));
+    ASSERT_TRUE(doc().addItem("Duck", (duck / "duck.dae").string()));
+    const fs::path chair = builder->models() / "chair";
+    writePicture(chair / "old wood.png", 4, 4, red);
+    writeFile(chair / "chair.dae", naming("old%20wood.png"));
+    ASSERT_TRUE(doc().addItem("Chair", (chair / "chair.dae").string()));
+    const fs::path made = dir / "made";
+    writePicture(made / "duck zaeCM.jpg", 4, 4, red);
+    writeZip(builder->models() / "zipped" / "duck.zae",
+             {{"duck.dae", naming("duck zaeCM.jpg")}, {"duck zaeCM.jpg", readFile(made / "duck zaeCM.jpg")}});
+    ASSERT_TRUE(doc().addItem("Zipped", (builder->models() / "zipped" / "duck.zae").string()));
+
+    const qem::ExportStatus status = write();
+    EXPECT_TRUE(status.done()) << status.text();
+    EXPECT_THAT(status.warnings(), IsEmpty()) << status.warningText();
+    std::vector<std::string> pictures; // the items', beside the publication's logo
+    for (const std::string& name : namesIn(destination.path()))
+        for (const char* kind : {".png", ".jpg", ".jpeg", ".tga"})
+            if (fs::path(name).extension() == kind && name != "logo.jpg")
+                pictures.push_back(name);
+    EXPECT_THAT(pictures, ::testing::UnorderedElementsAre("duckCM.png", "old wood.png", "duck zaeCM.jpg"));
+    EXPECT_EQ(readFile(destination / "duckCM.png").substr(0, 4), "\x89PNG");
+    std::vector<std::string> named;
+    for (const std::string& name : namesIn(destination.path()))
+        if (fs::path(name).extension() == ".wrl" || fs::path(name).extension() == ".x3d")
+            for (const std::string& url : urlsIn(readFile(destination / name)))
+                if (url.find(".png") != std::string::npos || url.find(".jp") != std::string::npos)
+                    named.push_back(url);
+    EXPECT_THAT(named, ::testing::IsSupersetOf({"duckCM.png", "old%20wood.png", "duck%20zaeCM.jpg"}));
+    EXPECT_THAT(named, Each(::testing::Not(::testing::HasSubstr(" "))));
+    if (!haveReader())
+        GTEST_FAIL() << "tovrmlx3d is not installed: run scripts/setup.sh (package view3dscene)";
+    expectReaderAccepts(destination.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, ItemPicturesTest, ::testing::ValuesIn(kWritten), CaseName());

@@ -1,0 +1,171 @@
+#include "ModelFault.h"
+
+#include "SceneHelpers.h"
+#include "XmlRead.h"
+
+#include <tinyxml.h>
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace qem {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+/// The name of the first element a text of XML opens ("COLLADA" for "<?xml ...?><COLLADA ..."); empty when
+/// it opens none.
+std::string firstElementName(const std::string& text, std::size_t& at)
+{
+    for (at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        if (at + 1 >= text.size())
+            return {};
+        const char next = text[at + 1];
+        if (next == '?' || next == '!' || next == '/')
+            continue;
+        std::size_t end = at + 1;
+        while (end < text.size() && !isBlank(text[end]) && text[end] != '>' && text[end] != '/')
+            ++end;
+        return text.substr(at + 1, end - at - 1);
+    }
+    return {};
+}
+
+ModelFault xmlFault(const std::string& text, const std::string& root, ModelFault notOfItsKind)
+{
+    std::size_t first = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        first = 3;
+    while (first < text.size() && isBlank(text[first]))
+        ++first;
+    if (first >= text.size())
+        return ModelFault::Empty;
+    if (text[first] != '<')
+        return notOfItsKind;
+    std::size_t opened = 0;
+    const std::string name = firstElementName(text, opened);
+    if (name.empty())
+        return notOfItsKind;
+    if (!root.empty() && name != root)
+        return notOfItsKind;
+    TiXmlDocument document;
+    if (scopelet::parseXmlText(document, text))
+        return ModelFault::None;
+    // A document whose first element is never closed was cut short.
+    const std::size_t rest = text.find('>', opened);
+    const bool closedAtOnce = rest != std::string::npos && rest > 0 && text[rest - 1] == '/';
+    if (!closedAtOnce && text.find("</" + name, opened) == std::string::npos)
+        return ModelFault::Truncated;
+    return ModelFault::Damaged;
+}
+
+ModelFault zipFault(const std::string& bytes)
+{
+    if (bytes.compare(0, 4, "PK\x03\x04") != 0)
+        return ModelFault::NotZippedCollada;
+    // The directory that ends every zip archive, within its last 64 kB and its own 22 bytes.
+    const std::size_t from = bytes.size() > 65557 ? bytes.size() - 65557 : 0;
+    if (bytes.find("PK\x05\x06", from) == std::string::npos)
+        return ModelFault::Truncated;
+    return ModelFault::None;
+}
+
+ModelFault pictureFault(const std::string& bytes)
+{
+    static const std::string kPng("\x89PNG\r\n\x1A\n", 8);
+    const std::size_t tail = bytes.size() > 32 ? bytes.size() - 32 : 0;
+    if (bytes.compare(0, kPng.size(), kPng) == 0)
+        return bytes.find("IEND", tail) == std::string::npos ? ModelFault::Truncated : ModelFault::None;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0)
+        return bytes.find("\xFF\xD9", tail) == std::string::npos ? ModelFault::Truncated : ModelFault::None;
+    return ModelFault::NotPicture;
+}
+
+wxString sentence(ModelFault fault)
+{
+    switch (fault) {
+    case ModelFault::Missing:
+        return _("The file \"%s\" is not there.");
+    case ModelFault::Empty:
+        return _("The file \"%s\" is empty.");
+    case ModelFault::Truncated:
+        return _("The file \"%s\" ends before its end.");
+    case ModelFault::NotCollada:
+        return _("The file \"%s\" is not a COLLADA document.");
+    case ModelFault::NotZippedCollada:
+        return _("The file \"%s\" is not a zipped COLLADA document.");
+    case ModelFault::NotScene:
+        return _("The file \"%s\" is not a scene file.");
+    case ModelFault::NotPicture:
+        return _("The file \"%s\" is not a picture.");
+    case ModelFault::Damaged:
+        return _("The file \"%s\" is damaged.");
+    case ModelFault::None:
+        break;
+    }
+    return _("The file \"%s\" could not be loaded.");
+}
+
+/// The loader's text with the path it may hold shortened to the file's name, without blanks or full stops
+/// at its end.
+std::string detail(std::string why, const std::string& path)
+{
+    const std::string name = fs::u8path(path).filename().u8string();
+    if (!path.empty() && path != name)
+        for (std::size_t at = why.find(path); at != std::string::npos; at = why.find(path, at + name.size()))
+            why.replace(at, path.size(), name);
+    while (!why.empty() && (why.back() == '.' || isBlank(why.back())))
+        why.pop_back();
+    return why;
+}
+
+} // namespace
+
+ModelFault modelFileFault(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(fs::u8path(path), error))
+        return ModelFault::Missing;
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in || !fs::is_regular_file(fs::u8path(path), error))
+        return ModelFault::None;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty())
+        return ModelFault::Empty;
+    std::string extension = fs::u8path(path).extension().u8string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    switch (modelTypeOf(path)) {
+    case ModelCollada:
+        return extension == ".zae" ? zipFault(bytes) : xmlFault(bytes, "COLLADA", ModelFault::NotCollada);
+    case ModelDotScene:
+        return xmlFault(bytes, "scene", ModelFault::NotScene);
+    case ModelOsm:
+        return xmlFault(bytes, {}, ModelFault::NotScene);
+    case ModelPicture:
+        return pictureFault(bytes);
+    default:
+        return ModelFault::None;
+    }
+}
+
+std::string modelFailure(const std::string& path, const std::string& shown, const std::string& why)
+{
+    const ModelFault fault = modelFileFault(path);
+    std::string text = wxString::Format(sentence(fault), wxString::FromUTF8(shown)).utf8_string();
+    const std::string loaderSaid = detail(why, path);
+    if (!loaderSaid.empty() && fault != ModelFault::Missing)
+        text += "\n" + wxString::Format(_("Details: %s."), wxString::FromUTF8(loaderSaid)).utf8_string();
+    return text;
+}
+
+} // namespace qem
