@@ -141,8 +141,6 @@ TiXmlElement* StopViewpoint::toXml() const
 
 void StopViewpoint::replaceProblem(scopelet::ProblemPtr replacement)
 {
-    if (ZovCore* engine = qem::runtime().engine.get(); engine && engine->problem == problem.get())
-        engine->problem = nullptr;
     problem = std::move(replacement);
 }
 
