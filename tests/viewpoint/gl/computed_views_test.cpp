@@ -322,10 +322,20 @@ std::string storedProblem(const std::string& document, const std::string& stop)
     return {};
 }
 
+/// A printed problem without the places (" entity0=\"0\"") the document writes beside an item's name: a
+/// problem an earlier version stored names the item's entity alone.
+std::string withoutPlaces(std::string problem)
+{
+    const std::string place = " entity0=\"0\"";
+    for (std::size_t at = problem.find(place); at != std::string::npos; at = problem.find(place, at))
+        problem.erase(at, place.size());
+    return problem;
+}
+
 // A problem that an earlier dialog stored for the duck (Size asked three quarters of the view, Orientation
-// the back side) keeps its values: it reads as stored, is written back the same, and computes as it stands in
-// the problem settings. Only opening the stop-viewpoint dialog on it rebuilds it with today's constraints,
-// the duck still included.
+// the back side) keeps its values: it reads as stored, is written back the same (the duck named as the item
+// and its entity's place), and computes as it stands in the problem settings. Only opening the stop-viewpoint
+// dialog on it rebuilds it with today's constraints, the duck still included.
 TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
 {
     qem::test::startGuiTests();
@@ -351,7 +361,9 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     };
     expectStored();
     const std::string written = qem::test::readFile(copy.dir.path() / "Pond" / "Pond.qem");
-    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    const std::string rewritten = storedProblem(copy.exhibition->toText(), "Yard");
+    EXPECT_EQ(withoutPlaces(rewritten), storedProblem(written, "Yard"));
+    EXPECT_NE(rewritten.find("object0=\"Duck\" entity0=\"0\""), std::string::npos) << rewritten;
     EXPECT_NE(storedProblem(written, "Yard"), "");
 
     SeededEngine engine(Evaluator::Geometric);
@@ -366,7 +378,7 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     ASSERT_EQ(computed.calls.size(), 1u);
     EXPECT_GT(computed.calls[0].quality, 0.0f);
     expectStored();
-    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), storedProblem(written, "Yard"));
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), rewritten);
 
     auto dialog = std::make_unique<DialogVOI>(copy.host, copy.exhibition.get(), qem::runtime().engineCamera,
                                               qem::runtime().view.firstPersonCamera,
