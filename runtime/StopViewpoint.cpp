@@ -10,7 +10,6 @@
 #include "SerializerKRD.h"
 #include "Snapshot.h"
 #include "ZOVProblem.h"
-#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -142,8 +141,6 @@ TiXmlElement* StopViewpoint::toXml() const
 
 void StopViewpoint::replaceProblem(scopelet::ProblemPtr replacement)
 {
-    if (ZovCore* engine = qem::runtime().engine.get(); engine && engine->problem == problem.get())
-        engine->problem = nullptr;
     problem = std::move(replacement);
 }
 

@@ -34,8 +34,7 @@ public:
     /// cannot be loaded.
     StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
                   const std::string& stopFolder);
-    /// Removes the marker with what hangs on it and frees the problem with everything it points to; the
-    /// engine record no longer points at it.
+    /// Removes the marker with what hangs on it and frees the problem with everything it points to.
     ~StopViewpoint();
     StopViewpoint(const StopViewpoint&) = delete;
     StopViewpoint& operator=(const StopViewpoint&) = delete;
@@ -73,10 +72,10 @@ public:
     Ogre::SceneNode* getMarker() const { return marker; }
 
     /// The stop's camera-composition problem, the viewpoint's for its whole life: the editor's viewpoint
-    /// computation edits it and hands it to the engine record, which never frees it.
+    /// computation edits it and passes it to the engine for each search and evaluation.
     ZOVProblem* getProblem() const { return problem.get(); }
-    /// Puts `replacement` in the problem's place and frees the problem; the engine record no longer points at
-    /// it. A stored problem that could not be read stays stored.
+    /// Puts `replacement` in the problem's place and frees the problem. A stored problem that could not be
+    /// read stays stored.
     void replaceProblem(scopelet::ProblemPtr replacement);
     /// The problem in memory becomes the one written: a stored problem that could not be read goes.
     void keepProblem();

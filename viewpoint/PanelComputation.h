@@ -29,8 +29,8 @@ class Camera;
 /// A search frames the computed camera for the user camera's view, or for the stop's 4:3 picture where that
 /// view is wider (qem::framingAspectRatio), so that the view found shows in the editor as in the picture.
 ///
-/// The panel owns none of what it is given. Every search and evaluation points the engine record at the
-/// panel's problem and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
+/// The panel owns none of what it is given. Every search and evaluation passes the panel's problem to the
+/// engine and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
 /// problem with at least one constraint and both position boxes, which the hosts see to by enabling the
 /// buttons only then. An engine failure is shown to the author in an error box over the panel's window and
 /// leaves the results as they were.

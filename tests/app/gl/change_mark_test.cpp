@@ -9,6 +9,7 @@
 #include "Exhibition.h"
 #include "FrameOSD.h"
 #include "FrameStop.h"
+#include "RenderGraph.h"
 #include "ScriptedBehaviourDialogs.h"
 
 #include "EngineOwnership.h"
@@ -72,6 +73,29 @@ protected:
         camera->getParentSceneNode()->setPosition(1.0f, 1.7f, 1.0f);
         frame->cameraComputed(camera, 0.9f);
     }
+
+    /// A left click on the tour graph where it shows the transition leaving the stop `from`.
+    void pressTransitionFrom(const std::string& from)
+    {
+        RenderGraph& graph = *frame->tourGraph;
+        for (int y = 0; y < 1000; y += 2)
+            for (int x = 0; x < 1000; x += 2) {
+                const StopInstance* source = graph.transitionAt({x, y}).first;
+                if (!source || source->getStopName() != from)
+                    continue;
+                const wxPoint at = graph.CalcScrolledPosition(wxPoint(x, y));
+                for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                    wxMouseEvent event(type);
+                    event.SetPosition(at);
+                    event.SetEventObject(&graph);
+                    event.SetId(graph.GetId());
+                    event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+                    graph.ProcessWindowEvent(event);
+                }
+                return;
+            }
+        ADD_FAILURE() << "the tour graph shows no transition from " << from;
+    }
 };
 
 struct Command
@@ -92,6 +116,7 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
     fs::create_directories(models);
     fs::copy_file(fs::path(exhibition().getFolder()) / "Sunset/sunset.png", models / "poster.png");
     const fs::path environment = qem::test::fixturesDir() / "player" / "one-camera.dae";
+    const fs::path duck = qem::test::fixturesDir() / "viewpoint" / "Pond" / "Duck" / "duck.dae";
 
     // clang-format off
     const Command commands[] = {
@@ -116,6 +141,11 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
             selectEntry(frame->m_listItems, "Vase");
             tick(frame->m_checkHideItem, true); }, true},
         {"a hidden item ticked hidden again", [&] { tick(frame->m_checkHideItem, true); }, false},
+        {"a hidden item shown", [&] { tick(frame->m_checkHideItem, false); }, true},
+        {"a model imported while a move is not saved", [&] {
+            qem::test::drag(item("Column"), 0.5f);
+            script({DialogAnswer::file(duck), DialogAnswer::text("Duck")});
+            clickButton(frame->m_buttonAddItem); }, true},
         {"an item removed, which saves", [&] {
             selectEntry(frame->m_listItems, "Placard copy");
             script({DialogAnswer::yes()});
@@ -157,6 +187,11 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
         {"a stop deleted, which saves", [&] {
             script({DialogAnswer::yes()});
             clickButton(frame->m_buttonDeleteStop); }, false},
+        {"a stop's behaviour deleted", [&] {
+            selectEntry(frame->m_listStops, "Sculptures");
+            ASSERT_GT(frame->m_listBehaviors->GetCount(), 0u);
+            frame->m_listBehaviors->SetSelection(0);
+            clickButton(frame->m_buttonDeleteBehavior); }, true},
         {"a tour created", [&] {
             toPage(WxQEMCMS::PageTours);
             script({DialogAnswer::text("Evening")});
@@ -184,6 +219,15 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
         {"a tour deleted", [&] {
             script({DialogAnswer::yes()});
             clickButton(frame->m_buttonDeleteTour); }, true},
+        {"a transition's action", [&] {
+            selectEntry(frame->m_listTours, "Sculptures");
+            frame->setBehaviourDialogs(std::make_unique<ScriptedBehaviourDialogs>(
+                std::initializer_list<Reply>{Reply::accept("", "7#Sculptures")}));
+            pressTransitionFrom("Hall"); }, true},
+        {"the transition given again as it was", [&] {
+            frame->setBehaviourDialogs(std::make_unique<ScriptedBehaviourDialogs>(
+                std::initializer_list<Reply>{Reply::accept("1#12.0", "7#Sculptures")}));
+            pressTransitionFrom("Hall"); }, false},
         {"a preview running every kind of action", [&] {
             clickButton(frame->m_buttonStartPreview);
             for (const char* action : {"8#Sculptures", "1#Bust", "2#Bust", "4#Vase", "3#Vase", "4#Lamp",

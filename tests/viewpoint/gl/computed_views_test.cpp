@@ -436,21 +436,19 @@ std::string storedProblem(const std::string& document, const std::string& stop)
     return {};
 }
 
-/// A stored problem as a document of an earlier version writes it: each target named by its entity alone,
-/// without the entity's place among its item's entities ("entity<i>") that this version adds.
-std::string withoutEntityPlaces(std::string problem)
+/// A printed problem without the places (" entity0=\"0\"") the document writes beside an item's name: a
+/// problem an earlier version stored names the item's entity alone.
+std::string withoutPlaces(std::string problem)
 {
-    for (std::size_t at = problem.find(" entity"); at != std::string::npos;
-         at = problem.find(" entity", at)) {
-        const std::size_t end = problem.find('"', problem.find('"', at) + 1);
-        problem.erase(at, end + 1 - at);
-    }
+    const std::string place = " entity0=\"0\"";
+    for (std::size_t at = problem.find(place); at != std::string::npos; at = problem.find(place, at))
+        problem.erase(at, place.size());
     return problem;
 }
 
 // A problem that an earlier dialog stored for the duck (Size asked three quarters of the view, Orientation
-// the back side) keeps its values: it reads as stored, is written back the same (its targets now with their
-// places in the duck), and computes as it stands in the problem settings. Only opening the stop-viewpoint
+// the back side) keeps its values: it reads as stored, is written back the same (the duck named as the item
+// and its entity's place), and computes as it stands in the problem settings. Only opening the stop-viewpoint
 // dialog on it rebuilds it with today's constraints, the duck still included.
 TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
 {
@@ -478,8 +476,8 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
     expectStored();
     const std::string written = qem::test::readFile(copy.dir.path() / "Pond" / "Pond.qem");
     const std::string rewritten = storedProblem(copy.exhibition->toText(), "Yard");
-    EXPECT_EQ(withoutEntityPlaces(rewritten), storedProblem(written, "Yard"));
-    EXPECT_NE(rewritten.find(R"(object0="Duck" entity0="0")"), std::string::npos) << rewritten;
+    EXPECT_EQ(withoutPlaces(rewritten), storedProblem(written, "Yard"));
+    EXPECT_NE(rewritten.find("object0=\"Duck\" entity0=\"0\""), std::string::npos) << rewritten;
     EXPECT_NE(storedProblem(written, "Yard"), "");
 
     SeededEngine engine(Evaluator::Geometric);
