@@ -51,7 +51,7 @@ struct MissedFile
     Why why = NotFound;
     /// For a run of files named alike (frames of an animated texture), the last of them, `count` in all,
     /// from `address`; empty for one file.
-    std::string last;
+    std::string last{};
     std::uint32_t count = 1;
 };
 

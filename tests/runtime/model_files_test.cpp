@@ -364,9 +364,11 @@ TEST_F(ModelFilesTest, AnAnimatedTextureOfAnyLengthFindsItsFramesAndNamesEachGap
                 UnorderedElementsAre(
                     "f_2.png to f_6.png in hall.material", "f_8.png to f_99997.png in hall.material",
                     "g_0.png to g_14.png in hall.material", "h_0.png to h_3999999998.png in hall.material"));
-    for (const MissedFile& run : files.missed)
-        if (run.address == "f_8.png")
+    for (const MissedFile& run : files.missed) {
+        if (run.address == "f_8.png") {
             EXPECT_EQ(run.count, 99990u);
+        }
+    }
 }
 
 TEST_F(ModelFilesTest, AnOFusionSceneFindsItsMeshesAndScriptsInItsLocations)
