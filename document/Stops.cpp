@@ -51,7 +51,8 @@ Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::strin
 {
     const std::string path = getFolderPath(exhibitionFolder);
     std::error_code error;
-    std::filesystem::create_directory(path, error);
+    // A document may come without its "Stops" folder (written by hand, or the empty folder deleted).
+    std::filesystem::create_directories(path, error);
     try {
         mViewpoint = std::make_unique<StopViewpoint>(stopsNode, exhibitionFolder, mFolder);
     } catch (...) {

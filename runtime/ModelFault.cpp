@@ -98,7 +98,7 @@ wxString sentence(ModelFault fault)
     case ModelFault::Empty:
         return _("The file \"%s\" is empty.");
     case ModelFault::Truncated:
-        return _("The file \"%s\" ends before its end.");
+        return _("The file \"%s\" is cut short.");
     case ModelFault::NotCollada:
         return _("The file \"%s\" is not a COLLADA document.");
     case ModelFault::NotZippedCollada:

@@ -13,7 +13,7 @@ enum class ModelFault
     None,             ///< the file looks whole and of its kind: its loader's reason is the one to give
     Missing,          ///< there is no such file
     Empty,            ///< nothing in it (or only blanks)
-    Truncated,        ///< it ends before its end: cut short in a copy or a download
+    Truncated,        ///< cut short, as by an interrupted copy or download
     NotCollada,       ///< a ".dae" that is no COLLADA document
     NotZippedCollada, ///< a ".zae" that is no zip archive
     NotScene,         ///< a ".scene" or ".osm" that is no scene file
@@ -27,7 +27,7 @@ enum class ModelFault
 ModelFault modelFileFault(const std::string& path);
 
 /// Why the model at `path` did not load, for the author: the sentence of its fault naming it as `shown`
-/// ("The file "…" ends before its end."), or without a fault "The file "…" could not be loaded."; then,
+/// ("The file "…" is cut short."), or without a fault "The file "…" could not be loaded."; then,
 /// on a line of its own, the loader's text `why` as a detail, the path in it shortened to the file's name,
 /// ending with one full stop (none for a missing file, which the sentence says all of). Translated.
 std::string modelFailure(const std::string& path, const std::string& shown, const std::string& why);

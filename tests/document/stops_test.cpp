@@ -138,6 +138,19 @@ TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
     EXPECT_EQ(stops->findByMarker(nullptr), nullptr);
 }
 
+// A document whose folder has lost its (empty) "Stops" folder, or was written by hand without one, still
+// gets a folder for each new stop: its thumbnail and page are written there.
+TEST_F(StopsTest, ANewStopOfADocumentWithoutAStopsFolderGetsItsFolder)
+{
+    read("<stops />", &listener);
+    ASSERT_FALSE(fs::exists(showFolder() / "Stops"));
+
+    Stop* nook = stops->createStop("Nook", exhibition());
+    ASSERT_NE(nook, nullptr);
+    EXPECT_EQ(nook->getFolder(), "Stops/Nook");
+    EXPECT_TRUE(fs::is_directory(nook->getFolderPath(exhibition())));
+}
+
 TEST_F(StopsTest, RemovingAStopDeletesItsFolderAndThenReportsIt)
 {
     makeNewList();
