@@ -147,12 +147,7 @@ void StopViewpoint::replaceProblem(scopelet::ProblemPtr replacement)
 void StopViewpoint::keepProblem()
 {
     unreadProblem.reset();
-}
-
-const std::string& StopViewpoint::noFailure()
-{
-    static const std::string none;
-    return none;
+    unreadReason.clear();
 }
 
 void StopViewpoint::setFromCamera(const std::string& exhibitionFolder)

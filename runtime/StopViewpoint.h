@@ -80,7 +80,7 @@ public:
     /// The problem in memory becomes the one written: a stored problem that could not be read goes.
     void keepProblem();
     /// Why the stored problem could not be read; empty when it was read, or once it has gone (keepProblem).
-    const std::string& problemFailure() const { return unreadProblem ? unreadReason : noFailure(); }
+    const std::string& problemFailure() const { return unreadReason; }
 
 private:
     explicit StopViewpoint(Ogre::SceneNode* parent);
@@ -99,8 +99,8 @@ private:
     scopelet::ProblemPtr problem;
     /// The stored problem that could not be read, written back in its place until keepProblem.
     std::unique_ptr<TiXmlElement> unreadProblem;
+    /// Why unreadProblem could not be read; empty without one.
     std::string unreadReason;
-    static const std::string& noFailure();
 };
 
 namespace qem {
