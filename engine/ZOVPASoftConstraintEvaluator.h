@@ -55,9 +55,9 @@ SCOPELET_EXPORT int liveMeasures();
 SCOPELET_EXPORT void loadOffScreenMaterials();
 
 /// The shared off-screen camera of the scene manager, on its node: the existing one when there is one (put
-/// back on its node, or a new one of that name, when a scene reset has taken it off), else a new one. Its node
-/// stands outside the scene graph, so that nothing that walks the scene (an export of the whole scene, the
-/// editor's own view) ever meets it.
+/// back on its node, or a new one of that name, when a scene reset has taken it off), else a new one. Its
+/// node stands outside the scene graph, so that nothing that walks the scene (an export of the whole scene,
+/// the editor's own view) ever meets it.
 SCOPELET_EXPORT Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager);
 
 /// A render texture the measures draw into, with its one viewport and a memory copy of its size and format.
@@ -133,8 +133,8 @@ protected:
     /// Takes the surface as the measure's render texture, viewport and memory copy.
     void adopt(scopelet::RenderSurface surface);
 
-    /// Remembers the entity's materials and hides its bounding box when its node shows it; an entity whose box
-    /// is not shown now is not shown by restore either.
+    /// Remembers the entity's materials and hides its bounding box when its node shows it; an entity whose
+    /// box is not shown now is not shown by restore either.
     void saveAndHide(Ogre::Entity* entity);
     /// Gives the whole entity the named off-screen material (looked up in every resource group).
     void setOffScreenMaterial(Ogre::Entity* entity, const std::string& material);

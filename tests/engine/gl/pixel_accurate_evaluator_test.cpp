@@ -333,7 +333,8 @@ TEST_F(PixelAccurateEvaluatorTest, ARenderingThatFailsGivesTheTargetBack)
         {"occlusion", [&] { return std::make_unique<PAOcclusionEvaluator>(sm, 400, 300); }},
         {"in view", [&] { return std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300); }},
         {"separation", [&] { return std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300); }},
-        {"relative", [&] { return std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT); }},
+        {"relative",
+         [&] { return std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

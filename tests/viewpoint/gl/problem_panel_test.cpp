@@ -178,6 +178,41 @@ TEST_F(ProblemPanel, BoundFieldsStoreNumbersAndRestoreText)
     EXPECT_EQ(listener.calls, told) << "leaving a field or taking the scene's bounds tells nobody";
 }
 
+// Going through the fields without changing them changes nothing: each keeps the stored value with the digits
+// beyond the two it shows, and so does a field given again the text it shows. A number the author types is
+// stored as typed.
+TEST_F(ProblemPanel, FieldsLeftAsShownKeepTheStoredDigits)
+{
+    owned.problem.positionBox->setExtents(Ogre::Vector3(-3.07302f, 0.0f, -1.23456f),
+                                          Ogre::Vector3(3.4483f, 2.71828f, 9.87654f));
+    owned.problem.minFOVy = 0.785398f;
+    const Ogre::AxisAlignedBox position = *owned.problem.positionBox;
+    const Ogre::AxisAlignedBox lookAt = *owned.problem.lookAtBox;
+    PanelProblem* panel = open();
+    for (wxTextCtrl* field :
+         {panel->m_textCtrlPositionMinX, panel->m_textCtrlPositionMinY, panel->m_textCtrlPositionMinZ,
+          panel->m_textCtrlPositionMaxX, panel->m_textCtrlPositionMaxY, panel->m_textCtrlPositionMaxZ,
+          panel->m_textCtrlLookAtMinX, panel->m_textCtrlLookAtMinY, panel->m_textCtrlLookAtMinZ,
+          panel->m_textCtrlLookAtMaxX, panel->m_textCtrlLookAtMaxY, panel->m_textCtrlLookAtMaxZ,
+          panel->m_textCtrlRollMin, panel->m_textCtrlRollMax, panel->m_textCtrlFovMin,
+          panel->m_textCtrlFovMax})
+        leave(field);
+    EXPECT_EQ(*owned.problem.positionBox, position);
+    EXPECT_EQ(*owned.problem.lookAtBox, lookAt);
+    EXPECT_EQ(owned.problem.minFOVy, 0.785398f);
+
+    type(panel->m_textCtrlPositionMaxX, "3.45");
+    leave(panel->m_textCtrlPositionMaxX);
+    EXPECT_EQ(owned.problem.positionBox->getMaximum().x, 3.4483f) << "the text it showed stands for it";
+    type(panel->m_textCtrlPositionMaxX, "3.5");
+    leave(panel->m_textCtrlPositionMaxX);
+    EXPECT_EQ(owned.problem.positionBox->getMaximum().x, 3.5f);
+    EXPECT_EQ(owned.problem.positionBox->getMinimum().x, -3.07302f) << "the other corner keeps its digits";
+    type(panel->m_textCtrlFovMin, "0.8");
+    leave(panel->m_textCtrlFovMin);
+    EXPECT_EQ(owned.problem.minFOVy, 0.8f);
+}
+
 TEST_F(ProblemPanel, ListChangesAreToldOnceEach)
 {
     addSize("B", "table");
