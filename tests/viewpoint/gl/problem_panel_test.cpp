@@ -2,6 +2,7 @@
 // constraint lines, its bound fields, what it tells its listener, Add, Remove and Edit through the constraint
 // dialog, what it frees, and the highlight markers of selected targets.
 
+#include "ProblemFields.h"
 #include "ExpertScene.h"
 #include "ScriptedDialogs.h"
 #include "ViewpointScene.h"
@@ -189,13 +190,7 @@ TEST_F(ProblemPanel, FieldsLeftAsShownKeepTheStoredDigits)
     const Ogre::AxisAlignedBox position = *owned.problem.positionBox;
     const Ogre::AxisAlignedBox lookAt = *owned.problem.lookAtBox;
     PanelProblem* panel = open();
-    for (wxTextCtrl* field :
-         {panel->m_textCtrlPositionMinX, panel->m_textCtrlPositionMinY, panel->m_textCtrlPositionMinZ,
-          panel->m_textCtrlPositionMaxX, panel->m_textCtrlPositionMaxY, panel->m_textCtrlPositionMaxZ,
-          panel->m_textCtrlLookAtMinX, panel->m_textCtrlLookAtMinY, panel->m_textCtrlLookAtMinZ,
-          panel->m_textCtrlLookAtMaxX, panel->m_textCtrlLookAtMaxY, panel->m_textCtrlLookAtMaxZ,
-          panel->m_textCtrlRollMin, panel->m_textCtrlRollMax, panel->m_textCtrlFovMin,
-          panel->m_textCtrlFovMax})
+    for (wxTextCtrl* field : qem::test::problemNumberFields(*panel))
         leave(field);
     EXPECT_EQ(*owned.problem.positionBox, position);
     EXPECT_EQ(*owned.problem.lookAtBox, lookAt);
