@@ -99,7 +99,7 @@ void ProblemSettingsDialog::cameraComputed(Ogre::Camera* camera, float quality)
             }))
             continue;
         ItemConstraints item;
-        item.name = names.of(entity);
+        item.name = names.itemOf(entity);
         item.occlusion = occlusion;
         for (const auto& other : problem->constraints)
             if (other.second->type == ZOV_IN_VIEW_VOLUME && !other.second->targets.empty() &&

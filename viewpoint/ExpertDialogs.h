@@ -32,7 +32,7 @@ namespace qem {
 /// "ZOV Problem Settings": the computation panel beside the problem panel over one stop's problem, and under
 /// them, after a search whose view leaves an item the problem asks to see unhidden hidden or cut, what the
 /// stop-viewpoint dialog says of it (qem::viewWarning): which item, how much of it is hidden. The items are
-/// those the problem's occlusion constraints target, named by their items, each with the in-view
+/// those the problem's occlusion constraints target, each named as the item it belongs to, with the in-view
 /// constraints on the same entity. Reports of the panel go on to `listener` (may be none).
 class ProblemSettingsDialog : public wxDialog, private ListenerComputation
 {
