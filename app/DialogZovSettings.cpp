@@ -1,5 +1,6 @@
 #include "DialogZovSettings.h"
 
+#include "FormKit.h"
 #include "PanelSolverEvaluator.h"
 
 #include <wx/button.h>
@@ -26,8 +27,12 @@ DialogZovSettings::DialogZovSettings(wxWindow* parent, ZovCore* engine, Ogre::Sc
 {
     box = new wxStaticBoxSizer(wxHORIZONTAL, this, wxEmptyString);
     panel = makeSolverEvaluatorPanel(box->GetStaticBox(), engine, sceneManager);
-    if (panel)
+    if (panel) {
+        // The panel was made 250 pixels wide before its controls: it asks for the height they take, or the
+        // dialog fitted to it would cut the evaluator's choice off.
+        qem::forms::setMinSizeFitting(panel, wxSize(250, 0));
         box->Add(panel, 1, wxEXPAND | wxALL, 5);
+    }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(box, 1, wxEXPAND, 0);
     // Every change reaches the engine at once, so closing is all there is to do.

@@ -118,6 +118,47 @@ private:
     std::vector<bool> wasVisible;
 };
 
+/// The view volume of a camera as a closed solid in the scene while it lives, named "Frustum" and drawn in
+/// "ZOV_OSR_InViewVolume_Frustum": however the measure ends, it leaves the scene with its node.
+class ViewVolume
+{
+public:
+    ViewVolume(Ogre::SceneManager* sceneManager, const Ogre::Frustum::Corners& corners)
+        : sceneManager(sceneManager)
+    {
+        volume = sceneManager->createManualObject("Frustum");
+        try {
+            volume->begin("ZOV_OSR_InViewVolume_Frustum", Ogre::RenderOperation::OT_TRIANGLE_LIST,
+                          Ogre::RGN_AUTODETECT);
+            for (const Ogre::Vector3& corner : corners)
+                volume->position(corner);
+            static const Ogre::uint32 triangles[] = {0, 1, 2, 2, 3, 0, 0, 3, 4, 4, 3, 7, 1, 5, 2, 2, 5, 6,
+                                                     4, 5, 0, 5, 1, 0, 3, 2, 6, 6, 7, 3, 4, 5, 6, 6, 4, 7};
+            for (Ogre::uint32 index : triangles)
+                volume->index(index);
+            volume->end();
+            node = sceneManager->getRootSceneNode()->createChildSceneNode();
+            node->attachObject(volume);
+        } catch (...) {
+            sceneManager->destroyManualObject(volume);
+            throw;
+        }
+    }
+    ~ViewVolume()
+    {
+        node->detachAllObjects();
+        sceneManager->destroyManualObject(volume);
+        sceneManager->destroySceneNode(node);
+    }
+    ViewVolume(const ViewVolume&) = delete;
+    ViewVolume& operator=(const ViewVolume&) = delete;
+
+private:
+    Ogre::SceneManager* sceneManager;
+    Ogre::ManualObject* volume = nullptr;
+    Ogre::SceneNode* node = nullptr;
+};
+
 } // namespace
 
 // ---- InViewVolume
@@ -138,22 +179,11 @@ void PAInViewVolumeEvaluator::setupRenderTarget(Ogre::SceneManager* sceneManager
 float PAInViewVolumeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
 {
     Ogre::Entity* target = firstEntity(targets);
-    saveAndHide(target);
+    Rendering rendering(*this);
+    rendering.take(target);
 
     // The evaluated camera's view volume as a closed solid, drawn where the target lies inside it.
-    const Ogre::Frustum::Corners& corners = evaluated->camera->getWorldSpaceCorners();
-    Ogre::ManualObject* volume = sceneManager->createManualObject("Frustum");
-    volume->begin("ZOV_OSR_InViewVolume_Frustum", Ogre::RenderOperation::OT_TRIANGLE_LIST,
-                  Ogre::RGN_AUTODETECT);
-    for (const Ogre::Vector3& corner : corners)
-        volume->position(corner);
-    static const Ogre::uint32 triangles[] = {0, 1, 2, 2, 3, 0, 0, 3, 4, 4, 3, 7, 1, 5, 2, 2, 5, 6,
-                                             4, 5, 0, 5, 1, 0, 3, 2, 6, 6, 7, 3, 4, 5, 6, 6, 4, 7};
-    for (Ogre::uint32 index : triangles)
-        volume->index(index);
-    volume->end();
-    Ogre::SceneNode* volumeNode = sceneManager->getRootSceneNode()->createChildSceneNode();
-    volumeNode->attachObject(volume);
+    const ViewVolume volume(sceneManager, evaluated->camera->getWorldSpaceCorners());
 
     setOffScreenMaterial(target, "ZOV_OSR_InViewVolume");
     follow(evaluated);
@@ -192,10 +222,6 @@ float PAInViewVolumeEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTar
     node->rotate(camera->getDerivedRight(), Ogre::Degree(-180), Ogre::Node::TS_WORLD);
     look();
 
-    volumeNode->detachAllObjects();
-    sceneManager->destroyManualObject(volume);
-    sceneManager->destroySceneNode(volumeNode);
-    restore(target);
     return scopelet::inViewShare(counts);
 }
 
@@ -275,7 +301,8 @@ void PAOcclusionEvaluator::setupMaterialScheme()
 float PAOcclusionEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget*>* targets)
 {
     Ogre::Entity* target = firstEntity(targets);
-    saveAndHide(target);
+    Rendering rendering(*this);
+    rendering.take(target);
     setOffScreenMaterial(target, "ZOV_OSR_Occlusion");
     follow(evaluated);
     // Under the blue scheme every opaque object in view is drawn, blended, and only where it covers the
@@ -290,7 +317,7 @@ float PAOcclusionEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZOVTarget
             scissor.emplace(camera->getSceneManager(), pixels);
         render(renderTexture, viewport, scopelet::offscreen::BLUE_SCHEME);
     }
-    restore(target);
+    rendering.giveBack();
     return scopelet::scanOcclusion(readPixels());
 }
 
@@ -316,8 +343,9 @@ float PAScreenSeparationEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZO
 {
     Ogre::Entity* first = firstEntity(targets);
     Ogre::Entity* second = secondEntity(targets);
-    saveAndHide(first);
-    saveAndHide(second);
+    Rendering rendering(*this);
+    rendering.take(first);
+    rendering.take(second);
     follow(evaluated);
 
     setOffScreenMaterial(first, "ZOV_OSR_ScreenSeparationFirstPassZero");
@@ -328,8 +356,7 @@ float PAScreenSeparationEvaluator::evaluate(ZOVCamera* evaluated, std::vector<ZO
     setOffScreenMaterial(second, "ZOV_OSR_ScreenSeparationSecond");
     render(renderTexture, viewport, NULL_SCHEME);
 
-    restore(first);
-    restore(second);
+    rendering.giveBack();
     return scopelet::scanScreenSeparation(readPixels());
 }
 
@@ -349,8 +376,9 @@ float PARelativeSpatialLocationEvaluator::evaluate(ZOVCamera* evaluated, std::ve
     ZOVTarget* secondTarget = (*targets)[1];
     Ogre::Entity* first = firstTarget->getOgreEntity();
     Ogre::Entity* second = secondTarget->getOgreEntity();
-    saveAndHide(first);
-    saveAndHide(second);
+    Rendering rendering(*this);
+    rendering.take(first);
+    rendering.take(second);
     follow(evaluated);
 
     const char* firstMaterial = "ZOV_OSR_RelativeHorizontalFirst";
@@ -380,8 +408,7 @@ float PARelativeSpatialLocationEvaluator::evaluate(ZOVCamera* evaluated, std::ve
     setOffScreenMaterial(first, firstMaterial);
     setOffScreenMaterial(second, secondMaterial);
     render(renderTexture, viewport, NULL_SCHEME);
-    restore(first);
-    restore(second);
+    rendering.giveBack();
     const bool mirrored = descriptor == RSD_RIGHT || descriptor == RSD_BELOW || descriptor == RSD_BEHIND;
     const float share = scopelet::scanRelativeLocation(readPixels(), mirrored);
     camera->setProjectionType(Ogre::PT_PERSPECTIVE);

@@ -13,11 +13,12 @@ class ZOVConstraint;
 /// Orientation keeps the bounding-box measures of the geometric evaluator. The lazy fitness, the plain score
 /// and the random start cameras are the base's; a camera may stand only inside the problem's position box.
 ///
-/// Everything it renders with lives in the caller's scene manager, texture manager and material manager and
-/// stays there after the computation: the off-screen camera "ZOVOffScreenCamera", the render textures (made
-/// once per name, then reused with the size they were made with) and one technique per material and scheme.
-/// The measures live from a set-up to the clean-up, which destroys them. Progress notes go to standard
-/// output.
+/// Everything it renders with lives in the caller's scene manager, texture manager and material manager: the
+/// off-screen camera "ZOVOffScreenCamera" and the render textures (made once per name, then reused with the
+/// size they were made with) stay for the next computation; the technique each material gets per scheme, and
+/// the camera's place in the scene graph, last as long as the measures (ZOVPASoftConstraintEvaluator.h), so
+/// that after the computation the materials and the scene are as the caller had them. The measures live from
+/// a set-up to the clean-up, which destroys them. Progress notes go to standard output.
 class SCOPELET_EXPORT PixelAccurateEvaluator : public ZOVCameraEvaluator
 {
 public:

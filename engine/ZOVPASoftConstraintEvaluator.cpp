@@ -18,11 +18,65 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 
+#include <OgreRoot.h>
+
+#include <algorithm>
 #include <iostream>
+#include <set>
+#include <vector>
 
 namespace scopelet {
 
 namespace {
+
+/// A technique addSchemeTechniques added, by its material's handle (the material may go meanwhile).
+struct AddedTechnique
+{
+    Ogre::ResourceHandle material;
+    Ogre::Technique* technique;
+};
+
+/// What the pixel measures change outside their own objects while any of them lives, to be put back when the
+/// last one goes: the techniques added to the materials, and the scene managers whose graph holds the
+/// off-screen camera's node.
+struct Borrowed
+{
+    int measures = 0;
+    std::vector<AddedTechnique> techniques;
+    std::set<Ogre::SceneManager*> cameraNodes;
+};
+
+Borrowed& borrowed()
+{
+    static Borrowed state;
+    return state;
+}
+
+/// Whether the scene manager is still one of the renderer's (a reset of the program may have destroyed it).
+bool alive(Ogre::SceneManager* sceneManager)
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!root)
+        return false;
+    for (const auto& entry : root->getSceneManagers())
+        if (entry.second == sceneManager)
+            return true;
+    return false;
+}
+
+/// Takes the off-screen camera's node out of each scene graph it was put into: the camera and its node stay
+/// for the next computation, outside what anyone walks.
+void takeCameraNodesOut()
+{
+    for (Ogre::SceneManager* sceneManager : borrowed().cameraNodes) {
+        if (!alive(sceneManager) || !sceneManager->hasSceneNode(offscreen::CAMERA_NODE))
+            continue;
+        Ogre::SceneNode* node = sceneManager->getSceneNode(offscreen::CAMERA_NODE);
+        if (Ogre::Node* parent = node->getParent())
+            parent->removeChild(node);
+    }
+    borrowed().cameraNodes.clear();
+}
 
 bool hasTechniqueOfScheme(const Ogre::Material& material, const std::string& scheme)
 {
@@ -78,9 +132,41 @@ void addSchemeTechniques(SchemeVariant variant)
         Ogre::Technique* technique = material->createTechnique();
         technique->setSchemeName(scheme);
         fillPass(*technique->createPass(), variant, transparent);
+        borrowed().techniques.push_back({material->getHandle(), technique});
         if (material->isLoaded())
             material->compile(); // a loaded material draws only with the techniques it compiled
     }
+}
+
+void removeSchemeTechniques()
+{
+    std::vector<AddedTechnique> added;
+    added.swap(borrowed().techniques);
+    auto* materials = Ogre::MaterialManager::getSingletonPtr();
+    if (!materials)
+        return;
+    std::vector<Ogre::MaterialPtr> changed;
+    for (const AddedTechnique& entry : added) {
+        Ogre::MaterialPtr material =
+            Ogre::static_pointer_cast<Ogre::Material>(materials->getByHandle(entry.material));
+        if (!material)
+            continue;
+        const auto& techniques = material->getTechniques();
+        const auto found = std::find(techniques.begin(), techniques.end(), entry.technique);
+        if (found == techniques.end())
+            continue;
+        material->removeTechnique(static_cast<unsigned short>(found - techniques.begin()));
+        if (std::find(changed.begin(), changed.end(), material) == changed.end())
+            changed.push_back(material);
+    }
+    for (const Ogre::MaterialPtr& material : changed)
+        if (material->isLoaded())
+            material->compile(); // as it was compiled before the techniques came
+}
+
+int liveMeasures()
+{
+    return borrowed().measures;
 }
 
 void loadOffScreenMaterials()
@@ -99,12 +185,17 @@ Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager)
     if (!camera->getParentSceneNode()) {
         // A new camera, or one whose node a cleared scene took away; a node of that name that a reset left
         // behind is taken again rather than made twice.
-        Ogre::SceneNode* node =
-            sceneManager->hasSceneNode(offscreen::CAMERA_NODE)
-                ? sceneManager->getSceneNode(offscreen::CAMERA_NODE)
-                : sceneManager->getRootSceneNode()->createChildSceneNode(offscreen::CAMERA_NODE);
+        Ogre::SceneNode* node = sceneManager->hasSceneNode(offscreen::CAMERA_NODE)
+                                    ? sceneManager->getSceneNode(offscreen::CAMERA_NODE)
+                                    : sceneManager->createSceneNode(offscreen::CAMERA_NODE);
         node->attachObject(camera);
     }
+    // The node is posed in world terms, which takes a place in the graph; it leaves the graph again with the
+    // last measure.
+    Ogre::SceneNode* node = camera->getParentSceneNode();
+    if (!node->getParent())
+        sceneManager->getRootSceneNode()->addChild(node);
+    borrowed().cameraNodes.insert(sceneManager);
     cameraNode(camera); // the vertical yaw axis, as every posed camera has it
     return camera;
 }
@@ -143,9 +234,38 @@ RenderSurface renderSurface(const std::string& name, int width, int height, Ogre
 
 } // namespace scopelet
 
+ZOVPASoftConstraintEvaluator::ZOVPASoftConstraintEvaluator()
+{
+    ++scopelet::borrowed().measures;
+}
+
 ZOVPASoftConstraintEvaluator::~ZOVPASoftConstraintEvaluator()
 {
     std::cout << "Cleaning up." << std::endl;
+    // The last measure puts back what the measures changed to render: nothing of theirs stays in the
+    // materials an export reads, nor in the scene graph it walks.
+    if (--scopelet::borrowed().measures == 0) {
+        scopelet::removeSchemeTechniques();
+        scopelet::takeCameraNodesOut();
+    }
+}
+
+ZOVPASoftConstraintEvaluator::Rendering::~Rendering()
+{
+    giveBack();
+}
+
+void ZOVPASoftConstraintEvaluator::Rendering::take(Ogre::Entity* entity)
+{
+    measure.saveAndHide(entity);
+    taken.push_back(entity);
+}
+
+void ZOVPASoftConstraintEvaluator::Rendering::giveBack()
+{
+    for (Ogre::Entity* entity : taken)
+        measure.restore(entity);
+    taken.clear();
 }
 
 void ZOVPASoftConstraintEvaluator::setUp(Ogre::SceneManager* sceneManager, int width, int height)
@@ -171,6 +291,9 @@ void ZOVPASoftConstraintEvaluator::saveAndHide(Ogre::Entity* entity)
     if (node && node->getShowBoundingBox()) {
         hiddenBoxes[entity] = true;
         node->showBoundingBox(false);
+    } else {
+        // A box hidden since an earlier rendering stays hidden.
+        hiddenBoxes.erase(entity);
     }
 }
 
@@ -224,11 +347,12 @@ scopelet::PixelImage ZOVPASoftConstraintEvaluator::renderAlone(ZOVCamera* evalua
                                                                const std::string& material,
                                                                const char* scheme)
 {
-    saveAndHide(entity);
+    Rendering rendering(*this);
+    rendering.take(entity);
     setOffScreenMaterial(entity, material);
     follow(evaluated);
     render(renderTexture, viewport, scheme);
-    restore(entity);
+    rendering.giveBack();
     return readPixels();
 }
 

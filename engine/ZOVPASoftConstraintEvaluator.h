@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class Camera;
@@ -34,8 +35,19 @@ enum class SchemeVariant
 
 /// Gives every material the material manager holds a technique of the variant's scheme, unless it already has
 /// one (its own, from its script, or one added by an earlier measure): Ogre draws with the first technique of
-/// the active scheme, so a second one would never be used.
+/// the active scheme, so a second one would never be used. Each technique added is remembered until
+/// removeSchemeTechniques takes it away again.
 SCOPELET_EXPORT void addSchemeTechniques(SchemeVariant variant);
+
+/// Takes every technique addSchemeTechniques added out of its material again, so that each material is as its
+/// script or its maker left it: whoever reads a material's techniques afterwards (an export that writes its
+/// last one) finds none of the measures'. The last pixel measure to go calls it. Materials that have gone
+/// meanwhile are passed over.
+SCOPELET_EXPORT void removeSchemeTechniques();
+
+/// The number of pixel measures alive in the process. While there is one, the materials hold the techniques
+/// the measures draw with; when the last one goes, they are taken away (removeSchemeTechniques).
+SCOPELET_EXPORT int liveMeasures();
 
 /// Initialises the resource group offscreen::MEDIA_GROUP when it is declared and not yet initialised, which
 /// parses the measures' material scripts and compiles their shaders. Every measure calls it as it is made;
@@ -43,7 +55,9 @@ SCOPELET_EXPORT void addSchemeTechniques(SchemeVariant variant);
 SCOPELET_EXPORT void loadOffScreenMaterials();
 
 /// The shared off-screen camera of the scene manager, on its node: the existing one when there is one (put
-/// back on its node, or a new one of that name, when a scene reset has taken it off), else a new one.
+/// back on its node, or a new one of that name, when a scene reset has taken it off), else a new one. Its
+/// node stands outside the scene graph, so that nothing that walks the scene (an export of the whole scene,
+/// the editor's own view) ever meets it.
 SCOPELET_EXPORT Ogre::Camera* offScreenCamera(Ogre::SceneManager* sceneManager);
 
 /// A render texture the measures draw into, with its one viewport and a memory copy of its size and format.
@@ -72,7 +86,8 @@ SCOPELET_EXPORT RenderSurface renderSurface(const std::string& name, int width, 
 class SCOPELET_EXPORT ZOVPASoftConstraintEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:
-    /// Writes "Cleaning up."; the memory copy goes with the measure.
+    /// Writes "Cleaning up."; the memory copy goes with the measure. The last measure alive takes the scheme
+    /// techniques out of the materials again (scopelet::removeSchemeTechniques).
     ~ZOVPASoftConstraintEvaluator() override;
     ZOVPASoftConstraintEvaluator(const ZOVPASoftConstraintEvaluator&) = delete;
     ZOVPASoftConstraintEvaluator& operator=(const ZOVPASoftConstraintEvaluator&) = delete;
@@ -88,7 +103,29 @@ public:
     Ogre::Camera* getCamera() const { return camera; }
 
 protected:
-    ZOVPASoftConstraintEvaluator() = default;
+    /// Counts the measure among those alive (scopelet::liveMeasures).
+    ZOVPASoftConstraintEvaluator();
+
+    /// The targets of one rendering, given back as they were however the rendering ends: every entity that
+    /// `take` saved and hid gets its materials and its shown box back when the scope goes (a rendering that
+    /// fails on the way included).
+    class Rendering
+    {
+    public:
+        explicit Rendering(ZOVPASoftConstraintEvaluator& measure) : measure(measure) {}
+        ~Rendering();
+        Rendering(const Rendering&) = delete;
+        Rendering& operator=(const Rendering&) = delete;
+
+        /// Saves the entity's materials and hides its box (saveAndHide).
+        void take(Ogre::Entity* entity);
+        /// Gives every entity taken back now (restore), in the order taken.
+        void giveBack();
+
+    private:
+        ZOVPASoftConstraintEvaluator& measure;
+        std::vector<Ogre::Entity*> taken;
+    };
 
     /// The two set-up steps, in the constructor of each measure: the render target, then the scheme.
     void setUp(Ogre::SceneManager* sceneManager, int width, int height);
@@ -96,7 +133,8 @@ protected:
     /// Takes the surface as the measure's render texture, viewport and memory copy.
     void adopt(scopelet::RenderSurface surface);
 
-    /// Remembers the entity's materials and hides its bounding box when its node shows it.
+    /// Remembers the entity's materials and hides its bounding box when its node shows it; an entity whose
+    /// box is not shown now is not shown by restore either.
     void saveAndHide(Ogre::Entity* entity);
     /// Gives the whole entity the named off-screen material (looked up in every resource group).
     void setOffScreenMaterial(Ogre::Entity* entity, const std::string& material);

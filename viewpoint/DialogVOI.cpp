@@ -15,7 +15,6 @@
 
 #include "ConstraintFactory.h"
 #include "EngineOwnership.h"
-#include "PixelAccurateEvaluator.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -89,6 +88,10 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, this);
     panel->setSimpleMode();
+    panel->setBeforeSearch([this] {
+        if (!problemFollowsLists)
+            rebuildProblem();
+    });
     m_sizerComputation->Add(panel, 1, wxEXPAND, 0);
     m_panelComputation->Layout();
     // This toolkit's fonts make the panel wider than the design's 250 pixels ("Compute Viewpoint" is wider
@@ -212,7 +215,10 @@ void DialogVOI::loadFromProblem(ZOVProblem* loaded)
     }
     m_listBoxAvailable->SetSelection(wxNOT_FOUND);
     m_listBoxIncluded->SetSelection(wxNOT_FOUND);
-    rebuildProblem();
+    // Opening the dialog only reads the problem: it is written anew at the author's first change of the
+    // lists, or when a computation needs it to follow the items as they stand, and not before.
+    problemFollowsLists = false;
+    updateButtons();
 }
 
 void DialogVOI::onZoneChanged()
@@ -303,6 +309,7 @@ void DialogVOI::rebuildProblem()
 {
     if (!problem)
         return;
+    problemFollowsLists = true;
     scopelet::releaseConstraints(*problem);
 
     // The camera stands anywhere in the environment, or at eye height over a cell's floor.
@@ -389,46 +396,24 @@ std::vector<qem::ItemInView> DialogVOI::includedItemsInView(Ogre::Camera* camera
     std::vector<qem::ItemInView> items;
     if (!problem || !engine || !engine->evaluator || !camera)
         return items;
-    const std::string failure = qem::engineFailure([&] {
-        // The geometric evaluator measures boxes and rays: what it finds wrong with an item is measured again
-        // on renderings, which say how much.
-        const bool rendered = dynamic_cast<PixelAccurateEvaluator*>(engine->evaluator) != nullptr;
-        qem::Evaluation evaluation(engine->evaluator, problem);
-        ZOVCamera view(camera);
-        const auto constraint = [this](const std::string& id) -> const ZOVConstraint* {
-            const auto found = problem->constraints.find(id);
-            return found == problem->constraints.end() ? nullptr : found->second;
-        };
-        for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
-            const ItemConstraintIds ids{int(i)};
-            const ZOVConstraint* occlusion = constraint(ids.occlusion);
-            std::vector<const ZOVConstraint*> inView;
-            for (std::size_t entity = 0; constraint(ids.inViewOf(entity)); ++entity)
-                inView.push_back(constraint(ids.inViewOf(entity)));
-            // Every included item has its constraints since the last rebuild, which every computation
-            // follows.
-            if (!occlusion || inView.empty())
-                continue;
-            // The raw value of a constraint's measure, as the search had it before the constraint's range.
-            const auto measured = [&view](const ZOVConstraint* constraint) {
-                std::vector<ZOVTarget*> targets = constraint->targets;
-                return constraint->softEvaluator ? constraint->softEvaluator->evaluate(&view, &targets)
-                                                 : 0.0f;
-            };
-            qem::ItemInView item;
-            item.name = itemAt(m_listBoxIncluded, int(i))->getName();
-            item.hidden = measured(occlusion);
-            for (const ZOVConstraint* constraint : inView)
-                item.inView = std::min(item.inView, measured(constraint));
-            if (!rendered && !qem::showsWhole(item)) {
-                std::vector<Ogre::Entity*> parts;
-                for (const ZOVConstraint* constraint : inView)
-                    parts.push_back(constraint->targets.front()->entity);
-                item = qem::renderedInView(item.name, camera, occlusion->targets.front()->entity, parts);
-            }
-            items.push_back(item);
-        }
-    });
+    // Every included item has its constraints since the last rebuild, which every computation follows.
+    const auto constraint = [this](const std::string& id) -> const ZOVConstraint* {
+        const auto found = problem->constraints.find(id);
+        return found == problem->constraints.end() ? nullptr : found->second;
+    };
+    std::vector<qem::ItemConstraints> included;
+    for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
+        const ItemConstraintIds ids{int(i)};
+        qem::ItemConstraints item;
+        item.name = itemAt(m_listBoxIncluded, int(i))->getName();
+        item.occlusion = constraint(ids.occlusion);
+        for (std::size_t entity = 0; constraint(ids.inViewOf(entity)); ++entity)
+            item.inView.push_back(constraint(ids.inViewOf(entity)));
+        if (item.occlusion && !item.inView.empty())
+            included.push_back(std::move(item));
+    }
+    const std::string failure =
+        qem::engineFailure([&] { items = qem::itemsInView(engine->evaluator, problem, camera, included); });
     if (!failure.empty()) {
         qem::logMessage("The computed view was not checked: " + failure);
         items.clear();
@@ -577,13 +562,22 @@ void DialogVOI::OnMoveUpClick(wxCommandEvent&)
 void DialogVOI::availableSelected()
 {
     m_listBoxIncluded->SetSelection(wxNOT_FOUND);
-    rebuildProblem();
+    selectionChanged();
 }
 
 void DialogVOI::includedSelected()
 {
     m_listBoxAvailable->SetSelection(wxNOT_FOUND);
-    rebuildProblem();
+    selectionChanged();
+}
+
+void DialogVOI::selectionChanged()
+{
+    // A selection moves no item: a problem still as the dialog found it stays so.
+    if (problemFollowsLists)
+        rebuildProblem();
+    else
+        updateButtons();
 }
 
 int DialogVOI::insert(wxListBox* list, wxListCtrl* icons, Item* item, int index)

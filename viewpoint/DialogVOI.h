@@ -41,15 +41,16 @@ class DialogVOI : public wDialogVOI, private ListenerComputation
 {
 public:
     /// The cameras, the engine record and the listener (may be none) go to the computation panel; the
-    /// problem is restored into the lists (loadFromProblem), which rewrites it at once.
+    /// problem is restored into the lists (loadFromProblem), which leaves it as it is.
     DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* computedCamera,
               Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem, ListenerComputation* listener);
     ~DialogVOI() override;
 
     /// Selects the zone the problem's position box lies in (the first cell whose box holds it whole, else the
-    /// entire environment; an empty box, which no zone ever gave, the entire environment), includes the items
-    /// of its generated constraints in their old order, as far as they are offered in that zone, and rebuilds
-    /// the problem.
+    /// entire environment; an empty box, which no zone ever gave, the entire environment) and includes the
+    /// items of its generated constraints in their old order, as far as they are offered in that zone. The
+    /// problem is only read: a dialog opened and closed leaves it, and the document, as they were. It is
+    /// rewritten (rebuildProblem) at the first change of the lists, or before a computation.
     void loadFromProblem(ZOVProblem* problem);
     /// Offers the items of the selected zone and includes none; the problem stays as it is.
     void onZoneChanged();
@@ -65,6 +66,8 @@ public:
     void onMoveUp();
     /// Rewrites the problem from the zone and the included items, freeing what it replaces.
     void rebuildProblem();
+    /// Whether the problem has been rewritten from the lists since the dialog read it.
+    bool followsLists() const { return problemFollowsLists; }
     /// The constraints of the included item at `index`, weighted by its place (ItemConstraints.h): whole in
     /// view (each of its entities), unoccluded, at the distance that frames the included items together,
     /// seen from its front. Returns its scene node's box.
@@ -110,6 +113,8 @@ private:
     void setUpItemImages();
     void availableSelected();
     void includedSelected();
+    /// After a selection in either list: the buttons follow it.
+    void selectionChanged();
     /// Puts the item into a text list and its icon view at `index`; returns that index.
     int insert(wxListBox* list, wxListCtrl* icons, Item* item, int index);
     /// Puts the item into the available list and its icon view at its place in the exhibition's item order;
@@ -136,6 +141,8 @@ private:
     /// Both item icon views show these pictures; the dialog keeps them (the views only refer to them).
     std::unique_ptr<wxImageList> itemImages;
     std::unique_ptr<wxImageList> zoneImages;
+    /// False from loadFromProblem until rebuildProblem: the problem is still as the dialog found it.
+    bool problemFollowsLists = false;
 };
 
 namespace qem {

@@ -5,12 +5,22 @@
 // opens in expert mode. The engine settings ("ZOV Settings") are the editor's own dialog around the solver
 // and evaluator panel.
 
+#include "TargetNames.h"
+
+#include "Listener.h"
+
+#include <wx/dialog.h>
+
 #include <string>
 #include <vector>
 
 class Exhibition;
-class ListenerComputation;
+class PanelComputation;
+class PanelProblem;
 class ZOVProblem;
+class ZovCore;
+class wxSizer;
+class wxStaticText;
 class wxWindow;
 
 namespace Ogre {
@@ -19,6 +29,38 @@ class Entity;
 
 namespace qem {
 
+/// "ZOV Problem Settings": the computation panel beside the problem panel over one stop's problem, and under
+/// them, after a search whose view leaves an item the problem asks to see unhidden hidden or cut, what the
+/// stop-viewpoint dialog says of it (qem::viewWarning): which item, how much of it is hidden. The items are
+/// those the problem's occlusion constraints target, each named as the item it belongs to, with the in-view
+/// constraints on the same entity. Reports of the panel go on to `listener` (may be none).
+class ProblemSettingsDialog : public wxDialog, private ListenerComputation
+{
+public:
+    ProblemSettingsDialog(wxWindow* parent, Exhibition& exhibition, ZOVProblem* problem,
+                          ListenerComputation* listener);
+
+    PanelComputation* getComputation() const { return computation; }
+    PanelProblem* getProblemPanel() const { return problemPanel; }
+    /// The warning under the panels; empty while it is hidden.
+    wxString getViewWarning() const;
+
+private:
+    void cameraComputed(Ogre::Camera* camera, float quality) override;
+    void cameraEvaluated(Ogre::Camera* camera, float quality, std::string report) override;
+    void searchRunning(bool running) override;
+    void showViewWarning(const wxString& text);
+
+    ZOVProblem* problem;
+    ZovCore* engine;
+    ListenerComputation* listener;
+    TargetNames names;
+    PanelComputation* computation = nullptr;
+    PanelProblem* problemPanel = nullptr;
+    wxSizer* warningRow = nullptr;
+    wxStaticText* warning = nullptr;
+};
+
 /// The entities a constraint may target: those of every item of the exhibition, items in list order and
 /// each item's entities in order.
 std::vector<Ogre::Entity*> candidateEntities(const Exhibition& exhibition);
@@ -26,8 +68,9 @@ std::vector<Ogre::Entity*> candidateEntities(const Exhibition& exhibition);
 /// The expert "Compute" of the Stops page: the dialog "ZOV Problem Settings", 600 x 500, with a computation
 /// panel (the engine camera as the computed camera, the first-person camera as the user camera, the runtime's
 /// engine record, `listener` told of computed cameras) beside a problem panel over `problem` (the candidate
-/// entities, named by their items; the environment's bounding box as the scene box). Runs it modally; when
-/// it has closed no target stays highlighted. Nothing without an exhibition, a problem or the runtime's
+/// entities, named by their items; the environment's bounding box as the scene box), with the warning of a
+/// computed view under them (ProblemSettingsDialog). Runs it modally; when it has closed no target stays
+/// highlighted. Nothing without an exhibition, a problem or the runtime's
 /// engine.
 void runProblemSettingsDialog(wxWindow* parent, Exhibition* exhibition, ZOVProblem* problem,
                               ListenerComputation* listener);

@@ -9,18 +9,33 @@
 
 namespace qem {
 
-void setTextReal(wxTextCtrl* field, double value)
+wxString realText(double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
-    field->SetValue(wxString::FromAscii(text));
+    return wxString::FromAscii(text);
+}
+
+wxString intText(int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%i", value);
+    return wxString::FromAscii(text);
+}
+
+void setTextReal(wxTextCtrl* field, double value)
+{
+    field->SetValue(realText(value));
 }
 
 void setTextInt(wxTextCtrl* field, int value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%i", value);
-    field->SetValue(wxString::FromAscii(text));
+    field->SetValue(intText(value));
+}
+
+bool unchanged(const wxTextCtrl* field, const wxString& shown)
+{
+    return field->GetValue() == shown;
 }
 
 bool parseReal(const wxString& text, double& value)

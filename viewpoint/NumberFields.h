@@ -10,11 +10,21 @@ class wxTextCtrl;
 
 namespace qem {
 
+/// The real as "%.2f", as setTextReal writes it.
+wxString realText(double value);
+
+/// The integer as "%i", as setTextInt writes it.
+wxString intText(int value);
+
 /// Writes the real into the field as "%.2f".
 void setTextReal(wxTextCtrl* field, double value);
 
 /// Writes the integer into the field as "%i".
 void setTextInt(wxTextCtrl* field, int value);
+
+/// Whether the field still shows `shown`, the text the panel wrote for a stored value: a field the author
+/// left as it was stands for the stored value itself, whose digits beyond the two shown must stay.
+bool unchanged(const wxTextCtrl* field, const wxString& shown);
 
 /// The whole text as one real number; false when it is empty, when anything follows the number, or when the
 /// number is out of range.

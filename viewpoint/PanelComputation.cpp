@@ -183,6 +183,8 @@ void PanelComputation::stopSearch()
 
 void PanelComputation::onFindBestCamera()
 {
+    if (!searching && beforeSearch)
+        beforeSearch();
     if (searching || !problem || !problem->positionBox || !problem->lookAtBox || !engine ||
         !engine->evaluator || !engine->solver || !computedCamera)
         return;

@@ -4,6 +4,8 @@
 #include "wxComputation.h"
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 class ListenerComputation;
 struct ZOVSearchProgress;
@@ -49,6 +51,10 @@ public:
     /// The panel works on `problem` from now on; both buttons are enabled exactly when it has a constraint.
     void problemChanged(ZOVProblem* problem) override;
 
+    /// What the host does to the problem right before each search, before anything is checked (the
+    /// stop-viewpoint dialog writes the problem from its lists there when it has not yet); none by default.
+    void setBeforeSearch(std::function<void()> call) { beforeSearch = std::move(call); }
+
     ZOVProblem* getProblem() const { return problem; }
 
     void onFindBestCamera();
@@ -80,6 +86,7 @@ private:
     ZovCore* engine;
     ZOVProblem* problem;
     ListenerComputation* listener;
+    std::function<void()> beforeSearch;
     bool simpleMode = false;
     bool searching = false;
     bool stopAsked = false;

@@ -141,6 +141,13 @@ void PanelProblem::boundLeft(wxFocusEvent& event, Section section, int corner, i
     if (!problem)
         return;
     wxTextCtrl* field = boundField(section, corner, axis);
+    // A field left as it was shown keeps the stored value, with its digits beyond the two shown.
+    const Ogre::AxisAlignedBox* stored =
+        section == Section::Position ? problem->positionBox : problem->lookAtBox;
+    const double storedValue =
+        stored ? (corner == 0 ? stored->getMinimum()[axis] : stored->getMaximum()[axis]) : 0.0;
+    if (qem::unchanged(field, qem::realText(storedValue)))
+        return;
     Ogre::AxisAlignedBox& edited = box(section);
     float value = 0.0f;
     if (!qem::parseFloat(field->GetValue(), value)) {
@@ -161,6 +168,8 @@ void PanelProblem::rangeLeft(wxFocusEvent& event, float& value)
     event.Skip();
     auto* field = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
     if (!field)
+        return;
+    if (qem::unchanged(field, qem::realText(value)))
         return;
     float parsed = 0.0f;
     if (qem::parseFloat(field->GetValue(), parsed))

@@ -59,29 +59,36 @@ PSOSolver* PanelSolverEvaluator::swarm() const
 
 void PanelSolverEvaluator::showParameter(Parameter parameter, wxTextCtrl* field)
 {
+    if (swarm())
+        field->SetValue(shownText(parameter));
+}
+
+wxString PanelSolverEvaluator::shownText(Parameter parameter) const
+{
     const PSOSolver* shown = swarm();
     if (!shown)
-        return;
+        return {};
     switch (parameter) {
     case Parameter::Particles:
-        return qem::setTextInt(field, shown->numParticles);
+        return qem::intText(shown->numParticles);
     case Parameter::C1:
-        return qem::setTextReal(field, shown->c1);
+        return qem::realText(shown->c1);
     case Parameter::C2:
-        return qem::setTextReal(field, shown->c2);
+        return qem::realText(shown->c2);
     case Parameter::MaxInertia:
-        return qem::setTextReal(field, shown->maxInertiaWeight);
+        return qem::realText(shown->maxInertiaWeight);
     case Parameter::MinInertia:
-        return qem::setTextReal(field, shown->minInertiaWeight);
+        return qem::realText(shown->minInertiaWeight);
     case Parameter::MaxIterations:
-        return qem::setTextInt(field, shown->maxIterations);
+        return qem::intText(shown->maxIterations);
     }
+    return {};
 }
 
 void PanelSolverEvaluator::loadSolverFields()
 {
-    // Each write raises the field's text event, whose handler hands the written text to the solver: once the
-    // fields are filled, the solver holds the values as shown.
+    // Each write raises the field's text event; its handler finds the text the stored value shows as and
+    // leaves the solver as it is.
     showParameter(Parameter::Particles, m_textCtrlParticles);
     showParameter(Parameter::C1, m_textCtrlC1);
     showParameter(Parameter::C2, m_textCtrlC2);
@@ -103,6 +110,11 @@ void PanelSolverEvaluator::parameterChanged(Parameter parameter, wxTextCtrl* fie
     float maxInertia = shown->maxInertiaWeight;
     float minInertia = shown->minInertiaWeight;
     int iterations = shown->maxIterations;
+    // The text the panel shows for the stored value, written by the panel or left by the author, stands for
+    // the stored value itself: filling the fields changes nothing, and a value keeps its digits beyond the
+    // two shown.
+    if (qem::unchanged(field, shownText(parameter)))
+        return;
     const wxString text = field->GetValue();
     bool valid = false;
     // A count that parses but is out of range is told, in words naming its field: a swarm needs a particle,

@@ -15,11 +15,13 @@ class SceneManager;
 /// parameters and the choice of camera evaluator. There is no OK or Cancel: every valid change reaches the
 /// engine at once, so the next computation and the next save use it.
 ///
-/// Each parameter field hands every keystroke that leaves a valid value to the solver. A text that does not
-/// parse, or any value the solver refuses (a real that is not finite once narrowed to the engine's float, for
-/// one) is not taken: the field is written back with the stored value at once, and the solver keeps its
-/// values. A count out of range (particles from 1 to scopelet::kMaxParticles, iterations from 1) is not taken
-/// either, and a warning box names the field and the range.
+/// Each parameter field hands every keystroke that leaves a valid value to the solver, but for the text the
+/// stored value shows as, which leaves the stored value as it is (so filling the fields changes nothing, and
+/// a c1 of 0.333 stays 0.333 while it shows as 0.33). A text that does not parse, or any value the solver
+/// refuses (a real that is not finite once narrowed to the engine's float, for one) is not taken: the field
+/// is written back with the stored value at once, and the solver keeps its values. A count out of range
+/// (particles from 1 to scopelet::kMaxParticles, iterations from 1) is not taken either, and a warning box
+/// names the field and the range.
 ///
 /// A solver made by the type choice starts with the engine's start-up values; an evaluator made by the
 /// evaluator choice renders through the given scene manager; both are named as the engine's own ("QEM
@@ -70,6 +72,8 @@ private:
     void parameterChanged(Parameter parameter, wxTextCtrl* field);
     /// Writes one parameter's stored value into its field.
     void showParameter(Parameter parameter, wxTextCtrl* field);
+    /// The text a parameter's stored value shows as: "%i" for the two counts, "%.2f" for the four reals.
+    wxString shownText(Parameter parameter) const;
 
     ZovCore* engine = nullptr;
     ZOVSolver* solver = nullptr;

@@ -26,9 +26,13 @@ public:
 
     /// The name to show for the entity; a blank for none.
     std::string of(const Ogre::Entity* entity) const;
+    /// The name of the item the entity belongs to, without the entity's own; any other entity's own name, a
+    /// blank for none.
+    std::string itemOf(const Ogre::Entity* entity) const;
 
 private:
     std::unordered_map<const Ogre::Entity*, std::string> names;
+    std::unordered_map<const Ogre::Entity*, std::string> items;
 };
 
 } // namespace qem

@@ -8,6 +8,7 @@
 #include "PAMeasures.h"
 #include "PixelAccurateEvaluator.h"
 #include "ZOVCameraEvaluator.h"
+#include "ZOVConstraint.h"
 #include "ZOVTarget.h"
 
 #include <OgreCamera.h>
@@ -44,6 +45,41 @@ Evaluation::~Evaluation()
     const std::string failure = qem::engineFailure([this] { evaluator->cleanupEvaluation(); });
     if (!failure.empty())
         qem::logMessage("The camera evaluator was not cleaned up: " + failure);
+}
+
+std::vector<ItemInView> itemsInView(ZOVCameraEvaluator* evaluator, ZOVProblem* problem, Ogre::Camera* camera,
+                                    const std::vector<ItemConstraints>& items)
+{
+    std::vector<ItemInView> shown;
+    // The geometric evaluator measures boxes and rays: what it finds wrong with an item is measured again on
+    // renderings, which say how much.
+    const bool rendered = dynamic_cast<PixelAccurateEvaluator*>(evaluator) != nullptr;
+    Evaluation evaluation(evaluator, problem);
+    ZOVCamera view(camera);
+    // The raw value of a constraint's measure, as the search had it before the constraint's range.
+    const auto measured = [&view](const ZOVConstraint* constraint) {
+        std::vector<ZOVTarget*> targets = constraint->targets;
+        return constraint->softEvaluator ? constraint->softEvaluator->evaluate(&view, &targets) : 0.0f;
+    };
+    for (const ItemConstraints& constraints : items) {
+        const ZOVConstraint* occlusion = constraints.occlusion;
+        if (!occlusion || occlusion->targets.empty() || !occlusion->targets.front() ||
+            !occlusion->targets.front()->entity)
+            continue;
+        ItemInView item;
+        item.name = constraints.name;
+        item.hidden = measured(occlusion);
+        std::vector<Ogre::Entity*> parts;
+        for (const ZOVConstraint* inView : constraints.inView) {
+            item.inView = std::min(item.inView, measured(inView));
+            if (!inView->targets.empty() && inView->targets.front() && inView->targets.front()->entity)
+                parts.push_back(inView->targets.front()->entity);
+        }
+        if (!rendered && !showsWhole(item))
+            item = renderedInView(item.name, camera, occlusion->targets.front()->entity, parts);
+        shown.push_back(item);
+    }
+    return shown;
 }
 
 bool showsWhole(const ItemInView& item)
@@ -84,7 +120,7 @@ wxString viewWarning(const std::vector<ItemInView>& items)
             continue;
         }
         if (item.hidden >= kWhollyHidden)
-            say(wxString::Format(_("\"%s\" is hidden behind other things."), named(item.name)));
+            say(wxString::Format(_("All of \"%s\" is hidden behind other things."), named(item.name)));
         else if (item.hidden >= kAcceptablyHidden)
             say(wxString::Format(_("%d%% of \"%s\" is hidden behind other things."),
                                  int(std::lround(item.hidden * 100.0f)), named(item.name)));

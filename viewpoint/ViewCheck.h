@@ -9,6 +9,7 @@
 #include <vector>
 
 class ZOVCameraEvaluator;
+class ZOVConstraint;
 class ZOVProblem;
 
 namespace Ogre {
@@ -43,6 +44,23 @@ struct ItemInView
     /// 0.5 or 1); below 0 when nothing of it is in the view.
     float inView = 1.0f;
 };
+
+/// The constraints of a problem that tell how one item shows: its occlusion constraint and the in-view
+/// constraints of its parts (none, and the item counts as wholly in view).
+struct ItemConstraints
+{
+    std::string name;
+    const ZOVConstraint* occlusion = nullptr;
+    std::vector<const ZOVConstraint*> inView;
+};
+
+/// How each item shows in the camera's view, in the order given, by the raw values of the measures of its
+/// constraints under `evaluator` (set up on the problem for the measuring, cleaned up afterwards); an item
+/// that a measure of the geometric evaluator does not find whole and unhidden is measured again on
+/// renderings (renderedInView). Items whose occlusion constraint has no target entity are left out. Throws
+/// what the engine throws.
+std::vector<ItemInView> itemsInView(ZOVCameraEvaluator* evaluator, ZOVProblem* problem, Ogre::Camera* camera,
+                                    const std::vector<ItemConstraints>& items);
 
 /// Whether the item shows whole and unhidden: less than a tenth of it hidden (qem::kAcceptablyHidden) and
 /// all of it in the view but a sliver at the frame's edge.

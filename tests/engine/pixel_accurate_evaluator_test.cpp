@@ -133,6 +133,13 @@ TEST_F(PixelAccurateLogicTest, SchemesDrawNothingButNearerOpaqueObjectsInCyanOnc
     // A transparent object hides nothing.
     EXPECT_EQ(only(glass, "ZOV_OSR_Blue_Scheme")->getDepthFunction(), Ogre::CMPF_ALWAYS_FAIL);
 
+    // Taken away again, each material holds only the technique it was made with.
+    scopelet::removeSchemeTechniques();
+    for (const Ogre::MaterialPtr& material : {opaque, glass}) {
+        ASSERT_EQ(material->getNumTechniques(), 1u) << material->getName();
+        EXPECT_EQ(material->getTechnique(0)->getSchemeName(), Ogre::MaterialManager::DEFAULT_SCHEME_NAME);
+    }
+
     opaque.reset();
     glass.reset();
     materials.remove("Test/Opaque", Ogre::RGN_DEFAULT);

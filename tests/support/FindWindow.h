@@ -4,6 +4,8 @@
 
 #include <wx/window.h>
 
+#include <vector>
+
 namespace qem::test {
 
 /// The first window of type `Window` below `window` (each child, then what it holds, depth first), or none.
@@ -16,6 +18,19 @@ template <class Window> Window* findDescendant(const wxWindow& window)
             return inner;
     }
     return nullptr;
+}
+
+/// Every window of type `Window` below `window`, in the order findDescendant visits them.
+template <class Window> std::vector<Window*> findDescendants(const wxWindow& window)
+{
+    std::vector<Window*> found;
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* match = dynamic_cast<Window*>(child))
+            found.push_back(match);
+        const std::vector<Window*> inner = findDescendants<Window>(*child);
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
 }
 
 } // namespace qem::test

@@ -28,7 +28,7 @@ TEST(ViewWarning, NamesEachItemHiddenOrCutAndHowMuchOfItIsHidden)
         {"a sliver hidden, a sliver cut", {{"Vase", 0.099f, 0.98f}}, ""},
         {"a tenth hidden", {{"Vase", 0.1f, 1.0f}}, "10% of \"Vase\" is hidden behind other things."},
         {"mostly hidden", {{"Duck", 0.846f, 1.0f}}, "85% of \"Duck\" is hidden behind other things."},
-        {"wholly hidden", {{"Urn", 1.0f, 1.0f}}, "\"Urn\" is hidden behind other things."},
+        {"wholly hidden", {{"Urn", 1.0f, 1.0f}}, "All of \"Urn\" is hidden behind other things."},
         {"cut, by the geometric measure",
          {{"Picture", 0.0f, 0.5f}},
          "Part of \"Picture\" lies outside the view."},
@@ -42,7 +42,7 @@ TEST(ViewWarning, NamesEachItemHiddenOrCutAndHowMuchOfItIsHidden)
          "60% of \"Vase\" is hidden behind other things.\n\"Bust\" is not in this view."},
         {"names as the author gave them",
          {{"Cigno \xC3\xA8", 1.0f, 1.0f}},
-         "\"Cigno \xC3\xA8\" is hidden behind other things."},
+         "All of \"Cigno \xC3\xA8\" is hidden behind other things."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 
 #include "EditorTest.h"
 
+#include "FindWindow.h"
+
 #include "BehaviourDialogs.h"
 #include "Cameras.h"
 #include "Exhibition.h"
@@ -12,10 +14,14 @@
 #include "RenderGraph.h"
 #include "ScriptedBehaviourDialogs.h"
 
+#include "PanelProblem.h"
+
 #include "EngineOwnership.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
+#include "ZOVSolver.h"
 #include "ZOVTarget.h"
+#include "ZovCore.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -26,6 +32,7 @@
 #include <wx/checklst.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 
 namespace fs = std::filesystem;
 
@@ -259,6 +266,79 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
         }
         if (HasFatalFailure())
             return;
+    }
+}
+
+// The computation's dialogs read what they show and write it back only when the author computes or changes a
+// value: each opened and closed without either leaves the document as its file holds it, after a load and
+// after a Change Environment, whose new box no stop's stored bounds take until a computation. Numbers shown
+// with two decimals keep their other digits (the entry stop's bounds 1.55004 and 1.25036, a solver's c1 of
+// 0.333).
+TEST_F(ChangeMarkTest, TheComputationsDialogsOpenedAndClosedChangeNothing)
+{
+    openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    auto* swarm = dynamic_cast<PSOSolver*>(qem::runtime().engine->solver);
+    ASSERT_NE(swarm, nullptr);
+    swarm->setPSOParameters(300, 0.333f, 0.5f, 1.0f, 0.5f, 200, "any");
+    ASSERT_TRUE(frame->saveExhibition());
+    const fs::path environment = qem::test::fixturesDir() / "player" / "one-camera.dae";
+    const auto closeWhenShown = [](wxDialog& shown) {
+        qem::test::pumpEvents(50);
+        shown.EndModal(wxID_CANCEL);
+    };
+    const auto computeOn = [&](const char* stop, bool expert) {
+        toPage(WxQEMCMS::PageStops);
+        selectEntry(frame->m_listStops, stop);
+        frame->setExpertMode(expert);
+        script({DialogAnswer::run([&](wxDialog& shown) {
+            // The expert goes through every field of the problem and leaves each as it shows.
+            if (auto* panel = qem::test::findDescendant<PanelProblem>(shown))
+                for (wxTextCtrl* field : qem::test::findDescendants<wxTextCtrl>(*panel)) {
+                    wxFocusEvent left(wxEVT_KILL_FOCUS, field->GetId());
+                    left.SetEventObject(field);
+                    field->ProcessWindowEvent(left);
+                }
+            closeWhenShown(shown);
+        })});
+        clickButton(frame->m_buttonCompute);
+        frame->setExpertMode(false);
+    };
+    // clang-format off
+    const Command opened[] = {
+        {"the Compute dialog of a stop", [&] { computeOn("Sculptures", false); }, false},
+        {"the Compute dialog of the entry stop", [&] { computeOn("--- Entry ---", false); }, false},
+        {"the expert problem settings", [&] { computeOn("--- Entry ---", true); }, false},
+        {"the engine settings", [&] {
+            frame->setExpertMode(true);
+            script({DialogAnswer::run(closeWhenShown)});
+            qem::test::menuCommand(frame, WxQEMCMS::IdZovParameters);
+            frame->setExpertMode(false); }, false},
+    };
+    // clang-format on
+    for (const char* after : {"a load", "a Change Environment"}) {
+        SCOPED_TRACE(after);
+        if (std::string(after) == "a Change Environment") {
+            script({DialogAnswer::yes(), DialogAnswer::file(environment)});
+            qem::test::menuCommand(frame, WxQEMCMS::IdChangeEnvironment);
+            ASSERT_FALSE(exhibition().isModified()) << "the change saves";
+        }
+        const std::string file = qem::test::readFile(exhibition().getFilePath());
+        for (const Command& command : opened) {
+            SCOPED_TRACE(command.name);
+            command.run();
+            qem::test::pumpEvents(50);
+            ASSERT_NE(frame->exhibition, nullptr);
+            EXPECT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_FALSE(exhibition().isModified());
+            EXPECT_EQ(frame->GetTitle(), title(false));
+            dialogs.reset();
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_EQ(exhibition().toText(), file);
+        EXPECT_NE(file.find("positionUpperCorner=\"1.55004 1.25036 3.3\""), std::string::npos);
+        EXPECT_NE(file.find("c1=\"0.333\""), std::string::npos);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Cameras.h"
 #include "CaseNames.h"
 #include "DialogZovSettings.h"
+#include "FitCheck.h"
 #include "EditorTest.h"
 #include "Env.h"
 #include "Exhibition.h"
@@ -510,6 +511,9 @@ TEST_F(MenuCommands, EngineSettingsDialogIsShownModal)
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->GetOrientation(), wxHORIZONTAL);
             EXPECT_EQ(box->GetStaticBox()->GetLabel(), "");
+            // Fitted to its contents: every control, the evaluator's choice at the bottom included, whole.
+            qem::test::pumpEvents(50);
+            EXPECT_EQ(qem::test::cutOffControls(dialog), std::vector<std::string>{});
             // Every change is made at once: Close is all the dialog needs, and Esc does the same.
             auto* close = wxDynamicCast(dialog.FindWindow(wxID_CLOSE), wxButton);
             ASSERT_NE(close, nullptr);

@@ -9,10 +9,20 @@
 #include "ZovCore.h"
 
 #include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRenderTarget.h>
+#include <OgreRenderTargetListener.h>
 #include <OgreString.h>
 #include <OgreSubEntity.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using qem::test::FixedMeasure;
 using qem::test::PixelSceneTest;
@@ -184,8 +194,10 @@ TEST_F(PixelAccurateEvaluatorTest, EveryMaterialGetsOneTechniquePerSchemeHowever
     evaluator = PixelAccurateEvaluator(sm, "QEM Evaluator");
     for (int computation = 0; computation < 3; ++computation) {
         evaluator.setupEvaluation(&problem);
-        evaluator.cleanupEvaluation();
+        if (computation < 2)
+            evaluator.cleanupEvaluation();
     }
+    // While the measures live, each material draws with one technique of each scheme.
     for (const char* material : {"BaseWhite", "BaseWhiteNoLighting"}) {
         SCOPED_TRACE(material);
         EXPECT_EQ(techniquesOf(material, "ZOV_OSR_Null_Scheme"), 1);
@@ -194,6 +206,153 @@ TEST_F(PixelAccurateEvaluatorTest, EveryMaterialGetsOneTechniquePerSchemeHowever
     // The off-screen materials keep their own technique of the scheme they are drawn in, and only that one.
     EXPECT_EQ(techniquesOf("ZOV_OSR_Size", "ZOV_OSR_Null_Scheme"), 1);
     EXPECT_EQ(techniquesOf("ZOV_OSR_Occlusion", "ZOV_OSR_Blue_Scheme"), 1);
+}
+
+namespace {
+
+/// Each material's techniques, by scheme name and the colours of their last pass, as an export reads them.
+std::map<std::string, std::vector<std::string>> materialTechniques()
+{
+    std::map<std::string, std::vector<std::string>> all;
+    auto resources = Ogre::MaterialManager::getSingleton().getResourceIterator();
+    while (resources.hasMoreElements()) {
+        auto material = Ogre::static_pointer_cast<Ogre::Material>(resources.getNext());
+        for (const Ogre::Technique* technique : material->getTechniques()) {
+            std::ostringstream text;
+            text << technique->getSchemeName();
+            if (technique->getNumPasses())
+                text << " " << technique->getPasses().back()->getDiffuse() << " "
+                     << technique->getPasses().back()->getNumTextureUnitStates();
+            all[material->getName()].push_back(text.str());
+        }
+    }
+    return all;
+}
+
+/// The names of the root node's children, which an export of the whole scene walks.
+std::vector<std::string> sceneGraph(Ogre::SceneManager* sceneManager)
+{
+    std::vector<std::string> names;
+    for (const Ogre::Node* child : sceneManager->getRootSceneNode()->getChildren())
+        names.push_back(child->getName());
+    return names;
+}
+
+} // namespace
+
+// A computation leaves the materials and the scene as it found them, however it ends: whoever reads a
+// material afterwards (an export writes its last technique) finds no technique of the measures, and whoever
+// walks the scene finds no node of theirs. What is the measures' own (the textures, the camera) stays for the
+// next one.
+TEST_F(PixelAccurateEvaluatorTest, AComputationLeavesTheMaterialsAndTheSceneAsItFoundThem)
+{
+    Ogre::MaterialPtr own = Ogre::MaterialManager::getSingleton().create("Test/Textured", Ogre::RGN_DEFAULT);
+    own->getTechnique(0)->getPass(0)->createTextureUnitState("duck.png");
+    own->load();
+    box->setMaterial(own);
+    const auto materials = materialTechniques();
+    const std::vector<std::string> graph = sceneGraph(sm);
+    ZOVCamera camera(view);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> compute;
+    };
+    const Case cases[] = {
+        {"a computation set up and cleaned up",
+         [&] {
+             evaluator = PixelAccurateEvaluator(sm, "QEM Evaluator");
+             evaluator.setupEvaluation(&problem);
+             evaluator.evaluateCamera(&camera);
+             evaluator.cleanupEvaluation();
+         }},
+        {"measures made and dropped on their own",
+         [&] {
+             std::vector<ZOVTarget*> on{target(box)};
+             PAOcclusionEvaluator(sm, 400, 300).evaluate(&camera, &on);
+             PAInViewVolumeEvaluator(sm, 400, 300).evaluate(&camera, &on);
+         }},
+        {"a geometric set-up that replaces the measures",
+         [&] {
+             evaluator = PixelAccurateEvaluator(sm, "QEM Evaluator");
+             evaluator.setupEvaluation(&problem);
+             GeometricFirstLazyEvaluator geometric(sm, "QEM Evaluator");
+             geometric.setupEvaluation(&problem);
+             geometric.cleanupEvaluation();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.compute();
+        EXPECT_EQ(materialTechniques(), materials);
+        EXPECT_EQ(sceneGraph(sm), graph);
+        EXPECT_EQ(box->getSubEntities()[0]->getMaterial(), own);
+        EXPECT_TRUE(sm->hasCamera("ZOVOffScreenCamera"));
+    }
+    // The next computation finds its camera and draws as before.
+    evaluator = PixelAccurateEvaluator(sm, "QEM Evaluator");
+    evaluator.setupEvaluation(&problem);
+    EXPECT_FLOAT_EQ(problem.evaluateCamera(&camera, "3 size"), 1);
+    evaluator.cleanupEvaluation();
+    box->setMaterialName("BaseWhite");
+    own.reset();
+    Ogre::MaterialManager::getSingleton().remove("Test/Textured", Ogre::RGN_DEFAULT);
+}
+
+namespace {
+
+/// A render target that fails as it is drawn, as a renderer can.
+class FailingDraw : public Ogre::RenderTargetListener
+{
+public:
+    void preRenderTargetUpdate(const Ogre::RenderTargetEvent&) override
+    {
+        OGRE_EXCEPT(Ogre::Exception::ERR_RENDERINGAPI_ERROR, "the draw failed", "FailingDraw");
+    }
+};
+
+} // namespace
+
+// A rendering that fails on the way gives the target its materials and its shown box back, and takes the
+// view volume it had put into the scene away again.
+TEST_F(PixelAccurateEvaluatorTest, ARenderingThatFailsGivesTheTargetBack)
+{
+    Ogre::MaterialPtr own = Ogre::MaterialManager::getSingleton().create("Test/Own", Ogre::RGN_DEFAULT);
+    box->setMaterial(own);
+    box->getParentSceneNode()->showBoundingBox(true);
+    ZOVCamera camera(view);
+    std::vector<ZOVTarget*> on{target(box), target(other)};
+    FailingDraw failing;
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<ZOVPASoftConstraintEvaluator>()> make;
+    } cases[] = {
+        {"size", [&] { return std::make_unique<PASizeEvaluator>(sm, 400, 300); }},
+        {"occlusion", [&] { return std::make_unique<PAOcclusionEvaluator>(sm, 400, 300); }},
+        {"in view", [&] { return std::make_unique<PAInViewVolumeEvaluator>(sm, 400, 300); }},
+        {"separation", [&] { return std::make_unique<PAScreenSeparationEvaluator>(sm, 400, 300); }},
+        {"relative",
+         [&] { return std::make_unique<PARelativeSpatialLocationEvaluator>(sm, 400, 300, RSD_FRONT); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ZOVPASoftConstraintEvaluator> measure = c.make();
+        Ogre::RenderTarget* target = measure->getRenderTexture();
+        target->addListener(&failing);
+        EXPECT_THROW(measure->evaluate(&camera, &on), Ogre::Exception);
+        target->removeListener(&failing);
+        EXPECT_EQ(box->getSubEntities()[0]->getMaterial(), own);
+        EXPECT_EQ(other->getSubEntities()[0]->getMaterialName(), "BaseWhite");
+        EXPECT_TRUE(box->getParentSceneNode()->getShowBoundingBox());
+        EXPECT_FALSE(sm->hasManualObject("Frustum"));
+        // Once it draws again, it measures as before.
+        EXPECT_NO_THROW(measure->evaluate(&camera, &on));
+    }
+    box->setMaterialName("BaseWhite");
+    own.reset();
+    Ogre::MaterialManager::getSingleton().remove("Test/Own", Ogre::RGN_DEFAULT);
 }
 
 TEST_F(PixelAccurateEvaluatorTest, TargetsGetTheirMaterialsAndShownBoxesBack)

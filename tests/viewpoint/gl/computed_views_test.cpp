@@ -8,6 +8,7 @@
 // does, and where none does the dialog says which item is hidden. A problem an earlier dialog stored reads,
 // writes and computes as it stands.
 
+#include "CallbackTimer.h"
 #include "EngineDoubles.h"
 #include "FindWindow.h"
 #include "ScriptedDialogs.h"
@@ -43,6 +44,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -129,12 +131,15 @@ public:
 class SeededEngine
 {
 public:
-    explicit SeededEngine(Evaluator kind, std::uint32_t seed = kSeed)
+    /// A swarm of `particles` over `iterations` passes in place of the evaluator's own when both are given.
+    explicit SeededEngine(Evaluator kind, std::uint32_t seed = kSeed, int particles = 0, int iterations = 0)
         : engine(*qem::runtime().engine), solver(engine.solver), evaluator(engine.evaluator),
           geometric(qem::runtime().sceneManager, "QEM Evaluator"),
           pixel(qem::runtime().sceneManager, "QEM Evaluator"), seeded(seed, "QEM Solver")
     {
-        if (kind == Evaluator::Geometric)
+        if (particles > 0 && iterations > 0)
+            seeded.setPSOParameters(particles, 0.5f, 0.5f, 1.0f, 0.5f, iterations, "any");
+        else if (kind == Evaluator::Geometric)
             seeded.setPSOParameters(300, 0.5f, 0.5f, 1.0f, 0.5f, 200, "any");
         else
             seeded.setPSOParameters(60, 0.5f, 0.5f, 1.0f, 0.5f, 40, "any");
@@ -498,8 +503,164 @@ TEST(StoredProblem, ReadsWritesAndComputesAsItStands)
                                               qem::runtime().view.firstPersonCamera,
                                               qem::runtime().engine.get(), problem, &computed);
     EXPECT_EQ(qem::test::entries(dialog->m_listBoxIncluded), std::vector<std::string>{"Duck"});
+    EXPECT_EQ(storedProblem(copy.exhibition->toText(), "Yard"), rewritten) << "opening only reads it";
+    dialog->Show();
+    click(dialog->getPanel()->m_buttonFindBestCamera);
     EXPECT_EQ(problem->constraints.count("Size 0"), 0u);
     EXPECT_EQ(problem->constraints.count("Distance 0"), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// A computation leaves the scene as it found it, with each evaluator, stopped or run to its end, from the
+// stop-viewpoint dialog or the expert's problem settings: the publication after it (both forms) and the
+// static export (both forms) are byte for byte those before it, textures and colours included, and the
+// author's view draws the same pixels. The exhibition holds a textured picture and models of plain colours
+// among occluders, and an urn no camera sees, which the stop-viewpoint dialog measures again on renderings
+// also under the geometric evaluator.
+
+struct PublishCase
+{
+    const char* name;
+    Evaluator evaluator;
+    bool stopped; ///< Stop pressed as the search starts
+    bool expert;  ///< in the problem settings rather than the stop-viewpoint dialog
+};
+
+std::ostream& operator<<(std::ostream& out, const PublishCase& c)
+{
+    return out << c.name;
+}
+
+const PublishCase kPublishCases[] = {
+    {"Geometric", Evaluator::Geometric, false, false},
+    {"PixelAccurate", Evaluator::PixelAccurate, false, false},
+    {"PixelAccurateStopped", Evaluator::PixelAccurate, true, false},
+    {"PixelAccurateExpert", Evaluator::PixelAccurate, false, true},
+};
+
+/// Every file below the folder by its path inside it, with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = qem::test::readFile(entry.path());
+    return files;
+}
+
+/// What the exhibition writes for others: its publication in both forms and its static export of the
+/// environment and the items. (The export of the whole scene as one X3D document also holds the program's
+/// cameras, which a computation moves by design.)
+std::map<std::string, std::string> writtenForOthers(const Exhibition& exhibition, const fs::path& folder)
+{
+    for (const std::string format : {"VRML 97", "X3D"})
+        exhibition.publish((folder / ("publish " + format)).string(), qem::applicationDir(), format);
+    fs::create_directories(folder / "export VRML");
+    exhibition.exportScene((folder / "export VRML").string(), "VRML");
+    return filesIn(folder);
+}
+
+/// Where two texts part, with some of each around it; empty when they are equal.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return {};
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at > 80 ? at - 80 : 0;
+    return "at byte " + std::to_string(at) + ":\n" + a.substr(from, 240) + "\n---- instead of ----\n" +
+           b.substr(from, 240);
+}
+
+/// The author's view as the window draws it.
+std::string viewPixels()
+{
+    const Ogre::Image image = qem::test::grabWindow(*qem::test::startedRuntime().getRenderWindow());
+    return std::string(reinterpret_cast<const char*>(image.getData()), image.getSize());
+}
+
+class PublishedAfterAComputation : public ::testing::TestWithParam<PublishCase>
+{
+protected:
+    static void SetUpTestSuite() { ComputedViewsSuite(); }
+};
+
+TEST_P(PublishedAfterAComputation, IsTheOneBeforeIt)
+{
+    const PublishCase& c = GetParam();
+    ExhibitionCopy copy("Letters");
+    ASSERT_NE(copy.exhibition, nullptr);
+    // A small search: five particles over five passes.
+    SeededEngine engine(c.evaluator, kSeed, 5, 5);
+    qem::test::RecordingComputation computed;
+    ZOVProblem* problem = copy.exhibition->getEntryStop()->getViewpoint().getProblem();
+    auto dialog = openWithItems(copy, problem, {c.name, "Letters", "Environment", {"Duck", "Picture", "Urn"}},
+                                &computed);
+    PanelComputation* panel = dialog->getPanel();
+
+    // Before the search, with the dialog open: the dialog has the environment's structure made, whose cell
+    // volumes hang below the environment's node and are published with it.
+    qem::test::TempDir written;
+    viewPixels(); // the first drawing loads what the view shows
+    const std::string viewBefore = viewPixels();
+    const auto before = writtenForOthers(*copy.exhibition, written.path() / "before");
+    ASSERT_GT(before.count("publish VRML 97/picture.png"), 0u) << "the picture's texture is published";
+    ASSERT_NE(before.at("publish VRML 97/Exhibition.wrl").find("ImageTexture"), std::string::npos);
+
+    std::unique_ptr<qem::ProblemSettingsDialog> settings;
+    if (c.expert) {
+        dialog.reset();
+        settings =
+            std::make_unique<qem::ProblemSettingsDialog>(copy.host, *copy.exhibition, problem, &computed);
+        settings->Show();
+        panel = settings->getComputation();
+    }
+    qem::test::CallbackTimer stop([panel] { click(panel->m_buttonStop); });
+    if (c.stopped)
+        stop.StartOnce(1);
+    click(panel->m_buttonFindBestCamera);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    dialog.reset();
+    settings.reset();
+    qem::test::pumpEvents(20);
+
+    EXPECT_EQ(viewPixels(), viewBefore) << "the author's view draws as before";
+    const auto after = writtenForOthers(*copy.exhibition, written.path() / "after");
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [file, bytes] : before) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(after.count(file), 1u);
+        EXPECT_EQ(firstDifference(after.at(file), bytes), "") << "differs from the one written before";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, PublishedAfterAComputation, ::testing::ValuesIn(kPublishCases),
+                         [](const ::testing::TestParamInfo<PublishCase>& info) { return info.param.name; });
+
+// The expert's problem settings say of a computed view what the stop-viewpoint dialog says: which item the
+// problem asks to see unhidden is hidden, how much of it, and what may help; the items named by their items.
+TEST(ProblemSettingsWarning, SaysHowMuchOfAnItemTheViewHides)
+{
+    ComputedViewsSuite();
+    ExhibitionCopy copy("Letters");
+    ASSERT_NE(copy.exhibition, nullptr);
+    SeededEngine engine(Evaluator::Geometric);
+    qem::test::RecordingComputation computed;
+    ZOVProblem* problem = copy.exhibition->getEntryStop()->getViewpoint().getProblem();
+    openWithItems(copy, problem, {"Urn", "Letters", "Environment", {"Urn"}}, &computed).reset();
+    qem::ProblemSettingsDialog settings(copy.host, *copy.exhibition, problem, &computed);
+    settings.Move(620, 300);
+    settings.Show();
+    EXPECT_EQ(settings.getViewWarning(), "");
+    click(settings.getComputation()->m_buttonFindBestCamera);
+    ASSERT_EQ(computed.calls.size(), 1u);
+    EXPECT_EQ(computed.calls[0].name, "cameraComputed") << "the report goes on to the editor";
+    qem::test::pumpEvents(50);
+    qem::test::screenshot("expert-warning", &settings);
+    const std::string warning = settings.getViewWarning().utf8_string();
+    EXPECT_EQ(warning.rfind("All of \"Urn\" is hidden behind other things.", 0), 0u) << warning;
+    EXPECT_NE(warning.find("You may still use this view."), std::string::npos) << warning;
 }
 
 } // namespace

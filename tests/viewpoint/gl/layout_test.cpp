@@ -1,3 +1,4 @@
+#include "ProblemFields.h"
 #include "ViewpointFormsTest.h"
 #include "wDialogVOI.h"
 #include "wxComputation.h"
@@ -288,13 +289,7 @@ TEST_F(ViewpointFormsTest, ProblemPanelStartsWithEmptyFieldsAndOnlyAddEnabled)
                                         "Roll (min, max)", "yFOV (min, max)"}));
     for (wxButton* bounds : {panel->m_buttonPositionSceneBounds, panel->m_buttonLookAtSceneBounds})
         EXPECT_EQ(bounds->GetLabel(), "Get scene bounds");
-    for (wxTextCtrl* field :
-         {panel->m_textCtrlPositionMinX, panel->m_textCtrlPositionMinY, panel->m_textCtrlPositionMinZ,
-          panel->m_textCtrlPositionMaxX, panel->m_textCtrlPositionMaxY, panel->m_textCtrlPositionMaxZ,
-          panel->m_textCtrlLookAtMinX, panel->m_textCtrlLookAtMinY, panel->m_textCtrlLookAtMinZ,
-          panel->m_textCtrlLookAtMaxX, panel->m_textCtrlLookAtMaxY, panel->m_textCtrlLookAtMaxZ,
-          panel->m_textCtrlRollMin, panel->m_textCtrlRollMax, panel->m_textCtrlFovMin,
-          panel->m_textCtrlFovMax})
+    for (wxTextCtrl* field : qem::test::problemNumberFields(*panel))
         EXPECT_TRUE(field->IsEmpty());
     EXPECT_EQ(panel->m_listBoxConstraints->GetToolTipText(),
               "type (id, targets, min, desired, max, weight, t1, t2)");

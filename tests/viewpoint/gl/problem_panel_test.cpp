@@ -2,6 +2,7 @@
 // constraint lines, its bound fields, what it tells its listener, Add, Remove and Edit through the constraint
 // dialog, what it frees, and the highlight markers of selected targets.
 
+#include "ProblemFields.h"
 #include "ExpertScene.h"
 #include "ScriptedDialogs.h"
 #include "ViewpointScene.h"
@@ -176,6 +177,35 @@ TEST_F(ProblemPanel, BoundFieldsStoreNumbersAndRestoreText)
     EXPECT_EQ(*owned.problem.lookAtBox, sceneBox);
     EXPECT_EQ(panel->m_textCtrlLookAtMinZ->GetValue(), "-20.00");
     EXPECT_EQ(listener.calls, told) << "leaving a field or taking the scene's bounds tells nobody";
+}
+
+// Going through the fields without changing them changes nothing: each keeps the stored value with the digits
+// beyond the two it shows, and so does a field given again the text it shows. A number the author types is
+// stored as typed.
+TEST_F(ProblemPanel, FieldsLeftAsShownKeepTheStoredDigits)
+{
+    owned.problem.positionBox->setExtents(Ogre::Vector3(-3.07302f, 0.0f, -1.23456f),
+                                          Ogre::Vector3(3.4483f, 2.71828f, 9.87654f));
+    owned.problem.minFOVy = 0.785398f;
+    const Ogre::AxisAlignedBox position = *owned.problem.positionBox;
+    const Ogre::AxisAlignedBox lookAt = *owned.problem.lookAtBox;
+    PanelProblem* panel = open();
+    for (wxTextCtrl* field : qem::test::problemNumberFields(*panel))
+        leave(field);
+    EXPECT_EQ(*owned.problem.positionBox, position);
+    EXPECT_EQ(*owned.problem.lookAtBox, lookAt);
+    EXPECT_EQ(owned.problem.minFOVy, 0.785398f);
+
+    type(panel->m_textCtrlPositionMaxX, "3.45");
+    leave(panel->m_textCtrlPositionMaxX);
+    EXPECT_EQ(owned.problem.positionBox->getMaximum().x, 3.4483f) << "the text it showed stands for it";
+    type(panel->m_textCtrlPositionMaxX, "3.5");
+    leave(panel->m_textCtrlPositionMaxX);
+    EXPECT_EQ(owned.problem.positionBox->getMaximum().x, 3.5f);
+    EXPECT_EQ(owned.problem.positionBox->getMinimum().x, -3.07302f) << "the other corner keeps its digits";
+    type(panel->m_textCtrlFovMin, "0.8");
+    leave(panel->m_textCtrlFovMin);
+    EXPECT_EQ(owned.problem.minFOVy, 0.8f);
 }
 
 TEST_F(ProblemPanel, ListChangesAreToldOnceEach)

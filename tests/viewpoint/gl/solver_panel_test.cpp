@@ -92,12 +92,21 @@ TEST_F(SolverPanel, ShowsTheStartUpSolver)
     EXPECT_EQ(engine->solver, solver) << "the same kind changes nothing";
 }
 
-TEST_F(SolverPanel, ShownRealsAreTheValuesTheSolverKeeps)
+// Opening the panel changes nothing: a value shown with two decimals keeps its own digits until the author
+// types another, and typing the same text over it keeps them too.
+TEST_F(SolverPanel, ShownRealsKeepTheSolversOwnDigits)
 {
     solver->setPSOParameters(300, 0.333f, 0.5f, 1.0f, 0.5f, 200, "any");
+    const auto stored = values(*solver);
     PanelSolverEvaluator* panel = open();
     EXPECT_EQ(panel->m_textCtrlC1->GetValue(), "0.33");
-    EXPECT_FLOAT_EQ(solver->c1, 0.33f);
+    EXPECT_EQ(values(*solver), stored);
+    type(panel->m_textCtrlC1, "0.33");
+    EXPECT_EQ(values(*solver), stored);
+    type(panel->m_textCtrlC1, "0.34");
+    EXPECT_FLOAT_EQ(solver->c1, 0.34f);
+    type(panel->m_textCtrlC1, "0.33");
+    EXPECT_FLOAT_EQ(solver->c1, 0.33f) << "a value the author typed is taken as typed";
 }
 
 TEST_F(SolverPanel, EveryKeystrokeReachesTheSolver)

@@ -2,6 +2,7 @@
 // included, what it restores when opened again, the state of its buttons, and what it frees.
 
 #include "CaseNames.h"
+#include "ScriptedEngine.h"
 #include "ViewpointScene.h"
 
 #include "DialogVOI.h"
@@ -263,10 +264,14 @@ TEST_P(ZoneBounds, PositionFromTheZoneAndLookAtFromTheItems)
     chooseZone(*dialog, c.zone);
     EXPECT_EQ(dialog->m_choiceZone->GetSelection(), c.zone);
 
-    // The zone alone changes nothing; the next change of the lists writes its bounds.
+    // The zone alone changes nothing, nor does a selection; the next change of the lists writes its bounds.
     if (c.itemsOffered) {
         EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("A", "B", "C"));
+        const Ogre::AxisAlignedBox stored = *problem.positionBox;
         select(dialog->m_listBoxAvailable, 0);
+        EXPECT_EQ(*problem.positionBox, stored);
+        click(dialog->m_buttonInclude);
+        click(dialog->m_buttonRemove);
     } else {
         EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
         dialog->rebuildProblem();
@@ -379,10 +384,17 @@ TEST_F(StopViewpointDialog, ReopeningRestoresIndicesUpToTheFirstIncompleteOneAnd
     problem.addConstraint(new Counting(new ZOVTarget(item("B").getEntities().front())));
     ASSERT_EQ(alive, 1);
 
+    const std::vector<ConstraintRow> stored = rows(problem);
     auto dialog = openDialog();
     EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A"))
         << "index 1 lacks a constraint: 2 is not read";
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), ElementsAre("B", "C"));
+    expectRows(rows(problem), stored);
+    EXPECT_EQ(alive, 1) << "opening the dialog only reads the problem";
+
+    // The search writes the problem from the lists first.
+    qem::test::ScriptedEngine engine;
+    click(dialog->getPanel()->m_buttonFindBestCamera);
     expectRows(rows(problem), itemRows("A", 0, 1, *hallProblem()));
     EXPECT_EQ(alive, 0) << "the rebuild freed the constraint it removed";
 }
@@ -399,8 +411,14 @@ TEST_F(StopViewpointDialog, ReopeningPassesOverAnItemTheZoneNoLongerOffers)
     EXPECT_EQ(dialog->m_choiceZone->GetSelection(), 1);
     EXPECT_THAT(entries(dialog->m_listBoxIncluded), ElementsAre("A", "C"));
     EXPECT_THAT(entries(dialog->m_listBoxAvailable), IsEmpty());
+    EXPECT_EQ(rows(*hallProblem()).size(), 12u) << "the problem stays as stored until it is written";
+
+    // The author's first change of the lists writes it: here C moved up, before A.
+    select(dialog->m_listBoxIncluded, 1);
+    EXPECT_EQ(rows(*hallProblem()).size(), 12u) << "a selection moves no item";
+    click(dialog->m_buttonMoveUp);
     expectRows(rows(*hallProblem()),
-               join({itemRows("A", 0, 2, *hallProblem()), itemRows("C", 1, 1, *hallProblem())}));
+               join({itemRows("C", 0, 2, *hallProblem()), itemRows("A", 1, 1, *hallProblem())}));
 }
 
 TEST_F(StopViewpointDialog, AZoneChangeEmptiesTheListsAndLeavesTheProblemAlone)
