@@ -1,6 +1,7 @@
 #include "Cell.h"
 
 #include "NameCheck.h"
+#include "NodeWriters.h"
 #include "NumberText.h"
 #include "SceneHelpers.h"
 #include "StructureFiles.h"
@@ -219,6 +220,7 @@ void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)
     } else {
         mVolumeNode = parent->createChildSceneNode(name);
     }
+    qem::markUnpublished(*mVolumeNode);
 
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     if (meshes.resourceExists(name, Ogre::RGN_DEFAULT))

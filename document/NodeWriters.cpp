@@ -129,6 +129,21 @@ void appendVrmlObject(std::string& text, const Ogre::MovableObject& object, qem:
 
 namespace qem {
 
+namespace {
+/// The key of the mark on a node the program keeps out of what it writes.
+const Ogre::String kUnpublishedKey = "qem.unpublished";
+} // namespace
+
+void markUnpublished(Ogre::SceneNode& node)
+{
+    node.getUserObjectBindings().setUserAny(kUnpublishedKey, Ogre::Any(true));
+}
+
+bool isPublished(const Ogre::Node& node)
+{
+    return !node.getUserObjectBindings().getUserAny(kUnpublishedKey).has_value();
+}
+
 void appendVrmlTransform(std::string& text, const Ogre::SceneNode& node, TextureFiles& textures)
 {
     // A node without a name (the renderer leaves nodes unnamed unless told otherwise) gets no DEF: an empty
@@ -159,7 +174,8 @@ void appendVrmlTransform(std::string& text, const Ogre::SceneNode& node, Texture
     for (const Ogre::MovableObject* object : node.getAttachedObjects())
         appendVrmlObject(text, *object, textures);
     for (const Ogre::Node* child : node.getChildren())
-        appendVrmlTransform(text, static_cast<const Ogre::SceneNode&>(*child), textures);
+        if (isPublished(*child))
+            appendVrmlTransform(text, static_cast<const Ogre::SceneNode&>(*child), textures);
     text += "]}\n";
 }
 
@@ -186,8 +202,9 @@ std::unique_ptr<TiXmlElement> x3dTransform(const Ogre::SceneNode& node, qem::Tex
         if (auto child = x3dObject(*object, textures))
             transform->LinkEndChild(child.release());
     for (const Ogre::Node* child : node.getChildren())
-        transform->LinkEndChild(
-            x3dTransform(static_cast<const Ogre::SceneNode&>(*child), textures).release());
+        if (qem::isPublished(*child))
+            transform->LinkEndChild(
+                x3dTransform(static_cast<const Ogre::SceneNode&>(*child), textures).release());
     return transform;
 }
 

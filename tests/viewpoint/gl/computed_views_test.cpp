@@ -595,18 +595,19 @@ TEST_P(PublishedAfterAComputation, IsTheOneBeforeIt)
     SeededEngine engine(c.evaluator, kSeed, 5, 5);
     qem::test::RecordingComputation computed;
     ZOVProblem* problem = copy.exhibition->getEntryStop()->getViewpoint().getProblem();
-    auto dialog = openWithItems(copy, problem, {c.name, "Letters", "Environment", {"Duck", "Picture", "Urn"}},
-                                &computed);
-    PanelComputation* panel = dialog->getPanel();
 
-    // Before the search, with the dialog open: the dialog has the environment's structure made, whose cell
-    // volumes hang below the environment's node and are published with it.
+    // Before the dialog opens. The dialog has the environment's structure made, whose cell volumes hang
+    // below the environment's node: they are the editor's own and are not published.
     qem::test::TempDir written;
-    viewPixels(); // the first drawing loads what the view shows
-    const std::string viewBefore = viewPixels();
     const auto before = writtenForOthers(*copy.exhibition, written.path() / "before");
     ASSERT_GT(before.count("publish VRML 97/picture.png"), 0u) << "the picture's texture is published";
     ASSERT_NE(before.at("publish VRML 97/Exhibition.wrl").find("ImageTexture"), std::string::npos);
+
+    auto dialog = openWithItems(copy, problem, {c.name, "Letters", "Environment", {"Duck", "Picture", "Urn"}},
+                                &computed);
+    PanelComputation* panel = dialog->getPanel();
+    viewPixels(); // the first drawing loads what the view shows
+    const std::string viewBefore = viewPixels();
 
     std::unique_ptr<qem::ProblemSettingsDialog> settings;
     if (c.expert) {
