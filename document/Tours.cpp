@@ -273,17 +273,25 @@ void Tours::removeStopEverywhere(const std::string& stopName)
         removeStopFromTour(tour->getName(), stopName);
 }
 
-void Tours::writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const
+std::optional<std::string> Tours::toursPagePath(const std::string& exhibitionFolder, const Stop* entryStop)
 {
     if (!entryStop)
-        return;
+        return std::nullopt;
     const StopDescription& description = entryStop->getDescription();
     if (description.source == StopDescription::SourceUrl)
-        return;
+        return std::nullopt;
     // The page named by the document, and only inside the exhibition folder.
     const std::optional<std::string> page = qem::pathInsideFolder(exhibitionFolder, description.url);
     std::error_code error;
     if (!page || !std::filesystem::is_regular_file(*page, error))
+        return std::nullopt;
+    return page;
+}
+
+void Tours::writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const
+{
+    const std::optional<std::string> page = toursPagePath(exhibitionFolder, entryStop);
+    if (!page)
         return;
     std::string text;
     for (const std::string& line : toursPageLines(getNames()))

@@ -7,6 +7,7 @@
 #include "StopInstance.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ public:
     /// inside the exhibition folder (not for an address, nor without an entry stop), replaced atomically; a
     /// page that cannot be written is reported to the user.
     void writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const;
+    /// The file writeToursPage writes, when it writes one.
+    static std::optional<std::string> toursPagePath(const std::string& exhibitionFolder,
+                                                    const Stop* entryStop);
 
     /// A new "tours" element with one "tour" per tour in list order; the caller links it into its tree.
     TiXmlElement* toXml() const;

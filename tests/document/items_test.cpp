@@ -158,9 +158,11 @@ TEST_F(ItemsTest, DestroyingTheListKeepsTheFilesAndTakesItsNode)
 }
 
 // Placement in front of the viewer: ln(4m + 1) + 2 metres for the largest half size m, shrunk by 0.85 while
-// a ray along the view meets something within that distance, but never nearer than the whole item shows:
-// for a box of side a facing the viewer, a/2 + (a/2) / (0.98 tan(22.5 degrees)) with the camera's 45-degree
-// field of view, 1.73174 m for 1 m, and its near face beyond the camera's near plane (0.1 m).
+// a ray along the view meets something within that distance, nearer still while the item's box would reach
+// into what the ray met, but never nearer than the whole item shows: for a box of side a facing the viewer,
+// a/2 + (a/2) / (0.98 tan(22.5 degrees)) with the camera's 45-degree field of view, 1.73174 m for 1 m, and
+// its near face beyond the camera's near plane (0.1 m). Where nothing nearer shows it whole, it stays there,
+// behind the wall.
 struct PlacementCase
 {
     const char* name;
@@ -177,7 +179,7 @@ void PrintTo(const PlacementCase& c, std::ostream* out)
 const PlacementCase kPlacements[] = {
     {"nothing in the way", 1, 0, 3.09861f},
     {"a bigger item farther", 2, 0, 3.60944f},
-    {"wall at 2.5 m", 1, 2.5f, 2.23875f},
+    {"wall at 2.5 m: clear of it", 1, 2.5f, 1.90294f},
     {"wall at 1 m: as near as it shows whole", 1, 1, 1.73174f},
     {"a small item before a wall at 5 cm: beyond the near plane", 0.05f, 0.05f, 0.125f},
     {"a large item as far as it shows whole", 100, 0, 173.174f},
