@@ -246,7 +246,9 @@ void Item::placeInFrontOfViewer(const Element* environment)
     const float whole = qem::wholeBoxDistance(*camera, node->getOrientation(), bounds);
     MgrIntersectionTest::Remove(node);
     float distance = std::max(std::log(4 * largest + 1) + 2, whole);
-    while (MgrIntersectionTest::RayCheck(Ogre::Ray(origin, direction), distance).hit && distance > 0.1f)
+    // What stands in the way is the scene's: an item placed before is stepped aside from (clearSpotInView).
+    const Ogre::Node* items = node->getParent();
+    while (qem::firstSceneHit(origin, origin + direction * distance, items).hit && distance > 0.1f)
         distance *= 0.85f;
     distance = std::max(distance, whole);
     // The middle of its box on the line of view, whether the model stands on its origin or not.
@@ -254,6 +256,7 @@ void Item::placeInFrontOfViewer(const Element* environment)
         bounds.isFinite() ? node->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO;
     qem::PlacementScene scene;
     scene.items = otherItemBoxes(node);
+    scene.itemsNode = items;
     if (environment)
         scene.bounds = getNodeBoundingBox(environment->getNode());
     node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds, scene) -

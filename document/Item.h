@@ -63,11 +63,11 @@ public:
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
     /// thumbnail and places it in front of the viewer, facing it, the middle of its box on the line of view:
-    /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something stands in the way, but
-    /// never nearer than the whole box shows (qem::wholeBoxDistance); moved from there to the nearest spot
-    /// that stands clear of the items placed before it, inside `environment`'s box and on its floor, hides
-    /// none of them, and shows whole with nothing in front of it (qem::clearSpotInView). Throws
-    /// qem::ImportRefused as the import does.
+    /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something other than an item
+    /// stands in the way, but never nearer than the whole box shows (qem::wholeBoxDistance); moved from there
+    /// to the nearest spot that stands clear of the items placed before it, inside `environment`'s box and
+    /// over its floor, hides none of them, and shows whole with nothing in front of it
+    /// (qem::clearSpotInView). Throws qem::ImportRefused as the import does.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
          const Element* environment = nullptr);

@@ -3,6 +3,9 @@
 #include "MgrIntersectionTest.h"
 
 #include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreMatrix4.h>
+#include <OgreNode.h>
 #include <OgreRay.h>
 
 #include <algorithm>
@@ -22,6 +25,9 @@ constexpr float kDistanceFactors[] = {1.0f, 1.25f, 0.85f, 1.5f,  0.7f, 2.0f,  0.
                                       2.5f, 0.45f, 3.4f,  0.35f, 5.1f, 0.25f, 0.15f};
 /// How many spots at most are tried beside the line of view on either side, at each distance.
 constexpr int kMostSteps = 40;
+
+/// What a spot outside the scene counts among the faults of a spot (Placement::faults): more than all others.
+constexpr int kOutside = 100;
 
 /// How much setting a spot down on the floor counts as moving it, against moving it beside or farther.
 constexpr float kSetDown = 0.15f;
@@ -57,16 +63,19 @@ public:
         mGap = std::max(0.05f * mWidth, 0.01f);
         // Where the viewer stands over something, the scene has a floor there; without an environment
         // nothing is a floor.
-        mFloorAsked = mScene.bounds.isFinite() &&
-                      MgrIntersectionTest::RayCheck(eye, Ogre::Vector3(eye.x, floorDepth(eye.y), eye.z)).hit;
-        // The items the viewer sees now: a ray to the middle meets nothing before the item's box.
+        mFloorAsked =
+            mScene.bounds.isFinite() &&
+            qem::firstSceneHit(eye, Ogre::Vector3(eye.x, floorDepth(eye.y), eye.z), mScene.itemsNode).hit;
+        // The items the viewer sees, or would see but for other items, which are moved more easily than
+        // walls: a ray to the middle meets nothing of the scene before the item's box.
         for (const Ogre::AxisAlignedBox& item : mScene.items) {
             const Ogre::Vector3 toMiddle = item.getCenter() - eye;
             if (item.contains(eye) || toMiddle.isZeroLength())
                 continue;
             const Ogre::Ray ray(eye, toMiddle.normalisedCopy());
             const std::pair<bool, float> entry = ray.intersects(item);
-            if (!entry.first || !MgrIntersectionTest::RayCheck(ray, entry.second * 0.999f).hit)
+            if (!entry.first ||
+                !qem::firstSceneHit(eye, ray.getPoint(entry.second * 0.999f), mScene.itemsNode).hit)
                 mSeen.push_back(item);
         }
     }
@@ -92,8 +101,9 @@ public:
         // From above the box, or from the eye's height when the box lies lower: a spot far along a view
         // that looks down may lie below the floor.
         const float top = std::max(middle.y + mHalf.y, mEye.y);
-        const auto below = MgrIntersectionTest::RayCheck(Ogre::Vector3(middle.x, top, middle.z),
-                                                         Ogre::Vector3(middle.x, floorDepth(top), middle.z));
+        const ClosestRayCastHit below =
+            qem::firstSceneHit(Ogre::Vector3(middle.x, top, middle.z),
+                               Ogre::Vector3(middle.x, floorDepth(top), middle.z), mScene.itemsNode);
         if (!below.hit)
             return required ? std::nullopt : std::optional<Ogre::Vector3>(middle);
         const float bottom = below.point.y + kFloorGap;
@@ -102,11 +112,27 @@ public:
         return middle;
     }
 
-    /// Whether an item at `middle` meets every demand of a spot (clearSpotInView).
-    bool fits(const Ogre::Vector3& middle) const
+    /// How far an item at `middle` is from meeting every demand of a spot (clearSpotInView): 0 when it
+    /// meets them all, more the worse what it fails; kOutside and more when it lies outside the scene.
+    /// Counting stops once it reaches `enough`.
+    int faults(const Ogre::Vector3& middle, int enough) const
     {
-        return inView(middle) && insideScene(middle) && clearOfItems(middle) && hidesNone(middle) &&
-               standsInNothing(middle) && inSight(middle);
+        // Each item it would stand in counts: among spots that all fail, the one in the fewest wins.
+        int count = (insideScene(middle) ? 0 : kOutside) + 3 * itemsMet(middle);
+        // Cheaper demands first.
+        const std::pair<int, bool (Placement::*)(const Ogre::Vector3&) const> demands[] = {
+            {2, &Placement::inView},
+            {3, &Placement::hidesNone},
+            {1, &Placement::apartOnScreen},
+            {3, &Placement::standsInNothing},
+            {2, &Placement::inSight}};
+        for (const auto& [weight, demand] : demands) {
+            if (count >= enough)
+                break;
+            if (!(this->*demand)(middle))
+                count += weight;
+        }
+        return count;
     }
 
     /// The spot where nothing else fits: `middle` moved inside the scene's bounds (the whole box where it
@@ -166,12 +192,16 @@ private:
         return wider.contains(box.getMinimum()) && wider.contains(box.getMaximum());
     }
 
-    bool clearOfItems(const Ogre::Vector3& middle) const
+    bool clearOfItems(const Ogre::Vector3& middle) const { return itemsMet(middle) == 0; }
+
+    /// How many of the items placed before it the box at `middle` would meet, within the gap.
+    int itemsMet(const Ogre::Vector3& middle) const
     {
         Ogre::AxisAlignedBox box = boxAt(middle);
         box.setExtents(box.getMinimum() - mGap / 2, box.getMaximum() + mGap / 2);
-        return std::none_of(mScene.items.begin(), mScene.items.end(),
-                            [&box](const Ogre::AxisAlignedBox& other) { return other.intersects(box); });
+        return static_cast<int>(
+            std::count_if(mScene.items.begin(), mScene.items.end(),
+                          [&box](const Ogre::AxisAlignedBox& other) { return other.intersects(box); }));
     }
 
     /// Nor does it stand between the viewer and the middle of an item the viewer sees.
@@ -183,6 +213,42 @@ private:
             const Ogre::Vector3 toOther = other.getCenter() - mEye;
             const std::pair<bool, float> hit = Ogre::Ray(mEye, toOther.normalisedCopy()).intersects(box);
             return hit.first && hit.second < toOther.length();
+        });
+    }
+
+    /// Where `box` shows on the screen, from -1 to 1 across and up (its corners in front of the eye).
+    Ogre::AxisAlignedBox onScreen(const Ogre::AxisAlignedBox& box) const
+    {
+        const Ogre::Matrix4 seen = mCamera.getProjectionMatrix() * mCamera.getViewMatrix();
+        Ogre::AxisAlignedBox shown;
+        for (const Ogre::Vector3& corner : box.getAllCorners()) {
+            const Ogre::Vector4 clip = seen * Ogre::Vector4(corner.x, corner.y, corner.z, 1.0f);
+            if (clip.w > 0)
+                shown.merge(Ogre::Vector3(clip.x / clip.w, clip.y / clip.w, 0));
+        }
+        return shown;
+    }
+
+    /// Nor do its picture and that of an item the viewer sees cover much of one another on the screen: the
+    /// one behind would show only in part.
+    bool apartOnScreen(const Ogre::Vector3& middle) const
+    {
+        const Ogre::AxisAlignedBox shown = onScreen(boxAt(middle));
+        if (!shown.isFinite())
+            return true;
+        const auto area = [](const Ogre::AxisAlignedBox& box) { return box.getSize().x * box.getSize().y; };
+        return std::none_of(mSeen.begin(), mSeen.end(), [&](const Ogre::AxisAlignedBox& other) {
+            const Ogre::AxisAlignedBox otherShown = onScreen(other);
+            if (!otherShown.isFinite())
+                return false;
+            // Flat on the screen: the overlap across and up.
+            const auto overlap = [&](int axis) {
+                return std::max(std::min(shown.getMaximum()[axis], otherShown.getMaximum()[axis]) -
+                                    std::max(shown.getMinimum()[axis], otherShown.getMinimum()[axis]),
+                                0.0f);
+            };
+            const float both = overlap(0) * overlap(1);
+            return both > 0.1f * std::min(area(shown), area(otherShown));
         });
     }
 
@@ -219,6 +285,30 @@ private:
 } // namespace
 
 namespace qem {
+
+ClosestRayCastHit firstSceneHit(const Ogre::Vector3& from, const Ogre::Vector3& to,
+                                const Ogre::Node* itemsNode)
+{
+    const Ogre::Vector3 direction = (to - from).normalisedCopy();
+    Ogre::Vector3 start = from;
+    // Each item met is passed through, a hair beyond where it was met; a few dozen at most stand in a row.
+    for (int passed = 0; passed < 64; ++passed) {
+        ClosestRayCastHit hit = MgrIntersectionTest::RayCheck(start, to);
+        if (!hit.hit || !itemsNode)
+            return hit;
+        const Ogre::Node* node = hit.entity ? hit.entity->getParentNode() : nullptr;
+        while (node && node != itemsNode)
+            node = node->getParent();
+        if (!node) {
+            hit.distance = from.distance(hit.point);
+            return hit;
+        }
+        start = hit.point + direction * 0.001f;
+        if ((to - start).dotProduct(direction) <= 0)
+            break;
+    }
+    return {};
+}
 
 float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orientation,
                        const Ogre::AxisAlignedBox& bounds)
@@ -276,13 +366,24 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& e
     }
     std::stable_sort(trials.begin(), trials.end(),
                      [](const Trial& a, const Trial& b) { return a.moved < b.moved; });
+    // Where no spot meets every demand (a model as large as the room in front of the viewer, say), the spot
+    // inside the scene that fails the least of them, the least moved of those.
+    std::optional<Ogre::Vector3> best;
+    int fewest = kOutside;
     for (const Trial& trial : trials) {
         const std::optional<Ogre::Vector3> middle = placement.onFloor(
             eye + direction * trial.distance + right * trial.side, placement.floorAsked(), trial.setDown);
-        if (middle && placement.fits(*middle))
+        if (!middle)
+            continue;
+        const int faults = placement.faults(*middle, fewest);
+        if (faults == 0)
             return *middle;
+        if (faults < fewest) {
+            fewest = faults;
+            best = middle;
+        }
     }
-    return placement.keptInScene(ahead);
+    return best ? *best : placement.keptInScene(ahead);
 }
 
 } // namespace qem

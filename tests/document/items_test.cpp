@@ -308,8 +308,8 @@ TEST_F(ItemsTest, ItemsAddedOneAfterAnotherStandClearOfEachOtherAndEachInViewUnh
 }
 
 // In a view too narrow for two side by side at the distance they land at (the editor's view, taller than
-// wide), the next still lands clear of the first and whole in view: beside it farther away, or in front of
-// it when it shows whole there.
+// wide), the next still lands clear of the first and whole in view, beside it farther away or nearer, and
+// the two show apart on the screen: neither stands mostly behind the other.
 TEST_F(ItemsTest, InANarrowViewTheNextItemStillLandsClearOfTheFirstAndInView)
 {
     Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
@@ -328,6 +328,24 @@ TEST_F(ItemsTest, InANarrowViewTheNextItemStillLandsClearOfTheFirstAndInView)
         EXPECT_FALSE(before.intersects(after)) << before << " " << after;
         for (const Ogre::Vector3& corner : after.getAllCorners())
             EXPECT_TRUE(camera->isVisible(corner)) << corner;
+        // Nor does it stand mostly behind the first, or in front of it: the two pictures on the screen
+        // cover little of one another.
+        const auto onScreen = [camera](const Ogre::AxisAlignedBox& box) {
+            Ogre::AxisAlignedBox shown;
+            for (const Ogre::Vector3& corner : box.getAllCorners()) {
+                const Ogre::Vector3 at = camera->getProjectionMatrix() * (camera->getViewMatrix() * corner);
+                shown.merge(Ogre::Vector3(at.x, at.y, 0));
+            }
+            return shown;
+        };
+        const Ogre::AxisAlignedBox a = onScreen(before), b = onScreen(after);
+        const auto overlap = [&](int axis) {
+            return std::max(std::min(a.getMaximum()[axis], b.getMaximum()[axis]) -
+                                std::max(a.getMinimum()[axis], b.getMinimum()[axis]),
+                            0.0f);
+        };
+        const float smaller = std::min(a.getSize().x * a.getSize().y, b.getSize().x * b.getSize().y);
+        EXPECT_LT(overlap(0) * overlap(1), 0.25f * smaller) << a << " " << b;
     }
 }
 
