@@ -520,7 +520,9 @@ TEST_F(ItemsTest, ANameThatCannotBeAFolderNameIsRefused)
         EXPECT_EQ(add(name), nullptr);
         ASSERT_EQ(reported().size(), before + 1);
         EXPECT_EQ(reported().back().first, "Error");
-        EXPECT_THAT(reported().back().second, ::testing::HasSubstr("cannot be a name"));
+        // An empty name is refused as empty.
+        EXPECT_THAT(reported().back().second,
+                    ::testing::HasSubstr(*name ? "cannot be a name" : "A name cannot be empty"));
     }
     EXPECT_THAT(folderNames(dir / "Show"), IsEmpty());
     EXPECT_THAT(folderNames(dir.path()), ElementsAre("Show", "models"));
