@@ -160,10 +160,7 @@ std::string storedProblemsText(const Stops& stops, const std::vector<qem::StrayT
                            name, failure));
     }
     if (reset)
-        lines.push_back(
-            _("Saving the exhibition stores the settings as they are now; until then its file keeps "
-              "them as they were.")
-                .utf8_string());
+        lines.push_back(_("Saving the exhibition stores the settings as they are now.").utf8_string());
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n\n") + line;
