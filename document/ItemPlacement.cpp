@@ -117,13 +117,14 @@ public:
     /// Counting stops once it reaches `enough`.
     int faults(const Ogre::Vector3& middle, int enough) const
     {
-        // Each item it would stand in counts: among spots that all fail, the one in the fewest wins.
-        int count = (insideScene(middle) ? 0 : kOutside) + 3 * itemsMet(middle);
+        // Each item it would stand in, and each whose picture it would cover, counts: among spots that all
+        // fail, the one that spoils the fewest wins (one large item that every spot covers, say, and no
+        // more).
+        int count = (insideScene(middle) ? 0 : kOutside) + 3 * itemsMet(middle) + coveredOnScreen(middle);
         // Cheaper demands first.
         const std::pair<int, bool (Placement::*)(const Ogre::Vector3&) const> demands[] = {
             {2, &Placement::inView},
             {3, &Placement::hidesNone},
-            {1, &Placement::apartOnScreen},
             {3, &Placement::standsInNothing},
             {2, &Placement::inSight}};
         for (const auto& [weight, demand] : demands) {
@@ -230,26 +231,27 @@ private:
     }
 
     /// Nor do its picture and that of an item the viewer sees cover much of one another on the screen: the
-    /// one behind would show only in part.
-    bool apartOnScreen(const Ogre::Vector3& middle) const
+    /// one behind would show only in part. How many items the viewer sees it would so cover.
+    int coveredOnScreen(const Ogre::Vector3& middle) const
     {
         const Ogre::AxisAlignedBox shown = onScreen(boxAt(middle));
         if (!shown.isFinite())
-            return true;
+            return 0;
         const auto area = [](const Ogre::AxisAlignedBox& box) { return box.getSize().x * box.getSize().y; };
-        return std::none_of(mSeen.begin(), mSeen.end(), [&](const Ogre::AxisAlignedBox& other) {
-            const Ogre::AxisAlignedBox otherShown = onScreen(other);
-            if (!otherShown.isFinite())
-                return false;
-            // Flat on the screen: the overlap across and up.
-            const auto overlap = [&](int axis) {
-                return std::max(std::min(shown.getMaximum()[axis], otherShown.getMaximum()[axis]) -
-                                    std::max(shown.getMinimum()[axis], otherShown.getMinimum()[axis]),
-                                0.0f);
-            };
-            const float both = overlap(0) * overlap(1);
-            return both > 0.1f * std::min(area(shown), area(otherShown));
-        });
+        return static_cast<int>(
+            std::count_if(mSeen.begin(), mSeen.end(), [&](const Ogre::AxisAlignedBox& other) {
+                const Ogre::AxisAlignedBox otherShown = onScreen(other);
+                if (!otherShown.isFinite())
+                    return false;
+                // Flat on the screen: the overlap across and up.
+                const auto overlap = [&](int axis) {
+                    return std::max(std::min(shown.getMaximum()[axis], otherShown.getMaximum()[axis]) -
+                                        std::max(shown.getMinimum()[axis], otherShown.getMinimum()[axis]),
+                                    0.0f);
+                };
+                const float both = overlap(0) * overlap(1);
+                return both > 0.1f * std::min(area(shown), area(otherShown));
+            }));
     }
 
     /// Nothing where the box stands: a spot beside the line of view may lie in a wall, a letter, an item.

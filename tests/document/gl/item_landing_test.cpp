@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ struct LandingCase
     std::string name;
     Scene scene;
     std::vector<Model> models;
+    /// Models imported before, where they land unchecked (one larger than the scene, say).
+    std::vector<Model> standing = {};
+    /// The view's width over its height, when not the window's: the editor's view is often taller than wide.
+    float aspect = 0;
 };
 
 void PrintTo(const LandingCase& c, std::ostream* out)
@@ -103,7 +108,9 @@ protected:
         case Model::Poster:
         case Model::Sign: {
             const fs::path file = models / "pictures" / (model == Model::Poster ? "poster.png" : "sign.png");
-            qem::test::writePicture(file, 64, 48, [](unsigned x, unsigned) {
+            // The poster lies, the sign stands.
+            const bool poster = model == Model::Poster;
+            qem::test::writePicture(file, poster ? 64 : 48, poster ? 48 : 64, [](unsigned x, unsigned) {
                 return Ogre::ColourValue(float(x) / 64.0f, 0.5f, 0.2f);
             });
             return file.string();
@@ -184,6 +191,36 @@ protected:
         return floor.hit ? std::optional<float>(floor.point.y) : std::nullopt;
     }
 
+    /// Where `box` shows on the screen, from -1 to 1 across and up, as far as it lies in front of the eye.
+    static Ogre::AxisAlignedBox onScreen(const Ogre::AxisAlignedBox& box)
+    {
+        const Ogre::Camera& camera = *qem::runtime().view.firstPersonCamera;
+        Ogre::AxisAlignedBox shown;
+        for (const Ogre::Vector3& corner : box.getAllCorners()) {
+            const Ogre::Vector4 clip = camera.getProjectionMatrix() * camera.getViewMatrix() *
+                                       Ogre::Vector4(corner.x, corner.y, corner.z, 1.0f);
+            if (clip.w > 0)
+                shown.merge(Ogre::Vector3(std::clamp(clip.x / clip.w, -1.0f, 1.0f),
+                                          std::clamp(clip.y / clip.w, -1.0f, 1.0f), 0));
+        }
+        return shown;
+    }
+    static float area(const Ogre::AxisAlignedBox& shown)
+    {
+        return shown.isFinite() ? shown.getSize().x * shown.getSize().y : 0.0f;
+    }
+    static float overlap(const Ogre::AxisAlignedBox& a, const Ogre::AxisAlignedBox& b)
+    {
+        if (!a.isFinite() || !b.isFinite())
+            return 0.0f;
+        const auto along = [&](int axis) {
+            return std::max(std::min(a.getMaximum()[axis], b.getMaximum()[axis]) -
+                                std::max(a.getMinimum()[axis], b.getMinimum()[axis]),
+                            0.0f);
+        };
+        return along(0) * along(1);
+    }
+
     std::unique_ptr<Exhibition> doc;
 };
 
@@ -202,6 +239,10 @@ TEST_P(ItemLandingCases, EachItemLandsInsideTheSceneOverItsFloorInViewClearAndHi
     const Ogre::Vector3 hair(0.01f);
     const Ogre::AxisAlignedBox inside(scene.getMinimum() - hair, scene.getMaximum() + hair);
     ASSERT_TRUE(floorBelow(Ogre::AxisAlignedBox(eye(), eye()))) << "the viewer stands over the floor";
+    if (c.aspect > 0)
+        qem::runtime().view.firstPersonCamera->setAspectRatio(c.aspect);
+    for (const Model model : c.standing)
+        ASSERT_TRUE(doc->addItem("Standing " + std::to_string(int(model)), modelFile(model)));
     std::vector<Ogre::AxisAlignedBox> before;
     for (const std::unique_ptr<Item>& item : doc->getItems().getItems())
         before.push_back(getNodeBoundingBox(item->getNode()));
@@ -228,10 +269,22 @@ TEST_P(ItemLandingCases, EachItemLandsInsideTheSceneOverItsFloorInViewClearAndHi
         if (floor) {
             EXPECT_GE(box.getMinimum().y, *floor - 1e-3f) << box << " reaches below the floor";
         }
+        // An item larger than the scene fills all of it: nothing can keep clear of it.
+        const auto fits = [&inside](const Ogre::AxisAlignedBox& earlier) {
+            return inside.contains(earlier.getMinimum()) && inside.contains(earlier.getMaximum());
+        };
         for (const Ogre::AxisAlignedBox& earlier : before)
-            EXPECT_FALSE(earlier.intersects(box)) << box << " overlaps " << earlier;
-        for (const Ogre::AxisAlignedBox& earlier : seenBefore)
+            if (fits(earlier)) {
+                EXPECT_FALSE(earlier.intersects(box)) << box << " overlaps " << earlier;
+            }
+        for (const Ogre::AxisAlignedBox& earlier : seenBefore) {
             EXPECT_TRUE(seen(earlier)) << box << " hides the middle of " << earlier;
+            // Nor does it cover much of one on the screen, or stand mostly behind it.
+            const Ogre::AxisAlignedBox a = onScreen(earlier), b = onScreen(box);
+            if (fits(earlier)) {
+                EXPECT_LT(overlap(a, b), 0.25f * std::min(area(a), area(b))) << box << " covers " << earlier;
+            }
+        }
         before.push_back(box);
     }
 }
@@ -250,7 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
         LandingCase{"a hall a hundred times larger",
                     Scene::LargeHall,
-                    {Model::Duck, Model::ZippedDuck, Model::Robot, Model::Poster, Model::Sign}}),
+                    {Model::Duck, Model::ZippedDuck, Model::Robot, Model::Poster, Model::Sign}},
+        LandingCase{"letters after a model larger than the scene",
+                    Scene::Letters,
+                    {Model::Poster, Model::Sign},
+                    {Model::Duck, Model::ZippedDuck, Model::Robot},
+                    0.92f}),
     qem::test::CaseName());
 
 // A model larger than the scene fits nowhere inside it: it still stands on the scene's floor, in front of
