@@ -8,6 +8,7 @@
 #include "FileFilters.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
+#include "NameCheck.h"
 #include "NameQuestion.h"
 #include "PageHost.h"
 #include "PageLists.h"
@@ -301,6 +302,15 @@ std::string ItemsController::askName(const wxString& question, const wxString& o
         .value_or(std::string());
 }
 
+wxString ItemsController::offeredName(const wxString& wanted) const
+{
+    const Exhibition* exhibition = mHost.openExhibition();
+    // The name the question opens with is one it takes as it stands.
+    return qem::toWx(qem::offeredName(qem::fromWx(wanted), [exhibition](const std::string& name) {
+        return exhibition && exhibition->findItem(name) != nullptr;
+    }));
+}
+
 void ItemsController::onAdd(wxCommandEvent&)
 {
     Exhibition* exhibition = mHost.openExhibition();
@@ -312,7 +322,8 @@ void ItemsController::onAdd(wxCommandEvent&)
         return;
     const wxString file = dialog.GetPath();
     qem::rememberChoice(file, false);
-    const std::string name = askName(_("Insert the name of the Item"), wxFileName(file).GetName());
+    const std::string name =
+        askName(_("Insert the name of the Item"), offeredName(wxFileName(file).GetName()));
     if (name.empty())
         return;
     qem::guardedCall(&mForm, [&] {
@@ -368,7 +379,8 @@ void ItemsController::onClone(wxCommandEvent&)
     Item* source = selected();
     if (!source)
         return;
-    const std::string name = askName(_("Insert the name of the Item"), qem::toWx(source->getName()));
+    const std::string name =
+        askName(_("Insert the name of the Item"), offeredName(qem::toWx(source->getName())));
     if (name.empty()) {
         restorePointer();
         return;

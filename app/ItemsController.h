@@ -87,6 +87,9 @@ private:
     /// Asks for an item name, offering `offered`, until one is given that no item has and that can be a name,
     /// or the item's `current` name (a rename's) is given back; empty when the author cancels.
     std::string askName(const wxString& question, const wxString& offered, const std::string& current = {});
+    /// The name a new item is offered, after `wanted` (its file's, or the item it copies): one no item has
+    /// (qem::offeredName).
+    wxString offeredName(const wxString& wanted) const;
 
     WxQEMCMS& mForm;
     RenderWx& mView;

@@ -18,9 +18,16 @@ std::optional<std::string> askName(wxWindow* parent, const NameQuestion& questio
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
         std::string name = fromWx(dialog.GetValue());
-        if ((!current.empty() && name == current) || (isValidName(name) && !taken(name)))
+        if (!current.empty() && name == current)
             return name;
-        wxMessageBox(question.refusal, question.refusalCaption, wxOK | question.refusalIcon, parent);
+        // A name that cannot be one is told why (an empty one as empty), not as taken.
+        if (!isValidName(name))
+            wxMessageBox(toWx(invalidNameMessage(name)), question.refusalCaption, wxOK | question.refusalIcon,
+                         parent);
+        else if (taken(name))
+            wxMessageBox(question.refusal, question.refusalCaption, wxOK | question.refusalIcon, parent);
+        else
+            return name;
     }
 }
 

@@ -18,8 +18,9 @@ struct NameQuestion
 {
     wxString message;
     wxString caption;
-    /// Why a name was refused: another has it, or it cannot be a name.
+    /// Why a name was refused: another has it.
     wxString refusal;
+    /// The caption of the refusals: of that one, and of a name that cannot be one.
     wxString refusalCaption;
     long refusalIcon = wxICON_EXCLAMATION;
 };
@@ -28,8 +29,9 @@ struct NameQuestion
 /// selected, so that typing replaces it and OK keeps it. A name is accepted when it is `current` (the name
 /// of the thing renamed, given back; empty when a new thing is named), or when it can be a name (a folder's
 /// and a field of the behaviours' text: qem::isValidName) that nothing has yet (`taken` answers false). After
-/// each other name the refusal is shown and the question asked again, holding `offered` once more. The name
-/// accepted; none when the author cancels.
+/// each other name the refusal is shown (for a name that cannot be one, why: qem::invalidNameMessage, an
+/// empty one refused as empty) and the question asked again, holding `offered` once more. The name accepted;
+/// none when the author cancels.
 std::optional<std::string> askName(wxWindow* parent, const NameQuestion& question, const wxString& offered,
                                    const std::string& current,
                                    const std::function<bool(const std::string& name)>& taken);

@@ -7,6 +7,7 @@
 #include "Exhibition.h"
 #include "Items.h"
 #include "Listener.h"
+#include "StopViewpoint.h"
 #include "Tours.h"
 
 #include <wx/dcclient.h>
@@ -60,14 +61,20 @@ RenderGraph::~RenderGraph()
 
 void RenderGraph::setTour(Items* items, Stops* stops, Tour* tour)
 {
-    // 100 x 100 units of 20 pixels: the graph's 2000 x 2000 pixels, scrolled to the top left.
-    SetScrollbars(20, 20, 100, 100, 0, 0);
     if (mGesture == Dragging)
         abandonDrag();
     mItems = items;
     mStops = stops;
     mTour = tour;
     mInstances = tour ? tour->getInstances() : std::vector<StopInstance*>();
+    // Units of 20 pixels: the graph's 2000 x 2000 pixels, scrolled to the top left, or as much more as its
+    // stops reach with their labels (a tour's many stops land apart, row after row down).
+    int width = 2000, height = 2000;
+    for (const StopInstance* instance : mInstances) {
+        width = std::max(width, instance->x + static_cast<int>(StopViewpoint::thumbnailWidth) + 200);
+        height = std::max(height, instance->y + static_cast<int>(StopViewpoint::thumbnailHeight) + 60);
+    }
+    SetScrollbars(20, 20, (width + 19) / 20, (height + 19) / 20, 0, 0);
 
     // Pictures of stops still shown are kept; the others' go, since their instances may not outlive this.
     std::unordered_map<const StopInstance*, wxBitmap> thumbnails;

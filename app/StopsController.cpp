@@ -460,15 +460,9 @@ void StopsController::onSet(wxCommandEvent&)
 void StopsController::takeViewpoint(Stop& stop, const qem::Pose& pose)
 {
     wxBusyCursor busy;
-    {
-        VolumesHidden hidden(exhibition()->getEnvironment());
-        mView.renderFrame();
-        stop.getViewpoint().setPose(exhibition()->getFolder(), pose);
-    }
-    // The entry stop's height bounds the automatic structure: it is made again at the next save.
-    Env* environment = exhibition()->getEnvironment();
-    if (&stop == exhibition()->getEntryStop() && environment && !environment->structureDefined)
-        environment->structureOutdated = true;
+    VolumesHidden hidden(exhibition()->getEnvironment());
+    mView.renderFrame();
+    exhibition()->setViewpoint(stop, pose);
 }
 
 void StopsController::showViewpoint(const Stop& stop)
@@ -543,6 +537,8 @@ void StopsController::onSource(wxCommandEvent&)
         qem::editPart(
             &mForm, exhibition(), [stop] { return stop->toXml(); },
             [&] {
+                // The page's files, in the stop's folder, are written at once: a discard puts them back.
+                exhibition()->keepStopFiles(*stop);
                 switch (chosen) {
                 case StopDescription::SourceOwn:
                     if (description.setOwnFile(exhibition()->getFolder(), stop->getFolder()))
@@ -575,6 +571,7 @@ void StopsController::onEditDescription(wxCommandEvent&)
     qem::editPart(
         &mForm, exhibition(), [stop] { return stop->toXml(); },
         [&] {
+            exhibition()->keepStopFiles(*stop);
             switch (description.source) {
             case StopDescription::SourceOwn:
                 openDescriptionEditor(*stop);
@@ -598,15 +595,9 @@ void StopsController::openDescriptionEditor(Stop& stop)
     // The editor shows itself, keeps the other windows disabled while it is open and destroys itself on
     // close: the page keeps no pointer to it. Each save writes the page's links into the stop's behaviours.
     auto* editor = new FrameHTML(&mForm, exhibition()->getFolder(), &stop);
-    // The page's own files are written by the save itself; the document changes only with the behaviours
-    // its links make.
-    editor->onSaved = [this, &stop, written = Exhibition::partText(stop.toXml())]() mutable {
-        std::string now = Exhibition::partText(stop.toXml());
-        if (now != written) {
-            written = std::move(now);
-            qem::noteChange(exhibition());
-        }
-    };
+    // The page's own files are written by the save itself, and wait in the stop's folder for the
+    // exhibition's save (a discard puts them back): every save of the page is a change of the exhibition.
+    editor->onSaved = [this] { qem::noteChange(exhibition()); };
 }
 
 bool StopsController::chooseDescriptionFile(Stop& stop)

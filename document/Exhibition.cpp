@@ -160,10 +160,7 @@ std::string storedProblemsText(const Stops& stops, const std::vector<qem::StrayT
                            name, failure));
     }
     if (reset)
-        lines.push_back(
-            _("Saving the exhibition stores the settings as they are now; until then its file keeps "
-              "them as they were.")
-                .utf8_string());
+        lines.push_back(_("Saving the exhibition stores the settings as they are now.").utf8_string());
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n\n") + line;
@@ -185,7 +182,7 @@ void reportUnreadable(const std::string& path, const std::string& reason)
 Exhibition::Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
                        std::string path, Listener* listener)
     : mSceneManager(sceneManager), mRoot(root), mWindow(window), mFilePath(std::move(path)),
-      mListener(listener)
+      mListener(listener), mUnsaved(fs::path(mFilePath).parent_path().string())
 {
 }
 
@@ -336,6 +333,7 @@ bool Exhibition::save()
         return false;
     }
     mSavedText = std::move(text);
+    mUnsaved.commit();
     markSaved();
     if (mReplacedEnvironment) {
         mReplacedEnvironment->removeFiles(getFolder());
@@ -375,7 +373,7 @@ std::string Exhibition::partText(TiXmlElement* part)
 
 bool Exhibition::isModified() const
 {
-    return toText() != mSavedText;
+    return toText() != mSavedText || mUnsaved.changed();
 }
 
 bool Exhibition::hasChanges() const
@@ -425,6 +423,23 @@ void Exhibition::destroy()
     mItems.reset();
     mEnvironment.reset();
     mReplacedEnvironment.reset();
+    mUnsaved.putBack();
+}
+
+void Exhibition::keepFile(const std::string& path)
+{
+    mUnsaved.keepFile(path);
+}
+
+void Exhibition::keepFolder(const std::string& path)
+{
+    mUnsaved.keepFolder(path);
+}
+
+void Exhibition::keepStopFiles(const Stop& stop)
+{
+    if (const std::optional<std::string> folder = qem::pathInsideFolder(getFolder(), stop.getFolder()))
+        mUnsaved.keepFolder(*folder);
 }
 
 std::string Exhibition::getFolder() const
@@ -472,9 +487,11 @@ void Exhibition::markStructureOutdated()
 
 Item* Exhibition::addItem(const std::string& name, const std::string& modelFile)
 {
-    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile);
-    if (item)
+    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile, mEnvironment.get());
+    if (item) {
         markStructureOutdated();
+        madeFolderOf(*item);
+    }
     return noted(item);
 }
 
@@ -492,9 +509,11 @@ void Exhibition::removeItem(const std::string& name)
 
 Item* Exhibition::cloneItem(const std::string& name, const Item& item)
 {
-    Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder());
-    if (clone)
+    Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder(), mEnvironment.get());
+    if (clone) {
         markStructureOutdated();
+        madeFolderOf(*clone);
+    }
     return noted(clone);
 }
 
@@ -503,9 +522,30 @@ Item* Exhibition::findItem(const std::string& name) const
     return mItems->find(name);
 }
 
+void Exhibition::madeFolderOf(const Element& item)
+{
+    // A new folder of its own: its name was free.
+    if (const std::optional<std::string> folder =
+            qem::pathInsideFolder(getFolder(), fs::path(item.getFile()).parent_path().generic_string()))
+        mUnsaved.made(*folder);
+}
+
 Stop* Exhibition::addStop(const std::string& name)
 {
-    return noted(mStops->createStop(name, getFolder()));
+    Stop* stop = mStops->createStop(name, getFolder());
+    // Its folder is new: a stop takes a free name for it.
+    if (stop)
+        if (const std::optional<std::string> folder = qem::pathInsideFolder(getFolder(), stop->getFolder()))
+            mUnsaved.made(*folder);
+    return noted(stop);
+}
+
+void Exhibition::setViewpoint(Stop& stop, const qem::Pose& pose)
+{
+    keepStopFiles(stop);
+    stop.getViewpoint().setPose(getFolder(), pose);
+    if (&stop == getEntryStop() && mEnvironment && !mEnvironment->structureDefined)
+        mEnvironment->structureOutdated = true;
 }
 
 void Exhibition::removeStop(const std::string& name)
@@ -519,13 +559,21 @@ Stop* Exhibition::findStop(const std::string& name) const
     return mStops->find(name);
 }
 
+void Exhibition::keepToursPage()
+{
+    if (const std::optional<std::string> page = Tours::toursPagePath(getFolder(), getEntryStop()))
+        mUnsaved.keepFile(*page);
+}
+
 bool Exhibition::addTour(const std::string& name)
 {
+    keepToursPage();
     return noted(mTours->add(name, getEntryStop(), getFolder()));
 }
 
 void Exhibition::removeTour(const std::string& name)
 {
+    keepToursPage();
     noted(mTours->remove(name, getEntryStop(), getFolder()));
 }
 
@@ -602,6 +650,7 @@ bool Exhibition::renameTour(const std::string& oldName, const std::string& newNa
 {
     if (!rename(mTours->find(oldName), mTours->find(newName), qem::TargetKind::Tour, oldName, newName))
         return false;
+    keepToursPage();
     mTours->writeToursPage(getFolder(), getEntryStop());
     return true;
 }

@@ -19,6 +19,7 @@
 #include "Stops.h"
 #include "TargetRenaming.h"
 #include "Tours.h"
+#include "UnsavedFiles.h"
 
 #include <functional>
 #include <memory>
@@ -78,9 +79,10 @@ public:
     /// The text of `part`, an element a part of the document wrote (its toXml), which is freed here: two
     /// parts are saved alike exactly when their texts are equal.
     static std::string partText(TiXmlElement* part);
-    /// Whether the document differs from what its last load or save left in its file (toText then and now):
+    /// Whether the document differs from what its last load or save left in its file (toText then and now),
+    /// or a file of the exhibition folder that an edit wrote differs from what that save left (keepFile):
     /// every change counts, whatever made it, and a change undone no longer does. It writes the whole
-    /// document: the editor asks it before it closes or replaces one, never in passing.
+    /// document and reads those files: the editor asks it before it closes or replaces one, never in passing.
     bool isModified() const;
     /// Counts a change of the document made outside its own operations (an element's setter, an edit in a
     /// dialog), for hasChanges, and announces it.
@@ -102,8 +104,22 @@ public:
     /// height, as save does before writing; without an environment or a stop nothing changes.
     void updateStructure();
     /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
-    /// the scene; their files stay. Nothing more happens a second time.
+    /// the scene; their files stay. The files the edits since the last save wrote are put back as that save
+    /// left them, and what they made is removed (keepFile), so that the folder is as the document's file
+    /// names it. Nothing more happens a second time.
     void destroy();
+
+    /// Keeps the file at `path`, inside the exhibition folder, as the last save left it, before an edit of
+    /// the document writes or removes it: a document destroyed without a save puts it back (destroy), a save
+    /// keeps what stands. Only the first keep after a save keeps anything. The document's own operations
+    /// keep what they write (the entry stop's page of tours, a new stop's or item's folder, a stop's
+    /// viewpoint with its thumbnail); whoever writes other files of the exhibition keeps them first.
+    void keepFile(const std::string& path);
+    /// The same for the folder at `path` and everything below it.
+    void keepFolder(const std::string& path);
+    /// keepFolder of the stop's own folder (inside the exhibition folder only), before an edit writes its
+    /// thumbnail or its description's files.
+    void keepStopFiles(const Stop& stop);
 
     /// The document's full path.
     const std::string& getFilePath() const { return mFilePath; }
@@ -133,6 +149,9 @@ public:
     Stop* addStop(const std::string& name);
     /// Removes the stop from every tour (each tour reported), then the stop with its folder.
     void removeStop(const std::string& name);
+    /// Gives the stop the viewpoint `pose` with a new thumbnail, its folder kept first (keepStopFiles). The
+    /// entry stop's height bounds an automatic structure, which is then out of date.
+    void setViewpoint(Stop& stop, const qem::Pose& pose);
     Stop* findStop(const std::string& name) const;
 
     /// Adds an empty tour (Tours::add) and rewrites the entry stop's page; false when refused.
@@ -196,6 +215,10 @@ private:
     Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
                std::string path, Listener* listener);
     void markStructureOutdated();
+    /// The item's folder, just made for it, is removed when the document is left unsaved.
+    void madeFolderOf(const Element& item);
+    /// Keeps the entry stop's page of tours, which the tours' edits write.
+    void keepToursPage();
     bool refuseRename(const std::string& newName, bool taken) const;
     template <class Named>
     bool rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,
@@ -227,6 +250,8 @@ private:
 
     /// toText() as of the last load or save.
     std::string mSavedText;
+    /// The files the edits since then wrote, as that load or save left them.
+    qem::UnsavedFiles mUnsaved;
     unsigned long mChanges = 0;      ///< changes counted since the document was made
     unsigned long mSavedChanges = 0; ///< mChanges at the last load or save
     unsigned long mSavedMoves = 0;   ///< where the item moves' undo stack stood then

@@ -110,117 +110,6 @@ Ogre::Vector3 restAxis(int side)
     }
 }
 
-float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orientation,
-                       const Ogre::AxisAlignedBox& bounds)
-{
-    if (!bounds.isFinite())
-        return 0.0f;
-    // A narrow border is left round the box, so that it shows whole however the last pixel rounds.
-    const float border = 0.98f;
-    const float tanY = std::tan(camera.getFOVy().valueRadians() / 2) * border;
-    const float tanX = tanY * camera.getAspectRatio();
-    // The box's corners seen from the camera, about its middle; the camera looks down its -Z axis, so a
-    // corner at z lies z nearer than the middle.
-    const Ogre::Quaternion seen = camera.getDerivedOrientation().Inverse() * orientation;
-    const Ogre::Vector3 middle = bounds.getCenter();
-    float distance = 0.0f;
-    for (const Ogre::Vector3& corner : bounds.getAllCorners()) {
-        const Ogre::Vector3 offset = seen * (corner - middle);
-        distance = std::max({distance, std::abs(offset.x) / tanX + offset.z,
-                             std::abs(offset.y) / tanY + offset.z, camera.getNearClipDistance() + offset.z});
-    }
-    return distance;
-}
-
-Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& origin, float distance,
-                              const Ogre::Quaternion& orientation, const Ogre::AxisAlignedBox& bounds,
-                              const std::vector<Ogre::AxisAlignedBox>& taken)
-{
-    const Ogre::Vector3 direction = camera.getDerivedDirection();
-    const Ogre::Vector3 ahead = origin + direction * distance;
-    if (!bounds.isFinite())
-        return ahead;
-    const Ogre::Vector3 right = camera.getDerivedRight();
-    const Ogre::Vector3 centre = bounds.getCenter();
-    const std::array<Ogre::Vector3, 8> corners = bounds.getAllCorners();
-    // The box about its middle, turned as the item is.
-    std::array<Ogre::Vector3, 8> turned;
-    float width = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        turned[i] = orientation * (corners[i] - centre);
-        width = std::max(width, 2 * std::abs(turned[i].dotProduct(right)));
-    }
-    const float gap = std::max(0.05f * width, 0.01f);
-    const auto boxAt = [&](const Ogre::Vector3& middle) {
-        Ogre::AxisAlignedBox box;
-        for (const Ogre::Vector3& corner : turned)
-            box.merge(middle + corner);
-        return box;
-    };
-    const auto clear = [&](const Ogre::Vector3& middle) {
-        Ogre::AxisAlignedBox box = boxAt(middle);
-        box.setExtents(box.getMinimum() - gap / 2, box.getMaximum() + gap / 2);
-        return std::none_of(taken.begin(), taken.end(),
-                            [&box](const Ogre::AxisAlignedBox& other) { return other.intersects(box); });
-    };
-    const auto inView = [&](const Ogre::Vector3& middle) {
-        return std::all_of(turned.begin(), turned.end(),
-                           [&](const Ogre::Vector3& corner) { return camera.isVisible(middle + corner); });
-    };
-    // Nothing between the viewer and the box (no wall, no item it would stand behind), and nothing where the
-    // box stands: a spot beside the line of view may lie in a wall.
-    const auto inSight = [&](const Ogre::Vector3& middle) {
-        const Ogre::AxisAlignedBox box = boxAt(middle);
-        if (MgrIntersectionTest::isOccupied(box.getCenter(), box.getSize()))
-            return false;
-        const Ogre::Ray ray(origin, (middle - origin).normalisedCopy());
-        const std::pair<bool, float> entry = ray.intersects(box);
-        return !entry.first || entry.second <= 0 || !MgrIntersectionTest::RayCheck(ray, entry.second).hit;
-    };
-    // Nor does it stand in front of an item placed before it nearby, hiding that one's middle from the viewer
-    // (one far behind, in another room, may well be hidden by what is put in front of it).
-    const auto hidesNone = [&](const Ogre::Vector3& middle) {
-        const Ogre::AxisAlignedBox box = boxAt(middle);
-        const float near = 2 * (middle - origin).length();
-        return std::none_of(taken.begin(), taken.end(), [&](const Ogre::AxisAlignedBox& other) {
-            const Ogre::Vector3 toOther = other.getCenter() - origin;
-            if (toOther.length() > near)
-                return false;
-            const std::pair<bool, float> hit = Ogre::Ray(origin, toOther.normalisedCopy()).intersects(box);
-            return hit.first && hit.second < toOther.length();
-        });
-    };
-    if (clear(ahead) && hidesNone(ahead))
-        return ahead;
-    // Beside the items already there, right and left in turn, at the distance `farther` times that along
-    // the view.
-    const auto beside = [&](float farther) -> std::optional<Ogre::Vector3> {
-        for (int step = 1; step <= 12; ++step) {
-            const int side = (step + 1) / 2 * (step % 2 ? 1 : -1);
-            const Ogre::Vector3 middle =
-                origin + direction * (distance * farther) + right * (side * (width + gap));
-            if (inView(middle) && clear(middle) && inSight(middle) && hidesNone(middle))
-                return middle;
-        }
-        return std::nullopt;
-    };
-    for (const float farther : {1.0f, 1.5f, 2.25f})
-        if (const std::optional<Ogre::Vector3> middle = beside(farther))
-            return *middle;
-    // A view too narrow, or a room too small, for that: in front of them along the view, though it hides a
-    // part of them; or farther away still, where more of them fit in the view.
-    const float nearest = wholeBoxDistance(camera, orientation, bounds);
-    for (float nearer = distance * 0.85f; nearer >= nearest; nearer *= 0.85f) {
-        const Ogre::Vector3 middle = origin + direction * nearer;
-        if (clear(middle) && inSight(middle))
-            return middle;
-    }
-    for (const float farther : {3.4f, 5.1f})
-        if (const std::optional<Ogre::Vector3> middle = beside(farther))
-            return *middle;
-    return ahead;
-}
-
 float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
 {
     if (!hasRestSide(side) || !bounds.isFinite())
@@ -246,20 +135,21 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
 }
 
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-           const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile)
+           const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
+           const Element* environment)
     : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
               {qem::ModelLights::LeftOut, false, {}})
 {
     markObject();
     renderThumbnail(exhibitionFolder);
-    placeInFrontOfViewer();
+    placeInFrontOfViewer(environment);
     reportImportWarning();
 }
 
 Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-           const std::string& exhibitionFolder)
+           const std::string& exhibitionFolder, const Element* environment)
     : Item(original.getNode() ? original.getNode()->getCreator() : qem::runtime().sceneManager, root, window,
-           name, exhibitionFolder, original.getFilePath(exhibitionFolder))
+           name, exhibitionFolder, original.getFilePath(exhibitionFolder), environment)
 {
     if (!getNode() || !original.getNode())
         return;
@@ -267,7 +157,7 @@ Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, c
     // Resting on a surface, or placed again, the clone must reach as far as it shows; at its scale it must
     // show whole.
     computeHalfSize();
-    placeInFrontOfViewer();
+    placeInFrontOfViewer(environment);
 }
 
 void Item::markObject()
@@ -332,7 +222,7 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     light->setVisible(false);
 }
 
-void Item::placeInFrontOfViewer()
+void Item::placeInFrontOfViewer(const Element* environment)
 {
     const qem::ViewState& view = qem::runtime().view;
     Ogre::SceneNode* node = getNode();
@@ -356,14 +246,20 @@ void Item::placeInFrontOfViewer()
     const float whole = qem::wholeBoxDistance(*camera, node->getOrientation(), bounds);
     MgrIntersectionTest::Remove(node);
     float distance = std::max(std::log(4 * largest + 1) + 2, whole);
-    while (MgrIntersectionTest::RayCheck(Ogre::Ray(origin, direction), distance).hit && distance > 0.1f)
+    // What stands in the way is the scene's: an item placed before is stepped aside from (clearSpotInView).
+    const Ogre::Node* items = node->getParent();
+    while (qem::firstSceneHit(origin, origin + direction * distance, items).hit && distance > 0.1f)
         distance *= 0.85f;
     distance = std::max(distance, whole);
     // The middle of its box on the line of view, whether the model stands on its origin or not.
     const Ogre::Vector3 middle =
         bounds.isFinite() ? node->getOrientation() * bounds.getCenter() : Ogre::Vector3::ZERO;
-    node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds,
-                                           otherItemBoxes(node)) -
+    qem::PlacementScene scene;
+    scene.items = otherItemBoxes(node);
+    scene.itemsNode = items;
+    if (environment)
+        scene.bounds = getNodeBoundingBox(environment->getNode());
+    node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds, scene) -
                       middle);
     updateCollision();
 }

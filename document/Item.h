@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Element.h"
+#include "ItemPlacement.h"
 
 #include <OgreImage.h>
 
@@ -34,24 +35,6 @@ int sideFromName(const std::string& name);
 /// The document name of a side; "none" for RestNone and for any number outside 1 to 6.
 std::string sideName(int side);
 
-/// The least distance along the view of `camera`, from its eye to the middle of `bounds` (a box in the frame
-/// of a node turned by `orientation` in the world), at which the whole box lies in the camera's view: inside
-/// its side planes, with a narrow border, and beyond its near plane. 0 for no bounds.
-float wholeBoxDistance(const Ogre::Camera& camera, const Ogre::Quaternion& orientation,
-                       const Ogre::AxisAlignedBox& bounds);
-
-/// Where the middle of a new item's box (`bounds`, in the frame of a node turned by `orientation`) goes so
-/// that it shows whole in the view of `camera` from `origin` and stands clear of the boxes `taken` (the items
-/// placed before it, in the world): `distance` along the view when that spot is clear and hides no item not
-/// farther than twice its own distance; else the first such spot beside it, to the right and the left in
-/// turn, a little farther away when none is, with nothing between it and the viewer and nothing where it
-/// stands; else, for a view too narrow for that, the first spot nearer along the view, not nearer than the
-/// whole box shows, that is clear (it may stand in front of an item), or one beside them farther away still;
-/// else the spot along the view.
-Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& origin, float distance,
-                              const Ogre::Quaternion& orientation, const Ogre::AxisAlignedBox& bounds,
-                              const std::vector<Ogre::AxisAlignedBox>& taken);
-
 /// Whether `side` is one of the six sides (1 to 6).
 bool hasRestSide(int side);
 /// The item's own axis that points away from the surface it rests on by `side`; zero for none.
@@ -80,16 +63,19 @@ public:
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
     /// thumbnail and places it in front of the viewer, facing it, the middle of its box on the line of view:
-    /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something stands in the way, but
-    /// never nearer than the whole box shows (qem::wholeBoxDistance); beside that spot when an item placed
-    /// before stands there (qem::clearSpotInView). Throws qem::ImportRefused as the import does.
+    /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something other than an item
+    /// stands in the way, but never nearer than the whole box shows (qem::wholeBoxDistance); moved from there
+    /// to the nearest spot that stands clear of the items placed before it, inside `environment`'s box and
+    /// over its floor, hides none of them, and shows whole with nothing in front of it
+    /// (qem::clearSpotInView). Throws qem::ImportRefused as the import does.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-         const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
+         const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
+         const Element* environment = nullptr);
     /// A new item `name` made from the model of `original` (imported again from the original's folder),
-    /// with its own thumbnail, placed in front of the viewer with the scale of the original and no rest side.
-    /// Throws qem::ImportRefused as the import does.
+    /// with its own thumbnail, placed in front of the viewer with the scale of the original and no rest side,
+    /// as an import is. Throws qem::ImportRefused as the import does.
     Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-         const std::string& exhibitionFolder);
+         const std::string& exhibitionFolder, const Element* environment = nullptr);
 
     /// Element's form named "item", then "constraint" with the rest side's name as "type" and the children
     /// "contact" and "normal".
@@ -130,7 +116,7 @@ public:
     Ogre::Vector3 surfaceNormal = Ogre::Vector3::ZERO;
 
 private:
-    void placeInFrontOfViewer();
+    void placeInFrontOfViewer(const Element* environment);
     /// Makes the node the node of one object for the camera engine: the model's parts do not hide one another
     /// from its occlusion measures (scopelet::markObjectNode).
     void markObject();

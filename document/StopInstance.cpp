@@ -62,6 +62,11 @@ const std::string* targetOf(const Behavior& transition)
 
 StopInstance::StopInstance(Stop& stop, const qem::RandomRange& random) : mStop(&stop)
 {
+    drawPlace(random);
+}
+
+void StopInstance::drawPlace(const qem::RandomRange& random)
+{
     const auto draw = [&random](float low, float high) {
         return random ? random(low, high) : Ogre::Math::RangeRandom(low, high);
     };

@@ -43,6 +43,8 @@ public:
     /// at a place drawn between 25 and 500 on both axes (truncated to whole numbers) from `random` (none: the
     /// renderer's generator).
     explicit StopInstance(Stop& stop, const qem::RandomRange& random = {});
+    /// Draws the thumbnail's top-left corner anew, as a new instance has it.
+    void drawPlace(const qem::RandomRange& random = {});
     /// An instance read from a tour's "stop" element: "position" ("x y"; a missing or unreadable one reads as
     /// 0 0), the "condition" of "entry" and of "exit" when those children exist, and the transitions from
     /// "behaviors". Successors are linked once the whole tour is read (linkSuccessors).

@@ -14,6 +14,8 @@
 #include <tinyxml.h>
 #include <wx/translation.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -147,8 +149,36 @@ bool Tour::addStop(const Stops& stops, const std::string& stopName, const qem::R
     Stop* stop = stops.find(stopName);
     if (!stop)
         return false;
-    mInstances.push_back(std::make_unique<StopInstance>(*stop, random));
+    auto instance = std::make_unique<StopInstance>(*stop, random);
+    placeApart(*instance, random);
+    mInstances.push_back(std::move(instance));
     return true;
+}
+
+void Tour::placeApart(StopInstance& instance, const qem::RandomRange& random) const
+{
+    // Every stop's circle in the graph is as large as a thumbnail makes it, whether the stop has one yet or
+    // not (its viewpoint may be set later); the circles keep room between them for the names under them and
+    // the arrows at their corners, so that no circle hides another or its labels.
+    const int halfWidth = static_cast<int>(StopViewpoint::thumbnailWidth / 2);
+    const int halfHeight = static_cast<int>(StopViewpoint::thumbnailHeight / 2);
+    const double apart = 2 * (std::sqrt(double(halfWidth * halfWidth + halfHeight * halfHeight)) + 2) + 40;
+    const auto clear = [&] {
+        return std::none_of(mInstances.begin(), mInstances.end(), [&](const auto& other) {
+            const double dx = other->x - instance.x, dy = other->y - instance.y;
+            return dx * dx + dy * dy < apart * apart;
+        });
+    };
+    // Drawn again where it lies on another; where the square holds no free place, the first free place of a
+    // grid over the square's width, row after row, below it when need be.
+    for (int draw = 1; draw < 50 && !clear(); ++draw)
+        instance.drawPlace(random);
+    const int step = static_cast<int>(std::ceil(apart));
+    for (int row = 0; !clear(); ++row)
+        for (int column = 0; 25 + column * step <= 500 && !clear(); ++column) {
+            instance.x = 25 + column * step;
+            instance.y = 25 + row * step;
+        }
 }
 
 std::unique_ptr<StopInstance> Tour::takeStop(const std::string& stopName)
@@ -273,17 +303,25 @@ void Tours::removeStopEverywhere(const std::string& stopName)
         removeStopFromTour(tour->getName(), stopName);
 }
 
-void Tours::writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const
+std::optional<std::string> Tours::toursPagePath(const std::string& exhibitionFolder, const Stop* entryStop)
 {
     if (!entryStop)
-        return;
+        return std::nullopt;
     const StopDescription& description = entryStop->getDescription();
     if (description.source == StopDescription::SourceUrl)
-        return;
+        return std::nullopt;
     // The page named by the document, and only inside the exhibition folder.
     const std::optional<std::string> page = qem::pathInsideFolder(exhibitionFolder, description.url);
     std::error_code error;
     if (!page || !std::filesystem::is_regular_file(*page, error))
+        return std::nullopt;
+    return page;
+}
+
+void Tours::writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const
+{
+    const std::optional<std::string> page = toursPagePath(exhibitionFolder, entryStop);
+    if (!page)
         return;
     std::string text;
     for (const std::string& line : toursPageLines(getNames()))

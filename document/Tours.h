@@ -7,6 +7,7 @@
 #include "StopInstance.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,11 @@ public:
     /// visit looks the named stop up in the current tour only, so none of them ever holds.
     std::vector<StrayCondition> conditionsOnStopsOutside() const;
 
-    /// Appends a new instance of the stop (StopInstance's constructor, placed by `random`); false, with the
-    /// tour unchanged, when the tour holds the stop already or no stop has the name.
+    /// Appends a new instance of the stop (StopInstance's constructor, placed by `random`), apart from the
+    /// tour's other stops in the graph: drawn again while its circle would come near another's, and where the
+    /// square the places are drawn in holds no free place, at the first free place of a grid as wide as that
+    /// square, row after row down. False, with the tour unchanged, when the tour holds the stop already or no
+    /// stop has the name.
     bool addStop(const Stops& stops, const std::string& stopName, const qem::RandomRange& random = {});
     /// Takes the stop's instance out of the tour after removing every transition of the other instances that
     /// leads to it, and hands it over (none, with nothing changed, when the tour does not hold the stop).
@@ -73,6 +77,9 @@ public:
     std::unique_ptr<TiXmlElement> toX3d(qem::SceneExport& run) const;
 
 private:
+    /// Moves the new instance apart from the tour's others (addStop).
+    void placeApart(StopInstance& instance, const qem::RandomRange& random) const;
+
     std::string mName;
     std::vector<std::unique_ptr<StopInstance>> mInstances;
 };
@@ -118,6 +125,9 @@ public:
     /// inside the exhibition folder (not for an address, nor without an entry stop), replaced atomically; a
     /// page that cannot be written is reported to the user.
     void writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const;
+    /// The file writeToursPage writes, when it writes one.
+    static std::optional<std::string> toursPagePath(const std::string& exhibitionFolder,
+                                                    const Stop* entryStop);
 
     /// A new "tours" element with one "tour" per tour in list order; the caller links it into its tree.
     TiXmlElement* toXml() const;

@@ -14,10 +14,26 @@ bool isValidName(const std::string& name)
 
 std::string invalidNameMessage(const std::string& name)
 {
+    if (name.empty())
+        return _("A name cannot be empty: please insert one.").utf8_string();
     return wxString::Format(_("\"%s\" cannot be a name: a name must not be empty, \".\" or \"..\", "
                               "and must not hold \"/\", \"\\\" or \"#\"."),
                             wxString::FromUTF8(name))
         .utf8_string();
+}
+
+std::string offeredName(const std::string& wanted, const std::function<bool(const std::string&)>& taken)
+{
+    std::string base = wanted;
+    for (char& c : base)
+        if (c == '/' || c == '\\' || c == '#')
+            c = '_';
+    if (!isValidName(base))
+        return {};
+    std::string name = base;
+    for (unsigned n = 2; taken(name); ++n)
+        name = base + " " + std::to_string(n);
+    return name;
 }
 
 std::string fileStem(const std::string& name)

@@ -23,8 +23,8 @@
 namespace {
 
 const char* const kThumbnail = "screen.bmp";
-constexpr unsigned kThumbnailWidth = 128;
-constexpr unsigned kThumbnailHeight = 96;
+constexpr unsigned kThumbnailWidth = StopViewpoint::thumbnailWidth;
+constexpr unsigned kThumbnailHeight = StopViewpoint::thumbnailHeight;
 
 /// A picture file, whatever its name says its format is; empty when it is missing or unreadable.
 Ogre::Image readPicture(const std::string& path)

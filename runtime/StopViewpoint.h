@@ -27,6 +27,10 @@ class SceneNode;
 class StopViewpoint
 {
 public:
+    /// The size of every thumbnail a viewpoint renders.
+    static constexpr unsigned thumbnailWidth = 128;
+    static constexpr unsigned thumbnailHeight = 96;
+
     /// A viewpoint at the current view, with its thumbnail "screen.bmp" (PNG data) in the stop's folder
     /// (relative to the exhibition folder) and the default problem. The marker hangs below `parent` (the
     /// stops' node). A thumbnail that cannot be written leaves the image empty (the reason goes to the

@@ -158,9 +158,11 @@ TEST_F(ItemsTest, DestroyingTheListKeepsTheFilesAndTakesItsNode)
 }
 
 // Placement in front of the viewer: ln(4m + 1) + 2 metres for the largest half size m, shrunk by 0.85 while
-// a ray along the view meets something within that distance, but never nearer than the whole item shows:
-// for a box of side a facing the viewer, a/2 + (a/2) / (0.98 tan(22.5 degrees)) with the camera's 45-degree
-// field of view, 1.73174 m for 1 m, and its near face beyond the camera's near plane (0.1 m).
+// a ray along the view meets something within that distance, nearer still while the item's box would reach
+// into what the ray met, but never nearer than the whole item shows: for a box of side a facing the viewer,
+// a/2 + (a/2) / (0.98 tan(22.5 degrees)) with the camera's 45-degree field of view, 1.73174 m for 1 m, and
+// its near face beyond the camera's near plane (0.1 m). Where nothing nearer shows it whole, it stays there,
+// behind the wall.
 struct PlacementCase
 {
     const char* name;
@@ -177,7 +179,7 @@ void PrintTo(const PlacementCase& c, std::ostream* out)
 const PlacementCase kPlacements[] = {
     {"nothing in the way", 1, 0, 3.09861f},
     {"a bigger item farther", 2, 0, 3.60944f},
-    {"wall at 2.5 m", 1, 2.5f, 2.23875f},
+    {"wall at 2.5 m: clear of it", 1, 2.5f, 1.90294f},
     {"wall at 1 m: as near as it shows whole", 1, 1, 1.73174f},
     {"a small item before a wall at 5 cm: beyond the near plane", 0.05f, 0.05f, 0.125f},
     {"a large item as far as it shows whole", 100, 0, 173.174f},
@@ -306,8 +308,8 @@ TEST_F(ItemsTest, ItemsAddedOneAfterAnotherStandClearOfEachOtherAndEachInViewUnh
 }
 
 // In a view too narrow for two side by side at the distance they land at (the editor's view, taller than
-// wide), the next still lands clear of the first and whole in view: beside it farther away, or in front of
-// it when it shows whole there.
+// wide), the next still lands clear of the first and whole in view, beside it farther away or nearer, and
+// the two show apart on the screen: neither stands mostly behind the other.
 TEST_F(ItemsTest, InANarrowViewTheNextItemStillLandsClearOfTheFirstAndInView)
 {
     Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
@@ -326,6 +328,24 @@ TEST_F(ItemsTest, InANarrowViewTheNextItemStillLandsClearOfTheFirstAndInView)
         EXPECT_FALSE(before.intersects(after)) << before << " " << after;
         for (const Ogre::Vector3& corner : after.getAllCorners())
             EXPECT_TRUE(camera->isVisible(corner)) << corner;
+        // Nor does it stand mostly behind the first, or in front of it: the two pictures on the screen
+        // cover little of one another.
+        const auto onScreen = [camera](const Ogre::AxisAlignedBox& box) {
+            Ogre::AxisAlignedBox shown;
+            for (const Ogre::Vector3& corner : box.getAllCorners()) {
+                const Ogre::Vector3 at = camera->getProjectionMatrix() * (camera->getViewMatrix() * corner);
+                shown.merge(Ogre::Vector3(at.x, at.y, 0));
+            }
+            return shown;
+        };
+        const Ogre::AxisAlignedBox a = onScreen(before), b = onScreen(after);
+        const auto overlap = [&](int axis) {
+            return std::max(std::min(a.getMaximum()[axis], b.getMaximum()[axis]) -
+                                std::max(a.getMinimum()[axis], b.getMinimum()[axis]),
+                            0.0f);
+        };
+        const float smaller = std::min(a.getSize().x * a.getSize().y, b.getSize().x * b.getSize().y);
+        EXPECT_LT(overlap(0) * overlap(1), 0.25f * smaller) << a << " " << b;
     }
 }
 
@@ -500,7 +520,9 @@ TEST_F(ItemsTest, ANameThatCannotBeAFolderNameIsRefused)
         EXPECT_EQ(add(name), nullptr);
         ASSERT_EQ(reported().size(), before + 1);
         EXPECT_EQ(reported().back().first, "Error");
-        EXPECT_THAT(reported().back().second, ::testing::HasSubstr("cannot be a name"));
+        // An empty name is refused as empty.
+        EXPECT_THAT(reported().back().second,
+                    ::testing::HasSubstr(*name ? "cannot be a name" : "A name cannot be empty"));
     }
     EXPECT_THAT(folderNames(dir / "Show"), IsEmpty());
     EXPECT_THAT(folderNames(dir.path()), ElementsAre("Show", "models"));

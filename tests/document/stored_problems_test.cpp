@@ -198,8 +198,7 @@ TEST_F(StoredProblemsTest, AProblemLookingAtAnItemGoneIsResetAndTheFileLeftAsItI
     EXPECT_EQ(errors()[0],
               "Stop viewpoints: The stop 'Picture Stop' looked at the item 'r2skin', which is no "
               "longer in the exhibition: its computed settings were reset.\n\nSaving the "
-              "exhibition stores the settings as they are now; until then its file keeps them as "
-              "they were.");
+              "exhibition stores the settings as they are now.");
     EXPECT_EQ(readFile(document()), text);
     EXPECT_EQ(fs::last_write_time(document()), before);
     EXPECT_TRUE(doc->hasChanges());

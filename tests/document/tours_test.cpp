@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -153,7 +154,10 @@ TEST_F(ToursTest, AStopIsAddedOnceAndOnlyWhenItExists)
     EXPECT_EQ(listener.calls, std::vector<std::string>{"tourStopAdded(Main, Porch)"});
 }
 
-TEST_F(ToursTest, NewInstancesArePlacedAtSeededRandomBetween25And500)
+// New stops of a tour land apart in its graph: at places drawn in the square from 25 to 500, each drawn again
+// while its circle (that of a thumbnail, 82 pixels, whether the stop has one yet or not) would come within 40
+// pixels of another's; when the square is full, on a grid as wide as the square, down below it.
+TEST_F(ToursTest, NewInstancesLandApartAtSeededRandomPlacesFrom25To500)
 {
     const auto placeAll = [this](unsigned seed) {
         std::mt19937 generator(seed);
@@ -173,12 +177,15 @@ TEST_F(ToursTest, NewInstancesArePlacedAtSeededRandomBetween25And500)
         return places;
     };
     const auto places = placeAll(7);
-    for (const auto& [x, y] : places) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto [x, y] = places[i];
         EXPECT_GE(x, 25);
-        EXPECT_LT(x, 500);
+        EXPECT_LE(x, 500);
         EXPECT_GE(y, 25);
-        EXPECT_LT(y, 500);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(std::hypot(x - places[j].first, y - places[j].second), 204.0) << i << " near " << j;
     }
+    EXPECT_LT(places.front().second, 500);
     EXPECT_NE(places.front(), places.back());
 
     // Truncated toward zero, x drawn first.

@@ -411,8 +411,7 @@ TEST_F(ChangeMarkTest, ALoadResettingAProblemWritesNothingAndSaysWhatItReset)
     EXPECT_EQ(shownDialogs()[0],
               "Stop viewpoints: The stop 'Hall' looked at the item 'r2skin', which is no longer "
               "in the exhibition: its computed settings were reset.\n\nSaving the exhibition "
-              "stores the settings as they are now; until then its file keeps them as they "
-              "were.");
+              "stores the settings as they are now.");
     EXPECT_EQ(frame->GetTitle(), title(true));
     EXPECT_EQ(qem::test::readFile(document), text);
     EXPECT_EQ(fs::last_write_time(document), before);

@@ -140,6 +140,14 @@ TEST_F(ItemsPage, AddRefusesANameInUseAndAsksAgain)
     EXPECT_EQ(show().getItems().getItems().size(), 8u);
     EXPECT_EQ(frame->m_listItems->GetStringSelection(), "Poster 2");
     takeScreenshot("added", frame);
+
+    // The name offered is one no item has: taken as it stands, it is not refused.
+    dialogs = std::make_unique<ScriptedDialogs>();
+    answer({DialogAnswer::file(picture), DialogAnswer::ok().titled("Item")});
+    click(frame->m_buttonAddItem);
+    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"file", "text"}));
+    EXPECT_NE(show().findItem("Poster 3"), nullptr);
+    EXPECT_EQ(frame->m_listItems->GetStringSelection(), "Poster 3");
 }
 
 // A COLLADA model whose node places it away from its origin, as exported models often are, gets a thumbnail
@@ -164,8 +172,23 @@ TEST_F(ItemsPage, AModelPlacedAwayFromItsOriginGetsAThumbnailThatShowsIt)
     takeScreenshot("far-box", frame);
 }
 
-/// Names the model's name check refuses: each is refused with the uniqueness message and asked again.
-const char* const kRefusedItemNames[] = {"", ".", "..", "a/b", "a\\b", "a#b", "Vase"};
+/// Names that cannot be an item's and what each is refused with, before it is asked again: an empty name as
+/// empty, one the model's name check refuses with why, one another item has as taken.
+std::string invalidName(const std::string& name)
+{
+    return "\"" + name +
+           "\" cannot be a name: a name must not be empty, \".\" or \"..\", and must not hold \"/\", "
+           "\"\\\" or \"#\".";
+}
+
+const std::pair<std::string, std::string> kRefusedItemNames[] = {
+    {"", "A name cannot be empty: please insert one."},
+    {".", invalidName(".")},
+    {"..", invalidName("..")},
+    {"a/b", invalidName("a/b")},
+    {"a\\b", invalidName("a\\b")},
+    {"a#b", invalidName("a#b")},
+    {"Vase", kUnique}};
 
 struct NameCommand
 {
@@ -183,7 +206,7 @@ class RefusedItemNames : public ItemsPage, public ::testing::WithParamInterface<
 {
 };
 
-// Add, Clone and Rename refuse every such name with the message and ask again; cancelling changes nothing.
+// Add, Clone and Rename refuse every such name, saying why, and ask again; cancelling changes nothing.
 TEST_P(RefusedItemNames, AreAskedForAgain)
 {
     const NameCommand& c = GetParam();
@@ -194,9 +217,9 @@ TEST_P(RefusedItemNames, AreAskedForAgain)
         answer({DialogAnswer::file(picture)});
     std::vector<std::string> expected =
         c.choosesFile ? std::vector<std::string>{"file"} : std::vector<std::string>{};
-    for (const char* name : kRefusedItemNames) {
+    for (const auto& [name, refusal] : kRefusedItemNames) {
         answer({DialogAnswer::text(name), DialogAnswer::ok().titled("Item name")});
-        expected.insert(expected.end(), {"text", "Item name: " + kUnique});
+        expected.insert(expected.end(), {"text", "Item name: " + refusal});
     }
     answer({DialogAnswer::cancel()});
     expected.push_back("text");
@@ -215,13 +238,14 @@ const NameCommand nameCommands[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, RefusedItemNames, ::testing::ValuesIn(nameCommands), qem::test::CaseName());
 
-// A clone, offered its source's name first, comes to rest on the side its source rests on.
+// A clone, offered its source's name numbered as no item is named, comes to rest on the side its source rests
+// on.
 TEST_F(ItemsPage, CloneKeepsTheRestSide)
 {
     Item* source = restOnFloor("Vase");
     select("Vase");
     answer({DialogAnswer::text("Vase").titled("Item"), DialogAnswer::ok().titled("Item name"),
-            DialogAnswer::text("Vase 2")});
+            DialogAnswer::ok().titled("Item")});
     click(frame->m_buttonCloneItem);
     Item* clone = show().findItem("Vase 2");
     ASSERT_NE(clone, nullptr);

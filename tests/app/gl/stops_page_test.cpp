@@ -167,14 +167,24 @@ TEST_F(StopsPageTest, CreateAndRenameAskAgainUntilANameIsFree)
     environment->structureShown = true;
     structure->showVolumes(true);
 
-    const std::vector<std::string> refused = {"Hall", "", ".", "..", "a/b", "a\\b", "a#b"};
+    // A name another stop has is refused as taken, an empty one as empty, the others saying why.
+    const auto invalid = [](const std::string& name) {
+        return "\"" + name +
+               "\" cannot be a name: a name must not be empty, \".\" or \"..\", and must not hold "
+               "\"/\", \"\\\" or \"#\".";
+    };
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"Hall", kUniqueName},   {"", "A name cannot be empty: please insert one."},
+        {".", invalid(".")},     {"..", invalid("..")},
+        {"a/b", invalid("a/b")}, {"a\\b", invalid("a\\b")},
+        {"a#b", invalid("a#b")}};
     script({});
     std::vector<std::string> expected;
-    for (const std::string& name : refused) {
+    for (const auto& [name, refusal] : refused) {
         dialogs->answer(DialogAnswer::text(name).titled("Stop"));
         dialogs->answer(DialogAnswer::ok().titled("Stop name"));
         expected.push_back("Stop: Insert the name of the Stop");
-        expected.push_back("Stop name: " + kUniqueName);
+        expected.push_back("Stop name: " + refusal);
     }
     dialogs->answer(DialogAnswer::text("Dock").titled("Stop"));
     expected.push_back("Stop: Insert the name of the Stop");

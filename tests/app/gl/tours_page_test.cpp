@@ -259,8 +259,14 @@ TEST_F(ToursPageTest, CreateAsksAgainUntilTheNameIsFreeAndValid)
     ASSERT_EQ(dialogs.shown().size(), 15u);
     EXPECT_NE(dialogs.shown()[0].text.find("Insert the name of the Tour"), std::string::npos)
         << dialogs.shown()[0].text;
+    // A name another tour has is refused as taken, an empty one as empty, the others saying why.
+    EXPECT_EQ(dialogs.shown()[1].text, kRefusal);
+    EXPECT_EQ(dialogs.shown()[3].text, "A name cannot be empty: please insert one.");
+    for (std::size_t i = 5; i < 15; i += 2)
+        EXPECT_NE(dialogs.shown()[i].text.find("cannot be a name"), std::string::npos)
+            << dialogs.shown()[i].text;
     for (std::size_t i = 1; i < 15; i += 2)
-        EXPECT_EQ(dialogs.shown()[i].text, kRefusal);
+        EXPECT_EQ(dialogs.shown()[i].title, "Tour name");
     EXPECT_EQ(exhibition().getTours().getNames(), (Names{"Sculptures", "Pictures", "Garden walk"}));
     EXPECT_EQ(entries(frame->m_listTours), (Names{"Sculptures", "Pictures", "Garden walk"}));
     EXPECT_EQ(frame->m_listTours->GetStringSelection(), "Garden walk");

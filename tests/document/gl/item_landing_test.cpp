@@ -1,0 +1,335 @@
+// Where imported items land in whole exhibitions: one after another, the view never moved, in the sample,
+// in a scene of tall letters on a floor that ends, and in a hall a hundred times larger than the others. Each
+// lands inside the scene, over its floor, in view, clear of the items before it and hiding none of them; a
+// model larger than the scene still stands on its floor in front of the viewer.
+
+#include "CaseNames.h"
+#include "ElementGlScene.h"
+#include "ExhibitionFiles.h"
+
+#include "Cameras.h"
+#include "DefaultEngine.h"
+#include "Exhibition.h"
+#include "RuntimeState.h"
+#include "SceneHelpers.h"
+
+#include "MgrIntersectionTest.h"
+
+#include <OgreCamera.h>
+#include <OgreSceneNode.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using qem::test::fixturesDir;
+using qem::test::readFile;
+using qem::test::writeFile;
+
+namespace {
+
+/// The models an author imports, as a folder of downloads holds them.
+enum class Model
+{
+    Duck,       ///< COLLADA, Z up, in centimetres, its origin away from its middle
+    ZippedDuck, ///< the same zipped
+    Statue,     ///< a dotScene 2 m tall whose mesh stands away from the model's origin
+    Robot,      ///< the same 100 m tall, as Ogre's example scene has its robot
+    Poster,     ///< pictures
+    Sign,
+};
+
+enum class Scene
+{
+    Sample,           ///< a copy of the sample, the view at its entry stop
+    Letters,          ///< tall letters on a floor 16 m by 12 m, the view in the middle
+    LettersFloorsEnd, ///< the same, the view 4 m before the floor's end, looking past it a little down
+    LargeHall,        ///< a hall a hundred times larger than the others: 1 km square, 300 m high
+};
+
+struct LandingCase
+{
+    std::string name;
+    Scene scene;
+    std::vector<Model> models;
+    /// Models imported before, where they land unchecked (one larger than the scene, say).
+    std::vector<Model> standing = {};
+    /// The view's width over its height, when not the window's: the editor's view is often taller than wide.
+    float aspect = 0;
+};
+
+void PrintTo(const LandingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ItemLandingTest : public qem::test::ElementGlTest
+{
+protected:
+    void SetUp() override
+    {
+        ElementGlTest::SetUp();
+        qem::test::ensureMarkerMesh();
+        createDefaultEngine(sm, 0.1f, 1000.0f);
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        qem::destroyDefaultEngine();
+        ElementGlTest::TearDown();
+    }
+
+    Ogre::Root* root() { return &qem::test::GlOgre::instance().root(); }
+    /// Where the build lays the description templates: beside the test executable, as beside the program.
+    static std::string templateFolder() { return fs::canonical("/proc/self/exe").parent_path(); }
+
+    /// The model's file, written where the author keeps it.
+    std::string modelFile(Model model)
+    {
+        const fs::path models = dir.path() / "models";
+        const fs::path duck = fixturesDir() / "viewpoint" / "Pond" / "Duck" / "duck.dae";
+        switch (model) {
+        case Model::Duck:
+            fs::create_directories(models / "duck");
+            fs::copy_file(duck, models / "duck" / "duck.dae", fs::copy_options::overwrite_existing);
+            return (models / "duck" / "duck.dae").string();
+        case Model::ZippedDuck:
+            qem::test::writeZip(models / "zipped" / "duck.zae", {{"duck.dae", readFile(duck)}});
+            return (models / "zipped" / "duck.zae").string();
+        case Model::Statue:
+            return offsetModel(models / "statue", "statue", 2.0f);
+        case Model::Robot:
+            return offsetModel(models / "robot", "robot", 100.0f);
+        case Model::Poster:
+        case Model::Sign: {
+            const fs::path file = models / "pictures" / (model == Model::Poster ? "poster.png" : "sign.png");
+            // The poster lies, the sign stands.
+            const bool poster = model == Model::Poster;
+            qem::test::writePicture(file, poster ? 64 : 48, poster ? 48 : 64, [](unsigned x, unsigned) {
+                return Ogre::ColourValue(float(x) / 64.0f, 0.5f, 0.2f);
+            });
+            return file.string();
+        }
+        }
+        return {};
+    }
+
+    /// A dotScene model as modelling programs write one: its mesh on a node of its own, away from the
+    /// model's origin, `height` metres tall and a fifth as wide and deep.
+    static std::string offsetModel(const fs::path& folder, const std::string& stem, float height)
+    {
+        fs::create_directories(folder);
+        qem::test::writeBoxMesh(folder / (stem + ".mesh"), "Wood", 1.0f);
+        std::ostringstream scene;
+        scene << "<scene formatVersion=\"1.1\"><nodes><node name=\"" << stem << "\"><position x=\""
+              << 0.1f * height << "\" y=\"" << 0.55f * height << "\" z=\"" << 0.105f * height
+              << "\"/><scale x=\"" << 0.2f * height << "\" y=\"" << height << "\" z=\"" << 0.2f * height
+              << "\"/><entity name=\"" << stem << "\" meshFile=\"" << stem
+              << ".mesh\"/></node></nodes></scene>";
+        writeFile(folder / (stem + ".scene"), scene.str());
+        return (folder / (stem + ".scene")).string();
+    }
+
+    /// Opens the scene, the viewer standing where the case says, eye high over the floor.
+    void open(Scene scene)
+    {
+        if (scene == Scene::Sample) {
+            fs::copy(fs::current_path() / "Samples" / "Sample Exhibition", dir.path() / "Sample",
+                     fs::copy_options::recursive);
+            doc = Exhibition::load(sm, root(), nullptr,
+                                   (dir.path() / "Sample" / "Sample Exhibition.qem").string(), nullptr);
+            ASSERT_TRUE(doc);
+            return;
+        }
+        fs::path environment = fixturesDir() / "viewpoint" / "Letters" / "Environment" / "letters.dae";
+        if (scene == Scene::LargeHall) {
+            std::string hall = readFile(fixturesDir() / "editor" / "hall" / "Environment" / "hall.dae");
+            const std::string metre = "<unit name=\"meter\" meter=\"1\"/>";
+            ASSERT_NE(hall.find(metre), std::string::npos);
+            hall.replace(hall.find(metre), metre.size(), "<unit name=\"hectometre\" meter=\"100\"/>");
+            environment = dir.path() / "big" / "hall.dae";
+            writeFile(environment, hall);
+        }
+        doc = Exhibition::create(sm, root(), nullptr, "Show", templateFolder(), dir.path().string(), nullptr);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->changeEnvironment(environment.string()));
+        // Where the editor puts the viewer in a scene without a camera: the middle of its box.
+        Ogre::Vector3 spot = sceneBounds().getCenter();
+        Ogre::Quaternion view = Ogre::Quaternion::IDENTITY;
+        if (scene == Scene::LettersFloorsEnd) {
+            spot.z = sceneBounds().getMinimum().z + 4.0f;
+            view = Ogre::Quaternion(Ogre::Degree(-10), Ogre::Vector3::UNIT_X);
+        }
+        const auto floor = MgrIntersectionTest::RayCheck(spot, spot - Ogre::Vector3(0, 1e5f, 0));
+        ASSERT_TRUE(floor.hit);
+        jumpToPose(floor.point + Ogre::Vector3(0, 1.7f, 0), view);
+    }
+
+    Ogre::AxisAlignedBox sceneBounds() const { return getNodeBoundingBox(doc->getEnvironment()->getNode()); }
+
+    static Ogre::Vector3 eye() { return qem::runtime().view.avatarNode->getPosition(); }
+
+    /// Whether the viewer sees the middle of `box`: nothing stands between them.
+    static bool seen(const Ogre::AxisAlignedBox& box)
+    {
+        const Ogre::Ray ray(eye(), (box.getCenter() - eye()).normalisedCopy());
+        const std::pair<bool, float> entry = ray.intersects(box);
+        return entry.first && !MgrIntersectionTest::RayCheck(ray, entry.second * 0.999f).hit;
+    }
+
+    /// The height of what lies below the middle of `box`, when something does.
+    static std::optional<float> floorBelow(const Ogre::AxisAlignedBox& box)
+    {
+        const Ogre::Vector3 middle = box.getCenter();
+        const auto floor = MgrIntersectionTest::RayCheck(
+            Ogre::Vector3(middle.x, box.getMinimum().y, middle.z), Ogre::Vector3(middle.x, -1e5f, middle.z));
+        return floor.hit ? std::optional<float>(floor.point.y) : std::nullopt;
+    }
+
+    /// Where `box` shows on the screen, from -1 to 1 across and up, as far as it lies in front of the eye.
+    static Ogre::AxisAlignedBox onScreen(const Ogre::AxisAlignedBox& box)
+    {
+        const Ogre::Camera& camera = *qem::runtime().view.firstPersonCamera;
+        Ogre::AxisAlignedBox shown;
+        for (const Ogre::Vector3& corner : box.getAllCorners()) {
+            const Ogre::Vector4 clip = camera.getProjectionMatrix() * camera.getViewMatrix() *
+                                       Ogre::Vector4(corner.x, corner.y, corner.z, 1.0f);
+            if (clip.w > 0)
+                shown.merge(Ogre::Vector3(std::clamp(clip.x / clip.w, -1.0f, 1.0f),
+                                          std::clamp(clip.y / clip.w, -1.0f, 1.0f), 0));
+        }
+        return shown;
+    }
+    static float area(const Ogre::AxisAlignedBox& shown)
+    {
+        return shown.isFinite() ? shown.getSize().x * shown.getSize().y : 0.0f;
+    }
+    static float overlap(const Ogre::AxisAlignedBox& a, const Ogre::AxisAlignedBox& b)
+    {
+        if (!a.isFinite() || !b.isFinite())
+            return 0.0f;
+        const auto along = [&](int axis) {
+            return std::max(std::min(a.getMaximum()[axis], b.getMaximum()[axis]) -
+                                std::max(a.getMinimum()[axis], b.getMinimum()[axis]),
+                            0.0f);
+        };
+        return along(0) * along(1);
+    }
+
+    std::unique_ptr<Exhibition> doc;
+};
+
+class ItemLandingCases : public ItemLandingTest, public ::testing::WithParamInterface<LandingCase>
+{
+};
+
+TEST_P(ItemLandingCases, EachItemLandsInsideTheSceneOverItsFloorInViewClearAndHidingNone)
+{
+    const LandingCase& c = GetParam();
+    open(c.scene);
+    if (HasFatalFailure())
+        return;
+    Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
+    const Ogre::AxisAlignedBox scene = sceneBounds();
+    const Ogre::Vector3 hair(0.01f);
+    const Ogre::AxisAlignedBox inside(scene.getMinimum() - hair, scene.getMaximum() + hair);
+    ASSERT_TRUE(floorBelow(Ogre::AxisAlignedBox(eye(), eye()))) << "the viewer stands over the floor";
+    if (c.aspect > 0)
+        qem::runtime().view.firstPersonCamera->setAspectRatio(c.aspect);
+    for (const Model model : c.standing)
+        ASSERT_TRUE(doc->addItem("Standing " + std::to_string(int(model)), modelFile(model)));
+    std::vector<Ogre::AxisAlignedBox> before;
+    for (const std::unique_ptr<Item>& item : doc->getItems().getItems())
+        before.push_back(getNodeBoundingBox(item->getNode()));
+
+    for (const Model model : c.models) {
+        const std::string file = modelFile(model);
+        SCOPED_TRACE(file);
+        std::vector<Ogre::AxisAlignedBox> seenBefore;
+        for (const Ogre::AxisAlignedBox& box : before)
+            if (seen(box))
+                seenBefore.push_back(box);
+        Item* item = doc->addItem("Item " + std::to_string(before.size()), file);
+        ASSERT_TRUE(item);
+        const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
+        ASSERT_TRUE(box.isFinite());
+        EXPECT_TRUE(inside.contains(box.getMinimum()) && inside.contains(box.getMaximum()))
+            << box << " outside the scene " << scene;
+        for (const Ogre::Vector3& corner : item->getBounds().getAllCorners()) {
+            const Ogre::Vector3 world = item->getPosition() + item->getOrientation() * corner;
+            EXPECT_TRUE(camera->isVisible(world)) << world << " out of view";
+        }
+        const std::optional<float> floor = floorBelow(box);
+        EXPECT_TRUE(floor) << box << " stands over nothing";
+        if (floor) {
+            EXPECT_GE(box.getMinimum().y, *floor - 1e-3f) << box << " reaches below the floor";
+        }
+        // An item larger than the scene fills all of it: nothing can keep clear of it.
+        const auto fits = [&inside](const Ogre::AxisAlignedBox& earlier) {
+            return inside.contains(earlier.getMinimum()) && inside.contains(earlier.getMaximum());
+        };
+        for (const Ogre::AxisAlignedBox& earlier : before)
+            if (fits(earlier)) {
+                EXPECT_FALSE(earlier.intersects(box)) << box << " overlaps " << earlier;
+            }
+        for (const Ogre::AxisAlignedBox& earlier : seenBefore) {
+            EXPECT_TRUE(seen(earlier)) << box << " hides the middle of " << earlier;
+            // Nor does it cover much of one on the screen, or stand mostly behind it.
+            const Ogre::AxisAlignedBox a = onScreen(earlier), b = onScreen(box);
+            if (fits(earlier)) {
+                EXPECT_LT(overlap(a, b), 0.25f * std::min(area(a), area(b))) << box << " covers " << earlier;
+            }
+        }
+        before.push_back(box);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ItemLandingCases,
+    ::testing::Values(
+        LandingCase{"sample",
+                    Scene::Sample,
+                    {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
+        LandingCase{"letters",
+                    Scene::Letters,
+                    {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
+        LandingCase{"letters at the floor's end",
+                    Scene::LettersFloorsEnd,
+                    {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
+        LandingCase{"a hall a hundred times larger",
+                    Scene::LargeHall,
+                    {Model::Duck, Model::ZippedDuck, Model::Robot, Model::Poster, Model::Sign}},
+        LandingCase{"letters after a model larger than the scene",
+                    Scene::Letters,
+                    {Model::Poster, Model::Sign},
+                    {Model::Duck, Model::ZippedDuck, Model::Robot},
+                    0.92f}),
+    qem::test::CaseName());
+
+// A model larger than the scene fits nowhere inside it: it still stands on the scene's floor, in front of
+// the viewer, reaching into the scene, never far outside it or below its floor.
+TEST_F(ItemLandingTest, AModelLargerThanTheSceneStandsOnItsFloorInFrontOfTheViewer)
+{
+    open(Scene::Letters);
+    Item* robot = doc->addItem("Robot", modelFile(Model::Robot));
+    ASSERT_TRUE(robot);
+    const Ogre::AxisAlignedBox box = getNodeBoundingBox(robot->getNode());
+    const Ogre::AxisAlignedBox scene = sceneBounds();
+    EXPECT_TRUE(scene.intersects(box)) << box;
+    EXPECT_TRUE(scene.contains(Ogre::Vector3(box.getCenter().x, scene.getCenter().y, scene.getCenter().z)))
+        << box;
+    const std::optional<float> floor = floorBelow(Ogre::AxisAlignedBox(eye(), eye()));
+    ASSERT_TRUE(floor);
+    EXPECT_NEAR(box.getMinimum().y, *floor, 0.01f) << box;
+    EXPECT_FALSE(box.contains(eye())) << box;
+    const Ogre::Vector3 ahead = qem::runtime().view.firstPersonCamera->getDerivedDirection();
+    EXPECT_GT((box.getCenter() - eye()).dotProduct(ahead), 0) << box;
+    EXPECT_LT((box.getCenter() - eye()).length(), 2 * box.getSize().length()) << box;
+}
+
+} // namespace
