@@ -234,7 +234,8 @@ float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
 
 Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
            Ogre::RenderWindow* window, const std::string& exhibitionFolder)
-    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder, qem::ModelLights::LeftOut)
+    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder, qem::ModelLights::LeftOut,
+              false)
 {
     if (const TiXmlElement* constraint = element ? element->FirstChildElement("constraint") : nullptr) {
         restSide = qem::sideFromName(qem::attributeText(constraint, "type"));
@@ -248,7 +249,7 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
            const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile)
     : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
-              {qem::ModelLights::LeftOut, false, {}})
+              {qem::ModelLights::LeftOut, true, {}})
 {
     markObject();
     renderThumbnail(exhibitionFolder);

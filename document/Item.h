@@ -75,14 +75,16 @@ class Item : public Element
 public:
     /// Reads an "item" element: the element (Element's reading, below the node "Items"), its "constraint"
     /// (the rest side by its "type", the "contact" point and the "normal"; none gives side none and zero
-    /// vectors) and the thumbnail from "screen.png" in its folder (empty when it cannot be read).
+    /// vectors) and the thumbnail from "screen.png" in its folder (empty when it cannot be read). A model
+    /// that does not load is not reported here but kept (loadFailure): the list reports all at once.
     Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
     /// thumbnail and places it in front of the viewer, facing it, the middle of its box on the line of view:
     /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something stands in the way, but
     /// never nearer than the whole box shows (qem::wholeBoxDistance); beside that spot when an item placed
-    /// before stands there (qem::clearSpotInView). Throws qem::ImportRefused as the import does.
+    /// before stands there (qem::clearSpotInView). A model that does not load whole refuses the import:
+    /// throws qem::ImportRefused, as the import does, leaving nothing behind.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile);
     /// A new item `name` made from the model of `original` (imported again from the original's folder),

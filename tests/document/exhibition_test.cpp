@@ -827,6 +827,169 @@ TEST_P(FailedEnvironmentChange, LeavesTheExhibitionAsItWasAndNamesWhatFailed)
 INSTANTIATE_TEST_SUITE_P(Forms, FailedEnvironmentChange, ::testing::ValuesIn(kMissingParts),
                          qem::test::CaseName());
 
+/// A model an author may meet that must not get into the exhibition: the fixture "import/example" (a
+/// dotScene robot and its library of materials) with `tail` appended to its library, or, when `file` is
+/// given, that file alone holding `content`.
+struct HostileModel
+{
+    std::string name;
+    std::string tail;
+    std::string says; ///< what the message says of it after naming the file
+    std::function<void(const fs::path&)> beside = {};
+    std::string file = {};
+    std::string content = {};
+};
+
+void PrintTo(const HostileModel& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string nestedObjects(std::size_t levels)
+{
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i)
+        text += "material Nested" + std::to_string(i) + " {\n";
+    return text + std::string(levels, '}') + "\n";
+}
+
+std::string randomBytes()
+{
+    std::string bytes;
+    unsigned state = 60;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>((state >> 16) & 0xFF);
+    }
+    bytes[0] = '\x07';
+    return bytes;
+}
+
+const std::string kNul(1, '\0');
+
+// The library "Examples.material" holds 24 lines; what is appended starts on line 25.
+const HostileModel kHostileModels[] = {
+    {"20000 nested named objects", nestedObjects(20000),
+     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line 89."},
+    {"65 nested levels", nestedObjects(65),
+     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line 89."},
+    {"a NUL in an import's name", "import * from \"sub" + kNul + "/x.material\"\n",
+     "could not be loaded: its script \"Examples.material\" holds a control character in a name on line 25.",
+     [](const fs::path& folder) { writeFile(folder / "sub" / "x.material", "material X {}\n"); }},
+    {"a NUL in a texture's name",
+     "material Painted { technique { pass { texture_unit { texture \"sub" + kNul + "/x.png\" } } } }\n",
+     "could not be loaded: its script \"Examples.material\" holds a control character in a name on line 25.",
+     [](const fs::path& folder) { writeFile(folder / "sub" / "x.png", "a picture"); }},
+    {"an import of a folder", "import * from \"sub\"\n",
+     "could not be loaded: its script \"Examples.material\" imports \"sub\", which cannot be read, on line 25.",
+     [](const fs::path& folder) { fs::create_directories(folder / "sub"); }},
+    {"random bytes named .dae", "", "is not a COLLADA document.", {}, "duck.dae", randomBytes()},
+    {"a truncated .dae", "", "is cut short.", {}, "duck.dae",
+     "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh>"},
+    {"a text file named .scene", "", "is not a scene file.", {}, "notes.scene",
+     "Thanks for downloading this model!\n"},
+};
+
+class HostileModelTest : public ExhibitionTest, public ::testing::WithParamInterface<HostileModel>
+{
+protected:
+    /// The model in `folder` (made); the file an author would choose.
+    fs::path writeModel(const fs::path& folder)
+    {
+        const HostileModel& c = GetParam();
+        if (!c.file.empty()) {
+            writeFile(folder / c.file, c.content);
+            return folder / c.file;
+        }
+        fs::create_directories(folder.parent_path());
+        fs::copy(fixturesDir() / "import" / "example", folder, fs::copy_options::recursive);
+        qem::test::writeBoxMesh(folder / "robot.mesh", "Examples/Robot");
+        writeFile(folder / "Examples.material", readFile(folder / "Examples.material") + c.tail);
+        if (c.beside)
+            c.beside(folder);
+        return folder / "example.scene";
+    }
+};
+
+// Each road by which a model reaches the renderer (an import, a change of environment, a load) refuses the
+// model in words naming its file and what is wrong with it; an import or a change adds nothing and changes
+// nothing: the document's text, its items, its folder, its file, the scene and the collision world stay as
+// they were, and the document has no change to save. A stored item whose model no longer loads stays, and a
+// load names it once.
+TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
+{
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    ASSERT_TRUE(doc->addItem("Lamp", kVase.string()));
+    ASSERT_TRUE(doc->save());
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    const std::string text = doc->toText();
+    const std::string saved = readFile(document());
+    const std::vector<std::string> files = treeOf(showFolder());
+    const qem::test::SceneRecord scene = qem::test::recordScene(sm);
+    const int collision = qem::test::collisionObjects();
+    const fs::path chosen = writeModel(dir / "downloads" / "model");
+    const std::string says = "The file \"" + chosen.string() + "\" " + GetParam().says;
+    const auto unchanged = [&] {
+        EXPECT_EQ(doc->toText(), text);
+        EXPECT_FALSE(doc->hasChanges());
+        EXPECT_EQ(doc->getItems().getNames(), std::vector<std::string>{"Lamp"});
+        EXPECT_EQ(readFile(document()), saved);
+        EXPECT_EQ(treeOf(showFolder()), files);
+        EXPECT_EQ(qem::test::recordScene(sm), scene);
+        EXPECT_EQ(qem::test::collisionObjects(), collision);
+    };
+
+    EXPECT_FALSE(doc->addItem("Hostile", chosen.string()));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().back(), "Error: Error in loading the 3D model.\n" + says);
+    unchanged();
+
+    EXPECT_FALSE(doc->changeEnvironment(chosen.string()));
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_THAT(errors().back(), ::testing::HasSubstr(says));
+    EXPECT_THAT(errors().back(), ::testing::HasSubstr("The environment has not been changed."));
+    unchanged();
+
+    // The model found in the item's folder of a stored document.
+    doc.reset();
+    const fs::path stored = writeModel(showFolder() / "Hostile");
+    std::string document = saved;
+    document.insert(document.find("</items>"), "<item name=\"Hostile\" hidden=\"false\" file=\"Hostile/" +
+                                                   stored.filename().string() + "\" />");
+    writeFile(this->document(), document);
+    doc = load(this->document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Lamp", "Hostile"}));
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_EQ(errors().back(), "Error: Error in loading the 3D model.\nHostile: The file \"" + stored.string() +
+                                   "\" " + GetParam().says);
+    EXPECT_EQ(readFile(this->document()), document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(kHostileModels), qem::test::CaseName());
+
+// A load names every item whose model no longer loads in one message, each with its file.
+TEST_F(ExhibitionTest, ALoadNamesEveryItemWhoseModelNoLongerLoadsInOneMessage)
+{
+    doc = create();
+    for (const char* name : {"Vase", "Lamp", "Bust"})
+        ASSERT_TRUE(doc->addItem(name, kVase.string()));
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    fs::remove(showFolder() / "Vase" / "nested.dae");
+    writeFile(showFolder() / "Bust" / "nested.dae", "<COLLADA><library_geometries>");
+
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Vase", "Lamp", "Bust"}));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().front(), "Error: Error in loading the 3D models.\nVase: The file \"" +
+                                    (showFolder() / "Vase" / "nested.dae").string() +
+                                    "\" is not there.\nBust: The file \"" +
+                                    (showFolder() / "Bust" / "nested.dae").string() + "\" is cut short.");
+}
+
 // A new environment that loads but cannot be saved with the document: the file still names the old one, whose
 // folder stays, and the new one is a change still to be saved.
 TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
