@@ -53,9 +53,12 @@ void QEMApplication::tellWhenNothingIsKept()
 {
     if (qem::canWriteIn(mUserFolder))
         return;
+    std::string folder = mUserFolder;
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     const wxString text =
         wxString::Format(_("QEM cannot write in the folder \"%s\": settings and logs will not be kept."),
-                         wxString::FromUTF8(mUserFolder));
+                         wxString::FromUTF8(folder));
     std::cerr << "qem: " << text.utf8_string() << std::endl;
     wxMessageBox(text, _("QEM"), wxOK | wxICON_WARNING);
 }

@@ -6,8 +6,10 @@
 #include <X11/Xutil.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +63,8 @@ std::optional<WindowOnScreen> findMappedWindow(const std::string& title)
 }
 
 ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& home,
-                       const std::vector<std::string>& arguments, const std::filesystem::path& errors)
+                       const std::vector<std::string>& arguments, const std::filesystem::path& errors,
+                       bool fileModesHold)
 {
     std::vector<std::string> environment = {"HOME=" + home.string()};
     for (char** entry = environ; *entry; ++entry) {
@@ -80,6 +83,29 @@ ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& 
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    if (fileModesHold) {
+        // Only what is safe between fork and exec: the capabilities that pass over file modes leave the
+        // child's bounding set, so the program it becomes never has them.
+        const int errorsFile =
+            errors.empty() ? -1 : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        mChild = fork();
+        if (mChild == 0) {
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+            if (errorsFile >= 0)
+                dup2(errorsFile, STDERR_FILENO);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        if (errorsFile >= 0)
+            close(errorsFile);
+        if (mChild < 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            mChild = 0;
+            mEnded = true;
+        }
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!errors.empty())

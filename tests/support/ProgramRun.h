@@ -29,8 +29,13 @@ public:
     /// HOME set to `home` and nothing pointing the user's data folder elsewhere, so that its configuration
     /// lies in `home`/.local/share/qem; its standard error goes to the file `errors` when one is given. Fails
     /// the test when it cannot start.
+    ///
+    /// With `fileModesHold`, the program's files are guarded by their modes as a user's are: a test run as
+    /// root starts it without root's power to write and read past them, so that a folder without write
+    /// permission cannot be written.
     ProgramRun(const std::string& program, const std::filesystem::path& home,
-               const std::vector<std::string>& arguments = {}, const std::filesystem::path& errors = {});
+               const std::vector<std::string>& arguments = {}, const std::filesystem::path& errors = {},
+               bool fileModesHold = false);
     /// Ends the program (SIGTERM) when it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

@@ -1,5 +1,6 @@
 // The player on what it is given beside an exhibition: bare scenes with one or two cameras, files it cannot
-// show (which end the process with code 1 and say why), and a renderer configuration that is cancelled.
+// show (which end the process with code 1 and say why, naming the file once), and a renderer configuration
+// that is cancelled.
 
 #include "PlayerSupport.h"
 
@@ -190,6 +191,14 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     qem::test::writeFile(files / "Broken.qem", "this is no exhibition");
     qem::test::writeFile(files / "notes.txt", "a note");
     qem::test::writeFile(files / "cut.dae", "<COLLADA><library_geometries><geometry");
+    // A robot whose library of materials has 20000 objects nested in one another appended after its 24 lines:
+    // the renderer's compiler would run out of stack on it.
+    fs::copy(qem::test::fixturesDir() / "import" / "example", files / "robot");
+    fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", files / "robot" / "robot.mesh");
+    std::string deep = qem::test::readFile(files / "robot" / "Examples.material");
+    for (int i = 0; i < 20000; ++i)
+        deep += "material m" + std::to_string(i) + " {\n";
+    qem::test::writeFile(files / "robot" / "Examples.material", deep + std::string(20000, '}') + "\n");
     struct BadFile
     {
         const char* name;
@@ -198,9 +207,12 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     };
     const BadFile cases[] = {
         {"a missing file", files / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist"},
-        {"not a document", files / "Broken.qem", "Broken\\.qem.*\n.*Broken\\.qem"},
+        {"not a document", files / "Broken.qem", "The exhibition \".*/Broken\\.qem\" cannot be loaded: "},
         {"a type the player cannot show", files / "notes.txt", "notes\\.txt.*\n.*this kind of file"},
-        {"a bare model that does not load", files / "cut.dae", "cut\\.dae.*\n.+"},
+        {"a bare model that does not load", files / "cut.dae", "The file \".*/cut\\.dae\" is cut short\\."},
+        {"a scene whose script the renderer must not read", files / "robot" / "example.scene",
+         "robot/example\\.scene\" could not be loaded: its script \"Examples\\.material\" nests objects more than 64 "
+         "levels deep on line 89\\."},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
