@@ -23,9 +23,9 @@ public:
     /// An empty list and its node "Items".
     Items(Listener* listener, Ogre::SceneManager* sceneManager);
     /// The node "Items", then one item per "item" child of `element` in order (none: no items). An item whose
-    /// model does not load stays, without its model or with what of it loaded; every such item is named in one
-    /// report once all are read (qem::reportError, "Error in loading the 3D model." and a line per item: its
-    /// name and why, naming its file).
+    /// model does not load stays, without its model or with what of it loaded; every such item is named in
+    /// one report once all are read (qem::reportError, "Error in loading the 3D model." and a line per item:
+    /// its name and why, naming its file).
     Items(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
           Ogre::RenderWindow* window, const std::string& exhibitionFolder, Listener* listener);
     /// Destroys every item in order (their files stay), then the node "Items".

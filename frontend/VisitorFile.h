@@ -15,9 +15,10 @@ namespace qem {
 /// document into the scene's root, then navigation mode fly; an exhibition document into `document`. False,
 /// with nothing loaded, for a type no visitor's front end shows (VRML97, X3D, pictures, anything else). A
 /// file of a shown type that is missing or does not load raises std::runtime_error with the reason (for a
-/// model that does not load, the sentence of qem::modelFailure, which names the file); a document reports its own reason through the error reporter, and the text is then empty. A document whose
-/// environment's model did not load (reported) is not shown either: visitors would stand in a void. `file` is
-/// the path as the front ends keep it (qem::canonicalPath), so a document's page addresses are whole.
+/// model that does not load, the sentence of qem::modelFailure, which names the file); a document reports its
+/// own reason through the error reporter, and the text is then empty. A document whose environment's model
+/// did not load (reported) is not shown either: visitors would stand in a void. `file` is the path as the
+/// front ends keep it (qem::canonicalPath), so a document's page addresses are whole.
 bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr<Exhibition>& document);
 
 /// Why the visitors' front ends cannot show `file`, as far as it can be told before the renderer starts: a

@@ -408,13 +408,14 @@ std::optional<ScriptFault> scriptFault(std::string_view text)
 std::vector<ScriptImport> scriptImports(std::string_view text)
 {
     std::vector<ScriptImport> imports;
-    const std::function<void(const std::vector<ScriptNode>&)> collect = [&](const std::vector<ScriptNode>& nodes) {
-        for (const ScriptNode& node : nodes) {
-            if (!node.object && node.words.size() == 3 && node.words[0] == "import")
-                imports.push_back({node.words[2], node.line});
-            collect(node.children);
-        }
-    };
+    const std::function<void(const std::vector<ScriptNode>&)> collect =
+        [&](const std::vector<ScriptNode>& nodes) {
+            for (const ScriptNode& node : nodes) {
+                if (!node.object && node.words.size() == 3 && node.words[0] == "import")
+                    imports.push_back({node.words[2], node.line});
+                collect(node.children);
+            }
+        };
     collect(parseScript(text));
     return imports;
 }

@@ -178,8 +178,8 @@ std::string unsafeScriptText(const std::string& script, const ScriptFault& fault
     const auto line = static_cast<unsigned long>(fault.line);
     switch (fault.kind) {
     case ScriptFault::TooDeep:
-        return wxString::Format(_("its script \"%s\" nests objects more than %lu levels deep on line %lu"), name,
-                                static_cast<unsigned long>(kDeepestScript), line)
+        return wxString::Format(_("its script \"%s\" nests objects more than %lu levels deep on line %lu"),
+                                name, static_cast<unsigned long>(kDeepestScript), line)
             .utf8_string();
     case ScriptFault::ControlCharacter:
         return wxString::Format(_("its script \"%s\" holds a control character in a name on line %lu"), name,

@@ -1,7 +1,8 @@
 #pragma once
 
-// What an author is told when a model file cannot be read: one sentence that names the file once and says what
-// is wrong with it, in the author's words; the loader's own text only when nothing else says what is wrong.
+// What an author is told when a model file cannot be read: one sentence that names the file once and says
+// what is wrong with it, in the author's words; the loader's own text only when nothing else says what is
+// wrong.
 
 #include "MaterialScript.h"
 
@@ -30,8 +31,8 @@ ModelFault modelFileFault(const std::string& path);
 
 /// Why a script of a model is not handed to the renderer's compiler (MaterialScript.h), for the author, as
 /// the end of a sentence that has named the model ("The file "…" could not be loaded: its script "x.material"
-/// nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is wrong, and the
-/// line. Translated.
+/// nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is wrong, and
+/// the line. Translated.
 std::string unsafeScriptText(const std::string& script, const ScriptFault& fault);
 /// ... its script `script` cannot be read at all.
 std::string unreadableScriptText(const std::string& script);

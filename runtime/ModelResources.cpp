@@ -18,7 +18,6 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
-
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -195,7 +194,10 @@ public:
     /// Why a script was refused; empty when none was.
     const std::string& refusal() const { return mRefusal; }
 
-    void resourceGroupScriptingStarted(const Ogre::String& group, size_t) override { mActive = group == mGroup; }
+    void resourceGroupScriptingStarted(const Ogre::String& group, size_t) override
+    {
+        mActive = group == mGroup;
+    }
     void resourceGroupScriptingEnded(const Ogre::String&) override { mActive = false; }
 
     void scriptParseStarted(const Ogre::String& script, bool& skip) override
@@ -271,12 +273,14 @@ private:
     /// Whether `name` is a folder in a folder location of the group: what an import names must be a file.
     bool namesFolder(const std::string& name) const
     {
-        for (const auto& location : Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(mGroup)) {
+        for (const auto& location :
+             Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(mGroup)) {
             if (location.archive->getType() != "FileSystem")
                 continue;
             std::error_code error;
-            if (std::filesystem::is_directory(
-                    std::filesystem::u8path(location.archive->getName()) / std::filesystem::u8path(name), error))
+            if (std::filesystem::is_directory(std::filesystem::u8path(location.archive->getName()) /
+                                                  std::filesystem::u8path(name),
+                                              error))
                 return true;
         }
         return false;

@@ -870,9 +870,11 @@ const std::string kNul(1, '\0');
 // The library "Examples.material" holds 24 lines; what is appended starts on line 25.
 const HostileModel kHostileModels[] = {
     {"20000 nested named objects", nestedObjects(20000),
-     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line 89."},
+     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line "
+     "89."},
     {"65 nested levels", nestedObjects(65),
-     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line 89."},
+     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line "
+     "89."},
     {"a NUL in an import's name", "import * from \"sub" + kNul + "/x.material\"\n",
      "could not be loaded: its script \"Examples.material\" holds a control character in a name on line 25.",
      [](const fs::path& folder) { writeFile(folder / "sub" / "x.material", "material X {}\n"); }},
@@ -881,12 +883,21 @@ const HostileModel kHostileModels[] = {
      "could not be loaded: its script \"Examples.material\" holds a control character in a name on line 25.",
      [](const fs::path& folder) { writeFile(folder / "sub" / "x.png", "a picture"); }},
     {"an import of a folder", "import * from \"sub\"\n",
-     "could not be loaded: its script \"Examples.material\" imports \"sub\", which cannot be read, on line 25.",
+     "could not be loaded: its script \"Examples.material\" imports \"sub\", which cannot be read, on line "
+     "25.",
      [](const fs::path& folder) { fs::create_directories(folder / "sub"); }},
     {"random bytes named .dae", "", "is not a COLLADA document.", {}, "duck.dae", randomBytes()},
-    {"a truncated .dae", "", "is cut short.", {}, "duck.dae",
+    {"a truncated .dae",
+     "",
+     "is cut short.",
+     {},
+     "duck.dae",
      "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh>"},
-    {"a text file named .scene", "", "is not a scene file.", {}, "notes.scene",
+    {"a text file named .scene",
+     "",
+     "is not a scene file.",
+     {},
+     "notes.scene",
      "Thanks for downloading this model!\n"},
 };
 
@@ -962,12 +973,13 @@ TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Lamp", "Hostile"}));
     ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors().back(), "Error: Error in loading the 3D model.\nHostile: The file \"" + stored.string() +
-                                   "\" " + GetParam().says);
+    EXPECT_EQ(errors().back(), "Error: Error in loading the 3D model.\nHostile: The file \"" +
+                                   stored.string() + "\" " + GetParam().says);
     EXPECT_EQ(readFile(this->document()), document);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(kHostileModels), qem::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(kHostileModels),
+                         qem::test::CaseName());
 
 // A load names every item whose model no longer loads in one message, each with its file.
 TEST_F(ExhibitionTest, ALoadNamesEveryItemWhoseModelNoLongerLoadsInOneMessage)

@@ -528,7 +528,8 @@ TEST_F(ItemsTest, AModelFromAFolderThatHoldsTheExhibitionBringsItsOwnFilesAlone)
 
     // A model from another item's folder, too.
     EXPECT_TRUE(add("Copy", (dir / "Show" / "Inside" / "inside.scene").string()));
-    EXPECT_THAT(folderNames(dir / "Show" / "Copy"), ElementsAre("inside.material", "inside.mesh", "inside.scene"));
+    EXPECT_THAT(folderNames(dir / "Show" / "Copy"),
+                ElementsAre("inside.material", "inside.mesh", "inside.scene"));
 }
 
 class CorruptModelTest : public ItemsTest, public ::testing::WithParamInterface<qem::test::BrokenModel>
@@ -633,8 +634,8 @@ TEST_P(UnreadableModelTest, IsToldInOneSentenceNamingTheFileAndItsFault)
     EXPECT_FALSE(add("Model", model.string()));
     ASSERT_EQ(reported().size(), 1u);
     // The sentence alone: the path once, and nothing of the loader's own words.
-    EXPECT_EQ(reported().front().second,
-              "Error in loading the 3D model.\nThe file \"" + model.string() + "\" " + GetParam().fault + ".");
+    EXPECT_EQ(reported().front().second, "Error in loading the 3D model.\nThe file \"" + model.string() +
+                                             "\" " + GetParam().fault + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnreadableModelTest, ::testing::ValuesIn(kUnreadableCases),

@@ -85,7 +85,8 @@ void PrintTo(const Loader& loader, std::ostream* out)
 }
 
 const Loader kLoaders[] = {
-    {"osm", "model.osm", R"(<oe_scene><entities><entity name="Box" filename="box.mesh"/></entities></oe_scene>)",
+    {"osm", "model.osm",
+     R"(<oe_scene><entities><entity name="Box" filename="box.mesh"/></entities></oe_scene>)",
      [](const std::string& path, Ogre::SceneNode* node) { OSMScene::createScene(path, node, nullptr); }},
     {"dotScene", "model.scene",
      R"(<scene formatVersion="1.1"><nodes><node name="Box"><entity name="Box" meshFile="box.mesh"/></node>

@@ -141,8 +141,9 @@ TEST_F(ResourceLocationsTest, OnlyFolderAndZipLocationsAreHandedToTheRenderer)
         ADD_FAILURE() << "added";
     } catch (const qem::RendererStartError& e) {
         const std::string text = e.what();
-        EXPECT_THAT(text, ::testing::HasSubstr("\"EmbeddedZip=x\" in [General] on line 3: only FileSystem and Zip "
-                                               "locations can be used"));
+        EXPECT_THAT(text,
+                    ::testing::HasSubstr("\"EmbeddedZip=x\" in [General] on line 3: only FileSystem and Zip "
+                                         "locations can be used"));
         EXPECT_THAT(text, ::testing::HasSubstr("\"EmbeddedFileSystem=y\" in [Other] on line 6"));
         EXPECT_LT(text.find("EmbeddedZip"), text.find("EmbeddedFileSystem")) << "in the order of their lines";
     }

@@ -49,8 +49,8 @@ const FaultCase kCases[] = {
     {"lines ended by a lone CR are counted", "a {\rb {\r" + nested(qem::kDeepestScript), ScriptFault::TooDeep,
      qem::kDeepestScript + 1},
     {"a NUL in an imported script's name",
-     kMaterial + "import * from \"sub" + std::string(1, '\0') + "/x.material\"\n", ScriptFault::ControlCharacter,
-     11},
+     kMaterial + "import * from \"sub" + std::string(1, '\0') + "/x.material\"\n",
+     ScriptFault::ControlCharacter, 11},
     {"a NUL in a texture's name",
      "material Hall\n{\n technique { pass { texture_unit {\n texture \"sub" + std::string(1, '\0') +
          "/x.png\"\n } } }\n}\n",
@@ -93,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFaultTest, ::testing::ValuesIn(kCases), 
 TEST(ScriptImports, AreReadWhereverTheyStandWithTheirLines)
 {
     std::vector<std::string> imports;
-    for (const qem::ScriptImport& import : qem::scriptImports("import * from \"a.material\"\nimport B from b.material\n"
-                                                              "material M\n{\n import C from \"c.material\"\n}\n"))
+    for (const qem::ScriptImport& import :
+         qem::scriptImports("import * from \"a.material\"\nimport B from b.material\n"
+                            "material M\n{\n import C from \"c.material\"\n}\n"))
         imports.push_back(import.name + ":" + std::to_string(import.line));
     EXPECT_THAT(imports, ::testing::ElementsAre("a.material:1", "b.material:2", "c.material:5"));
 }

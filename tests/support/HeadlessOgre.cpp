@@ -37,11 +37,14 @@ public:
     {
         return format;
     }
-    bool isHardwareFilteringSupported(Ogre::TextureType, Ogre::PixelFormat, int, bool) override { return false; }
+    bool isHardwareFilteringSupported(Ogre::TextureType, Ogre::PixelFormat, int, bool) override
+    {
+        return false;
+    }
 
 protected:
-    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
-                               bool isManual, Ogre::ManualResourceLoader* loader,
+    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle,
+                               const Ogre::String& group, bool isManual, Ogre::ManualResourceLoader* loader,
                                const Ogre::NameValuePairList*) override
     {
         return new DeclaredTexture(this, name, handle, group, isManual, loader);
@@ -62,15 +65,15 @@ protected:
 class DeclaredPrograms : public Ogre::GpuProgramManager
 {
 protected:
-    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
-                               bool isManual, Ogre::ManualResourceLoader* loader,
+    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle,
+                               const Ogre::String& group, bool isManual, Ogre::ManualResourceLoader* loader,
                                const Ogre::NameValuePairList*) override
     {
         return new DeclaredProgram(this, name, handle, group, isManual, loader);
     }
-    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle, const Ogre::String& group,
-                               bool isManual, Ogre::ManualResourceLoader* loader, Ogre::GpuProgramType,
-                               const Ogre::String&) override
+    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle,
+                               const Ogre::String& group, bool isManual, Ogre::ManualResourceLoader* loader,
+                               Ogre::GpuProgramType, const Ogre::String&) override
     {
         return new DeclaredProgram(this, name, handle, group, isManual, loader);
     }

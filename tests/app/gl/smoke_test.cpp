@@ -80,8 +80,8 @@ std::optional<qem::test::WindowOnScreen> waitForWide(qem::test::ProgramRun& prog
     return std::nullopt;
 }
 
-/// Clicks the middle of the lowest, then rightmost, button-sized window inside the window `dialog`: the Accept
-/// of the renderer's configuration dialog, whose every part is a window of its own.
+/// Clicks the middle of the lowest, then rightmost, button-sized window inside the window `dialog`: the
+/// Accept of the renderer's configuration dialog, whose every part is a window of its own.
 void clickLastButton(const qem::test::WindowOnScreen& dialog)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -97,7 +97,8 @@ void clickLastButton(const qem::test::WindowOnScreen& dialog)
             XWindowAttributes a;
             if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
                 continue;
-            const XRectangle part{short(x + a.x), short(y + a.y), (unsigned short)a.width, (unsigned short)a.height};
+            const XRectangle part{short(x + a.x), short(y + a.y), (unsigned short)a.width,
+                                  (unsigned short)a.height};
             if (a.height < 60 && a.width < dialog.width &&
                 (!last || part.y > last->y || (part.y == last->y && part.x > last->x)))
                 last = part;
@@ -143,7 +144,8 @@ protected:
     static void readOnly(const fs::path& folder)
     {
         for (const auto& entry : fs::directory_iterator(folder))
-            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     }
@@ -182,8 +184,10 @@ TEST_F(UnwritableDataFolder, ThePlayerOpensTheSampleWithAHomeThatCannotBeWritten
     EXPECT_NE(qem::test::readFile(errors / "errors.txt").find(told(data())), std::string::npos)
         << qem::test::readFile(errors / "errors.txt");
     answerMessage(*box);
-    const std::optional<qem::test::WindowOnScreen> settings = program->waitForWindow("Rendering Settings", 40);
-    ASSERT_TRUE(settings) << (program->ended() ? "the program ended" : "the renderer's dialog did not come up");
+    const std::optional<qem::test::WindowOnScreen> settings =
+        program->waitForWindow("Rendering Settings", 40);
+    ASSERT_TRUE(settings) << (program->ended() ? "the program ended"
+                                               : "the renderer's dialog did not come up");
     qem::test::pumpEvents(500);
     clickLastButton(*settings);
     const std::optional<qem::test::WindowOnScreen> player = waitForWide(*program, "QEM", 640, 40);

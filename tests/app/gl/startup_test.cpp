@@ -239,8 +239,8 @@ TEST_F(AppGuiTest, AUserFolderThatCannotBeMadeIsToldOnceAndNothingIsWritten)
     qem::test::writeFile(home / "file", "a file where the folder would be made");
     userFolder = home / "file" / "qem";
     setenv("QEM_USER_DATA_DIR", userFolder.c_str(), 1);
-    const std::string told = "QEM cannot write in the folder \"" + userFolder.string() +
-                             "\": settings and logs will not be kept.";
+    const std::string told =
+        "QEM cannot write in the folder \"" + userFolder.string() + "\": settings and logs will not be kept.";
     struct Road
     {
         const char* name;

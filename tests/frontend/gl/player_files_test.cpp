@@ -211,7 +211,8 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
         {"a type the player cannot show", files / "notes.txt", "notes\\.txt.*\n.*this kind of file"},
         {"a bare model that does not load", files / "cut.dae", "The file \".*/cut\\.dae\" is cut short\\."},
         {"a scene whose script the renderer must not read", files / "robot" / "example.scene",
-         "robot/example\\.scene\" could not be loaded: its script \"Examples\\.material\" nests objects more than 64 "
+         "robot/example\\.scene\" could not be loaded: its script \"Examples\\.material\" nests objects more "
+         "than 64 "
          "levels deep on line 89\\."},
     };
     for (const BadFile& c : cases) {
