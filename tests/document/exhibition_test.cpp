@@ -12,6 +12,7 @@
 #include "LoaderTestSupport.h"
 #include "XmlText.h"
 #include "RuntimeState.h"
+#include "ScriptTexts.h"
 #include "StartUpEngine.h"
 #include "Cameras.h"
 
@@ -845,34 +846,14 @@ void PrintTo(const HostileModel& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string nestedObjects(std::size_t levels)
-{
-    std::string text;
-    for (std::size_t i = 0; i < levels; ++i)
-        text += "material Nested" + std::to_string(i) + " {\n";
-    return text + std::string(levels, '}') + "\n";
-}
-
-std::string randomBytes()
-{
-    std::string bytes;
-    unsigned state = 60;
-    for (int i = 0; i < 400; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes += static_cast<char>((state >> 16) & 0xFF);
-    }
-    bytes[0] = '\x07';
-    return bytes;
-}
-
 const std::string kNul(1, '\0');
 
 // The library "Examples.material" holds 24 lines; what is appended starts on line 25.
 const HostileModel kHostileModels[] = {
-    {"20000 nested named objects", nestedObjects(20000),
+    {"20000 nested named objects", qem::test::nestedScriptObjects(20000),
      "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line "
      "89."},
-    {"65 nested levels", nestedObjects(65),
+    {"65 nested levels", qem::test::nestedScriptObjects(65),
      "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line "
      "89."},
     {"a NUL in an import's name", "import * from \"sub" + kNul + "/x.material\"\n",
@@ -886,7 +867,12 @@ const HostileModel kHostileModels[] = {
      "could not be loaded: its script \"Examples.material\" imports \"sub\", which cannot be read, on line "
      "25.",
      [](const fs::path& folder) { fs::create_directories(folder / "sub"); }},
-    {"random bytes named .dae", "", "is not a COLLADA document.", {}, "duck.dae", randomBytes()},
+    {"random bytes named .dae",
+     "",
+     "is not a COLLADA document.",
+     {},
+     "duck.dae",
+     qem::test::randomBytes(400, 60)},
     {"a truncated .dae",
      "",
      "is cut short.",

@@ -580,18 +580,6 @@ void PrintTo(const UnreadableCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string randomBytes()
-{
-    std::string bytes;
-    unsigned state = 20240613;
-    for (int i = 0; i < 512; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes += static_cast<char>((state >> 16) & 0xFF);
-    }
-    bytes[0] = '\x07'; // not the start of any of the formats
-    return bytes;
-}
-
 const std::string kText = "Thanks for downloading this model!\nUnzip it and enjoy.\n";
 const std::string kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20);
 
@@ -602,25 +590,26 @@ const UnreadableCase kUnreadableCases[] = {
      "is cut short"},
     {"dae empty", "duck.dae", "", "is empty"},
     {"dae of text", "duck.dae", kText, "is not a COLLADA document"},
-    {"dae of random bytes", "duck.dae", randomBytes(), "is not a COLLADA document"},
+    {"dae of random bytes", "duck.dae", qem::test::randomBytes(512, 20240613), "is not a COLLADA document"},
     {"dae of other XML", "duck.dae", "<html><body>a web page</body></html>", "is not a COLLADA document"},
     {"zae cut short", "duck.zae", std::string("PK\x03\x04\x14\0\0\0\0\0", 10) + "duck.dae", "is cut short"},
     {"zae empty", "duck.zae", "", "is empty"},
     {"zae of text", "duck.zae", kText, "is not a zipped COLLADA document"},
-    {"zae of random bytes", "duck.zae", randomBytes(), "is not a zipped COLLADA document"},
+    {"zae of random bytes", "duck.zae", qem::test::randomBytes(512, 20240613),
+     "is not a zipped COLLADA document"},
     {"scene cut short", "hall.scene",
      "<scene formatVersion=\"1.1\"><nodes><node name=\"a\"><entity name=", "is cut short"},
     {"scene empty", "hall.scene", "  \n", "is empty"},
     {"scene of text", "hall.scene", kText, "is not a scene file"},
-    {"scene of random bytes", "hall.scene", randomBytes(), "is not a scene file"},
+    {"scene of random bytes", "hall.scene", qem::test::randomBytes(512, 20240613), "is not a scene file"},
     {"osm cut short", "hall.osm", "<oe_scene><entities><entity name=", "is cut short"},
     {"osm empty", "hall.osm", "", "is empty"},
     {"osm of text", "hall.osm", kText, "is not a scene file"},
-    {"osm of random bytes", "hall.osm", randomBytes(), "is not a scene file"},
+    {"osm of random bytes", "hall.osm", qem::test::randomBytes(512, 20240613), "is not a scene file"},
     {"png cut short", "photo.png", kPng, "is cut short"},
     {"png empty", "photo.png", "", "is empty"},
     {"png of text", "photo.png", kText, "is not a picture"},
-    {"png of random bytes", "photo.png", randomBytes(), "is not a picture"},
+    {"png of random bytes", "photo.png", qem::test::randomBytes(512, 20240613), "is not a picture"},
 };
 
 class UnreadableModelTest : public ItemsTest, public ::testing::WithParamInterface<UnreadableCase>

@@ -7,8 +7,10 @@
 // An executable of its own: it gives the headless renderer stand-in texture and program managers, which the
 // other loader tests must not have.
 
+#include "BoxSceneLoaders.h"
 #include "CaseNames.h"
 #include "LoaderTestSupport.h"
+#include "ScriptTexts.h"
 
 #include <ModelLoaders.h>
 #include <ModelResources.h>
@@ -26,15 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qem::test::nestedScriptObjects;
 using ::testing::HasSubstr;
-
-std::string nested(std::size_t levels)
-{
-    std::string text;
-    for (std::size_t i = 0; i < levels; ++i)
-        text += "material Deep" + std::to_string(i) + " {\n";
-    return text + std::string(levels, '}') + "\n";
-}
 
 /// The box's material, on lines 1 to 3 of its script.
 const std::string kBoxMaterial = "material Box\n{ technique { pass { diffuse 0.6 0.6 0.8 } } }\n\n";
@@ -56,8 +51,8 @@ void PrintTo(const HostileCase& c, std::ostream* out)
 const std::string kNul(1, '\0');
 
 const HostileCase kHostile[] = {
-    {"20000 nested named objects", nested(20000), "box.material", 4 + 64},
-    {"65 nested levels", nested(65), "box.material", 4 + 64},
+    {"20000 nested named objects", nestedScriptObjects(20000), "box.material", 4 + 64},
+    {"65 nested levels", nestedScriptObjects(65), "box.material", 4 + 64},
     {"a NUL in an import's name", "import * from \"sub" + kNul + "/x.material\"\n", "box.material", 4,
      [](const fs::path& folder) { qem::test::writeFile(folder / "sub" / "x.material", kBoxMaterial); }},
     {"a NUL in a texture's name",
@@ -67,31 +62,10 @@ const HostileCase kHostile[] = {
     {"an import of a folder", "import * from \"sub\"\n", "box.material", 4,
      [](const fs::path& folder) { fs::create_directories(folder / "sub" / "x.material"); }},
     {"an import of a script nested too deep", "import * from \"library.txt\"\n", "library.txt", 2 + 64,
-     [](const fs::path& folder) { qem::test::writeFile(folder / "library.txt", "\n" + nested(100)); }},
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "library.txt", "\n" + nestedScriptObjects(100));
+     }},
     {"a variable set to itself", "set $colour \"$colour\"\n", "box.material", 4},
-};
-
-struct Loader
-{
-    const char* name;
-    const char* file;
-    const char* content;
-    std::function<void(const std::string&, Ogre::SceneNode*)> load;
-};
-
-void PrintTo(const Loader& loader, std::ostream* out)
-{
-    *out << loader.name;
-}
-
-const Loader kLoaders[] = {
-    {"osm", "model.osm",
-     R"(<oe_scene><entities><entity name="Box" filename="box.mesh"/></entities></oe_scene>)",
-     [](const std::string& path, Ogre::SceneNode* node) { OSMScene::createScene(path, node, nullptr); }},
-    {"dotScene", "model.scene",
-     R"(<scene formatVersion="1.1"><nodes><node name="Box"><entity name="Box" meshFile="box.mesh"/></node>
-        </nodes></scene>)",
-     [](const std::string& path, Ogre::SceneNode* node) { qem::loadDotSceneModel(path, node, nullptr); }},
 };
 
 class ScriptTest : public qem::test::LoaderTest
@@ -105,8 +79,9 @@ protected:
     }
 };
 
-class HostileScriptTest : public ScriptTest,
-                          public ::testing::WithParamInterface<std::tuple<HostileCase, Loader>>
+class HostileScriptTest
+    : public ScriptTest,
+      public ::testing::WithParamInterface<std::tuple<HostileCase, qem::test::BoxSceneLoader>>
 {
 };
 
@@ -139,7 +114,8 @@ TEST_P(HostileScriptTest, RefusesTheModelNamingTheScriptAndLineAndLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, HostileScriptTest,
-                         ::testing::Combine(::testing::ValuesIn(kHostile), ::testing::ValuesIn(kLoaders)),
+                         ::testing::Combine(::testing::ValuesIn(kHostile),
+                                            ::testing::ValuesIn(qem::test::kBoxSceneLoaders)),
                          [](const auto& info) {
                              std::string name =
                                  std::get<0>(info.param).name + " " + std::get<1>(info.param).name;

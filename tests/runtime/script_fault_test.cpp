@@ -3,6 +3,7 @@
 
 #include "CaseNames.h"
 #include "MaterialScript.h"
+#include "ScriptTexts.h"
 
 #include <gmock/gmock.h>
 
@@ -12,15 +13,7 @@
 namespace {
 
 using qem::ScriptFault;
-
-/// `levels` objects nested one in another, each on a line of its own, with the braces closing them after.
-std::string nested(std::size_t levels)
-{
-    std::string text;
-    for (std::size_t i = 0; i < levels; ++i)
-        text += "material m" + std::to_string(i) + " {\n";
-    return text + std::string(levels, '}') + "\n";
-}
+using qem::test::nestedScriptObjects;
 
 const std::string kMaterial = "material Hall\n{\n technique\n {\n  pass\n  {\n   diffuse 1 1 1\n  }\n }\n}\n";
 
@@ -39,15 +32,17 @@ void PrintTo(const FaultCase& c, std::ostream* out)
 
 const FaultCase kCases[] = {
     {"a material as scripts write it", kMaterial, std::nullopt},
-    {"objects nested as deep as the reader allows", nested(qem::kDeepestScript), std::nullopt},
-    {"one level deeper", nested(qem::kDeepestScript + 1), ScriptFault::TooDeep, qem::kDeepestScript + 1},
-    {"20000 nested named objects", kMaterial + nested(20000), ScriptFault::TooDeep, 11 + qem::kDeepestScript},
+    {"objects nested as deep as the reader allows", nestedScriptObjects(qem::kDeepestScript), std::nullopt},
+    {"one level deeper", nestedScriptObjects(qem::kDeepestScript + 1), ScriptFault::TooDeep,
+     qem::kDeepestScript + 1},
+    {"20000 nested named objects", kMaterial + nestedScriptObjects(20000), ScriptFault::TooDeep,
+     11 + qem::kDeepestScript},
     {"braces with no object before them nest nothing",
      "material Hall\n{\n" + std::string(200, '{') + std::string(200, '}') + "\n}\n", std::nullopt},
-    {"lines ended by CR LF are counted once", "a {\r\nb {\r\n" + nested(qem::kDeepestScript),
+    {"lines ended by CR LF are counted once", "a {\r\nb {\r\n" + nestedScriptObjects(qem::kDeepestScript),
      ScriptFault::TooDeep, qem::kDeepestScript + 1},
-    {"lines ended by a lone CR are counted", "a {\rb {\r" + nested(qem::kDeepestScript), ScriptFault::TooDeep,
-     qem::kDeepestScript + 1},
+    {"lines ended by a lone CR are counted", "a {\rb {\r" + nestedScriptObjects(qem::kDeepestScript),
+     ScriptFault::TooDeep, qem::kDeepestScript + 1},
     {"a NUL in an imported script's name",
      kMaterial + "import * from \"sub" + std::string(1, '\0') + "/x.material\"\n",
      ScriptFault::ControlCharacter, 11},
@@ -60,7 +55,8 @@ const FaultCase kCases[] = {
     {"control bytes in comments are not read",
      "// \x01\x02" + std::string(1, '\0') + "\n/* \x7f */\n" + kMaterial, std::nullopt},
     {"nothing after a brace that closes nothing is read",
-     kMaterial + "}\nmaterial \"x" + std::string(1, '\0') + "\" {}\n" + nested(100), std::nullopt},
+     kMaterial + "}\nmaterial \"x" + std::string(1, '\0') + "\" {}\n" + nestedScriptObjects(100),
+     std::nullopt},
     {"a variable set to itself", "set $a \"$a\"\nmaterial Hall { technique { pass { diffuse $a } } }\n",
      ScriptFault::VariableInValue, 1},
     {"a variable set to another inside an object",
@@ -68,7 +64,8 @@ const FaultCase kCases[] = {
      ScriptFault::VariableInValue, 3},
     {"a variable set to a value", "set $a \"1 0 0\"\nmaterial Hall { technique { pass { diffuse $a } } }\n",
      std::nullopt},
-    {"the earliest of two faults", "material \"a\x02\" {}\n" + nested(100), ScriptFault::ControlCharacter, 1},
+    {"the earliest of two faults", "material \"a\x02\" {}\n" + nestedScriptObjects(100),
+     ScriptFault::ControlCharacter, 1},
 };
 
 class ScriptFaultTest : public ::testing::TestWithParam<FaultCase>

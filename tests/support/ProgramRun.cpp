@@ -62,6 +62,39 @@ std::optional<WindowOnScreen> findMappedWindow(const std::string& title)
     return found;
 }
 
+namespace {
+
+void collectParts(Display* display, Window window, int x, int y, std::vector<WindowPart>& parts)
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+            parts.push_back({x + attributes.x, y + attributes.y, attributes.width, attributes.height});
+            collectParts(display, children[i], x + attributes.x, y + attributes.y, parts);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+std::vector<WindowPart> windowParts(unsigned long window)
+{
+    std::vector<WindowPart> parts;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return parts;
+    collectParts(display, Window(window), 0, 0, parts);
+    XCloseDisplay(display);
+    return parts;
+}
+
 ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& home,
                        const std::vector<std::string>& arguments, const std::filesystem::path& errors,
                        bool fileModesHold)

@@ -22,6 +22,16 @@ struct WindowOnScreen
 /// The first mapped window titled `title`, with its place on the screen; none when there is none.
 std::optional<WindowOnScreen> findMappedWindow(const std::string& title);
 
+/// A mapped window inside another, with its place there.
+struct WindowPart
+{
+    int x, y, width, height;
+};
+
+/// Every mapped window below the X11 window `window`, parents before their children, each with its
+/// rectangle in `window`'s pixels: the parts of a dialog whose controls are windows of their own.
+std::vector<WindowPart> windowParts(unsigned long window);
+
 class ProgramRun
 {
 public:

@@ -10,11 +10,9 @@
 #include <wx/display.h>
 #include <wx/image.h>
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -84,31 +82,11 @@ std::optional<qem::test::WindowOnScreen> waitForWide(qem::test::ProgramRun& prog
 /// Accept of the renderer's configuration dialog, whose every part is a window of its own.
 void clickLastButton(const qem::test::WindowOnScreen& dialog)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_TRUE(display);
-    std::optional<XRectangle> last;
-    std::function<void(Window, int, int)> walk = [&](Window window, int x, int y) {
-        Window root, parent;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
-                continue;
-            const XRectangle part{short(x + a.x), short(y + a.y), (unsigned short)a.width,
-                                  (unsigned short)a.height};
-            if (a.height < 60 && a.width < dialog.width &&
-                (!last || part.y > last->y || (part.y == last->y && part.x > last->x)))
-                last = part;
-            walk(children[i], x + a.x, y + a.y);
-        }
-        if (children)
-            XFree(children);
-    };
-    walk(Window(dialog.id), 0, 0);
-    XCloseDisplay(display);
+    std::optional<qem::test::WindowPart> last;
+    for (const qem::test::WindowPart& part : qem::test::windowParts(dialog.id))
+        if (part.height < 60 && part.width < dialog.width &&
+            (!last || part.y > last->y || (part.y == last->y && part.x > last->x)))
+            last = part;
     ASSERT_TRUE(last) << "the dialog has no parts";
     qem::test::ServerInput input;
     input.moveTo(dialog.x + last->x + last->width / 2, dialog.y + last->y + last->height / 2);
@@ -155,10 +133,17 @@ protected:
         return std::make_unique<qem::test::ProgramRun>(qem::applicationDir() + "qem", home.path(), arguments,
                                                        errors.path() / "errors.txt", true);
     }
-    std::string told(const fs::path& folder) const
+    /// The program's one message about the data folder comes up, says why on standard error too, and is
+    /// answered.
+    void answerTheMessage(qem::test::ProgramRun& program)
     {
-        return "QEM cannot write in the folder \"" + folder.string() +
-               "\": settings and logs will not be kept.";
+        const std::optional<qem::test::WindowOnScreen> box = program.waitForWindow("QEM", 40);
+        ASSERT_TRUE(box) << (program.ended() ? "the program ended" : "no message came up");
+        const std::string told =
+            "QEM cannot write in the folder \"" + data().string() + "\": settings and logs will not be kept.";
+        EXPECT_NE(qem::test::readFile(errors / "errors.txt").find(told), std::string::npos)
+            << qem::test::readFile(errors / "errors.txt");
+        answerMessage(*box);
     }
     /// Nothing but the program's own words came on standard error, and no box of the toolkit.
     void expectNoToolkitBox(qem::test::ProgramRun& program)
@@ -179,11 +164,7 @@ TEST_F(UnwritableDataFolder, ThePlayerOpensTheSampleWithAHomeThatCannotBeWritten
 {
     readOnly(home.path());
     auto program = run({qem::sampleExhibitionPath(qem::applicationDir())});
-    const std::optional<qem::test::WindowOnScreen> box = program->waitForWindow("QEM", 40);
-    ASSERT_TRUE(box) << (program->ended() ? "the program ended" : "no message came up");
-    EXPECT_NE(qem::test::readFile(errors / "errors.txt").find(told(data())), std::string::npos)
-        << qem::test::readFile(errors / "errors.txt");
-    answerMessage(*box);
+    ASSERT_NO_FATAL_FAILURE(answerTheMessage(*program));
     const std::optional<qem::test::WindowOnScreen> settings =
         program->waitForWindow("Rendering Settings", 40);
     ASSERT_TRUE(settings) << (program->ended() ? "the program ended"
@@ -211,11 +192,7 @@ TEST_F(UnwritableDataFolder, TheViewerOpensTheSampleWithAReadOnlyDataFolder)
     ASSERT_TRUE(qem::test::writeFile(data() / "qem.ini", "browser=1\n"));
     readOnly(data());
     auto program = run({qem::sampleExhibitionPath(qem::applicationDir())});
-    const std::optional<qem::test::WindowOnScreen> box = program->waitForWindow("QEM", 40);
-    ASSERT_TRUE(box) << (program->ended() ? "the program ended" : "no message came up");
-    EXPECT_NE(qem::test::readFile(errors / "errors.txt").find(told(data())), std::string::npos)
-        << qem::test::readFile(errors / "errors.txt");
-    answerMessage(*box);
+    ASSERT_NO_FATAL_FAILURE(answerTheMessage(*program));
     const std::optional<qem::test::WindowOnScreen> viewer = waitForWide(*program, "QEM", 700, 40);
     ASSERT_TRUE(viewer) << (program->ended() ? "the program ended" : "the viewer did not come up");
     qem::test::pumpEvents(1500);

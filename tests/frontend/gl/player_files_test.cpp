@@ -4,6 +4,7 @@
 
 #include "PlayerSupport.h"
 
+#include "ScriptTexts.h"
 #include "ScriptedDialogs.h"
 
 #include "RenderOgre.h"
@@ -195,10 +196,9 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     // the renderer's compiler would run out of stack on it.
     fs::copy(qem::test::fixturesDir() / "import" / "example", files / "robot");
     fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", files / "robot" / "robot.mesh");
-    std::string deep = qem::test::readFile(files / "robot" / "Examples.material");
-    for (int i = 0; i < 20000; ++i)
-        deep += "material m" + std::to_string(i) + " {\n";
-    qem::test::writeFile(files / "robot" / "Examples.material", deep + std::string(20000, '}') + "\n");
+    qem::test::writeFile(files / "robot" / "Examples.material",
+                         qem::test::readFile(files / "robot" / "Examples.material") +
+                             qem::test::nestedScriptObjects(20000));
     struct BadFile
     {
         const char* name;
