@@ -64,10 +64,11 @@ struct ImportRules
 /// or highlighted, its node with the entities below it, and half its size.
 ///
 /// Models load by their type (modelTypeOf): oFusion scenes, dotScene documents, pictures and COLLADA
-/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that fails to load is
-/// reported ("Error in loading the 3D model." and why, naming the file: qem::modelLoadError,
-/// qem::reportError) and the element goes on without it: its transform, its file and whatever the loader left
-/// below the node stay; an import may ask for the whole model or nothing instead (qem::ImportRules). Each
+/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model read with a document that
+/// fails to load is reported ("Error in loading the 3D model." and why, naming the file: qem::modelLoadError,
+/// qem::reportError), by the element or, with others, by its owner, and the element goes on without it: its
+/// transform and its file stay; an import may ask for the whole model or nothing instead (qem::ImportRules,
+/// which the editor's imports do). Each
 /// model's entities become collision objects (MgrIntersectionTest) when it is loaded, hidden or not, with the
 /// pose the node has then.
 ///
@@ -121,7 +122,7 @@ public:
                           const Ogre::Vector3& position, const Ogre::Vector3& scale,
                           const Ogre::Quaternion& orientation, const qem::ModelRead* read = nullptr);
 
-    /// Whether the model last loaded was missing or its loader failed (reported).
+    /// Whether the model last loaded was missing or its loader failed.
     bool modelFailed() const { return mModelFailed; }
     /// Why the model read with the element did not load whole, naming its file (qem::modelNotLoaded); empty
     /// when it did.
