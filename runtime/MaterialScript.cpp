@@ -223,8 +223,9 @@ bool namesVariable(const std::string& value)
 std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens, std::optional<ScriptFault>* fault)
 {
     std::vector<ScriptNode> top;
-    std::vector<ScriptNode*> open; // the objects whose "{" is not closed yet, outermost first
-    ScriptNode* current = nullptr; // the property or object header being read
+    std::vector<ScriptNode*> open;     // the objects whose "{" is not closed yet, outermost first
+    std::vector<std::size_t> openedOn; // the line of each one's "{"
+    ScriptNode* current = nullptr;     // the property or object header being read
     const auto container = [&]() -> std::vector<ScriptNode>& {
         return open.empty() ? top : open.back()->children;
     };
@@ -238,6 +239,7 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens, std::optio
         if (!current) {
             if (token.kind == Token::Close && !open.empty()) {
                 open.pop_back();
+                openedOn.pop_back();
             } else if (token.kind == Token::Word && token.text == "import") {
                 // import <what> from <script>
                 ScriptNode node;
@@ -295,13 +297,16 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens, std::optio
             }
             current->object = true;
             open.push_back(current);
+            openedOn.push_back(token.line);
             current = nullptr;
             i = skipLineEnds(i + 1) - 1;
             break;
         case Token::Close:
             current = nullptr;
-            if (!open.empty())
+            if (!open.empty()) {
                 open.pop_back();
+                openedOn.pop_back();
+            }
             break;
         case Token::Word:
         case Token::Quote:
@@ -310,6 +315,8 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens, std::optio
             break;
         }
     }
+    if (fault && !open.empty())
+        *fault = ScriptFault{ScriptFault::Unclosed, openedOn.front()};
     return top;
 }
 

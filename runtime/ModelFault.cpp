@@ -189,6 +189,10 @@ std::string unsafeScriptText(const std::string& script, const ScriptFault& fault
         return wxString::Format(_("its script \"%s\" sets a variable to another variable on line %lu"), name,
                                 line)
             .utf8_string();
+    case ScriptFault::Unclosed:
+        return wxString::Format(_("its script \"%s\" does not close the object it opens on line %lu"), name,
+                                line)
+            .utf8_string();
     }
     return {};
 }

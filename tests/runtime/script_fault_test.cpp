@@ -64,6 +64,9 @@ const FaultCase kCases[] = {
      ScriptFault::VariableInValue, 3},
     {"a variable set to a value", "set $a \"1 0 0\"\nmaterial Hall { technique { pass { diffuse $a } } }\n",
      std::nullopt},
+    {"an object left open where the script ends", "material Hall\n{\n technique { pass { diffuse $a } }\n",
+     ScriptFault::Unclosed, 2},
+    {"a brace glued to a word closes nothing", "Hs\n{\n Hs { diffuse $a } }a\n", ScriptFault::Unclosed, 2},
     {"the earliest of two faults", "material \"a\x02\" {}\n" + nestedScriptObjects(100),
      ScriptFault::ControlCharacter, 1},
 };
