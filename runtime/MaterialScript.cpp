@@ -295,6 +295,13 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens, std::optio
                     *fault = ScriptFault{ScriptFault::TooDeep, token.line};
                 return top;
             }
+            // The compiler takes a particle system's emitter or affector for one wherever it stands, and
+            // reaches for the system around it.
+            if (fault && open.empty() &&
+                (current->words[0] == "emitter" || current->words[0] == "affector")) {
+                *fault = ScriptFault{ScriptFault::OutsideItsObject, current->line};
+                return top;
+            }
             current->object = true;
             open.push_back(current);
             openedOn.push_back(token.line);

@@ -8,8 +8,9 @@
 // - Whether the renderer's own script compiler may be handed a script at all. It is not safe on every text it
 //   takes: it recurses once per level an object nests and once per variable it puts in place of another, so a
 //   script nested some thousands of levels deep, or a variable whose value names a variable (itself, in the
-//   end), runs it out of stack and ends the program; a variable used inside an object that is never closed
-//   sends it reading memory that is no object's; and a name holding a NUL byte is one name to the
+//   end), runs it out of stack and ends the program; a variable used inside an object that is never closed,
+//   or an emitter outside any particle system, sends it reading memory that is no object's; and a name
+//   holding a NUL byte is one name to the
 //   renderer and a shorter one to the file system, which then opens a folder where it expects a file. Every
 //   script a model brings is read here first (scriptFault) and reaches the compiler only when nothing of that
 //   kind is found (ModelResources.h, initialiseModelGroup).
@@ -61,6 +62,7 @@ struct ScriptFault
         ControlCharacter, ///< a name (a word, a quoted name, a variable) holds a NUL or another control byte
         VariableInValue,  ///< a "set" line's value names a variable
         Unclosed,         ///< an object is still open where the script ends (its "{" is on `line`)
+        OutsideItsObject, ///< a particle system's emitter or affector stands outside any object
     };
     Kind kind;
     std::size_t line; ///< from 1, as the renderer counts lines ("\r\n", "\r" and "\n" each end one)

@@ -189,6 +189,12 @@ std::string unsafeScriptText(const std::string& script, const ScriptFault& fault
         return wxString::Format(_("its script \"%s\" sets a variable to another variable on line %lu"), name,
                                 line)
             .utf8_string();
+    case ScriptFault::OutsideItsObject:
+        return wxString::Format(
+                   _("its script \"%s\" places a particle system's part outside any object on line "
+                     "%lu"),
+                   name, line)
+            .utf8_string();
     case ScriptFault::Unclosed:
         return wxString::Format(_("its script \"%s\" does not close the object it opens on line %lu"), name,
                                 line)

@@ -67,6 +67,10 @@ const FaultCase kCases[] = {
     {"an object left open where the script ends", "material Hall\n{\n technique { pass { diffuse $a } }\n",
      ScriptFault::Unclosed, 2},
     {"a brace glued to a word closes nothing", "Hs\n{\n Hs { diffuse $a } }a\n", ScriptFault::Unclosed, 2},
+    {"an emitter outside any particle system", kMaterial + "emitter Point\n{\n}\n",
+     ScriptFault::OutsideItsObject, 11},
+    {"an affector outside any particle system", "affector Force { }\n", ScriptFault::OutsideItsObject, 1},
+    {"an emitter in a particle system", "particle_system Sparks\n{\n emitter Point { }\n}\n", std::nullopt},
     {"the earliest of two faults", "material \"a\x02\" {}\n" + nestedScriptObjects(100),
      ScriptFault::ControlCharacter, 1},
 };

@@ -51,11 +51,13 @@ protected:
     }
 };
 
-/// A low-level GPU program that is declared and never compiled.
+/// A low-level GPU program that is declared and never compiled, and that runs on nothing: with no render
+/// system there are no capabilities to ask.
 class DeclaredProgram : public Ogre::GpuProgram
 {
 public:
     using Ogre::GpuProgram::GpuProgram;
+    bool isSupported() const override { return false; }
 
 protected:
     void loadFromSource() override {}
