@@ -829,14 +829,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, FailedEnvironmentChange, ::testing::ValuesIn(kMi
                          qem::test::CaseName());
 
 /// A model an author may meet that must not get into the exhibition: the fixture "import/example" (a
-/// dotScene robot and its library of materials) with `tail` appended to its library, or, when `file` is
-/// given, that file alone holding `content`.
+/// dotScene robot and its library of materials) with an addition to its library the renderer's compiler must
+/// not be handed, or, when `file` is given, that file alone holding `content`.
 struct HostileModel
 {
     std::string name;
-    std::string tail;
+    qem::test::HostileLibrary library;
     std::string says; ///< what the message says of it after naming the file
-    std::function<void(const fs::path&)> beside = {};
     std::string file = {};
     std::string content = {};
 };
@@ -846,46 +845,29 @@ void PrintTo(const HostileModel& c, std::ostream* out)
     *out << c.name;
 }
 
-const std::string kNul(1, '\0');
-
-// The library "Examples.material" holds 24 lines; what is appended starts on line 25.
-const HostileModel kHostileModels[] = {
-    {"20000 nested named objects", qem::test::nestedScriptObjects(20000),
-     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line "
-     "89."},
-    {"65 nested levels", qem::test::nestedScriptObjects(65),
-     "could not be loaded: its script \"Examples.material\" nests objects more than 64 levels deep on line "
-     "89."},
-    {"a NUL in an import's name", "import * from \"sub" + kNul + "/x.material\"\n",
-     "could not be loaded: its script \"Examples.material\" holds a control character in a name on line 25.",
-     [](const fs::path& folder) { writeFile(folder / "sub" / "x.material", "material X {}\n"); }},
-    {"a NUL in a texture's name",
-     "material Painted { technique { pass { texture_unit { texture \"sub" + kNul + "/x.png\" } } } }\n",
-     "could not be loaded: its script \"Examples.material\" holds a control character in a name on line 25.",
-     [](const fs::path& folder) { writeFile(folder / "sub" / "x.png", "a picture"); }},
-    {"an import of a folder", "import * from \"sub\"\n",
-     "could not be loaded: its script \"Examples.material\" imports \"sub\", which cannot be read, on line "
-     "25.",
-     [](const fs::path& folder) { fs::create_directories(folder / "sub"); }},
-    {"random bytes named .dae",
-     "",
-     "is not a COLLADA document.",
-     {},
-     "duck.dae",
-     qem::test::randomBytes(400, 60)},
-    {"a truncated .dae",
-     "",
-     "is cut short.",
-     {},
-     "duck.dae",
-     "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh>"},
-    {"a text file named .scene",
-     "",
-     "is not a scene file.",
-     {},
-     "notes.scene",
-     "Thanks for downloading this model!\n"},
-};
+std::vector<HostileModel> hostileModels()
+{
+    std::vector<HostileModel> models;
+    for (const qem::test::HostileLibrary& library : qem::test::hostileLibraries())
+        models.push_back({library.name, library, library.says});
+    models.push_back({"random bytes named .dae",
+                      {},
+                      "is not a COLLADA document.",
+                      "duck.dae",
+                      qem::test::randomBytes(400, 60)});
+    models.push_back({"a truncated .dae",
+                      {},
+                      "is cut short.",
+                      "duck.dae",
+                      "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry "
+                      "id=\"g\"><mesh>"});
+    models.push_back({"a text file named .scene",
+                      {},
+                      "is not a scene file.",
+                      "notes.scene",
+                      "Thanks for downloading this model!\n"});
+    return models;
+}
 
 class HostileModelTest : public ExhibitionTest, public ::testing::WithParamInterface<HostileModel>
 {
@@ -898,13 +880,9 @@ protected:
             writeFile(folder / c.file, c.content);
             return folder / c.file;
         }
-        fs::create_directories(folder.parent_path());
-        fs::copy(fixturesDir() / "import" / "example", folder, fs::copy_options::recursive);
+        const fs::path scene = qem::test::writeHostileExample(folder, c.library);
         qem::test::writeBoxMesh(folder / "robot.mesh", "Examples/Robot");
-        writeFile(folder / "Examples.material", readFile(folder / "Examples.material") + c.tail);
-        if (c.beside)
-            c.beside(folder);
-        return folder / "example.scene";
+        return scene;
     }
 };
 
@@ -964,7 +942,7 @@ TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
     EXPECT_EQ(readFile(this->document()), document);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(kHostileModels),
+INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(hostileModels()),
                          qem::test::CaseName());
 
 // A load names every item whose model no longer loads in one message, each with its file.

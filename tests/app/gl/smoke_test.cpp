@@ -103,6 +103,19 @@ void answerMessage(const qem::test::WindowOnScreen& box)
     input.tap(XK_Return);
 }
 
+/// Which folder a user cannot write: the home folder, with no data folder of the program yet; or the
+/// program's data folder, which holds the user's settings and the renderer's configuration.
+enum class Unwritable
+{
+    Home,
+    DataFolder
+};
+
+void PrintTo(Unwritable folder, std::ostream* out)
+{
+    *out << (folder == Unwritable::Home ? "Home" : "DataFolder");
+}
+
 /// What a user whose home folder, or the program's data folder in it, cannot be written meets: the program
 /// says once, in its words, that settings and logs will not be kept and which folder could not be written;
 /// the toolkit shows no box of its own and the program does not end.
@@ -127,6 +140,21 @@ protected:
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     }
+    /// Makes `folder` unwritable; a data folder holds `settings` as "qem.ini" and a saved renderer
+    /// configuration first.
+    void makeUnwritable(Unwritable folder, const std::string& settings)
+    {
+        mUnwritable = folder;
+        mSettings = settings;
+        if (folder == Unwritable::Home) {
+            readOnly(home.path());
+            return;
+        }
+        fs::create_directories(data());
+        fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", data() / "ogre.cfg");
+        ASSERT_TRUE(qem::test::writeFile(data() / "qem.ini", settings));
+        readOnly(data());
+    }
 
     std::unique_ptr<qem::test::ProgramRun> run(const std::vector<std::string>& arguments)
     {
@@ -145,24 +173,39 @@ protected:
             << qem::test::readFile(errors / "errors.txt");
         answerMessage(*box);
     }
-    /// Nothing but the program's own words came on standard error, and no box of the toolkit.
-    void expectNoToolkitBox(qem::test::ProgramRun& program)
+    /// Nothing but the program's own words came on standard error, no box of the toolkit, and nothing was
+    /// written: no data folder made, the settings as they were and no log.
+    void expectNoToolkitBoxAndNothingWritten(qem::test::ProgramRun& program)
     {
         EXPECT_FALSE(qem::test::findMappedWindow("Qem Error"));
         const std::string said = qem::test::readFile(errors / "errors.txt");
         EXPECT_EQ(said.find("couldn't be created"), std::string::npos) << said;
         EXPECT_EQ(said.find("Unhandled"), std::string::npos) << said;
         EXPECT_FALSE(program.ended()) << said;
+        if (mUnwritable == Unwritable::Home) {
+            EXPECT_FALSE(fs::exists(home / ".local"));
+        } else {
+            EXPECT_EQ(qem::test::readFile(data() / "qem.ini"), mSettings);
+            EXPECT_FALSE(fs::exists(data() / "Ogre.log"));
+        }
     }
 
     qem::test::TempDir home;
     qem::test::TempDir errors;
+
+private:
+    Unwritable mUnwritable = Unwritable::Home;
+    std::string mSettings;
 };
 
-// A home folder that cannot be written and no data folder yet: the player opens the sample.
-TEST_F(UnwritableDataFolder, ThePlayerOpensTheSampleWithAHomeThatCannotBeWritten)
+class EitherUnwritableFolder : public UnwritableDataFolder, public ::testing::WithParamInterface<Unwritable>
 {
-    readOnly(home.path());
+};
+
+// The player opens the sample once its renderer's configuration is accepted, and shows it.
+TEST_P(EitherUnwritableFolder, ThePlayerOpensTheSample)
+{
+    ASSERT_NO_FATAL_FAILURE(makeUnwritable(GetParam(), "browser=0\n"));
     auto program = run({qem::sampleExhibitionPath(qem::applicationDir())});
     ASSERT_NO_FATAL_FAILURE(answerTheMessage(*program));
     const std::optional<qem::test::WindowOnScreen> settings =
@@ -175,43 +218,45 @@ TEST_F(UnwritableDataFolder, ThePlayerOpensTheSampleWithAHomeThatCannotBeWritten
     ASSERT_TRUE(player) << (program->ended() ? "the program ended" : "the player did not come up");
     qem::test::pumpEvents(1500);
     wxImage screen;
-    ASSERT_TRUE(screen.LoadFile(qem::test::screenshot("player with a home that cannot be written").string(),
-                                wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(screen.LoadFile(
+        qem::test::screenshot("player with an unwritable " + ::testing::PrintToString(GetParam())).string(),
+        wxBITMAP_TYPE_PNG));
     EXPECT_FALSE(qem::test::isOneColour(
         screen.GetSubImage(wxRect(player->x, player->y, player->width, player->height))));
-    expectNoToolkitBox(*program);
-    EXPECT_FALSE(fs::exists(home / ".local"));
+    expectNoToolkitBoxAndNothingWritten(*program);
 }
 
-// A data folder with the user's settings and the renderer's configuration, read-only: the viewer reads them
-// ("browser", the saved configuration) and opens the sample; the files stay as they were.
+// The start dialog comes up for the editor as for anything else, with no box before it: the program tells of
+// the folder once the language is chosen.
+TEST_P(EitherUnwritableFolder, TheStartDialogComesUp)
+{
+    ASSERT_NO_FATAL_FAILURE(makeUnwritable(GetParam(), "language=english\n"));
+    auto program = run({});
+    // A data folder that is there, written by an earlier run, is no first run: the dialog does not greet.
+    const std::string title = GetParam() == Unwritable::Home ? "WELCOME TO QEM" : "SELECT THE APPLICATION";
+    ASSERT_TRUE(program->waitForWindow(title, 40))
+        << (program->ended() ? "the program ended" : "the start dialog did not come up");
+    qem::test::pumpEvents(500);
+    expectNoToolkitBoxAndNothingWritten(*program);
+    EXPECT_FALSE(qem::test::findMappedWindow("QEM")) << "said once the language is chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, EitherUnwritableFolder,
+                         ::testing::Values(Unwritable::Home, Unwritable::DataFolder),
+                         ::testing::PrintToStringParamName());
+
+// The viewer is chosen by a stored setting, so only a data folder that holds one can start it: read-only, the
+// viewer reads it ("browser", the saved configuration) and opens the sample; the files stay as they were.
 TEST_F(UnwritableDataFolder, TheViewerOpensTheSampleWithAReadOnlyDataFolder)
 {
-    fs::create_directories(data());
-    fs::copy_file(qem::test::fixturesDir() / "editor" / "ogre.cfg", data() / "ogre.cfg");
-    ASSERT_TRUE(qem::test::writeFile(data() / "qem.ini", "browser=1\n"));
-    readOnly(data());
+    ASSERT_NO_FATAL_FAILURE(makeUnwritable(Unwritable::DataFolder, "browser=1\n"));
     auto program = run({qem::sampleExhibitionPath(qem::applicationDir())});
     ASSERT_NO_FATAL_FAILURE(answerTheMessage(*program));
     const std::optional<qem::test::WindowOnScreen> viewer = waitForWide(*program, "QEM", 700, 40);
     ASSERT_TRUE(viewer) << (program->ended() ? "the program ended" : "the viewer did not come up");
     qem::test::pumpEvents(1500);
     qem::test::screenshot("viewer with a read-only data folder");
-    expectNoToolkitBox(*program);
-    EXPECT_EQ(qem::test::readFile(data() / "qem.ini"), "browser=1\n");
-    EXPECT_FALSE(fs::exists(data() / "Ogre.log"));
-}
-
-// The start dialog comes up for the editor as for anything else, with no box before it.
-TEST_F(UnwritableDataFolder, TheStartDialogComesUpWithAHomeThatCannotBeWritten)
-{
-    readOnly(home.path());
-    auto program = run({});
-    ASSERT_TRUE(program->waitForWindow("WELCOME TO QEM", 40))
-        << (program->ended() ? "the program ended" : "the start dialog did not come up");
-    qem::test::pumpEvents(500);
-    expectNoToolkitBox(*program);
-    EXPECT_FALSE(qem::test::findMappedWindow("QEM")) << "said once the language is chosen";
+    expectNoToolkitBoxAndNothingWritten(*program);
 }
 
 } // namespace

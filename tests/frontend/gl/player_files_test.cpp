@@ -192,13 +192,6 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     qem::test::writeFile(files / "Broken.qem", "this is no exhibition");
     qem::test::writeFile(files / "notes.txt", "a note");
     qem::test::writeFile(files / "cut.dae", "<COLLADA><library_geometries><geometry");
-    // A robot whose library of materials has 20000 objects nested in one another appended after its 24 lines:
-    // the renderer's compiler would run out of stack on it.
-    fs::copy(qem::test::fixturesDir() / "import" / "example", files / "robot");
-    fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", files / "robot" / "robot.mesh");
-    qem::test::writeFile(files / "robot" / "Examples.material",
-                         qem::test::readFile(files / "robot" / "Examples.material") +
-                             qem::test::nestedScriptObjects(20000));
     struct BadFile
     {
         const char* name;
@@ -210,14 +203,18 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
         {"not a document", files / "Broken.qem", "The exhibition \".*/Broken\\.qem\" cannot be loaded: "},
         {"a type the player cannot show", files / "notes.txt", "notes\\.txt.*\n.*this kind of file"},
         {"a bare model that does not load", files / "cut.dae", "The file \".*/cut\\.dae\" is cut short\\."},
-        {"a scene whose script the renderer must not read", files / "robot" / "example.scene",
-         "robot/example\\.scene\" could not be loaded: its script \"Examples\\.material\" nests objects more "
-         "than 64 "
-         "levels deep on line 89\\."},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(playAndFail(folder->app(), c.file), ::testing::ExitedWithCode(1), c.says);
+    }
+    // A robot whose library of materials holds what the renderer's compiler must not be handed.
+    for (const qem::test::HostileLibrary& library : qem::test::hostileLibraries()) {
+        SCOPED_TRACE(library.name);
+        const fs::path scene = qem::test::writeHostileExample(files / library.name, library);
+        fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", scene.parent_path() / "robot.mesh");
+        EXPECT_EXIT(playAndFail(folder->app(), scene), ::testing::ExitedWithCode(1),
+                    ::testing::HasSubstr("/" + library.name + "/example.scene\" " + library.says));
     }
 }
 
