@@ -216,13 +216,19 @@ TEST_P(EitherUnwritableFolder, ThePlayerOpensTheSample)
     clickLastButton(*settings);
     const std::optional<qem::test::WindowOnScreen> player = waitForWide(*program, "QEM", 640, 40);
     ASSERT_TRUE(player) << (program->ended() ? "the program ended" : "the player did not come up");
-    qem::test::pumpEvents(1500);
-    wxImage screen;
-    ASSERT_TRUE(screen.LoadFile(
-        qem::test::screenshot("player with an unwritable " + ::testing::PrintToString(GetParam())).string(),
-        wxBITMAP_TYPE_PNG));
-    EXPECT_FALSE(qem::test::isOneColour(
-        screen.GetSubImage(wxRect(player->x, player->y, player->width, player->height))));
+    // Its first frames take their time on a busy machine: the sample shows within 20 seconds.
+    bool shown = false;
+    for (int second = 0; second < 20 && !shown; ++second) {
+        qem::test::pumpEvents(1000);
+        wxImage screen;
+        ASSERT_TRUE(screen.LoadFile(
+            qem::test::screenshot("player with an unwritable " + ::testing::PrintToString(GetParam()))
+                .string(),
+            wxBITMAP_TYPE_PNG));
+        shown = !qem::test::isOneColour(
+            screen.GetSubImage(wxRect(player->x, player->y, player->width, player->height)));
+    }
+    EXPECT_TRUE(shown) << "the player's window stayed one colour";
     expectNoToolkitBoxAndNothingWritten(*program);
 }
 
