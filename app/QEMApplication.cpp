@@ -12,8 +12,10 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include <cstdlib>
+#include <iostream>
 
 QEMApplication::QEMApplication() : mFrontEnds(qem::programFrontEnds(*this))
 {
@@ -47,13 +49,29 @@ bool QEMApplication::start(const std::vector<std::string>& arguments)
     return commandLineBranch(arguments[1]);
 }
 
+void QEMApplication::tellWhenNothingIsKept()
+{
+    if (qem::canWriteIn(mUserFolder))
+        return;
+    std::string folder = mUserFolder;
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const wxString text =
+        wxString::Format(_("QEM cannot write in the folder \"%s\": settings and logs will not be kept."),
+                         wxString::FromUTF8(folder));
+    std::cerr << "qem: " << text.utf8_string() << std::endl;
+    wxMessageBox(text, _("QEM"), wxOK | wxICON_WARNING);
+}
+
 bool QEMApplication::startDialogBranch()
 {
     FrameApplication start(mAppFolder, mFirstRun);
     const int code = start.ShowModal();
     // Each closing button settles the interface language, in which the settings' reports are written.
-    if (code >= 0 && code <= 2)
+    if (code >= 0 && code <= 2) {
         qem::reportUnreadableSettings();
+        tellWhenNothingIsKept();
+    }
     switch (code) {
     case 0: {
         wxFileDialog open(nullptr, _("Load Exhibition"), qem::startFolder(), wxEmptyString,
@@ -87,6 +105,7 @@ bool QEMApplication::commandLineBranch(const std::string& file)
     if (config->Exists("language"))
         qem::makeLocale(qem::languageOfSetting(config->Read("language", wxEmptyString)), mAppFolder);
     qem::reportUnreadableSettings();
+    tellWhenNothingIsKept();
     return openForVisitors(file);
 }
 

@@ -34,12 +34,17 @@ public:
     void setFrontEnds(qem::FrontEnds frontEnds) { mFrontEnds = std::move(frontEnds); }
 
     /// Set by start: the application folder and the user data folder (each ending with the separator), and
-    /// whether the user data folder had to be made (the user's first run).
+    /// whether the user data folder had to be made (the user's first run). A user data folder that cannot be
+    /// made or written does not stop start-up: the program reads the settings it can, keeps every change in
+    /// memory and writes neither settings nor logs, and says so once.
     const std::string& applicationFolder() const { return mAppFolder; }
     const std::string& userDataFolder() const { return mUserFolder; }
     bool firstRun() const { return mFirstRun; }
 
 private:
+    /// Says once, when the interface language is settled, that the user data folder cannot be written, and so
+    /// keeps no settings and no logs (a message box and standard error); nothing when it can be.
+    void tellWhenNothingIsKept();
     bool startDialogBranch();
     bool commandLineBranch(const std::string& file);
     /// The viewer frame or the player on `file`, by "browser"; viewer mode on first.

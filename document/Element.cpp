@@ -112,7 +112,8 @@ std::string freeFolderName(const std::string& category, const std::string& name)
 } // namespace
 
 Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
-                 Ogre::RenderWindow* window, const std::string& baseFolder, qem::ModelLights lights)
+                 Ogre::RenderWindow* window, const std::string& baseFolder, qem::ModelLights lights,
+                 bool reportNow)
     : mLights(lights)
 {
     if (!element)
@@ -126,10 +127,9 @@ Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode*
     const Ogre::Quaternion orientation = quaternionFromXml(element->FirstChildElement("orientation"));
     const Ogre::Vector3 scale = vectorFromXml(element->FirstChildElement("scale"));
     const Ogre::Vector3 position = vectorFromXml(element->FirstChildElement("position"));
-    const std::string failure =
-        loadModel(root, getFilePath(baseFolder), window, position, scale, orientation);
-    if (!failure.empty())
-        reportLoadFailure(failure);
+    mLoadFailure = loadModel(root, getFilePath(baseFolder), window, position, scale, orientation);
+    if (!mLoadFailure.empty() && reportNow)
+        reportLoadFailure(mLoadFailure);
 }
 
 Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window,
@@ -144,6 +144,9 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     // models is not copied along.
     const qem::ModelRead read = qem::readModel(modelFile);
     qem::ModelFiles needed = qem::modelFiles(modelFile, read);
+    // A script the renderer's compiler must not read refuses the model before anything is copied.
+    if (!needed.unsafe.empty())
+        throw qem::ImportRefused(qem::modelLoadError(qem::modelNotLoaded(modelFile, needed.unsafe)));
     for (const std::string& file : rules.alongside)
         if (std::find(needed.files.begin(), needed.files.end(), file) == needed.files.end())
             needed.files.push_back(file);

@@ -64,10 +64,11 @@ struct ImportRules
 /// or highlighted, its node with the entities below it, and half its size.
 ///
 /// Models load by their type (modelTypeOf): oFusion scenes, dotScene documents, pictures and COLLADA
-/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model that fails to load is
-/// reported ("Error in loading the 3D model." and why, naming the file: qem::modelLoadError,
-/// qem::reportError) and the element goes on without it: its transform, its file and whatever the loader left
-/// below the node stay; an import may ask for the whole model or nothing instead (qem::ImportRules). Each
+/// documents (runtime/ModelLoaders.h); other types leave the node empty. A model read with a document that
+/// fails to load is reported ("Error in loading the 3D model." and why, naming the file: qem::modelLoadError,
+/// qem::reportError), by the element or, with others, by its owner, and the element goes on without it: its
+/// transform and its file stay; an import may ask for the whole model or nothing instead (qem::ImportRules,
+/// which the editor's imports do). Each
 /// model's entities become collision objects (MgrIntersectionTest) when it is loaded, hidden or not, with the
 /// pose the node has then.
 ///
@@ -81,10 +82,11 @@ public:
     /// missing one reads as empty text, or false) and loads the model of `baseFolder` + file below a new
     /// child of `parent` named uniqueNodeName(name), with the "position", "scale" and "orientation" children
     /// as its transform (without a name, the node is named after "Element"). With no element there is no
-    /// name, no file, no node and no model.
+    /// name, no file, no node and no model. A model that does not load whole is reported at once, or, when
+    /// `reportNow` is false, only kept (loadFailure) for the caller to report with others.
     Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
             Ogre::RenderWindow* window, const std::string& baseFolder,
-            qem::ModelLights lights = qem::ModelLights::LightTheScene);
+            qem::ModelLights lights = qem::ModelLights::LightTheScene, bool reportNow = true);
     /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
     /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
     /// named uniqueNodeName(name), at the origin, unscaled and unturned. The model file is read once: its
@@ -94,7 +96,8 @@ public:
     /// `rules` brings along, nothing else of the model's folder; what the model names that is not there is
     /// reported once it has loaded (reportImportWarning). A model that fails to load is reported, or refuses
     /// the import as `rules` says. Throws qem::ImportRefused, leaving nothing behind, when the name is not a
-    /// valid one (qem::isValidName), or when a model that must load whole does not.
+    /// valid one (qem::isValidName), when a script the model needs must not reach the renderer's compiler
+    /// (qem::ModelFiles::unsafe; nothing is copied then), or when a model that must load whole does not.
     Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
             const std::string& categoryFolder, const std::string& modelFile,
             const qem::ImportRules& rules = {});
@@ -119,8 +122,11 @@ public:
                           const Ogre::Vector3& position, const Ogre::Vector3& scale,
                           const Ogre::Quaternion& orientation, const qem::ModelRead* read = nullptr);
 
-    /// Whether the model last loaded was missing or its loader failed (reported).
+    /// Whether the model last loaded was missing or its loader failed.
     bool modelFailed() const { return mModelFailed; }
+    /// Why the model read with the element did not load whole, naming its file (qem::modelNotLoaded); empty
+    /// when it did.
+    const std::string& loadFailure() const { return mLoadFailure; }
 
     const std::string& getName() const { return mName; }
     /// Changes the name only: the folder, the file and the node keep theirs.
@@ -204,6 +210,7 @@ private:
     bool mHidden = false;
     bool mColliding = false;
     bool mModelFailed = false;
+    std::string mLoadFailure;
     Ogre::SceneNode* mNode = nullptr;
     Ogre::Vector3 mHalfSize = Ogre::Vector3::ZERO;
     Ogre::AxisAlignedBox mBounds;

@@ -123,7 +123,8 @@ float restExtent(int side, const Ogre::AxisAlignedBox& bounds)
 
 Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
            Ogre::RenderWindow* window, const std::string& exhibitionFolder)
-    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder, qem::ModelLights::LeftOut)
+    : Element(element, root, itemsNode(sceneManager), window, exhibitionFolder, qem::ModelLights::LeftOut,
+              false)
 {
     if (const TiXmlElement* constraint = element ? element->FirstChildElement("constraint") : nullptr) {
         restSide = qem::sideFromName(qem::attributeText(constraint, "type"));
@@ -138,7 +139,7 @@ Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindo
            const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
            const Element* environment)
     : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
-              {qem::ModelLights::LeftOut, false, {}})
+              {qem::ModelLights::LeftOut, true, {}})
 {
     markObject();
     renderThumbnail(exhibitionFolder);

@@ -58,7 +58,8 @@ class Item : public Element
 public:
     /// Reads an "item" element: the element (Element's reading, below the node "Items"), its "constraint"
     /// (the rest side by its "type", the "contact" point and the "normal"; none gives side none and zero
-    /// vectors) and the thumbnail from "screen.png" in its folder (empty when it cannot be read).
+    /// vectors) and the thumbnail from "screen.png" in its folder (empty when it cannot be read). A model
+    /// that does not load is not reported here but kept (loadFailure): the list reports all at once.
     Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
@@ -67,7 +68,8 @@ public:
     /// stands in the way, but never nearer than the whole box shows (qem::wholeBoxDistance); moved from there
     /// to the nearest spot that stands clear of the items placed before it, inside `environment`'s box and
     /// over its floor, hides none of them, and shows whole with nothing in front of it
-    /// (qem::clearSpotInView). Throws qem::ImportRefused as the import does.
+    /// (qem::clearSpotInView). A model that does not load whole refuses the import: throws
+    /// qem::ImportRefused, as the import does, leaving nothing behind.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
          const Element* environment = nullptr);

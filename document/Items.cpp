@@ -23,9 +23,21 @@ Items::Items(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* 
 {
     if (!element)
         return;
+    std::vector<const Item*> failed;
     for (const TiXmlElement* item = element->FirstChildElement("item"); item;
-         item = item->NextSiblingElement("item"))
-        append(std::make_unique<Item>(item, root, sceneManager, window, exhibitionFolder));
+         item = item->NextSiblingElement("item")) {
+        const Item* read = append(std::make_unique<Item>(item, root, sceneManager, window, exhibitionFolder));
+        if (!read->loadFailure().empty())
+            failed.push_back(read);
+    }
+    if (failed.empty())
+        return;
+    // One message for the author, however many items lost their models.
+    std::string text = failed.size() == 1 ? _("Error in loading the 3D model.").utf8_string()
+                                          : _("Error in loading the 3D models.").utf8_string();
+    for (const Item* item : failed)
+        text += "\n" + item->getName() + ": " + item->loadFailure();
+    qem::reportError(_("Error").utf8_string(), text);
 }
 
 Items::~Items()

@@ -22,7 +22,10 @@ class Items
 public:
     /// An empty list and its node "Items".
     Items(Listener* listener, Ogre::SceneManager* sceneManager);
-    /// The node "Items", then one item per "item" child of `element` in order (none: no items).
+    /// The node "Items", then one item per "item" child of `element` in order (none: no items). An item whose
+    /// model does not load stays, without its model or with what of it loaded; every such item is named in
+    /// one report once all are read (qem::reportError, "Error in loading the 3D model." and a line per item:
+    /// its name and why, naming its file).
     Items(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
           Ogre::RenderWindow* window, const std::string& exhibitionFolder, Listener* listener);
     /// Destroys every item in order (their files stay), then the node "Items".
@@ -31,7 +34,8 @@ public:
     Items& operator=(const Items&) = delete;
 
     /// Imports `modelFile` as a new item `name` (Item's import, landing in `environment` when there is one),
-    /// appends and reports it. An import that is refused (an invalid name) is reported to the user
+    /// appends and reports it. An import that is refused (an invalid name, a model that
+    /// does not load whole) is reported to the user
     /// (qem::reportError) and makes nothing: the result is then none.
     Item* add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
               const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,

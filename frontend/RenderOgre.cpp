@@ -252,8 +252,9 @@ void RenderOgre::openVisitLog()
     if (config->Exists("sampleRate"))
         mSampleRate = config->ReadDouble("sampleRate", mSampleRate);
     mSampler = qem::LogSampler(mSampleRate);
-    // A log names the document it follows: a bare scene keeps none.
-    if (!mDocument)
+    // A log names the document it follows: a bare scene keeps none. Nor does a user data folder that cannot
+    // be written, as start-up has said.
+    if (!mDocument || !qem::canWriteIn(qem::userDataDir()))
         return;
     try {
         mVisitLog = std::make_unique<qem::VisitLog>(qem::userDataDir() + "logs", qem::fileTimeStamp(now()),

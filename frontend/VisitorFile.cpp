@@ -2,6 +2,7 @@
 
 #include "Exhibition.h"
 
+#include "ModelFault.h"
 #include "ModelLoaders.h"
 #include "RenderPanel.h"
 #include "SceneLighting.h"
@@ -45,7 +46,9 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
     try {
         loadModelByType(type, file, view.getRoot(), root, view.getRenderWindow());
     } catch (const Ogre::Exception& e) {
-        throw std::runtime_error(e.getDescription());
+        throw std::runtime_error(modelFailure(file, file, e.getDescription()));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(modelFailure(file, file, e.what()));
     }
     if (type != ModelDocument) {
         // A bare scene is walked through as it is, lit by the default light when it brings none.
@@ -85,6 +88,9 @@ std::string visitorFileProblem(const std::string& file)
 
 std::string cannotShowMessage(const std::string& file, const std::string& reason)
 {
+    // A reason that names the file says it all: the file is named once.
+    if (reason.find("\"" + file + "\"") != std::string::npos)
+        return reason;
     return wxString::Format(_("The file \"%s\" cannot be shown."), wxString::FromUTF8(file)).utf8_string() +
            (reason.empty() ? "" : "\n" + reason);
 }

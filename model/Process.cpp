@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 bool viewerMode = false;
 
 namespace qem {
@@ -66,8 +68,17 @@ std::string userDataPath()
 std::string userDataDir()
 {
     const std::string dir = userDataPath();
-    wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // Not through the toolkit, which would show its own error box for a folder it cannot make.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::u8path(dir), ignored);
     return dir;
+}
+
+bool canWriteIn(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::u8path(folder);
+    return std::filesystem::is_directory(path, error) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string canonicalPath(const std::string& path)

@@ -18,8 +18,13 @@ std::string sampleExhibitionPath(const std::string& appFolder);
 
 /// The per-user data folder, made when missing, ending with the separator: the XDG data folder
 /// ($XDG_DATA_HOME, else ~/.local/share) followed by the application's name (the program file's name, "qem").
-/// The environment variable QEM_USER_DATA_DIR overrides it, so tests never touch the real one.
+/// The environment variable QEM_USER_DATA_DIR overrides it, so tests never touch the real one. A folder that
+/// cannot be made is not reported here (canWriteIn tells it): the program then keeps its settings and logs
+/// nowhere.
 std::string userDataDir();
+
+/// Whether the folder `folder` is there and the program may make and replace files in it.
+bool canWriteIn(const std::string& folder);
 
 /// The same folder's path, ending with the separator, without making the folder: start-up asks it first,
 /// since a folder still missing marks the user's first run.

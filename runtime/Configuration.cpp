@@ -10,6 +10,7 @@
 #include <wx/sstream.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -107,12 +108,29 @@ public:
                   [](const auto& a, const auto& b) { return a.front().index < b.front().index; });
     }
 
+    /// A folder that cannot be written keeps the settings in memory: the toolkit, which writes what changed
+    /// when the configuration goes, would tell its failure in a box of its own.
+    ~ProgramConfig() override
+    {
+        if (!writable())
+            DisableAutoSave();
+    }
+    ProgramConfig(const ProgramConfig&) = delete;
+    ProgramConfig& operator=(const ProgramConfig&) = delete;
+
     const std::vector<std::vector<RootLine>>& duplicates() const { return mDuplicates; }
 
+    /// Writes the file when its folder can be written (start-up has said once that settings are not kept
+    /// when it cannot); false, quietly, when it is not written.
     bool Flush(bool currentOnly = false) override
     {
-        if (!wxFileConfig::Flush(currentOnly))
+        if (!writable())
             return false;
+        {
+            const wxLogNull quiet; // a failure is the result, not a box of the toolkit's
+            if (!wxFileConfig::Flush(currentOnly))
+                return false;
+        }
         if (mRewritten.empty())
             return true;
         // The toolkit wrote the new value on the key's last line; the lines before it say it too.
@@ -176,6 +194,8 @@ protected:
     bool DoReadBool(const wxString& key, bool* value) const override { return readAs(key, value, readYesNo); }
 
 private:
+    bool writable() const { return canWriteIn(std::filesystem::u8path(mFile).parent_path().u8string()); }
+
     /// The value under `key` as `parse` reads its text; false, leaving `value`, when there is none or the
     /// text does not read.
     template <typename T>

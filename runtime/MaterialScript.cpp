@@ -25,6 +25,7 @@ struct Token
     };
     Kind kind;
     std::string text; ///< a word, a quote without its quotes, a variable with its "$"
+    std::size_t line; ///< from 1, as the renderer counts lines
 };
 
 bool isBlank(char c)
@@ -37,29 +38,25 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
-void addToken(std::vector<Token>& tokens, const std::string& lexeme)
+/// A byte no name of a script holds: the control characters (a tab or a line end inside quotes among them).
+bool isControl(char c)
 {
-    if (lexeme.size() == 1 && isLineEnd(lexeme[0])) {
-        if (tokens.empty() || tokens.back().kind != Token::Newline)
-            tokens.push_back({Token::Newline, {}});
-    } else if (lexeme == "{") {
-        tokens.push_back({Token::Open, {}});
-    } else if (lexeme == "}") {
-        tokens.push_back({Token::Close, {}});
-    } else if (lexeme == ":") {
-        tokens.push_back({Token::Colon, {}});
-    } else if (lexeme.size() >= 2 && lexeme.front() == '"' && lexeme.back() == '"') {
-        tokens.push_back({Token::Quote, lexeme.substr(1, lexeme.size() - 2)});
-    } else if (lexeme.size() > 1 && lexeme.front() == '$') {
-        tokens.push_back({Token::Variable, lexeme});
-    } else if (!lexeme.empty()) {
-        tokens.push_back({Token::Word, lexeme});
-    }
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
 }
 
-/// The renderer's script lexer, state for state: what it makes of a text is what it reads in the file.
-std::vector<Token> tokenize(std::string_view text)
+/// The renderer's script lexer, state for state: what it makes of a text is what it reads in the file. It
+/// notes the first control character it puts into a word, a quote or a variable.
+class Lexer
 {
+public:
+    explicit Lexer(std::string_view text) { run(text); }
+
+    std::vector<Token> tokens;
+    /// The line of the first name that holds a control character; 0 when none does.
+    std::size_t controlLine = 0;
+
+private:
     enum State
     {
         Ready,
@@ -70,23 +67,64 @@ std::vector<Token> tokenize(std::string_view text)
         InVariable,
         PossibleComment,
     };
-    std::vector<Token> tokens;
-    std::string lexeme;
-    State state = Ready;
-    char c = 0, last = 0;
-    unsigned braces = 0;
-    for (const char next : text) {
-        last = c;
-        c = next;
-        if (state == Ready || state == InWord || state == InVariable) {
-            if (c == '{') {
-                ++braces;
-            } else if (c == '}') {
-                if (braces == 0)
-                    return tokens; // the renderer reads no further than an unmatched "}"
-                --braces;
-            }
+
+    void add(const std::string& lexeme)
+    {
+        if (lexeme.size() == 1 && isLineEnd(lexeme[0])) {
+            if (tokens.empty() || tokens.back().kind != Token::Newline)
+                tokens.push_back({Token::Newline, {}, mLine});
+        } else if (lexeme == "{") {
+            tokens.push_back({Token::Open, {}, mLine});
+        } else if (lexeme == "}") {
+            tokens.push_back({Token::Close, {}, mLine});
+        } else if (lexeme == ":") {
+            tokens.push_back({Token::Colon, {}, mLine});
+        } else if (lexeme.size() >= 2 && lexeme.front() == '"' && lexeme.back() == '"') {
+            tokens.push_back({Token::Quote, lexeme.substr(1, lexeme.size() - 2), mLine});
+        } else if (lexeme.size() > 1 && lexeme.front() == '$') {
+            tokens.push_back({Token::Variable, lexeme, mLine});
+        } else if (!lexeme.empty()) {
+            tokens.push_back({Token::Word, lexeme, mLine});
         }
+    }
+
+    /// Puts `c` into the name being read.
+    void extend(std::string& lexeme, char c)
+    {
+        if (isControl(c) && controlLine == 0)
+            controlLine = mLine;
+        lexeme += c;
+    }
+
+    void run(std::string_view text)
+    {
+        std::string lexeme;
+        State state = Ready;
+        char c = 0, last = 0;
+        unsigned braces = 0;
+        for (const char next : text) {
+            last = c;
+            c = next;
+            if (state == Ready || state == InWord || state == InVariable) {
+                if (c == '{') {
+                    ++braces;
+                } else if (c == '}') {
+                    if (braces == 0)
+                        return; // the renderer reads no further than an unmatched "}"
+                    --braces;
+                }
+            }
+            step(state, lexeme, c, last);
+            // Line ends are counted apart from the tokens: "\r\n" is one, a lone "\r" or "\n" one each.
+            if (c == '\r' || (c == '\n' && last != '\r'))
+                ++mLine;
+        }
+        if (state == InWord || state == InVariable)
+            add(lexeme);
+    }
+
+    void step(State& state, std::string& lexeme, char c, char last)
+    {
         switch (state) {
         case Ready:
             if (c == '"') {
@@ -96,15 +134,16 @@ std::vector<Token> tokenize(std::string_view text)
                 lexeme = c;
                 state = InVariable;
             } else if (isLineEnd(c)) {
-                addToken(tokens, std::string(1, c));
+                add(std::string(1, c));
             } else if (!isBlank(c)) {
-                lexeme = c;
+                lexeme.clear();
+                extend(lexeme, c);
                 state = c == '/' ? PossibleComment : InWord;
             }
             break;
         case Comment:
             if (isLineEnd(c)) {
-                addToken(tokens, std::string(1, c));
+                add(std::string(1, c));
                 state = Ready;
             }
             break;
@@ -128,18 +167,18 @@ std::vector<Token> tokenize(std::string_view text)
         case InWord:
         case InVariable:
             if (isLineEnd(c)) {
-                addToken(tokens, lexeme);
-                addToken(tokens, std::string(1, c));
+                add(lexeme);
+                add(std::string(1, c));
                 state = Ready;
             } else if (isBlank(c)) {
-                addToken(tokens, lexeme);
+                add(lexeme);
                 state = Ready;
             } else if (c == '{' || c == '}' || c == ':') {
-                addToken(tokens, lexeme);
-                addToken(tokens, std::string(1, c));
+                add(lexeme);
+                add(std::string(1, c));
                 state = Ready;
             } else {
-                lexeme += c;
+                extend(lexeme, c);
             }
             break;
         case InQuote:
@@ -149,38 +188,44 @@ std::vector<Token> tokenize(std::string_view text)
                 lexeme += c;
             } else if (c == '"') {
                 lexeme += c;
-                addToken(tokens, lexeme);
+                add(lexeme);
                 state = Ready;
             } else if (last == '\\') {
                 lexeme += '\\';
-                lexeme += c;
+                extend(lexeme, c);
             } else {
-                lexeme += c;
+                extend(lexeme, c);
             }
             break;
         }
     }
-    if (state == InWord || state == InVariable)
-        addToken(tokens, lexeme);
-    return tokens;
-}
+
+    std::size_t mLine = 1;
+};
 
 bool isName(const Token& token)
 {
     return token.kind == Token::Word || token.kind == Token::Quote;
 }
 
-/// Deeper than any script nests its objects (material, technique, pass, texture unit, ...): a text nested
-/// deeper is read no further, rather than walked to the bottom of the stack.
-constexpr std::size_t kDeepest = 64;
+/// Whether the value of a "set" line names a variable, as the renderer reads the value when it puts it in
+/// place of the variable.
+bool namesVariable(const std::string& value)
+{
+    const Lexer lexer(value);
+    return std::any_of(lexer.tokens.begin(), lexer.tokens.end(),
+                       [](const Token& token) { return token.kind == Token::Variable; });
+}
 
 /// The renderer's script parser: a word starts a property, which "{" (after it, or on a later line) makes an
-/// object; a property ends at its line's end, or at a "}", which also closes its object.
-std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
+/// object; a property ends at its line's end, or at a "}", which also closes its object. The first fault
+/// (ScriptFault) it meets goes to `fault`, when given; the parse ends there.
+std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens, std::optional<ScriptFault>* fault)
 {
     std::vector<ScriptNode> top;
-    std::vector<ScriptNode*> open; // the objects whose "{" is not closed yet, outermost first
-    ScriptNode* current = nullptr; // the property or object header being read
+    std::vector<ScriptNode*> open;     // the objects whose "{" is not closed yet, outermost first
+    std::vector<std::size_t> openedOn; // the line of each one's "{"
+    ScriptNode* current = nullptr;     // the property or object header being read
     const auto container = [&]() -> std::vector<ScriptNode>& {
         return open.empty() ? top : open.back()->children;
     };
@@ -194,9 +239,11 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
         if (!current) {
             if (token.kind == Token::Close && !open.empty()) {
                 open.pop_back();
+                openedOn.pop_back();
             } else if (token.kind == Token::Word && token.text == "import") {
                 // import <what> from <script>
                 ScriptNode node;
+                node.line = token.line;
                 node.words.push_back(token.text);
                 if (i + 1 >= tokens.size() || !isName(tokens[i + 1]))
                     return top; // the renderer refuses the whole script
@@ -208,15 +255,20 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
                 container().push_back(std::move(node));
             } else if (token.kind == Token::Word && token.text == "set") {
                 ScriptNode node;
+                node.line = token.line;
                 node.words.push_back(token.text);
                 if (i + 2 >= tokens.size() || tokens[i + 1].kind != Token::Variable || !isName(tokens[i + 2]))
                     return top;
                 node.words.push_back(tokens[i + 1].text);
                 node.words.push_back(tokens[i + 2].text);
+                if (fault && namesVariable(node.words[2])) {
+                    *fault = ScriptFault{ScriptFault::VariableInValue, token.line};
+                    return top;
+                }
                 i += 2;
                 container().push_back(std::move(node));
             } else if (token.kind == Token::Word) {
-                container().push_back(ScriptNode{{token.text}, {}, {}, false});
+                container().push_back(ScriptNode{{token.text}, {}, {}, false, token.line});
                 current = &container().back();
             }
             continue;
@@ -238,17 +290,30 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
             break;
         }
         case Token::Open:
-            if (open.size() >= kDeepest)
+            if (open.size() >= kDeepestScript) {
+                if (fault)
+                    *fault = ScriptFault{ScriptFault::TooDeep, token.line};
                 return top;
+            }
+            // The compiler takes a particle system's emitter or affector for one wherever it stands, and
+            // reaches for the system around it.
+            if (fault && open.empty() &&
+                (current->words[0] == "emitter" || current->words[0] == "affector")) {
+                *fault = ScriptFault{ScriptFault::OutsideItsObject, current->line};
+                return top;
+            }
             current->object = true;
             open.push_back(current);
+            openedOn.push_back(token.line);
             current = nullptr;
             i = skipLineEnds(i + 1) - 1;
             break;
         case Token::Close:
             current = nullptr;
-            if (!open.empty())
+            if (!open.empty()) {
                 open.pop_back();
+                openedOn.pop_back();
+            }
             break;
         case Token::Word:
         case Token::Quote:
@@ -257,6 +322,8 @@ std::vector<ScriptNode> parseTokens(const std::vector<Token>& tokens)
             break;
         }
     }
+    if (fault && !open.empty())
+        *fault = ScriptFault{ScriptFault::Unclosed, openedOn.front()};
     return top;
 }
 
@@ -338,7 +405,33 @@ std::vector<std::string> cubeFaces(const std::string& name, bool oneFile)
 
 std::vector<ScriptNode> parseScript(std::string_view text)
 {
-    return parseTokens(tokenize(text));
+    return parseTokens(Lexer(text).tokens, nullptr);
+}
+
+std::optional<ScriptFault> scriptFault(std::string_view text)
+{
+    const Lexer lexer(text);
+    std::optional<ScriptFault> fault;
+    parseTokens(lexer.tokens, &fault);
+    // The first in the text: a control character stops no parse, so one after the parse's fault counts not.
+    if (lexer.controlLine > 0 && (!fault || lexer.controlLine <= fault->line))
+        fault = ScriptFault{ScriptFault::ControlCharacter, lexer.controlLine};
+    return fault;
+}
+
+std::vector<ScriptImport> scriptImports(std::string_view text)
+{
+    std::vector<ScriptImport> imports;
+    const std::function<void(const std::vector<ScriptNode>&)> collect =
+        [&](const std::vector<ScriptNode>& nodes) {
+            for (const ScriptNode& node : nodes) {
+                if (!node.object && node.words.size() == 3 && node.words[0] == "import")
+                    imports.push_back({node.words[2], node.line});
+                collect(node.children);
+            }
+        };
+    collect(parseScript(text));
+    return imports;
 }
 
 /// Where each name is defined: the top-level objects of every script.

@@ -1,13 +1,26 @@
 #pragma once
 
-// The renderer's material and program scripts, read as the renderer reads them, for what the materials a
-// model uses need beside them: the pictures they show, the sources of their programs, the scripts that define
-// them and the scripts those import. Nothing else of a library of materials is needed by a model that uses a
-// few of them. Needs no renderer.
+// The renderer's material and program scripts, read as the renderer reads them, for two ends:
+//
+// - What the materials a model uses need beside them: the pictures they show, the sources of their programs,
+//   the scripts that define them and the scripts those import. Nothing else of a library of materials is
+//   needed by a model that uses a few of them.
+// - Whether the renderer's own script compiler may be handed a script at all. It is not safe on every text it
+//   takes: it recurses once per level an object nests and once per variable it puts in place of another, so a
+//   script nested some thousands of levels deep, or a variable whose value names a variable (itself, in the
+//   end), runs it out of stack and ends the program; a variable used inside an object that is never closed,
+//   or an emitter outside any particle system, sends it reading memory that is no object's; and a name
+//   holding a NUL byte is one name to the
+//   renderer and a shorter one to the file system, which then opens a folder where it expects a file. Every
+//   script a model brings is read here first (scriptFault) and reaches the compiler only when nothing of that
+//   kind is found (ModelResources.h, initialiseModelGroup).
+//
+// Needs no renderer.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +36,7 @@ struct ScriptNode
     std::vector<std::string> parents;
     std::vector<ScriptNode> children;
     bool object = false;
+    std::size_t line = 0; ///< of its first word, from 1
 };
 
 /// The nodes of a script's text by the renderer's grammar: words end at blanks, line ends, "{", "}" and ":";
@@ -30,9 +44,44 @@ struct ScriptNode
 /// end of its line or to the "}" that closes its object, so "texture_unit { texture a.png }" holds the
 /// property "texture"; a word followed by "{" (on its line or a later one) opens an object. "import" and
 /// "set" lines come as nodes of those keywords. A text the renderer would refuse (unbalanced braces, an
-/// unclosed quote), or one nesting its objects deeper than any script does (64 levels), is read as far as it
-/// goes.
+/// unclosed quote), or one nesting its objects deeper than any script does (kDeepestScript levels), is read
+/// as far as it goes.
 std::vector<ScriptNode> parseScript(std::string_view text);
+
+/// How deep the objects of a script may nest: deeper than any script nests its material, technique, pass,
+/// texture unit and the objects in those, and far shallower than where the renderer's compiler runs out of
+/// stack.
+constexpr std::size_t kDeepestScript = 64;
+
+/// What makes a script unsafe to hand to the renderer's own compiler, and where.
+struct ScriptFault
+{
+    enum Kind
+    {
+        TooDeep,          ///< an object opens more than kDeepestScript levels deep
+        ControlCharacter, ///< a name (a word, a quoted name, a variable) holds a NUL or another control byte
+        VariableInValue,  ///< a "set" line's value names a variable
+        Unclosed,         ///< an object is still open where the script ends (its "{" is on `line`)
+        OutsideItsObject, ///< a particle system's emitter or affector stands outside any object
+    };
+    Kind kind;
+    std::size_t line; ///< from 1, as the renderer counts lines ("\r\n", "\r" and "\n" each end one)
+};
+
+/// The first fault in `text` (the one on the earliest line) that makes the renderer's compiler unsafe on it;
+/// none when the text may be handed to it. Only what the renderer reads counts: comments, and what follows a
+/// "}" that closes nothing, are not read.
+std::optional<ScriptFault> scriptFault(std::string_view text);
+
+/// A script that a script imports ("import * from "x.material"" imports "x.material"), as written.
+struct ScriptImport
+{
+    std::string name;
+    std::size_t line; ///< of the import, from 1
+};
+
+/// The scripts `text` imports, wherever the import stands, in order.
+std::vector<ScriptImport> scriptImports(std::string_view text);
 
 /// A file that what a model uses names in a script, as written there.
 struct ScriptFile

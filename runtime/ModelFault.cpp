@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -115,16 +116,29 @@ wxString sentence(ModelFault fault)
     return _("The file \"%s\" could not be loaded.");
 }
 
-/// The loader's text with the path it may hold shortened to the file's name, without blanks or full stops
-/// at its end.
+/// The loader's text as the end of a sentence that has named the file already: what follows a leading
+/// "... '<the file>': " (the loaders' own way of naming it) alone, the path it may hold elsewhere shortened
+/// to the file's name, a capital that only starts the text lowered, without blanks or full stops at its end.
 std::string detail(std::string why, const std::string& path)
 {
     const std::string name = fs::u8path(path).filename().u8string();
+    for (const std::string& named : {path, name}) {
+        if (named.empty())
+            continue;
+        const std::string lead = "'" + named + "': ";
+        if (const std::size_t at = why.find(lead); at != std::string::npos) {
+            why.erase(0, at + lead.size());
+            break;
+        }
+    }
     if (!path.empty() && path != name)
         for (std::size_t at = why.find(path); at != std::string::npos; at = why.find(path, at + name.size()))
             why.replace(at, path.size(), name);
     while (!why.empty() && (why.back() == '.' || isBlank(why.back())))
         why.pop_back();
+    if (why.size() > 1 && std::isupper(static_cast<unsigned char>(why[0])) &&
+        std::islower(static_cast<unsigned char>(why[1])))
+        why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
     return why;
 }
 
@@ -158,14 +172,59 @@ ModelFault modelFileFault(const std::string& path)
     }
 }
 
+std::string unsafeScriptText(const std::string& script, const ScriptFault& fault)
+{
+    const wxString name = wxString::FromUTF8(script);
+    const auto line = static_cast<unsigned long>(fault.line);
+    switch (fault.kind) {
+    case ScriptFault::TooDeep:
+        return wxString::Format(_("its script \"%s\" nests objects more than %lu levels deep on line %lu"),
+                                name, static_cast<unsigned long>(kDeepestScript), line)
+            .utf8_string();
+    case ScriptFault::ControlCharacter:
+        return wxString::Format(_("its script \"%s\" holds a control character in a name on line %lu"), name,
+                                line)
+            .utf8_string();
+    case ScriptFault::VariableInValue:
+        return wxString::Format(_("its script \"%s\" sets a variable to another variable on line %lu"), name,
+                                line)
+            .utf8_string();
+    case ScriptFault::OutsideItsObject:
+        return wxString::Format(
+                   _("its script \"%s\" places a particle system's part outside any object on line "
+                     "%lu"),
+                   name, line)
+            .utf8_string();
+    case ScriptFault::Unclosed:
+        return wxString::Format(_("its script \"%s\" does not close the object it opens on line %lu"), name,
+                                line)
+            .utf8_string();
+    }
+    return {};
+}
+
+std::string unreadableScriptText(const std::string& script)
+{
+    return wxString::Format(_("its script \"%s\" cannot be read"), wxString::FromUTF8(script)).utf8_string();
+}
+
+std::string unreadableImportText(const std::string& script, const std::string& imported, std::size_t line)
+{
+    return wxString::Format(_("its script \"%s\" imports \"%s\", which cannot be read, on line %lu"),
+                            wxString::FromUTF8(script), wxString::FromUTF8(imported),
+                            static_cast<unsigned long>(line))
+        .utf8_string();
+}
+
 std::string modelFailure(const std::string& path, const std::string& shown, const std::string& why)
 {
     const ModelFault fault = modelFileFault(path);
-    std::string text = wxString::Format(sentence(fault), wxString::FromUTF8(shown)).utf8_string();
     const std::string loaderSaid = detail(why, path);
-    if (!loaderSaid.empty() && fault != ModelFault::Missing)
-        text += "\n" + wxString::Format(_("Details: %s."), wxString::FromUTF8(loaderSaid)).utf8_string();
-    return text;
+    if (fault == ModelFault::None && !loaderSaid.empty())
+        return wxString::Format(_("The file \"%s\" could not be loaded: %s."), wxString::FromUTF8(shown),
+                                wxString::FromUTF8(loaderSaid))
+            .utf8_string();
+    return wxString::Format(sentence(fault), wxString::FromUTF8(shown)).utf8_string();
 }
 
 } // namespace qem

@@ -1,7 +1,10 @@
 #pragma once
 
-// What an author is told when a model file cannot be read: one sentence that names the file and says what is
-// wrong with it, in the author's words, the loader's own text only as a detail below it.
+// What an author is told when a model file cannot be read: one sentence that names the file once and says
+// what is wrong with it, in the author's words; the loader's own text only when nothing else says what is
+// wrong.
+
+#include "MaterialScript.h"
 
 #include <string>
 
@@ -26,10 +29,21 @@ enum class ModelFault
 /// says why).
 ModelFault modelFileFault(const std::string& path);
 
-/// Why the model at `path` did not load, for the author: the sentence of its fault naming it as `shown`
-/// ("The file "…" is cut short."), or without a fault "The file "…" could not be loaded."; then,
-/// on a line of its own, the loader's text `why` as a detail, the path in it shortened to the file's name,
-/// ending with one full stop (none for a missing file, which the sentence says all of). Translated.
+/// Why a script of a model is not handed to the renderer's compiler (MaterialScript.h), for the author, as
+/// the end of a sentence that has named the model ("The file "…" could not be loaded: its script "x.material"
+/// nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is wrong, and
+/// the line. Translated.
+std::string unsafeScriptText(const std::string& script, const ScriptFault& fault);
+/// ... its script `script` cannot be read at all.
+std::string unreadableScriptText(const std::string& script);
+/// ... its script `script` imports on line `line` what `imported` names, which is no script that can be read
+/// (a folder, say).
+std::string unreadableImportText(const std::string& script, const std::string& imported, std::size_t line);
+
+/// Why the model at `path` did not load, for the author, in one sentence naming it once, as `shown`: the
+/// sentence of its fault ("The file "…" is cut short."), or, when the file looks whole and of its kind, "The
+/// file "…" could not be loaded: " and the loader's text `why` (what follows the loader's own naming of the
+/// file, the path elsewhere in it shortened to the file's name), ending with one full stop. Translated.
 std::string modelFailure(const std::string& path, const std::string& shown, const std::string& why);
 
 } // namespace qem

@@ -3,6 +3,7 @@
 #include "ExhibitionPath.h"
 #include "MaterialScript.h"
 #include "MeshNames.h"
+#include "ModelFault.h"
 #include "NaviText.h"
 #include "SceneHelpers.h"
 #include "XmlRead.h"
@@ -67,15 +68,34 @@ NamedFile resourceFile(const std::string& name)
     return named;
 }
 
+/// Whether a name holds a NUL or another control byte: the file system reads such a name as another one (up
+/// to its NUL), and no file of a model is named so.
+bool hasControlCharacter(const std::string& name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+/// The whole of the regular file at `path`; none for anything else (a folder, above all, whose reading the
+/// standard library raises as an error) or when it cannot be read.
 std::optional<std::string> readWhole(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
         return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            return std::nullopt;
+        return text;
+    } catch (const std::exception&) {
         return std::nullopt;
-    return text;
+    }
 }
 
 /// The files of the model's folder, each folder listed once, the first time a name in it is looked up.
@@ -87,6 +107,8 @@ public:
     /// Whether the regular file `relative` ("a/b.png", no "." or ".." parts) is there.
     bool has(const std::string& relative)
     {
+        if (hasControlCharacter(relative))
+            return false;
         const auto [folder, name] = splitPath(relative);
         return listing(folder).files.count(name) > 0;
     }
@@ -96,6 +118,9 @@ public:
     const std::vector<std::uint32_t>& frames(const std::string& folder, const std::string& stem,
                                              const std::string& extension)
     {
+        static const std::vector<std::uint32_t> none;
+        if (hasControlCharacter(folder) || hasControlCharacter(stem) || hasControlCharacter(extension))
+            return none;
         Listing& list = listing(folder);
         if (!list.framesIndexed) {
             list.framesIndexed = true;
@@ -104,7 +129,6 @@ public:
             for (auto& [key, numbers] : list.frames)
                 std::sort(numbers.begin(), numbers.end());
         }
-        static const std::vector<std::uint32_t> none;
         const auto found = list.frames.find(stem + '\n' + extension);
         return found == list.frames.end() ? none : found->second;
     }
@@ -249,6 +273,13 @@ public:
         missRun(count);
     }
 
+    /// The model is not to be imported, for the reason `why` (the first one given counts).
+    void refuse(const std::string& why)
+    {
+        if (mResult.unsafe.empty())
+            mResult.unsafe = why;
+    }
+
     ModelFiles take() { return std::move(mResult); }
 
 private:
@@ -329,8 +360,13 @@ public:
         const std::optional<std::string> mesh = mCollector.addNamed(address, mModel, mPlaces);
         if (!mesh || !mMeshesRead.insert(*mesh).second)
             return;
-        std::ifstream in(mCollector.folder() / fs::u8path(*mesh), std::ios::binary);
-        const std::optional<MeshNames> names = readMeshNames(in);
+        std::optional<MeshNames> names;
+        try {
+            std::ifstream in(mCollector.folder() / fs::u8path(*mesh), std::ios::binary);
+            names = readMeshNames(in);
+        } catch (const std::exception&) {
+            // a mesh whose reading fails is one that cannot be read
+        }
         if (!names) {
             mMaterialsUnknown = true;
             return;
@@ -353,6 +389,8 @@ public:
         const ScriptNeeds needs = mMaterialsUnknown ? mLibrary.needsOfEverything() : mLibrary.needs(mUsed);
         for (const std::string& script : needs.scripts) {
             mCollector.add(script);
+            if (const auto unsafe = mUnsafe.find(script); unsafe != mUnsafe.end())
+                mCollector.refuse(unsafe->second);
             const auto missing = mMissingImports.find(script);
             if (missing != mMissingImports.end())
                 for (const std::string& import : missing->second)
@@ -375,6 +413,8 @@ private:
         if (mLibrary.has(script))
             return;
         const std::optional<std::string> text = readWhole(mCollector.folder() / fs::u8path(script));
+        if (text)
+            checkScript(script, *text);
         const std::vector<std::string> imports = mLibrary.add(script, text.value_or(std::string()));
         for (const std::string& import : imports) {
             const NamedFile named = resourceFile(import);
@@ -391,6 +431,28 @@ private:
             }
             readScript(*found);
             mLibrary.addImport(script, *found);
+        }
+    }
+
+    /// Notes why the script `script` must not reach the renderer's compiler, when it must not: its fault, or
+    /// an import of a folder of the model's places.
+    void checkScript(const std::string& script, const std::string& text)
+    {
+        if (const std::optional<ScriptFault> fault = scriptFault(text)) {
+            mUnsafe.emplace(script, unsafeScriptText(script, *fault));
+            return;
+        }
+        for (const ScriptImport& import : scriptImports(text)) {
+            const NamedFile named = resourceFile(import.name);
+            if (named.kind != NamedFile::Local)
+                continue;
+            for (const std::string& place : mPlaces) {
+                std::error_code error;
+                if (fs::is_directory(mCollector.folder() / fs::u8path(joined(place, named.path)), error)) {
+                    mUnsafe.emplace(script, unreadableImportText(script, import.name, import.line));
+                    return;
+                }
+            }
         }
     }
 
@@ -412,6 +474,7 @@ private:
     std::vector<std::string> mPlaces;
     ScriptLibrary mLibrary;
     std::map<std::string, std::vector<std::string>> mMissingImports;
+    std::map<std::string, std::string> mUnsafe; ///< why a script read must not reach the compiler
     std::vector<std::string> mUsed;
     std::set<std::string> mUsedSeen;
     std::set<std::string> mMeshesRead;

@@ -36,6 +36,10 @@ struct ModelFiles
     /// What the model (or a file of it) names but is not found inside its folder, in the order met; `from`
     /// is the file that names it, relative to the model's folder.
     std::vector<MissedFile> missed;
+    /// Why a script among `files` must not be handed to the renderer's compiler (its fault, or an import of
+    /// what is no script, such as a folder), in the author's words (qem::unsafeScriptText); empty when every
+    /// one may be. The model is then not to be imported at all.
+    std::string unsafe;
 };
 
 /// The folder the model at `modelPath` is read from, and its files with it: the path's folder, "." for a
@@ -57,7 +61,10 @@ std::string modelFolder(const std::string& modelPath);
 /// A file is looked up where the renderer looks it up (the folder, and an oFusion scene's locations), each
 /// name once; an animated texture's frames are found among the files present, so that a count of any size
 /// costs no more than the frames that are there. Nothing is refused: a model that cannot be read lists
-/// itself alone, and a file it needs that is missing or lies outside its folder is listed in `missed`.
+/// itself alone, and a file it needs that is missing or lies outside its folder is listed in `missed`. Every
+/// script read is checked as the renderer's compiler needs it checked (qem::scriptFault, and no import of a
+/// folder); the first needed one that fails says why in `unsafe`. No name holding a control character is
+/// looked up on disk, and no error of the file system is raised.
 /// `read` is the model as read already (readModel); without it the file is read here.
 ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read);
 ModelFiles modelFiles(const std::string& modelPath);

@@ -1,5 +1,7 @@
 #include "ModelResources.h"
 
+#include "MaterialScript.h"
+#include "ModelFault.h"
 #include "SceneHelpers.h"
 
 #include <OgreEntity.h>
@@ -16,6 +18,8 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -172,6 +176,121 @@ private:
     std::map<std::string, std::string> mPrograms; ///< the group's programs declared under other names
 };
 
+/// While it lives, every script the resource group `group` hands the renderer's compiler is read first by the
+/// program's reader (scriptFault), and with it each script it imports, found as the compiler finds it (in the
+/// group, by the name as written). The first script found unsafe is skipped, and every later script of the
+/// group with it; why it was refused is kept.
+class ScriptGate : public Ogre::ResourceGroupListener
+{
+public:
+    explicit ScriptGate(std::string group) : mGroup(std::move(group))
+    {
+        Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(this);
+    }
+    ~ScriptGate() override { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener(this); }
+    ScriptGate(const ScriptGate&) = delete;
+    ScriptGate& operator=(const ScriptGate&) = delete;
+
+    /// Why a script was refused; empty when none was.
+    const std::string& refusal() const { return mRefusal; }
+
+    void resourceGroupScriptingStarted(const Ogre::String& group, size_t) override
+    {
+        mActive = group == mGroup;
+    }
+    void resourceGroupScriptingEnded(const Ogre::String&) override { mActive = false; }
+
+    void scriptParseStarted(const Ogre::String& script, bool& skip) override
+    {
+        if (!mActive)
+            return;
+        if (mRefusal.empty())
+            mRefusal = refusalOf(script);
+        skip = !mRefusal.empty();
+    }
+
+private:
+    /// Why `script` or a script it imports is unsafe; empty when none is. The script itself is read in every
+    /// location of the group that holds one of its name, as the renderer parses each of them.
+    std::string refusalOf(const std::string& script) const
+    {
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        struct Imported
+        {
+            std::string name, by;
+            std::size_t line;
+        };
+        std::set<std::string> seen{script};
+        std::deque<Imported> imported;
+        const auto check = [&](const std::string& name, const Ogre::DataStreamPtr& stream) -> std::string {
+            std::string text;
+            try {
+                text = stream->getAsString();
+            } catch (const std::exception&) {
+                return unreadableScriptText(name);
+            }
+            if (const std::optional<ScriptFault> fault = scriptFault(text))
+                return unsafeScriptText(name, *fault);
+            for (const ScriptImport& next : scriptImports(text))
+                if (seen.insert(next.name).second)
+                    imported.push_back({next.name, name, next.line});
+            return {};
+        };
+        const Ogre::FileInfoListPtr files = groups.findResourceFileInfo(mGroup, script);
+        for (const Ogre::FileInfo& file : *files) {
+            Ogre::DataStreamPtr stream;
+            try {
+                stream = file.archive->open(file.filename);
+            } catch (const std::exception&) {
+            }
+            if (!stream)
+                return unreadableScriptText(script);
+            if (std::string why = check(script, stream); !why.empty())
+                return why;
+        }
+        // The imports, breadth first: a chain of any length costs no stack.
+        while (!imported.empty()) {
+            const Imported next = imported.front();
+            imported.pop_front();
+            Ogre::DataStreamPtr stream;
+            bool unreadable = namesFolder(next.name);
+            if (!unreadable)
+                try {
+                    stream = groups.openResource(next.name, mGroup, nullptr, false);
+                } catch (const std::exception&) {
+                    unreadable = true;
+                }
+            if (unreadable)
+                return unreadableImportText(next.by, next.name, next.line);
+            if (!stream)
+                continue; // the compiler says in the log that it is not there, and goes on
+            if (std::string why = check(next.name, stream); !why.empty())
+                return why;
+        }
+        return {};
+    }
+
+    /// Whether `name` is a folder in a folder location of the group: what an import names must be a file.
+    bool namesFolder(const std::string& name) const
+    {
+        for (const auto& location :
+             Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(mGroup)) {
+            if (location.archive->getType() != "FileSystem")
+                continue;
+            std::error_code error;
+            if (std::filesystem::is_directory(std::filesystem::u8path(location.archive->getName()) /
+                                                  std::filesystem::u8path(name),
+                                              error))
+                return true;
+        }
+        return false;
+    }
+
+    std::string mGroup;
+    bool mActive = false;
+    std::string mRefusal;
+};
+
 /// A texture of `group` named `name` that loads what `texture` loads, as it loads it.
 Ogre::TexturePtr copyTexture(const Ogre::Texture& texture, const std::string& name, const std::string& group)
 {
@@ -291,7 +410,10 @@ void initialiseModelGroup(const std::string& group)
     if (groups.isResourceGroupInitialised(group))
         return;
     OwnScriptNames names(group);
+    const ScriptGate gate(group);
     groups.initialiseResourceGroup(group);
+    if (!gate.refusal().empty())
+        throw UnsafeScript(gate.refusal());
 }
 
 Ogre::MaterialPtr materialOfGroup(const Ogre::MaterialPtr& material, const std::string& group)

@@ -233,6 +233,8 @@ void OSMScene::addLocations(const std::string& file, const TiXmlElement* root)
             add(folder + qem::attributeText(location, "path"));
     try {
         qem::initialiseModelGroup(mGroup);
+    } catch (const qem::UnsafeScript&) {
+        throw; // a script the renderer must not read refuses the scene
     } catch (const std::exception&) {
         // broken scripts are reported in the log; what they would have defined is missing
     }

@@ -10,7 +10,6 @@
 #include "SceneServices.h"
 
 #include <OgreCamera.h>
-#include <OgreConfigFile.h>
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
@@ -23,6 +22,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -102,27 +102,88 @@ std::vector<ResourceLocation> readResourceLocations(const std::string& file)
     if (!isReadableFile(file))
         throw RendererStartError("The renderer's resource list \"" + file +
                                  "\" is missing or cannot be read.");
-    Ogre::ConfigFile config;
-    try {
-        config.load(file, "\t:=", true);
-    } catch (const Ogre::Exception& e) {
-        throw RendererStartError("The renderer's resource list \"" + file +
-                                 "\" cannot be read: " + e.getDescription());
-    }
+    std::ifstream in(file, std::ios::binary);
+    const auto trimmed = [](const std::string& text) {
+        const std::size_t first = text.find_first_not_of(" \t\r");
+        if (first == std::string::npos)
+            return std::string();
+        return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    };
     std::vector<ResourceLocation> locations;
-    for (const auto& [section, settings] : config.getSettingsBySection()) {
-        // Entries before the first section belong to the default group.
-        const std::string group = section.empty() ? Ogre::RGN_DEFAULT : section;
-        for (const auto& [type, path] : settings)
-            locations.push_back({group, type, path});
+    std::string section; // entries before the first section belong to the default group
+    std::size_t number = 0;
+    try {
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            line = trimmed(line);
+            if (line.empty() || line[0] == '#' || line[0] == '@')
+                continue;
+            if (line.front() == '[' && line.back() == ']') {
+                section = line.substr(1, line.size() - 2);
+                continue;
+            }
+            const std::size_t separator = line.find_first_of("\t:=");
+            if (separator == std::string::npos)
+                continue;
+            const std::size_t value = line.find_first_not_of("\t:=", separator);
+            locations.push_back({section, trimmed(line.substr(0, separator)),
+                                 value == std::string::npos ? std::string() : trimmed(line.substr(value)),
+                                 number});
+        }
+    } catch (const std::exception& e) {
+        throw RendererStartError("The renderer's resource list \"" + file + "\" cannot be read: " + e.what());
     }
+    if (in.bad())
+        throw RendererStartError("The renderer's resource list \"" + file + "\" cannot be read.");
+    // As the renderer's own reader hands them on: by section name, then by type.
+    std::stable_sort(locations.begin(), locations.end(), [](const auto& a, const auto& b) {
+        return a.group != b.group ? a.group < b.group : a.type < b.type;
+    });
+    for (ResourceLocation& location : locations)
+        if (location.group.empty())
+            location.group = Ogre::RGN_DEFAULT;
     return locations;
 }
+
+bool isUsableLocationType(const std::string& type)
+{
+    return type == "FileSystem" || type == "Zip";
+}
+
+namespace {
+
+/// The start-up error for the entry `location` of the list `file` that cannot be used, and why.
+std::string unusableLocationText(const std::string& file, const ResourceLocation& location,
+                                 const std::string& why)
+{
+    return wxString::Format(_("The renderer's resource list \"%s\" names a location that cannot be used, "
+                              "\"%s=%s\" in [%s] on line %lu: %s"),
+                            wxString::FromUTF8(file), wxString::FromUTF8(location.type),
+                            wxString::FromUTF8(location.path), wxString::FromUTF8(location.group),
+                            static_cast<unsigned long>(location.line), wxString::FromUTF8(why))
+        .utf8_string();
+}
+
+} // namespace
 
 std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
 {
     const std::string file = appFolder + "resources.cfg";
     std::vector<ResourceLocation> locations = readResourceLocations(file);
+    // Types the renderer would open by other means than a path are named before anything is added.
+    std::vector<const ResourceLocation*> unusable;
+    for (const ResourceLocation& location : locations)
+        if (!isUsableLocationType(location.type))
+            unusable.push_back(&location);
+    std::sort(unusable.begin(), unusable.end(), [](auto a, auto b) { return a->line < b->line; });
+    if (!unusable.empty()) {
+        std::string text;
+        for (const ResourceLocation* location : unusable)
+            text += (text.empty() ? "" : "\n") +
+                    unusableLocationText(file, *location,
+                                         _("only FileSystem and Zip locations can be used").utf8_string());
+        throw RendererStartError(text);
+    }
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     std::set<std::string> madeGroups; // by adding their first location
     std::size_t added = 0;
@@ -131,8 +192,8 @@ std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
             const ResourceLocation& location = locations[added];
             if (!groups.resourceGroupExists(location.group))
                 madeGroups.insert(location.group);
-            // The renderer opens the location here: an archive type it has no factory for, or an archive it
-            // cannot open, raises its exception (and drops that archive).
+            // The renderer opens the location here: an archive it cannot open raises its exception (and
+            // drops that archive).
             const LeakChecksPaused rendererOnly;
             groups.addResourceLocation(appFolder + location.path, location.type, location.group, false);
         }
@@ -144,14 +205,7 @@ std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
         for (const std::string& group : madeGroups)
             if (groups.resourceGroupExists(group))
                 groups.destroyResourceGroup(group);
-        const ResourceLocation& failed = locations[added];
-        throw RendererStartError(
-            wxString::Format(_("The renderer's resource list \"%s\" names a location that cannot be used, "
-                               "\"%s=%s\" in [%s]: %s"),
-                             wxString::FromUTF8(file), wxString::FromUTF8(failed.type),
-                             wxString::FromUTF8(failed.path), wxString::FromUTF8(failed.group),
-                             wxString::FromUTF8(e.getDescription()))
-                .utf8_string());
+        throw RendererStartError(unusableLocationText(file, locations[added], e.getDescription()));
     }
     for (ResourceLocation& location : locations)
         location.path = appFolder + location.path;
@@ -177,10 +231,11 @@ RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSep
         throw qem::RendererStartError("The renderer's plug-in list \"" + plugins +
                                       "\" is missing or cannot be read.");
 
-    // A log of our own, made before the root, keeps the renderer's messages in the log file only.
+    // A log of our own, made before the root, keeps the renderer's messages in the log file only; in a user
+    // data folder that cannot be written, nowhere (start-up has said so).
     if (!Ogre::LogManager::getSingletonPtr()) {
         mLogManager = std::make_unique<Ogre::LogManager>();
-        mLogManager->createLog(userFolder + "Ogre.log", true, false, false);
+        mLogManager->createLog(userFolder + "Ogre.log", true, false, !qem::canWriteIn(userFolder));
     }
     qem::writeKeptLogMessages();
     // On a failure the members made so far go in the reverse order, leaving nothing of the renderer.

@@ -34,17 +34,28 @@ struct ResourceLocation
     std::string group;
     std::string type;
     std::string path;
+    std::size_t line = 0; ///< of the file, from 1
 };
 
-/// Reads "resources.cfg" (the renderer's configuration-file format: key and value separated by any of tab,
-/// ":" and "=", white space around both trimmed, "[name]" opening a section). Entries of one type keep their
-/// file order. Throws RendererStartError when the file cannot be read.
+/// Reads "resources.cfg" (the renderer's configuration-file format: lines ended by a line feed, a carriage
+/// return before it dropped; blanks and tabs around a line, and around key and value, trimmed; key and value
+/// separated by the first of tab, ":" and "=" and any of those after it; "[name]" opening a section; a line
+/// starting with "#" or "@", or without a separator, left out). Sections in the order of their names, the
+/// entries of a section by type, entries of one type in their file order. Throws RendererStartError when the
+/// file cannot be read.
 std::vector<ResourceLocation> readResourceLocations(const std::string& file);
+
+/// Whether the program adds locations of this type: the renderer opens those of other types ("EmbeddedZip",
+/// say, whose archives are compiled into a program) by other means than a path, and may end the program when
+/// handed a path.
+bool isUsableLocationType(const std::string& type);
 
 /// Adds every entry of appFolder + "resources.cfg" as a resource location (path = appFolder + the entry's
 /// path, not recursive) and returns the entries with those full paths. Needs the renderer root. Throws
-/// RendererStartError when the file cannot be read, or when the renderer refuses an entry (a location type it
-/// has no factory for, an archive it cannot open), naming the entry; nothing of the list is added then.
+/// RendererStartError when the file cannot be read, when an entry's type is not one the program adds
+/// (isUsableLocationType; every such entry is named, with its line, and none is handed to the renderer), or
+/// when the renderer refuses an entry (an archive it cannot open), naming the entry and its line; nothing of
+/// the list is added then.
 std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder);
 
 /// Initialises every declared resource group not yet initialised, but the camera library's off-screen

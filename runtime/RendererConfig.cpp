@@ -71,11 +71,19 @@ bool NativeConfigDialog::configure(Ogre::Root& root)
     // configuration first: that was tried already (obtainRendererConfiguration, preselectRenderSystem), and
     // a configuration saved for another renderer, which names an option this one lacks, throws there.
     Ogre::ConfigDialog* dialog = OgreBites::getNativeConfigDialog();
-    if (!dialog)
-        return root.showConfigDialog(nullptr);
+    if (!dialog) {
+        try {
+            return root.showConfigDialog(nullptr);
+        } catch (const Ogre::Exception& e) {
+            // it saves what was chosen, which a folder that cannot be written refuses
+            Ogre::LogManager::getSingleton().logWarning("The renderer configuration is not kept: " +
+                                                        e.getDescription());
+            return root.getRenderSystem() != nullptr;
+        }
+    }
     if (!dialog->display())
         return false;
-    root.saveConfig();
+    saveRendererConfiguration(root);
     return true;
 }
 
@@ -96,7 +104,7 @@ bool AutoAcceptConfig::configure(Ogre::Root& root)
     if (!rs->validateConfigOptions().empty())
         return false;
     root.setRenderSystem(rs);
-    root.saveConfig();
+    saveRendererConfiguration(root);
     return true;
 }
 
@@ -116,6 +124,16 @@ bool restoreSavedConfiguration(Ogre::Root& root)
 }
 
 } // namespace
+
+void saveRendererConfiguration(Ogre::Root& root)
+{
+    try {
+        root.saveConfig();
+    } catch (const Ogre::Exception& e) {
+        Ogre::LogManager::getSingleton().logWarning("The renderer configuration is not kept: " +
+                                                    e.getDescription());
+    }
+}
 
 void preselectRenderSystem(Ogre::Root& root)
 {

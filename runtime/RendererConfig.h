@@ -48,6 +48,11 @@ private:
     Ogre::NameValuePairList mOptions;
 };
 
+/// Saves the root's configuration to its file ("ogre.cfg" of the user data folder); a file that cannot be
+/// written is written to the renderer's log and nothing more: the configuration is then asked for at the next
+/// start.
+void saveRendererConfiguration(Ogre::Root& root);
+
 /// Chooses a render system before the configuration is asked for, so that the dialog comes up with one chosen
 /// and can be accepted as it is: the saved one with its saved options when the saved configuration names a
 /// render system that is loaded, else the first one loaded. Nothing when one is chosen already.

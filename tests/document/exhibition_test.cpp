@@ -12,6 +12,7 @@
 #include "LoaderTestSupport.h"
 #include "XmlText.h"
 #include "RuntimeState.h"
+#include "ScriptTexts.h"
 #include "StartUpEngine.h"
 #include "Cameras.h"
 
@@ -826,6 +827,144 @@ TEST_P(FailedEnvironmentChange, LeavesTheExhibitionAsItWasAndNamesWhatFailed)
 
 INSTANTIATE_TEST_SUITE_P(Forms, FailedEnvironmentChange, ::testing::ValuesIn(kMissingParts),
                          qem::test::CaseName());
+
+/// A model an author may meet that must not get into the exhibition: the fixture "import/example" (a
+/// dotScene robot and its library of materials) with an addition to its library the renderer's compiler must
+/// not be handed, or, when `file` is given, that file alone holding `content`.
+struct HostileModel
+{
+    std::string name;
+    qem::test::HostileLibrary library;
+    std::string says; ///< what the message says of it after naming the file
+    std::string file = {};
+    std::string content = {};
+};
+
+void PrintTo(const HostileModel& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<HostileModel> hostileModels()
+{
+    std::vector<HostileModel> models;
+    for (const qem::test::HostileLibrary& library : qem::test::hostileLibraries())
+        models.push_back({library.name, library, library.says});
+    models.push_back({"random bytes named .dae",
+                      {},
+                      "is not a COLLADA document.",
+                      "duck.dae",
+                      qem::test::randomBytes(400, 60)});
+    models.push_back({"a truncated .dae",
+                      {},
+                      "is cut short.",
+                      "duck.dae",
+                      "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry "
+                      "id=\"g\"><mesh>"});
+    models.push_back({"a text file named .scene",
+                      {},
+                      "is not a scene file.",
+                      "notes.scene",
+                      "Thanks for downloading this model!\n"});
+    return models;
+}
+
+class HostileModelTest : public ExhibitionTest, public ::testing::WithParamInterface<HostileModel>
+{
+protected:
+    /// The model in `folder` (made); the file an author would choose.
+    fs::path writeModel(const fs::path& folder)
+    {
+        const HostileModel& c = GetParam();
+        if (!c.file.empty()) {
+            writeFile(folder / c.file, c.content);
+            return folder / c.file;
+        }
+        const fs::path scene = qem::test::writeHostileExample(folder, c.library);
+        qem::test::writeBoxMesh(folder / "robot.mesh", "Examples/Robot");
+        return scene;
+    }
+};
+
+// Each road by which a model reaches the renderer (an import, a change of environment, a load) refuses the
+// model in words naming its file and what is wrong with it; an import or a change adds nothing and changes
+// nothing: the document's text, its items, its folder, its file, the scene and the collision world stay as
+// they were, and the document has no change to save. A stored item whose model no longer loads stays, and a
+// load names it once.
+TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
+{
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    ASSERT_TRUE(doc->addItem("Lamp", kVase.string()));
+    ASSERT_TRUE(doc->save());
+    ASSERT_TRUE(errors().empty()) << errors().front();
+    const std::string text = doc->toText();
+    const std::string saved = readFile(document());
+    const std::vector<std::string> files = treeOf(showFolder());
+    const qem::test::SceneRecord scene = qem::test::recordScene(sm);
+    const int collision = qem::test::collisionObjects();
+    const fs::path chosen = writeModel(dir / "downloads" / "model");
+    const std::string says = "The file \"" + chosen.string() + "\" " + GetParam().says;
+    const auto unchanged = [&] {
+        EXPECT_EQ(doc->toText(), text);
+        EXPECT_FALSE(doc->hasChanges());
+        EXPECT_EQ(doc->getItems().getNames(), std::vector<std::string>{"Lamp"});
+        EXPECT_EQ(readFile(document()), saved);
+        EXPECT_EQ(treeOf(showFolder()), files);
+        EXPECT_EQ(qem::test::recordScene(sm), scene);
+        EXPECT_EQ(qem::test::collisionObjects(), collision);
+    };
+
+    EXPECT_FALSE(doc->addItem("Hostile", chosen.string()));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().back(), "Error: Error in loading the 3D model.\n" + says);
+    unchanged();
+
+    EXPECT_FALSE(doc->changeEnvironment(chosen.string()));
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_THAT(errors().back(), ::testing::HasSubstr(says));
+    EXPECT_THAT(errors().back(), ::testing::HasSubstr("The environment has not been changed."));
+    unchanged();
+
+    // The model found in the item's folder of a stored document.
+    doc.reset();
+    const fs::path stored = writeModel(showFolder() / "Hostile");
+    std::string document = saved;
+    document.insert(document.find("</items>"), "<item name=\"Hostile\" hidden=\"false\" file=\"Hostile/" +
+                                                   stored.filename().string() + "\" />");
+    writeFile(this->document(), document);
+    doc = load(this->document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Lamp", "Hostile"}));
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_EQ(errors().back(), "Error: Error in loading the 3D model.\nHostile: The file \"" +
+                                   stored.string() + "\" " + GetParam().says);
+    EXPECT_EQ(readFile(this->document()), document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(hostileModels()),
+                         qem::test::CaseName());
+
+// A load names every item whose model no longer loads in one message, each with its file.
+TEST_F(ExhibitionTest, ALoadNamesEveryItemWhoseModelNoLongerLoadsInOneMessage)
+{
+    doc = create();
+    for (const char* name : {"Vase", "Lamp", "Bust"})
+        ASSERT_TRUE(doc->addItem(name, kVase.string()));
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    fs::remove(showFolder() / "Vase" / "nested.dae");
+    writeFile(showFolder() / "Bust" / "nested.dae", "<COLLADA><library_geometries>");
+
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), (std::vector<std::string>{"Vase", "Lamp", "Bust"}));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().front(), "Error: Error in loading the 3D models.\nVase: The file \"" +
+                                    (showFolder() / "Vase" / "nested.dae").string() +
+                                    "\" is not there.\nBust: The file \"" +
+                                    (showFolder() / "Bust" / "nested.dae").string() + "\" is cut short.");
+}
 
 // A new environment that loads but cannot be saved with the document: the file still names the old one, whose
 // folder stays, and the new one is a change still to be saved.

@@ -548,40 +548,47 @@ TEST_F(ItemsTest, AModelFromAFolderThatHoldsTheExhibitionBringsItsOwnFilesAlone)
     EXPECT_THAT(folderNames(dir / "Show"),
                 ElementsAre("Above", "Climbing", "Inside", "inside.material", "inside.mesh", "inside.scene"));
 
-    // A model from another item's folder, and a picture lying in the exhibition folder, too.
+    // A model from another item's folder, too.
     EXPECT_TRUE(add("Copy", (dir / "Show" / "Inside" / "inside.scene").string()));
-    writeFile(dir / "Show" / "photo.png", "a picture");
-    add("Photo", (dir / "Show" / "photo.png").string());
-    EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
+    EXPECT_THAT(folderNames(dir / "Show" / "Copy"),
+                ElementsAre("inside.material", "inside.mesh", "inside.scene"));
 }
 
 class CorruptModelTest : public ItemsTest, public ::testing::WithParamInterface<qem::test::BrokenModel>
 {
 };
 
-TEST_P(CorruptModelTest, IsReportedOnceAndTheItemAndItsFileAreKept)
+// A model that does not load makes no item: nothing joins the list, nothing is copied, nothing stays in the
+// scene or the collision world, and the author hears why once.
+TEST_P(CorruptModelTest, IsReportedOnceAndMakesNoItem)
 {
+    add("Before");
+    const std::vector<std::string> folders = folderNames(dir / "Show");
+    const std::size_t nodes = sm->getSceneNode("Items")->numChildren();
+    const int objects = collisionObjects();
+    listener.calls.clear();
     const fs::path model = dir / "models" / "corrupt" / GetParam().file;
     if (GetParam().content)
         writeFile(model, GetParam().content);
-    Item* item = add("Vase", model.string());
-    ASSERT_TRUE(item);
+
+    EXPECT_EQ(add("Vase", model.string()), nullptr);
     ASSERT_EQ(reported().size(), 1u);
     EXPECT_EQ(reported().front().first, "Error");
     // The text names the file the author chose, not its copy in the item's folder.
     EXPECT_THAT(reported().front().second, ::testing::StartsWith("Error in loading the 3D model.\n"));
     EXPECT_THAT(reported().front().second, ::testing::HasSubstr(model.string()));
-    EXPECT_THAT(items->getNames(), ElementsAre("Vase"));
-    EXPECT_EQ(item->getFile(), std::string("Vase/") + GetParam().file);
-    EXPECT_EQ(fs::exists(dir / "Show" / "Vase" / GetParam().file), GetParam().content != nullptr);
-    EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)"));
+    EXPECT_THAT(items->getNames(), ElementsAre("Before"));
+    EXPECT_THAT(listener.calls, IsEmpty());
+    EXPECT_EQ(folderNames(dir / "Show"), folders);
+    EXPECT_EQ(sm->getSceneNode("Items")->numChildren(), nodes);
+    EXPECT_EQ(collisionObjects(), objects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptModelTest, ::testing::ValuesIn(qem::test::kBrokenModels),
                          qem::test::CaseName());
 
-// A model that cannot be read is told in one sentence naming the file and what is wrong with it, in an
-// author's words; the loader's own text follows only as a detail, without the path again.
+// A model that cannot be read is told in one sentence naming the file once and what is wrong with it, in an
+// author's words, without the loader's own text.
 struct UnreadableCase
 {
     std::string name;
@@ -595,18 +602,6 @@ void PrintTo(const UnreadableCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string randomBytes()
-{
-    std::string bytes;
-    unsigned state = 20240613;
-    for (int i = 0; i < 512; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes += static_cast<char>((state >> 16) & 0xFF);
-    }
-    bytes[0] = '\x07'; // not the start of any of the formats
-    return bytes;
-}
-
 const std::string kText = "Thanks for downloading this model!\nUnzip it and enjoy.\n";
 const std::string kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20);
 
@@ -617,25 +612,26 @@ const UnreadableCase kUnreadableCases[] = {
      "is cut short"},
     {"dae empty", "duck.dae", "", "is empty"},
     {"dae of text", "duck.dae", kText, "is not a COLLADA document"},
-    {"dae of random bytes", "duck.dae", randomBytes(), "is not a COLLADA document"},
+    {"dae of random bytes", "duck.dae", qem::test::randomBytes(512, 20240613), "is not a COLLADA document"},
     {"dae of other XML", "duck.dae", "<html><body>a web page</body></html>", "is not a COLLADA document"},
     {"zae cut short", "duck.zae", std::string("PK\x03\x04\x14\0\0\0\0\0", 10) + "duck.dae", "is cut short"},
     {"zae empty", "duck.zae", "", "is empty"},
     {"zae of text", "duck.zae", kText, "is not a zipped COLLADA document"},
-    {"zae of random bytes", "duck.zae", randomBytes(), "is not a zipped COLLADA document"},
+    {"zae of random bytes", "duck.zae", qem::test::randomBytes(512, 20240613),
+     "is not a zipped COLLADA document"},
     {"scene cut short", "hall.scene",
      "<scene formatVersion=\"1.1\"><nodes><node name=\"a\"><entity name=", "is cut short"},
     {"scene empty", "hall.scene", "  \n", "is empty"},
     {"scene of text", "hall.scene", kText, "is not a scene file"},
-    {"scene of random bytes", "hall.scene", randomBytes(), "is not a scene file"},
+    {"scene of random bytes", "hall.scene", qem::test::randomBytes(512, 20240613), "is not a scene file"},
     {"osm cut short", "hall.osm", "<oe_scene><entities><entity name=", "is cut short"},
     {"osm empty", "hall.osm", "", "is empty"},
     {"osm of text", "hall.osm", kText, "is not a scene file"},
-    {"osm of random bytes", "hall.osm", randomBytes(), "is not a scene file"},
+    {"osm of random bytes", "hall.osm", qem::test::randomBytes(512, 20240613), "is not a scene file"},
     {"png cut short", "photo.png", kPng, "is cut short"},
     {"png empty", "photo.png", "", "is empty"},
     {"png of text", "photo.png", kText, "is not a picture"},
-    {"png of random bytes", "photo.png", randomBytes(), "is not a picture"},
+    {"png of random bytes", "photo.png", qem::test::randomBytes(512, 20240613), "is not a picture"},
 };
 
 class UnreadableModelTest : public ItemsTest, public ::testing::WithParamInterface<UnreadableCase>
@@ -646,21 +642,11 @@ TEST_P(UnreadableModelTest, IsToldInOneSentenceNamingTheFileAndItsFault)
 {
     const fs::path model = dir / "downloads" / "model" / GetParam().file;
     writeFile(model, GetParam().content);
-    ASSERT_TRUE(add("Model", model.string()));
+    EXPECT_FALSE(add("Model", model.string()));
     ASSERT_EQ(reported().size(), 1u);
-    const std::string& text = reported().front().second;
-    const std::string sentence = "The file \"" + model.string() + "\" " + GetParam().fault + ".";
-    EXPECT_THAT(text, ::testing::StartsWith("Error in loading the 3D model.\n" + sentence)) << text;
-    // The path once, no full stop doubled, and the loader's words only as the detail on the last line.
-    std::size_t paths = 0;
-    for (std::size_t at = text.find(model.string()); at != std::string::npos;
-         at = text.find(model.string(), at + 1))
-        ++paths;
-    EXPECT_EQ(paths, 1u) << text;
-    EXPECT_EQ(text.find(".."), std::string::npos) << text;
-    const std::string rest = text.substr(text.find(sentence) + sentence.size());
-    EXPECT_TRUE(rest.empty() || rest.rfind("\nDetails: ", 0) == 0) << text;
-    EXPECT_EQ(rest.find('\n', 1), std::string::npos) << text;
+    // The sentence alone: the path once, and nothing of the loader's own words.
+    EXPECT_EQ(reported().front().second, "Error in loading the 3D model.\nThe file \"" + model.string() +
+                                             "\" " + GetParam().fault + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnreadableModelTest, ::testing::ValuesIn(kUnreadableCases),

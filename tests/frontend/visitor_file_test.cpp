@@ -58,11 +58,14 @@ TEST(VisitorFile, FilesThatCannotBeShownAreToldBeforeTheRendererStarts)
     }
 }
 
-TEST(VisitorFile, TheMessageNamesTheFileAndThenTheReason)
+TEST(VisitorFile, TheMessageNamesTheFileOnceAndThenTheReason)
 {
     EXPECT_EQ(qem::cannotShowMessage("/a/Show.qem", "Why."),
               "The file \"/a/Show.qem\" cannot be shown.\nWhy.");
     EXPECT_EQ(qem::cannotShowMessage("/a/Show.qem", ""), "The file \"/a/Show.qem\" cannot be shown.");
+    // A reason that names the file says it all.
+    EXPECT_EQ(qem::cannotShowMessage("/a/Show.qem", "The file \"/a/Show.qem\" is cut short."),
+              "The file \"/a/Show.qem\" is cut short.");
 }
 
 } // namespace

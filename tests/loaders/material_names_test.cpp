@@ -1,10 +1,9 @@
 // Models exported separately often define materials of the same name ("Wood") in their scripts. Each model
 // must show its own definition, whichever was loaded first and whichever goes first.
 
+#include "BoxSceneLoaders.h"
 #include "CaseNames.h"
 #include "LoaderTestSupport.h"
-
-#include <ModelLoaders.h>
 
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
@@ -26,30 +25,8 @@ std::string woodScript(const Ogre::ColourValue& colour)
            "material Wood/Polished : Wood\n{\n}\n";
 }
 
-struct Kind
-{
-    const char* name;
-    const char* file;
-    const char* content;
-    std::function<void(const std::string&, Ogre::SceneNode*)> load;
-};
-
-const Kind kKinds[] = {
-    {"osm", "model.osm",
-     R"(<oe_scene><entities><entity name="Box" filename="box.mesh"/></entities></oe_scene>)",
-     [](const std::string& path, Ogre::SceneNode* node) { OSMScene::createScene(path, node, nullptr); }},
-    {"dotScene", "model.scene",
-     R"(<scene formatVersion="1.1"><nodes><node name="Box"><entity name="Box" meshFile="box.mesh"/></node>
-        </nodes></scene>)",
-     [](const std::string& path, Ogre::SceneNode* node) { qem::loadDotSceneModel(path, node, nullptr); }},
-};
-
-void PrintTo(const Kind& kind, std::ostream* out)
-{
-    *out << kind.name;
-}
-
-class MaterialNamesTest : public qem::test::LoaderTest, public ::testing::WithParamInterface<Kind>
+class MaterialNamesTest : public qem::test::LoaderTest,
+                          public ::testing::WithParamInterface<qem::test::BoxSceneLoader>
 {
 protected:
     void SetUp() override
@@ -130,6 +107,7 @@ TEST_P(MaterialNamesTest, OneModelLoadedTwiceShowsItsLookTwice)
     EXPECT_EQ(shownColour(second), kRed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MaterialNamesTest, ::testing::ValuesIn(kKinds), qem::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Kinds, MaterialNamesTest, ::testing::ValuesIn(qem::test::kBoxSceneLoaders),
+                         qem::test::CaseName());
 
 } // namespace

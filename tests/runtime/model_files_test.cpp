@@ -6,6 +6,7 @@
 #include "MaterialScript.h"
 #include "MeshNames.h"
 #include "ModelFiles.h"
+#include "ScriptTexts.h"
 #include "TempDir.h"
 
 #include <gmock/gmock.h>
@@ -320,6 +321,57 @@ TEST_P(ScriptFormTest, BringsWhatTheUsedMaterialNeedsAndNamesWhatIsMissingOfIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ScriptFormTest, ::testing::ValuesIn(kScriptCases), qem::test::CaseName());
+
+// A script the renderer's compiler must not be handed: listing the model's files raises nothing, looks up no
+// name holding a control character on disk, lists no such name, and says which script and line are unsafe.
+struct UnsafeScriptCase
+{
+    std::string name;
+    std::string script; ///< "hall.material", which defines the used material "Hall" on its first line
+    std::string unsafe;
+};
+
+void PrintTo(const UnsafeScriptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::string kHall = "material Hall { technique { pass { diffuse 1 1 1 } } }\n";
+
+const UnsafeScriptCase kUnsafeScripts[] = {
+    {"a NUL in an import's name", kHall + "import * from \"sub" + std::string(1, '\0') + "/x.material\"\n",
+     "its script \"hall.material\" holds a control character in a name on line 2"},
+    {"a NUL in a texture's name",
+     "material Hall { technique { pass {\n texture_unit { texture \"sub" + std::string(1, '\0') +
+         "/x.png\" } } } }\n",
+     "its script \"hall.material\" holds a control character in a name on line 2"},
+    {"an import of a folder", kHall + "import * from \"sub\"\n",
+     "its script \"hall.material\" imports \"sub\", which cannot be read, on line 2"},
+    {"objects nested too deep", kHall + qem::test::nestedScriptObjects(100),
+     "its script \"hall.material\" nests objects more than 64 levels deep on line 66"},
+    {"a safe script", kHall, ""},
+};
+
+class UnsafeScriptTest : public ModelFilesTest, public ::testing::WithParamInterface<UnsafeScriptCase>
+{
+};
+
+TEST_P(UnsafeScriptTest, IsNamedWithItsLineAndNothingIsLookedUpByAControlCharacter)
+{
+    const fs::path folder = hallScene();
+    writeFile(folder / "hall.material", GetParam().script);
+    writeFile(folder / "sub" / "x.material", "material X {}\n");
+    writeFile(folder / "sub" / "x.png", "a picture");
+
+    const qem::ModelFiles files = qem::modelFiles((folder / "hall.scene").string());
+    EXPECT_EQ(files.unsafe, GetParam().unsafe);
+    for (const std::string& file : files.files)
+        EXPECT_EQ(file.find('\0'), std::string::npos);
+    EXPECT_THAT(files.files, UnorderedElementsAre("hall.scene", "hall.mesh", "hall.material"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, UnsafeScriptTest, ::testing::ValuesIn(kUnsafeScripts),
+                         qem::test::CaseName());
 
 TEST_F(ModelFilesTest, WhatTheSceneNamesByItselfIsUsedToo)
 {

@@ -5,6 +5,8 @@
 #include <OgreArchive.h>
 #include <OgreResourceGroupManager.h>
 
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
         const char* says;  ///< part of the renderer's reason
     };
     const Case cases[] = {
-        {"unknown location type", "Folder=other", "Folder"},
+        {"unknown location type", "Folder=other", "only FileSystem and Zip locations can be used"},
         {"zip that is no zip", "Zip=broken.zip", "broken.zip"},
         {"missing zip", "Zip=missing.zip", "missing.zip"},
     };
@@ -111,7 +113,8 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
         } catch (const qem::RendererStartError& e) {
             const std::string text = e.what();
             EXPECT_NE(text.find(folder + "resources.cfg"), std::string::npos) << text;
-            EXPECT_NE(text.find(std::string("\"") + c.entry + "\" in [Later]"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::string("\"") + c.entry + "\" in [Later] on line 6"), std::string::npos)
+                << text;
             EXPECT_NE(text.find(c.says), std::string::npos) << text;
         }
         EXPECT_EQ(groups.getResourceLocationList(Ogre::RGN_DEFAULT).size(), generalLocations);
@@ -121,6 +124,31 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
                 groups.destroyResourceGroup(group);
             }
     }
+}
+
+// Location types the renderer opens by other means than a path (archives compiled into a program) would end
+// the program when handed one: each is named with its line in the start-up error, before anything is added.
+TEST_F(ResourceLocationsTest, OnlyFolderAndZipLocationsAreHandedToTheRenderer)
+{
+    qem::test::TempDir app;
+    std::filesystem::create_directories(app / "media");
+    qem::test::writeFile(app / "resources.cfg", "[General]\nFileSystem=media\nEmbeddedZip\tx\n# a comment\n"
+                                                "[Other]\nEmbeddedFileSystem = y\nFileSystem=media\n");
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    const std::size_t generalLocations = groups.getResourceLocationList(Ogre::RGN_DEFAULT).size();
+    try {
+        qem::addResourceLocations(app.path().string() + "/");
+        ADD_FAILURE() << "added";
+    } catch (const qem::RendererStartError& e) {
+        const std::string text = e.what();
+        EXPECT_THAT(text,
+                    ::testing::HasSubstr("\"EmbeddedZip=x\" in [General] on line 3: only FileSystem and Zip "
+                                         "locations can be used"));
+        EXPECT_THAT(text, ::testing::HasSubstr("\"EmbeddedFileSystem=y\" in [Other] on line 6"));
+        EXPECT_LT(text.find("EmbeddedZip"), text.find("EmbeddedFileSystem")) << "in the order of their lines";
+    }
+    EXPECT_EQ(groups.getResourceLocationList(Ogre::RGN_DEFAULT).size(), generalLocations);
+    EXPECT_FALSE(groups.resourceGroupExists("Other"));
 }
 
 } // namespace

@@ -38,6 +38,19 @@ std::string writeBoxScene(const std::filesystem::path& folder, const std::string
     return scene.string();
 }
 
+std::string randomBytes(std::size_t count, unsigned seed)
+{
+    std::string bytes;
+    unsigned state = seed;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>((state >> 16) & 0xFF);
+    }
+    if (!bytes.empty())
+        bytes[0] = '\x07';
+    return bytes;
+}
+
 int collisionObjects()
 {
     btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();

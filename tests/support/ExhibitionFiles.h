@@ -37,6 +37,10 @@ std::string writeBoxScene(const std::filesystem::path& folder, const std::string
                           const Ogre::ColourValue& colour, float size = 1.0f,
                           const std::string& material = "Wood");
 
+/// `count` bytes of a fixed pseudo-random sequence of `seed`, the first of them 7: the start of no file
+/// format a model comes in.
+std::string randomBytes(std::size_t count, unsigned seed);
+
 /// The collision objects in the collision-query service's world.
 int collisionObjects();
 

@@ -3,12 +3,85 @@
 #include <OgreCodec.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreEntity.h>
+#include <OgreGpuProgram.h>
+#include <OgreGpuProgramManager.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgreParticleSystemManager.h>
 #include <OgreSceneNode.h>
+#include <OgreTexture.h>
+#include <OgreTextureManager.h>
 
 namespace qem::test {
+
+namespace {
+
+/// A texture that is declared and never loaded.
+class DeclaredTexture : public Ogre::Texture
+{
+public:
+    using Ogre::Texture::Texture;
+
+protected:
+    void prepareImpl() override {}
+    void loadImpl() override {}
+    void createInternalResourcesImpl() override {}
+    void freeInternalResourcesImpl() override {}
+};
+
+class DeclaredTextures : public Ogre::TextureManager
+{
+public:
+    Ogre::PixelFormat getNativeFormat(Ogre::TextureType, Ogre::PixelFormat format, int) override
+    {
+        return format;
+    }
+    bool isHardwareFilteringSupported(Ogre::TextureType, Ogre::PixelFormat, int, bool) override
+    {
+        return false;
+    }
+
+protected:
+    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle,
+                               const Ogre::String& group, bool isManual, Ogre::ManualResourceLoader* loader,
+                               const Ogre::NameValuePairList*) override
+    {
+        return new DeclaredTexture(this, name, handle, group, isManual, loader);
+    }
+};
+
+/// A low-level GPU program that is declared and never compiled, and that runs on nothing: with no render
+/// system there are no capabilities to ask.
+class DeclaredProgram : public Ogre::GpuProgram
+{
+public:
+    using Ogre::GpuProgram::GpuProgram;
+    bool isSupported() const override { return false; }
+
+protected:
+    void loadFromSource() override {}
+    void unloadImpl() override {}
+};
+
+class DeclaredPrograms : public Ogre::GpuProgramManager
+{
+protected:
+    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle,
+                               const Ogre::String& group, bool isManual, Ogre::ManualResourceLoader* loader,
+                               const Ogre::NameValuePairList*) override
+    {
+        return new DeclaredProgram(this, name, handle, group, isManual, loader);
+    }
+    Ogre::Resource* createImpl(const Ogre::String& name, Ogre::ResourceHandle handle,
+                               const Ogre::String& group, bool isManual, Ogre::ManualResourceLoader* loader,
+                               Ogre::GpuProgramType, const Ogre::String&) override
+    {
+        return new DeclaredProgram(this, name, handle, group, isManual, loader);
+    }
+};
+
+} // namespace
 
 HeadlessOgre& HeadlessOgre::instance()
 {
@@ -34,6 +107,17 @@ void HeadlessOgre::loadImageCodecs()
 {
     if (!Ogre::Codec::isCodecRegistered("bmp"))
         mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_FreeImage");
+}
+
+void HeadlessOgre::enableScriptCompiling()
+{
+    if (Ogre::TextureManager::getSingletonPtr())
+        return;
+    new DeclaredTextures(); // the managers live as long as the process's root
+    if (!Ogre::GpuProgramManager::getSingletonPtr())
+        new DeclaredPrograms();
+    // The billboard renderer of particle systems, which the root registers when it starts a render system.
+    Ogre::ParticleSystemManager::getSingleton()._initialise();
 }
 
 Ogre::SceneManager* HeadlessOgre::createSceneManager()

@@ -25,6 +25,13 @@ public:
     /// know.
     void loadImageCodecs();
 
+    /// Makes the managers the renderer's script compiler hands textures and GPU programs to, which a render
+    /// system would make: stand-ins that declare them and load nothing, so that every kind of script the
+    /// compiler reads (materials, programs, compositors, particle systems) is compiled whole without a
+    /// display. Once per process; an executable that calls it has textures from then on (pictures and the
+    /// like then behave as with a render system up to their loading).
+    void enableScriptCompiling();
+
     /// A new generic scene manager; destroy it with destroySceneManager.
     Ogre::SceneManager* createSceneManager();
     void destroySceneManager(Ogre::SceneManager* sceneManager);

@@ -6,8 +6,10 @@
 #include <X11/Xutil.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,8 +62,42 @@ std::optional<WindowOnScreen> findMappedWindow(const std::string& title)
     return found;
 }
 
+namespace {
+
+void collectParts(Display* display, Window window, int x, int y, std::vector<WindowPart>& parts)
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+            parts.push_back({x + attributes.x, y + attributes.y, attributes.width, attributes.height});
+            collectParts(display, children[i], x + attributes.x, y + attributes.y, parts);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+std::vector<WindowPart> windowParts(unsigned long window)
+{
+    std::vector<WindowPart> parts;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return parts;
+    collectParts(display, Window(window), 0, 0, parts);
+    XCloseDisplay(display);
+    return parts;
+}
+
 ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& home,
-                       const std::vector<std::string>& arguments, const std::filesystem::path& errors)
+                       const std::vector<std::string>& arguments, const std::filesystem::path& errors,
+                       bool fileModesHold)
 {
     std::vector<std::string> environment = {"HOME=" + home.string()};
     for (char** entry = environ; *entry; ++entry) {
@@ -80,6 +116,29 @@ ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& 
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    if (fileModesHold) {
+        // Only what is safe between fork and exec: the capabilities that pass over file modes leave the
+        // child's bounding set, so the program it becomes never has them.
+        const int errorsFile =
+            errors.empty() ? -1 : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        mChild = fork();
+        if (mChild == 0) {
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+            if (errorsFile >= 0)
+                dup2(errorsFile, STDERR_FILENO);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        if (errorsFile >= 0)
+            close(errorsFile);
+        if (mChild < 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            mChild = 0;
+            mEnded = true;
+        }
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!errors.empty())

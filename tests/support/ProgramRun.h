@@ -22,6 +22,16 @@ struct WindowOnScreen
 /// The first mapped window titled `title`, with its place on the screen; none when there is none.
 std::optional<WindowOnScreen> findMappedWindow(const std::string& title);
 
+/// A mapped window inside another, with its place there.
+struct WindowPart
+{
+    int x, y, width, height;
+};
+
+/// Every mapped window below the X11 window `window`, parents before their children, each with its
+/// rectangle in `window`'s pixels: the parts of a dialog whose controls are windows of their own.
+std::vector<WindowPart> windowParts(unsigned long window);
+
 class ProgramRun
 {
 public:
@@ -29,8 +39,13 @@ public:
     /// HOME set to `home` and nothing pointing the user's data folder elsewhere, so that its configuration
     /// lies in `home`/.local/share/qem; its standard error goes to the file `errors` when one is given. Fails
     /// the test when it cannot start.
+    ///
+    /// With `fileModesHold`, the program's files are guarded by their modes as a user's are: a test run as
+    /// root starts it without root's power to write and read past them, so that a folder without write
+    /// permission cannot be written.
     ProgramRun(const std::string& program, const std::filesystem::path& home,
-               const std::vector<std::string>& arguments = {}, const std::filesystem::path& errors = {});
+               const std::vector<std::string>& arguments = {}, const std::filesystem::path& errors = {},
+               bool fileModesHold = false);
     /// Ends the program (SIGTERM) when it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

@@ -11,32 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
 
 namespace {
-
-/// Every window below `window`, with its rectangle in `window`'s pixels.
-void collectBelow(Display* display, Window window, int x, int y, std::vector<XRectangle>& found)
-{
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-            found.push_back({short(x + attributes.x), short(y + attributes.y),
-                             (unsigned short)attributes.width, (unsigned short)attributes.height});
-            collectBelow(display, children[i], x + attributes.x, y + attributes.y, found);
-        }
-    }
-    if (children)
-        XFree(children);
-}
 
 TEST(RendererSettings, TheWholeDialogLiesInItsWindow)
 {
@@ -49,12 +27,9 @@ TEST(RendererSettings, TheWholeDialogLiesInItsWindow)
     qem::test::pumpEvents(500); // its parts laid out
     qem::test::screenshot("renderer settings");
 
-    Display* display = XOpenDisplay(nullptr);
-    std::vector<XRectangle> parts;
-    collectBelow(display, Window(dialog->id), 0, 0, parts);
-    XCloseDisplay(display);
+    const std::vector<qem::test::WindowPart> parts = qem::test::windowParts(dialog->id);
     ASSERT_GT(parts.size(), 10u) << "the dialog's labels, menus and buttons";
-    for (const XRectangle& part : parts) {
+    for (const qem::test::WindowPart& part : parts) {
         EXPECT_GE(part.x, 0);
         EXPECT_GE(part.y, 0);
         EXPECT_LE(part.x + part.width, dialog->width)

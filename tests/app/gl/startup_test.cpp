@@ -231,6 +231,56 @@ TEST_F(AppGuiTest, AFreshUserFolderIsMadeAndMarksTheFirstRun)
     EXPECT_EQ(storedLanguage(), "") << "closing the start dialog stores nothing";
 }
 
+// A user data folder that cannot be made (or written): start-up goes on, says once in its own words that
+// settings and logs will not be kept and where, on either branch once the language is settled, and the
+// settings the program changes stay in memory: nothing is written and the toolkit shows no box of its own.
+TEST_F(AppGuiTest, AUserFolderThatCannotBeMadeIsToldOnceAndNothingIsWritten)
+{
+    qem::test::writeFile(home / "file", "a file where the folder would be made");
+    userFolder = home / "file" / "qem";
+    setenv("QEM_USER_DATA_DIR", userFolder.c_str(), 1);
+    const std::string told =
+        "QEM cannot write in the folder \"" + userFolder.string() + "\": settings and logs will not be kept.";
+    struct Road
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        FrontEndCall made;
+    };
+    const Road roads[] = {
+        {"a file to show", {"qem", "/no/such/Show.qem"}, {"player", "/no/such/Show.qem"}},
+        {"the start dialog's editor button", {"qem"}, {"editor", "no sample"}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        calls.clear();
+        ScriptedDialogs dialogs;
+        if (road.arguments.size() == 1)
+            dialogs.answer(DialogAnswer::code(1));
+        dialogs.answer(DialogAnswer::ok().titled("QEM"));
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(app().start(road.arguments));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(calls, std::vector<FrontEndCall>{road.made});
+        ASSERT_EQ(dialogs.shown().size(), road.arguments.size() == 1 ? 2u : 1u);
+        EXPECT_EQ(dialogs.shown().back().text, told);
+        EXPECT_NE(said.find(told), std::string::npos) << said;
+
+        // A setting changed, flushed, and the configuration gone as at the program's exit: nothing is
+        // written, quietly.
+        wxConfigBase::Get()->Write("width", 800);
+        EXPECT_FALSE(wxConfigBase::Get()->Flush());
+        EXPECT_EQ(wxConfigBase::Get()->ReadLong("width", 0), 800) << "kept in memory";
+        delete wxConfigBase::Set(nullptr);
+        qem::test::pumpEvents(50);
+        EXPECT_EQ(dialogs.shown().size(), road.arguments.size() == 1 ? 2u : 1u);
+        EXPECT_FALSE(std::filesystem::exists(userFolder));
+        for (wxFrame* frame : frames)
+            frame->Destroy();
+        frames.clear();
+    }
+}
+
 struct LocaleCase
 {
     const char* name;

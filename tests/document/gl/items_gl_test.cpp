@@ -40,6 +40,7 @@ using qem::test::expectVectorNear;
 using qem::test::folderNames;
 using qem::test::TempDir;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -370,18 +371,16 @@ TEST_F(ItemsGlTest, AFolderDeclaringGpuProgramsLoadsAgainAndImportsTwice)
     EXPECT_TRUE(errors->list.empty());
 }
 
-TEST_F(ItemsGlTest, ACorruptPictureIsReportedOnceAndTheItemAndItsFileAreKept)
+TEST_F(ItemsGlTest, ACorruptPictureIsReportedOnceAndMakesNoItem)
 {
     qem::test::writeFile(dir / "models" / "photo.png", "\x89PNG\r\n\x1a\n truncated");
-    Item* item = add("Photo", (dir / "models" / "photo.png").string());
-    ASSERT_TRUE(item);
+    EXPECT_FALSE(add("Photo", (dir / "models" / "photo.png").string()));
     ASSERT_EQ(errors->list.size(), 1u);
     EXPECT_EQ(errors->list.front().first, "Error");
     EXPECT_THAT(errors->list.front().second, ::testing::StartsWith("Error in loading the 3D model.\n"));
     EXPECT_THAT(errors->list.front().second, ::testing::HasSubstr((dir / "models" / "photo.png").string()));
-    EXPECT_EQ(item->getFile(), "Photo/photo.png");
-    EXPECT_TRUE(fs::exists(dir / "Show" / "Photo" / "photo.png"));
-    EXPECT_THAT(items->getNames(), ElementsAre("Photo"));
+    EXPECT_FALSE(fs::exists(dir / "Show" / "Photo"));
+    EXPECT_THAT(items->getNames(), IsEmpty());
 }
 
 } // namespace

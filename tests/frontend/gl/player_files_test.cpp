@@ -1,8 +1,10 @@
 // The player on what it is given beside an exhibition: bare scenes with one or two cameras, files it cannot
-// show (which end the process with code 1 and say why), and a renderer configuration that is cancelled.
+// show (which end the process with code 1 and say why, naming the file once), and a renderer configuration
+// that is cancelled.
 
 #include "PlayerSupport.h"
 
+#include "ScriptTexts.h"
 #include "ScriptedDialogs.h"
 
 #include "RenderOgre.h"
@@ -198,13 +200,21 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     };
     const BadFile cases[] = {
         {"a missing file", files / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist"},
-        {"not a document", files / "Broken.qem", "Broken\\.qem.*\n.*Broken\\.qem"},
+        {"not a document", files / "Broken.qem", "The exhibition \".*/Broken\\.qem\" cannot be loaded: "},
         {"a type the player cannot show", files / "notes.txt", "notes\\.txt.*\n.*this kind of file"},
-        {"a bare model that does not load", files / "cut.dae", "cut\\.dae.*\n.+"},
+        {"a bare model that does not load", files / "cut.dae", "The file \".*/cut\\.dae\" is cut short\\."},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(playAndFail(folder->app(), c.file), ::testing::ExitedWithCode(1), c.says);
+    }
+    // A robot whose library of materials holds what the renderer's compiler must not be handed.
+    for (const qem::test::HostileLibrary& library : qem::test::hostileLibraries()) {
+        SCOPED_TRACE(library.name);
+        const fs::path scene = qem::test::writeHostileExample(files / library.name, library);
+        fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", scene.parent_path() / "robot.mesh");
+        EXPECT_EXIT(playAndFail(folder->app(), scene), ::testing::ExitedWithCode(1),
+                    ::testing::HasSubstr("/" + library.name + "/example.scene\" " + library.says));
     }
 }
 

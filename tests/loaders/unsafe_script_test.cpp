@@ -1,0 +1,158 @@
+// The renderer's script compiler is handed only what the program's reader accepts. A model whose scripts hold
+// what the compiler cannot survive (objects nested thousands deep, a NUL in a name, a variable set to itself,
+// an import of a folder) does not load, whichever loader reads it: the author hears which script and which
+// line, and the scene and the resources are as they were. Every script the reader accepts, of the fuzz
+// target's seeds among them, is compiled in this process without ending it.
+//
+// An executable of its own: it gives the headless renderer stand-in texture and program managers, which the
+// other loader tests must not have.
+
+#include "BoxSceneLoaders.h"
+#include "CaseNames.h"
+#include "LoaderTestSupport.h"
+#include "ScriptTexts.h"
+
+#include <ModelLoaders.h>
+#include <ModelResources.h>
+
+#include <OgreMaterialManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneNode.h>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qem::test::nestedScriptObjects;
+using ::testing::HasSubstr;
+
+/// The box's material, on lines 1 to 3 of its script.
+const std::string kBoxMaterial = "material Box\n{ technique { pass { diffuse 0.6 0.6 0.8 } } }\n\n";
+
+struct HostileCase
+{
+    std::string name;
+    std::string tail;   ///< appended to the box's script "box.material"
+    std::string script; ///< the script the author is told of
+    std::size_t line;   ///< and the line
+    std::function<void(const fs::path&)> beside = {};
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::string kNul(1, '\0');
+
+const HostileCase kHostile[] = {
+    {"20000 nested named objects", nestedScriptObjects(20000), "box.material", 4 + 64},
+    {"65 nested levels", nestedScriptObjects(65), "box.material", 4 + 64},
+    {"a NUL in an import's name", "import * from \"sub" + kNul + "/x.material\"\n", "box.material", 4,
+     [](const fs::path& folder) { qem::test::writeFile(folder / "sub" / "x.material", kBoxMaterial); }},
+    {"a NUL in a texture's name",
+     "material Painted\n{ technique { pass { texture_unit { texture \"sub" + kNul + "/x.png\" } } } }\n",
+     "box.material", 5,
+     [](const fs::path& folder) { qem::test::writeFile(folder / "sub" / "x.png", "a picture"); }},
+    {"an import of a folder", "import * from \"sub\"\n", "box.material", 4,
+     [](const fs::path& folder) { fs::create_directories(folder / "sub" / "x.material"); }},
+    {"an import of a script nested too deep", "import * from \"library.txt\"\n", "library.txt", 2 + 64,
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "library.txt", "\n" + nestedScriptObjects(100));
+     }},
+    {"a variable set to itself", "set $colour \"$colour\"\n", "box.material", 4},
+};
+
+class ScriptTest : public qem::test::LoaderTest
+{
+protected:
+    void SetUp() override
+    {
+        qem::test::HeadlessOgre::instance().enableScriptCompiling();
+        LoaderTest::SetUp();
+        qem::test::ensureLoadingOverlay();
+    }
+};
+
+class HostileScriptTest
+    : public ScriptTest,
+      public ::testing::WithParamInterface<std::tuple<HostileCase, qem::test::BoxSceneLoader>>
+{
+};
+
+TEST_P(HostileScriptTest, RefusesTheModelNamingTheScriptAndLineAndLeavesNothing)
+{
+    const auto& [hostile, loader] = GetParam();
+    const fs::path folder = dir / "model";
+    qem::test::writeBoxMesh(folder / "box.mesh", "Box");
+    write("model/box.material", kBoxMaterial + hostile.tail);
+    // A script the renderer reads before the hostile one declares a material of its own.
+    write("model/a.material", "material Safe { technique { pass { diffuse 1 0 0 } } }\n");
+    if (hostile.beside)
+        hostile.beside(folder);
+    const std::string model = write("model/" + std::string(loader.file), loader.content);
+    Ogre::SceneNode* node = addNode("Model");
+    const qem::test::SceneRecord before = qem::test::recordScene(sm);
+
+    try {
+        loader.load(model, node);
+        ADD_FAILURE() << "loaded";
+    } catch (const qem::UnsafeScript& refused) {
+        EXPECT_THAT(refused.getDescription(), HasSubstr("\"" + hostile.script + "\""));
+        EXPECT_THAT(refused.getDescription(), HasSubstr("line " + std::to_string(hostile.line)));
+    }
+    EXPECT_EQ(node->numChildren(), 0u);
+    EXPECT_EQ(qem::test::recordScene(sm), before);
+    EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("Model"));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Safe", Ogre::RGN_AUTODETECT));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists("Box", Ogre::RGN_AUTODETECT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HostileScriptTest,
+                         ::testing::Combine(::testing::ValuesIn(kHostile),
+                                            ::testing::ValuesIn(qem::test::kBoxSceneLoaders)),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::get<0>(info.param).name + " " + std::get<1>(info.param).name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// The fuzz target's seeds, as a model's folder holds them: those the reader refuses never reach the compiler,
+// and every other one is compiled, in this process, which goes on.
+TEST_F(ScriptTest, EverySeedTheReaderAcceptsIsCompiledAndTheOthersRefused)
+{
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    std::size_t compiled = 0;
+    for (const auto& entry : fs::directory_iterator(qem::test::fixturesDir() / "fuzz" / "material_script")) {
+        const std::string seed = entry.path().filename().string();
+        SCOPED_TRACE(seed);
+        const fs::path folder = dir / seed;
+        fs::create_directories(folder);
+        fs::copy_file(entry.path(), folder / "model.material");
+        groups.createResourceGroup("Seed", true);
+        groups.addResourceLocation(folder.string(), "FileSystem", "Seed");
+        bool refused = false;
+        try {
+            qem::initialiseModelGroup("Seed");
+            ++compiled;
+        } catch (const qem::UnsafeScript& unsafe) {
+            refused = true;
+            EXPECT_THAT(unsafe.getDescription(), HasSubstr("\"model.material\""));
+        } catch (const Ogre::Exception&) {
+            ++compiled; // the compiler's own refusal, told in its log
+        }
+        EXPECT_EQ(refused, seed.rfind("unsafe-", 0) == 0);
+        groups.destroyResourceGroup("Seed");
+    }
+    EXPECT_GE(compiled, 5u);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// What the renderer's own script compiler is never handed: the faults the program's reader finds in a script,
+// each on the line the renderer counts, and the forms of script that look alike but are safe.
+
+#include "CaseNames.h"
+#include "MaterialScript.h"
+#include "ScriptTexts.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using qem::ScriptFault;
+using qem::test::nestedScriptObjects;
+
+const std::string kMaterial = "material Hall\n{\n technique\n {\n  pass\n  {\n   diffuse 1 1 1\n  }\n }\n}\n";
+
+struct FaultCase
+{
+    const char* name;
+    std::string text;
+    std::optional<ScriptFault::Kind> kind; ///< none: the script is safe
+    std::size_t line = 0;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FaultCase kCases[] = {
+    {"a material as scripts write it", kMaterial, std::nullopt},
+    {"objects nested as deep as the reader allows", nestedScriptObjects(qem::kDeepestScript), std::nullopt},
+    {"one level deeper", nestedScriptObjects(qem::kDeepestScript + 1), ScriptFault::TooDeep,
+     qem::kDeepestScript + 1},
+    {"20000 nested named objects", kMaterial + nestedScriptObjects(20000), ScriptFault::TooDeep,
+     11 + qem::kDeepestScript},
+    {"braces with no object before them nest nothing",
+     "material Hall\n{\n" + std::string(200, '{') + std::string(200, '}') + "\n}\n", std::nullopt},
+    {"lines ended by CR LF are counted once", "a {\r\nb {\r\n" + nestedScriptObjects(qem::kDeepestScript),
+     ScriptFault::TooDeep, qem::kDeepestScript + 1},
+    {"lines ended by a lone CR are counted", "a {\rb {\r" + nestedScriptObjects(qem::kDeepestScript),
+     ScriptFault::TooDeep, qem::kDeepestScript + 1},
+    {"a NUL in an imported script's name",
+     kMaterial + "import * from \"sub" + std::string(1, '\0') + "/x.material\"\n",
+     ScriptFault::ControlCharacter, 11},
+    {"a NUL in a texture's name",
+     "material Hall\n{\n technique { pass { texture_unit {\n texture \"sub" + std::string(1, '\0') +
+         "/x.png\"\n } } }\n}\n",
+     ScriptFault::ControlCharacter, 4},
+    {"a control byte in a word", "material Hall\x01 {}\n", ScriptFault::ControlCharacter, 1},
+    {"a tab inside quotes", "material \"Old\tHall\" {}\n", ScriptFault::ControlCharacter, 1},
+    {"control bytes in comments are not read",
+     "// \x01\x02" + std::string(1, '\0') + "\n/* \x7f */\n" + kMaterial, std::nullopt},
+    {"nothing after a brace that closes nothing is read",
+     kMaterial + "}\nmaterial \"x" + std::string(1, '\0') + "\" {}\n" + nestedScriptObjects(100),
+     std::nullopt},
+    {"a variable set to itself", "set $a \"$a\"\nmaterial Hall { technique { pass { diffuse $a } } }\n",
+     ScriptFault::VariableInValue, 1},
+    {"a variable set to another inside an object",
+     "material Hall\n{\n set $colour \"1 $other 1\"\n technique { pass { diffuse $colour } }\n}\n",
+     ScriptFault::VariableInValue, 3},
+    {"a variable set to a value", "set $a \"1 0 0\"\nmaterial Hall { technique { pass { diffuse $a } } }\n",
+     std::nullopt},
+    {"an object left open where the script ends", "material Hall\n{\n technique { pass { diffuse $a } }\n",
+     ScriptFault::Unclosed, 2},
+    {"a brace glued to a word closes nothing", "Hs\n{\n Hs { diffuse $a } }a\n", ScriptFault::Unclosed, 2},
+    {"an emitter outside any particle system", kMaterial + "emitter Point\n{\n}\n",
+     ScriptFault::OutsideItsObject, 11},
+    {"an affector outside any particle system", "affector Force { }\n", ScriptFault::OutsideItsObject, 1},
+    {"an emitter in a particle system", "particle_system Sparks\n{\n emitter Point { }\n}\n", std::nullopt},
+    {"the earliest of two faults", "material \"a\x02\" {}\n" + nestedScriptObjects(100),
+     ScriptFault::ControlCharacter, 1},
+};
+
+class ScriptFaultTest : public ::testing::TestWithParam<FaultCase>
+{
+};
+
+TEST_P(ScriptFaultTest, IsFoundOnTheLineTheRendererCounts)
+{
+    const FaultCase& c = GetParam();
+    const std::optional<ScriptFault> fault = qem::scriptFault(c.text);
+    ASSERT_EQ(fault.has_value(), c.kind.has_value());
+    if (!fault)
+        return;
+    EXPECT_EQ(fault->kind, *c.kind);
+    EXPECT_EQ(fault->line, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFaultTest, ::testing::ValuesIn(kCases), qem::test::CaseName());
+
+// The scripts a script imports are read wherever the import stands, each with its line, so that the one
+// the renderer would read next is read first.
+TEST(ScriptImports, AreReadWhereverTheyStandWithTheirLines)
+{
+    std::vector<std::string> imports;
+    for (const qem::ScriptImport& import :
+         qem::scriptImports("import * from \"a.material\"\nimport B from b.material\n"
+                            "material M\n{\n import C from \"c.material\"\n}\n"))
+        imports.push_back(import.name + ":" + std::to_string(import.line));
+    EXPECT_THAT(imports, ::testing::ElementsAre("a.material:1", "b.material:2", "c.material:5"));
+}
+
+} // namespace
