@@ -373,7 +373,10 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
     updateWalking(ms);
     updateVisit(ms);
     updateDescriptionDisplay();
-    qem::layOutInset(float(window->getWidth()), float(window->getHeight()));
+    if (mStatisticsOn)
+        placeStatistics();
+    else
+        qem::layOutInset(float(window->getWidth()), float(window->getHeight()));
     updateCameraAnimation(ms);
     updateFallingAnimation(ms);
 
@@ -384,10 +387,8 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
 
 bool RenderOgre::frameEnded(const Ogre::FrameEvent&)
 {
-    if (mStatisticsOn) {
-        placeStatistics();
+    if (mStatisticsOn)
         updateStats();
-    }
     return true;
 }
 
@@ -404,10 +405,17 @@ void RenderOgre::placeStatistics()
     panel->setHeight(mStatisticsHeight + extraLines * kStatusLineHeight);
     if (overlays.hasOverlayElement(kStatusText))
         overlays.getOverlayElement(kStatusText)->setHeight((1.0f + extraLines) * kStatusLineHeight);
-    // On a small window they may have to cover the guidance or the page, never the map.
-    const qem::ScreenArea corner =
-        qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin,
-                        qem::shownViewAreas(width, height), qem::shownInsetArea(width, height));
+    // The statistics take a corner the guidance and the page leave, then the inset a place all of them
+    // leave. On a window too small for that the statistics may have to cover the guidance or the page, never
+    // the map.
+    const std::vector<qem::ScreenArea> text = qem::shownTextAreas(width, height);
+    qem::ScreenArea corner =
+        qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin, text);
+    qem::layOutInset(width, height, {corner});
+    const std::vector<qem::ScreenArea> inset = qem::shownInsetArea(width, height);
+    if (!inset.empty() && qem::overlaps(corner, inset.front()))
+        corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin,
+                                 qem::shownViewAreas(width, height), inset);
     panel->setPosition(corner.x, corner.y);
 }
 

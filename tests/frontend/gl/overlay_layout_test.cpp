@@ -1,8 +1,8 @@
-// The player at 1024 x 768 and then, its window made larger, at 1600 x 1000, with the frame statistics on,
-// taken to stops of the sample whose descriptions sit in different corners, in each of the four view modes:
-// the statistics, the guidance text, the description panel's frame and the map inset, those shown, cover none
-// of one another, and each lies inside the window; made as small as 640 x 480, the statistics still leave the
-// map inset whole. The rectangles are read back from the renderer's overlays and viewports as it drew them.
+// The player at 1024 x 768 and then, its window made larger, at 1600 x 1000, and as small as 640 x 480, with
+// the frame statistics on, taken to stops of the sample whose descriptions sit in different corners, in each
+// of the four view modes: the statistics, the guidance text, the description panel's frame and the map inset,
+// those shown, cover none of one another, and each lies inside the window. The rectangles are read back from
+// the renderer's overlays and viewports as they were drawn.
 
 #include "PlayerSupport.h"
 
@@ -124,13 +124,7 @@ TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
         {"Pictures: bottom centre", {"8#Pictures", "7#Pictures"}, true},
         {"Gallery Door: left", {"8#Sculptures", "7#Gallery Door"}, true},
     };
-    // On the smallest window the player takes, the statistics may have to cover the guidance or the page,
-    // never the map inset.
     const std::pair<unsigned, unsigned> sizes[] = {{1024, 768}, {1600, 1000}, {640, 480}};
-    const auto mustBeApart = [](const Area& a, const Area& b, unsigned width) {
-        return width >= 1024 || (a.name == "statistics" && b.name == "inset") ||
-               (a.name == "inset" && b.name == "statistics");
-    };
 
     // One step a frame, each after the last has had two frames to show: a size, then at each place every
     // view mode, looked at.
@@ -177,11 +171,8 @@ TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
                     EXPECT_EQ(names, expected);
                     for (std::size_t i = 0; i < shown.size(); ++i) {
                         EXPECT_TRUE(inside(shown[i], float(width), float(height))) << shown[i];
-                        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                            if (mustBeApart(shown[i], shown[j], width)) {
-                                EXPECT_TRUE(apart(shown[i], shown[j])) << shown[i] << " and " << shown[j];
-                            }
-                        }
+                        for (std::size_t j = i + 1; j < shown.size(); ++j)
+                            EXPECT_TRUE(apart(shown[i], shown[j])) << shown[i] << " and " << shown[j];
                     }
                     return true;
                 });
