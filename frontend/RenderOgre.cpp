@@ -168,6 +168,7 @@ void RenderOgre::run(const std::string& file)
 RenderOgre::~RenderOgre()
 {
     qem::setErrorReporter({});
+    qem::runtime().visit.notice = {};
     mVisitLog.reset();
     if (Ogre::RenderWindow* window = getRenderWindow()) {
         OgreBites::WindowEventUtilities::removeWindowEventListener(window, this);
@@ -260,7 +261,18 @@ void RenderOgre::openVisitLog()
                                                     mDocument->getFilePath());
     } catch (const std::runtime_error& e) {
         qem::reportError(kProduct, e.what());
+        return;
     }
+    // What the visit does that the samples would not explain goes into the log too.
+    qem::runtime().visit.notice = [this](const std::string& text) {
+        if (!mVisitLog)
+            return;
+        try {
+            mVisitLog->note(qem::epochMilliseconds(now()), text);
+        } catch (const std::runtime_error& e) {
+            Ogre::LogManager::getSingleton().logError(e.what());
+        }
+    };
 }
 
 void RenderOgre::startDocument()
