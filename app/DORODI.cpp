@@ -61,8 +61,8 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     m_toolBar->Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(browser->canGoBack()); }, ID_GO_BACK);
     m_toolBar->Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& event) { event.Enable(browser->canGoForward()); }, ID_GO_FORWARD);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(browser->canGoForward()); },
+        ID_GO_FORWARD);
 
     m_sizerRight->Add(renderView, 1, wxEXPAND, 0);
     m_sizerLeft->Add(browser, 1, wxEXPAND, 0);

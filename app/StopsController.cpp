@@ -481,13 +481,14 @@ void StopsController::tellReach(const Stop& stop)
     case qem::ViewpointReach::Reached:
         return;
     case qem::ViewpointReach::InsideSomething:
-        why = wxString::Format(_("The viewpoint of the stop '%s' lies inside something of the scene, or closer "
-                                 "to it than a visitor's width."),
-                               name);
+        why =
+            wxString::Format(_("The viewpoint of the stop '%s' lies inside something of the scene, or closer "
+                               "to it than a visitor's width."),
+                             name);
         break;
     case qem::ViewpointReach::OutsideCells:
-        why = wxString::Format(_("The viewpoint of the stop '%s' lies outside every room a visitor walks in."),
-                               name);
+        why = wxString::Format(
+            _("The viewpoint of the stop '%s' lies outside every room a visitor walks in."), name);
         break;
     case qem::ViewpointReach::CutOff:
         why = wxString::Format(_("The viewpoint of the stop '%s' lies behind a wall, where a visitor cannot "
@@ -496,7 +497,8 @@ void StopsController::tellReach(const Stop& stop)
         break;
     case qem::ViewpointReach::NoWayFromEntry:
         why = wxString::Format(
-            _("No way a visitor can walk leads from the entry stop to the viewpoint of the stop '%s'."), name);
+            _("No way a visitor can walk leads from the entry stop to the viewpoint of the stop '%s'."),
+            name);
         break;
     }
     wxMessageBox(why + "\n" +

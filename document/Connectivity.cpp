@@ -434,7 +434,8 @@ std::string Connectivity::whyNoWay(const Ogre::Vector3& start, const Ogre::Vecto
         return "the point " + describe(goal) +
                " lies inside something, or closer to it than the avatar's radius.";
     case Reach::OutsideCells:
-        return "the point " + describe(goal) + " lies in no cell, and no walkable square has a clear way to it.";
+        return "the point " + describe(goal) +
+               " lies in no cell, and no walkable square has a clear way to it.";
     case Reach::CutOff:
         return "the point " + describe(goal) +
                " has no walkable square of its cell with a clear way to it (it lies behind a wall).";
@@ -479,10 +480,12 @@ std::vector<Ogre::Vector3> Connectivity::walkablePointsNear(const Ogre::Vector3&
         // A grid reaches past its cell's box by part of a square; a route starts and ends in the box.
         std::vector<std::uint8_t> walkable = planner.walkableSquares();
         for (std::size_t square = 0; square < walkable.size(); ++square)
-            if (walkable[square] && !cell.contains(grid.cellCentre(std::int32_t(square % grid.getWidth()), eye,
-                                                                   std::int32_t(square / grid.getWidth()))))
+            if (walkable[square] &&
+                !cell.contains(grid.cellCentre(std::int32_t(square % grid.getWidth()), eye,
+                                               std::int32_t(square / grid.getWidth()))))
                 walkable[square] = 0;
-        for (const OccupancyGrid::Square& square : grid.nearestSquares(point.x, point.z, kPerRegion, walkable)) {
+        for (const OccupancyGrid::Square& square :
+             grid.nearestSquares(point.x, point.z, kPerRegion, walkable)) {
             const Ogre::Vector3 centre = grid.cellCentre(square.x, eye, square.z);
             candidates.push_back({centre, flat(centre, point), flat(centre, towards)});
         }

@@ -129,10 +129,11 @@ public:
     /// What keeps a carried visitor from reaching a point.
     enum class Reach
     {
-        Reached,        ///< the body passes a short straight step to it from a walkable square near it
-        InsideSomething, ///< the body standing there overlaps something (inside it, or closer than the radius)
-        OutsideCells,   ///< it lies in no cell, and no walkable square near it has a clear step to it
-        CutOff,         ///< no walkable square of its cell has a clear step to it (behind a wall, say)
+        Reached,         ///< the body passes a short straight step to it from a walkable square near it
+        InsideSomething, ///< the body standing there overlaps something (inside it, or closer than the
+                         ///< radius)
+        OutsideCells,    ///< it lies in no cell, and no walkable square near it has a clear step to it
+        CutOff,          ///< no walkable square of its cell has a clear step to it (behind a wall, say)
     };
     /// Whether a carried visitor can reach `point` from the walkable squares near it (those walkableRoute
     /// tries), and if not, why.

@@ -77,8 +77,8 @@ namespace qem {
 
 /// The path the visit shows and follows from `from` to `to`, which never enters what stands in the way: the
 /// straight segment when they are closer than 2 m, or the environment has no structure, and the avatar's
-/// body passes it (qem::carriedAlong); otherwise the structure's walkable route (Connectivity::walkableRoute).
-/// None when no such way joins them (whyNoPath says why). The caller owns it.
+/// body passes it (qem::carriedAlong); otherwise the structure's walkable route
+/// (Connectivity::walkableRoute). None when no such way joins them (whyNoPath says why). The caller owns it.
 std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
 /// Why findPath finds no way from `from` to `to`, in a sentence for the log.
 std::string whyNoPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);

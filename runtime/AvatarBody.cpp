@@ -1,7 +1,6 @@
 #include "AvatarBody.h"
 
 #include "MgrIntersectionTest.h"
-#include "OgreBulletConvert.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -35,32 +34,13 @@ Capsule bodyCapsule(Body body, const BodySize& size)
     if (body == Body::Carried)
         return capsule(size, size.step + size.radius, size.height);
     // Walking's capsule spans from the step height up to the eye, rounded off at both ends.
-    return capsule(size, size.step + size.radius, std::max(size.height - size.radius, size.step + size.radius));
+    return capsule(size, size.step + size.radius,
+                   std::max(size.height - size.radius, size.step + size.radius));
 }
-
-struct Touching : btCollisionWorld::ContactResultCallback
-{
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override
-    {
-        touched = touched || point.getDistance() < 0;
-        return 0;
-    }
-    bool touched = false;
-};
 
 bool overlaps(Capsule& body, const Ogre::Vector3& eye)
 {
-    btCollisionWorld* world = MgrIntersectionTest::GetCollisionWorld();
-    if (!world)
-        return false;
-    btCollisionObject object;
-    object.setCollisionShape(&body.shape);
-    object.setWorldTransform(btTransform(
-        btQuaternion::getIdentity(), scopelet::toBullet(eye - Ogre::Vector3(0, body.centreBelowEye, 0))));
-    Touching touching;
-    world->contactTest(&object, touching);
-    return touching.touched;
+    return MgrIntersectionTest::Overlaps(&body.shape, eye - Ogre::Vector3(0, body.centreBelowEye, 0));
 }
 
 } // namespace

@@ -173,7 +173,8 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
         keys.gaze.push_back({t, last});
         t += gazeLead;
         key(t, last + along * kGazeDistance, last);
-        turn(last, last, along, look1, kGazeDistance, (along - look1).length() * kGazeDistance * pace + kTurnTime);
+        turn(last, last, along, look1, kGazeDistance,
+             (along - look1).length() * kGazeDistance * pace + kTurnTime);
     }
     keys.length = t;
     return keys;
@@ -186,8 +187,8 @@ CarryPlace carryPlaceAt(const TransportKeys& keys, float time)
     for (const ViewTurn& turn : keys.turns) {
         if (time >= turn.start && time <= turn.end) {
             const float span = turn.end - turn.start;
-            place.gaze = place.avatar + turnDirection(turn, span > 0.0f ? (time - turn.start) / span : 1.0f) *
-                                            turn.distance;
+            place.gaze = place.avatar +
+                         turnDirection(turn, span > 0.0f ? (time - turn.start) / span : 1.0f) * turn.distance;
             return place;
         }
     }

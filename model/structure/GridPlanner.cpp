@@ -127,7 +127,9 @@ bool GridPlanner::clearWay(std::int32_t a, std::int32_t b) const
     const OccupancyGrid::Square from{a % width, a / width}, to{b % width, b / width};
     if (mGrid->keepsClear(from, to, mClearance.radius))
         return true;
+    // The scene is asked only of a way over walkable squares: one that crosses another cannot keep clear.
     return mClearance.radius > 0.0 && mClearance.passesClear &&
+           mGrid->lineThrough(from.x, from.z, to.x, to.z, mWalkable) &&
            mClearance.passesClear(mGrid->cellCentre(from.x, mClearance.height, from.z),
                                   mGrid->cellCentre(to.x, mClearance.height, to.z));
 }

@@ -389,11 +389,15 @@ std::int32_t OccupancyGrid::getCost(std::int32_t x, std::int32_t z) const
     return mCosts.at(std::uint32_t(x), std::uint32_t(z));
 }
 
-bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const
+namespace {
+
+/// Whether `open` holds for every square on the integer line from (x0, z0) to (x1, z1), both ends included.
+template <typename Open>
+bool openLine(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1, const Open& open)
 {
     const std::int32_t ax = 2 * std::abs(x1 - x0), sx = x1 < x0 ? -1 : 1;
     const std::int32_t az = 2 * std::abs(z1 - z0), sz = z1 < z0 ? -1 : 1;
-    if (!isFree(x0, z0))
+    if (!open(x0, z0))
         return false;
     // Bresenham's line: one square per step along the longer axis (z when both are equal), the other axis
     // following the error term. `major` and `minor` are x0 and z0 themselves, so each step tests the new
@@ -411,11 +415,26 @@ bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x
             }
             major += majorStep;
             d += twiceMinor;
-            if (!isFree(x0, z0))
+            if (!open(x0, z0))
                 return false;
         }
     };
     return ax > az ? walk(x0, x1, sx, ax, z0, sz, az) : walk(z0, z1, sz, az, x0, sx, ax);
+}
+
+} // namespace
+
+bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const
+{
+    return openLine(x0, z0, x1, z1, [this](std::int32_t x, std::int32_t z) { return isFree(x, z); });
+}
+
+bool OccupancyGrid::lineThrough(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1,
+                                const std::vector<std::uint8_t>& squares) const
+{
+    return openLine(x0, z0, x1, z1, [this, &squares](std::int32_t x, std::int32_t z) {
+        return isInside(x, z) && squares[std::size_t(x) + std::size_t(z) * mWidth];
+    });
 }
 
 std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, float z,
@@ -424,8 +443,9 @@ std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, fl
     return nearestSquares(x, z, perRegion, clearSquares(0.0));
 }
 
-std::vector<OccupancyGrid::Square> OccupancyGrid::nearestSquares(float x, float z, std::size_t perRegion,
-                                                                 const std::vector<std::uint8_t>& walkable) const
+std::vector<OccupancyGrid::Square>
+OccupancyGrid::nearestSquares(float x, float z, std::size_t perRegion,
+                              const std::vector<std::uint8_t>& walkable) const
 {
     // The regions, each square labelled by a walk over side neighbours from the first square of its region.
     const std::size_t squares = std::size_t(mWidth) * mHeight;
@@ -593,7 +613,8 @@ bool OccupancyGrid::keepsClear(const Square& a, const Square& b, double radius) 
         for (std::int32_t row = limit(std::min(za, zb) - r, std::int32_t(mHeight)),
                           lastRow = limit(std::max(za, zb) + r, std::int32_t(mHeight));
              row <= lastRow; ++row) {
-            if (isBlockedOrOutside(c, row) && squaredSegmentToBox(px, pz, qx, qz, c, c + 1.0, row, row + 1.0) < r * r)
+            if (isBlockedOrOutside(c, row) &&
+                squaredSegmentToBox(px, pz, qx, qz, c, c + 1.0, row, row + 1.0) < r * r)
                 return false;
         }
     }

@@ -78,6 +78,9 @@ public:
     std::int32_t getCost(std::int32_t x, std::int32_t z) const;
     /// True when every square on the integer line from (x0, z0) to (x1, z1), both ends included, is free.
     bool lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const;
+    /// The same over the squares `squares` marks (one byte a square, row by row, non-zero for marked).
+    bool lineThrough(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1,
+                     const std::vector<std::uint8_t>& squares) const;
 
     /// A square of the grid: column x, row z.
     struct Square

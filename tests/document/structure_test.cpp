@@ -210,7 +210,10 @@ TEST_F(TwoRoomsStructure, NoWayLeadsWhereTheBodyCannotGoAndTheReasonIsSaid)
     const Case cases[] = {
         {"in the open", {2, 1.7f, 3.5f}, Reach::Reached, ""},
         {"inside the pillar", {3.25f, 1.7f, 2}, Reach::InsideSomething, "inside something"},
-        {"closer to the pillar than the radius", {2.85f, 1.7f, 2}, Reach::InsideSomething, "inside something"},
+        {"closer to the pillar than the radius",
+         {2.85f, 1.7f, 2},
+         Reach::InsideSomething,
+         "inside something"},
         {"behind the north wall, in no cell", {2, 1.7f, 4.6f}, Reach::OutsideCells, "in no cell"},
     };
     const Ogre::Vector3 start(1, 1.7f, 2);
@@ -227,8 +230,8 @@ TEST_F(TwoRoomsStructure, NoWayLeadsWhereTheBodyCannotGoAndTheReasonIsSaid)
 
     // Room A's cell reaching past its north wall: a point there lies in the cell, with walkable squares
     // around it, but a wall between them and the rest of the room.
-    writeStructure(structureXml(
-        cellXml("Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"5\""), ""));
+    writeStructure(
+        structureXml(cellXml("Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"5\""), ""));
     structure = readStructure();
     ASSERT_TRUE(structure);
     const Ogre::Vector3 behind(2, 1.7f, 4.7f);

@@ -114,9 +114,10 @@ TEST_F(ConfigurationFile, ALanguageItDoesNotKnowIsNamed)
         const std::vector<qem::UnreadableSetting> named = qem::unreadableSettings(*config);
         EXPECT_EQ(named.empty(), known);
         if (!named.empty()) {
-            EXPECT_EQ(named.front().message, "The setting language=" + std::string(value) +
-                                                 " cannot be read: it takes english or italiano. QEM shows its "
-                                                 "texts in English and leaves the file as it is.");
+            EXPECT_EQ(named.front().message,
+                      "The setting language=" + std::string(value) +
+                          " cannot be read: it takes english or italiano. QEM shows its "
+                          "texts in English and leaves the file as it is.");
         }
     }
 }

@@ -55,7 +55,8 @@ TEST(TransportKeys, AStraightLongPathTurnsWalksAndArrives)
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth});
     EXPECT_NEAR(keys.length, 16.0f, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze, {{0, from + ahead}, {1.5f, from + ahead}, {11.5f, to}, {14.5f, to + ahead}, {16, to + ahead}});
+    expectKeys(keys.gaze,
+               {{0, from + ahead}, {1.5f, from + ahead}, {11.5f, to}, {14.5f, to + ahead}, {16, to + ahead}});
     expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {14.5f, to}, {16, to}});
     ASSERT_EQ(keys.turns.size(), 2u);
     EXPECT_NEAR(keys.turns[0].end, 1.5f, 1e-4f);
@@ -76,7 +77,9 @@ TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoGazeKeys)
     const float end = atP3 + 3 + 1.5f;
     EXPECT_NEAR(keys.length, end, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze, {{0, ahead}, {1.5f, ahead}, {atP1, p1}, {atP3, p3}, {atP3 + 3, p3 + ahead}, {end, p3 + ahead}});
+    expectKeys(
+        keys.gaze,
+        {{0, ahead}, {1.5f, ahead}, {atP1, p1}, {atP3, p3}, {atP3 + 3, p3 + ahead}, {end, p3 + ahead}});
     // The avatar walks every leg of the way, the short one too, 3 m behind the gaze point.
     expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {atP2 + 3, p2}, {atP3 + 3, p3}, {end, p3}});
 }
@@ -105,8 +108,9 @@ TEST(TransportKeys, ATurnWiderThanARadianPassesAMiddleKey)
     const Ogre::Vector3 g(0, 0, -3), f(3, 0, 0);
     const float turn = (g - f).length() + 1.5f;
     ASSERT_EQ(keys.gaze.size(), 6u);
-    expectKeys({keys.gaze.begin(), keys.gaze.begin() + 3},
-               {{0, from + g}, {turn / 2, from + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3}, {turn, from + f}});
+    expectKeys(
+        {keys.gaze.begin(), keys.gaze.begin() + 3},
+        {{0, from + g}, {turn / 2, from + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3}, {turn, from + f}});
 
     // A turn of less than a radian has none.
     const Ogre::Quaternion slightlyEast(Ogre::Radian(-0.9f), Ogre::Vector3::UNIT_Y);
@@ -142,11 +146,19 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
     const float half = Ogre::Math::PI;
     const Case cases[] = {
         // The sample's Pictures to Gallery Door: a metre back, turning from the pictures to the gallery.
-        {"short, about half a circle", {{16.4f, 1.7f, 3}, {15.4f, 1.7f, 3}}, -half / 2, -0.025f, half / 2, -0.16f},
+        {"short, about half a circle",
+         {{16.4f, 1.7f, 3}, {15.4f, 1.7f, 3}},
+         -half / 2,
+         -0.025f,
+         half / 2,
+         -0.16f},
         {"short, exactly half a circle", {{0, 1.7f, 0}, {0, 1.7f, 2}}, 0, 0, half, -0.3f},
         {"long, away from the look and back at the end",
          {{0, 1.7f, 0}, {0, 1.7f, 4}, {3, 1.7f, 4}, {3, 1.7f, 9}},
-         0, -0.5f, 0, -0.84f},
+         0,
+         -0.5f,
+         0,
+         -0.84f},
         {"long, looking up then down", {{0, 1.7f, 0}, {8, 1.7f, 0}}, -half / 2 + 3.1f, 0.4f, half / 2, -0.6f},
     };
     for (const Case& c : cases) {
@@ -154,8 +166,10 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
         const Pose start{c.path.front(), looking(c.startYaw, c.startPitch)};
         const Pose end{c.path.back(), looking(c.endYaw, c.endPitch)};
         const TransportKeys keys = keysOf(c.path, start, end, 4.0f);
-        ASSERT_EQ(keys.turns.size(), c.path.size() == 2 && c.path.front().distance(c.path.back()) <= 6 ? 1u : 2u);
-        std::pair<float, float> before = pitchAndYaw(c.path.front(), c.path.front() + start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
+        ASSERT_EQ(keys.turns.size(),
+                  c.path.size() == 2 && c.path.front().distance(c.path.back()) <= 6 ? 1u : 2u);
+        std::pair<float, float> before =
+            pitchAndYaw(c.path.front(), c.path.front() + start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
         EXPECT_NEAR(before.first, c.startPitch, 1e-4f);
         std::vector<float> turned(keys.turns.size(), 0.0f), turnedBack(keys.turns.size(), 0.0f);
         for (float t = 0; t <= keys.length; t += 1.0f / 30) {
@@ -166,8 +180,9 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
             step -= Ogre::Math::TWO_PI * std::round(step / Ogre::Math::TWO_PI);
             EXPECT_LT(std::abs(step), 0.25f) << "a jump of the view";
             EXPECT_LT(std::abs(pitch - before.first), 0.1f) << "a jump of the view";
-            const auto turn = std::find_if(keys.turns.begin(), keys.turns.end(),
-                                           [t](const qem::ViewTurn& v) { return t >= v.start && t <= v.end; });
+            const auto turn = std::find_if(keys.turns.begin(), keys.turns.end(), [t](const qem::ViewTurn& v) {
+                return t >= v.start && t <= v.end;
+            });
             if (turn != keys.turns.end()) {
                 const float a = std::asin(turn->from.y), b = std::asin(turn->to.y);
                 EXPECT_GE(pitch, std::min(a, b) - 1e-4f);

@@ -169,12 +169,12 @@ TEST_F(TransportTest, WithoutAPathTheVisitHeadsForTheStopWithNothingRunning)
     EXPECT_THAT(takeVisitCalls(), ElementsAre("runAction 7#Hall", "stopChanged Hall"));
 }
 
-// Carried where no route starts or ends exactly (from by a wall or the pillar, from no cell, to the very end of the
-// connection, where the stop Door stands, or into no cell), the visitor goes around the pillar and never
-// first backs away from the goal: frame after frame, the eye keeps the avatar's radius from every surface of
-// the collision world (but on the first step away from a start that stood closer, where it never comes
-// closer than it stood), and until it has come a square closer to the goal it is never more than a square
-// further from it than at the start.
+// Carried where no route starts or ends exactly (from by a wall or the pillar, from no cell, to the very end
+// of the connection, where the stop Door stands, or into no cell), the visitor goes around the pillar and
+// never first backs away from the goal: frame after frame, the eye keeps the avatar's radius from every
+// surface of the collision world (but on the first step away from a start that stood closer, where it never
+// comes closer than it stood), and until it has come a square closer to the goal it is never more than a
+// square further from it than at the start.
 TEST_F(TransportTest, CarriesAroundThePillarKeepingTheRadiusFromEverySurface)
 {
     struct Case
@@ -241,8 +241,8 @@ TEST_F(CarryingTest, TurnsOfHalfACircleKeepThePitchBetweenTheirEnds)
         const std::size_t at = document.find(door) + door.size();
         const std::size_t end = document.find("/>", at) + 2;
         std::ostringstream orientation;
-        orientation << "\n<orientation w=\"" << backEast.w << "\" x=\"" << backEast.x << "\" y=\"" << backEast.y
-                    << "\" z=\"" << backEast.z << "\" />";
+        orientation << "\n<orientation w=\"" << backEast.w << "\" x=\"" << backEast.x << "\" y=\""
+                    << backEast.y << "\" z=\"" << backEast.z << "\" />";
         document.replace(at, end - at, orientation.str());
     });
     struct Case
@@ -345,7 +345,8 @@ TEST_P(MisplacedViewpoint, TheStopIsEnteredAtOnceAndTheNoticeSaysWhy)
     EXPECT_NE(runtime().visit.currentBehaviours, nullptr);
     expectVectorNear(getAvatarPosition(), c.viewpoint, 1e-5f);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices.front().find("taken to the stop \"Door\" at once"), std::string::npos) << notices.front();
+    EXPECT_NE(notices.front().find("taken to the stop \"Door\" at once"), std::string::npos)
+        << notices.front();
     EXPECT_NE(notices.front().find(c.why), std::string::npos) << notices.front();
 }
 

@@ -30,6 +30,7 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -111,6 +112,56 @@ void resizeWindow(Ogre::RenderWindow* window, unsigned width, unsigned height)
     XFlush(display);
 }
 
+/// One step of a player run, done in a frame after the frame that did the last one; true when it is done
+/// (false: tried again the next frame).
+using Step = std::function<bool(RenderOgre&)>;
+
+/// The step that makes the player's window `width` x `height`, done once the renderer has that size.
+Step resizedTo(unsigned width, unsigned height)
+{
+    return [width, height](RenderOgre& player) {
+        Ogre::RenderWindow* window = player.getRenderWindow();
+        if (window->getWidth() != width || window->getHeight() != height)
+            resizeWindow(window, width, height);
+        return window->getWidth() == width && window->getHeight() == height;
+    };
+}
+
+/// Runs the player on the sample, doing `steps` one after another, each at least `pause` frames after the
+/// one before, then closes it; a run stuck for `frames` frames fails.
+void runSteps(const qem::test::PlayerFolder& folder, const std::shared_ptr<qem::ScriptedInput>& input,
+              const std::vector<Step>& steps, unsigned pause, unsigned frames)
+{
+    std::size_t next = 0;
+    unsigned waitUntil = 10;
+    qem::PlayerOptions options;
+    options.input = input;
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [](const wxString&, const wxString&) { return true; };
+    options.afterFrame = [&](RenderOgre& player) {
+        const unsigned frame = player.framesRendered();
+        if (frame > frames) {
+            ADD_FAILURE() << "stuck at step " << next;
+            player.getRenderWindow()->destroy();
+            return;
+        }
+        if (frame < waitUntil)
+            return;
+        if (next == steps.size()) {
+            input->at(frame + 1, [](qem::ScriptedInput& in) { in.press(Key::Escape); });
+            ++next;
+            return;
+        }
+        if (next < steps.size() && steps[next](player)) {
+            ++next;
+            waitUntil = frame + pause;
+        }
+    };
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+    EXPECT_EQ(owner.closed, 1);
+}
+
 TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
 {
     const qem::test::PlayerFolder folder;
@@ -134,15 +185,10 @@ TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
 
     // One step a frame, each after the last has had two frames to show: a size, then at each place every
     // view mode, looked at.
-    std::vector<std::function<bool(RenderOgre&)>> steps; // true when the step is done
+    std::vector<Step> steps;
     int looked = 0;
     for (const auto& [width, height] : sizes) {
-        steps.push_back([width = width, height = height](RenderOgre& player) {
-            Ogre::RenderWindow* window = player.getRenderWindow();
-            if (window->getWidth() != width || window->getHeight() != height)
-                resizeWindow(window, width, height);
-            return window->getWidth() == width && window->getHeight() == height;
-        });
+        steps.push_back(resizedTo(width, height));
         // The list of tours shows only before a tour is chosen: at the first size.
         for (const Place& place : places) {
             if (&place == &places.front() && width != sizes[0].first)
@@ -188,41 +234,14 @@ TEST_F(PlayerOverlays, NoneCoversAnotherInAnyViewModeAtEitherSize)
 
     auto input = std::make_shared<qem::ScriptedInput>();
     input->hold(Key::F, 2, 3);
-    std::size_t next = 0;
-    unsigned waitUntil = 10;
-    qem::PlayerOptions options;
-    options.input = input;
-    options.frameSeconds = 1.0 / 64.0;
-    options.askYesNo = [](const wxString&, const wxString&) { return true; };
-    options.afterFrame = [&](RenderOgre& player) {
-        const unsigned frame = player.framesRendered();
-        if (frame > 2000) {
-            ADD_FAILURE() << "stuck at step " << next;
-            player.getRenderWindow()->destroy();
-            return;
-        }
-        if (frame < waitUntil)
-            return;
-        if (next == steps.size()) {
-            input->at(frame + 1, [](qem::ScriptedInput& in) { in.press(Key::Escape); });
-            ++next;
-            return;
-        }
-        if (next < steps.size() && steps[next](player)) {
-            ++next;
-            waitUntil = frame + 2;
-        }
-    };
-    qem::test::ReturningOwner owner;
-    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+    runSteps(folder, input, steps, 2, 2000);
     EXPECT_EQ(looked, int((std::size(sizes) * (places.size() - 1) + 1) * 4));
-    EXPECT_EQ(owner.closed, 1);
 }
 
 /// Where the box shows on a window of `width` x `height` through `camera`, in pixels (not clamped to the
 /// window); none when part of it lies behind the camera.
-std::optional<Area> shownBox(const std::string& name, const Ogre::AxisAlignedBox& box, const Ogre::Camera& camera,
-                             float width, float height)
+std::optional<Area> shownBox(const std::string& name, const Ogre::AxisAlignedBox& box,
+                             const Ogre::Camera& camera, float width, float height)
 {
     const Ogre::Matrix4 project = camera.getProjectionMatrix() * camera.getViewMatrix();
     float left = width, top = height, right = 0, bottom = 0;
@@ -286,14 +305,9 @@ TEST_F(PlayerOverlays, TheSamplesPicturesAndGalleryDoorShowTheirItemsWholeAndUnc
         }
     };
 
-    std::vector<std::function<bool(RenderOgre&)>> steps; // true when the step is done
+    std::vector<Step> steps;
     for (const auto& [width, height] : sizes) {
-        steps.push_back([width = width, height = height](RenderOgre& player) {
-            Ogre::RenderWindow* window = player.getRenderWindow();
-            if (window->getWidth() != width || window->getHeight() != height)
-                resizeWindow(window, width, height);
-            return window->getWidth() == width && window->getHeight() == height;
-        });
+        steps.push_back(resizedTo(width, height));
         steps.push_back([](RenderOgre& player) {
             player.runAction("8#Pictures");
             return true;
@@ -326,35 +340,8 @@ TEST_F(PlayerOverlays, TheSamplesPicturesAndGalleryDoorShowTheirItemsWholeAndUnc
         });
     }
 
-    std::size_t next = 0;
-    unsigned waitUntil = 10;
-    qem::PlayerOptions options;
-    options.input = input;
-    options.frameSeconds = 1.0 / 64.0;
-    options.askYesNo = [](const wxString&, const wxString&) { return true; };
-    options.afterFrame = [&](RenderOgre& player) {
-        const unsigned frame = player.framesRendered();
-        if (frame > 6000) {
-            ADD_FAILURE() << "stuck at step " << next;
-            player.getRenderWindow()->destroy();
-            return;
-        }
-        if (frame < waitUntil)
-            return;
-        if (next == steps.size()) {
-            input->at(frame + 1, [](qem::ScriptedInput& in) { in.press(Key::Escape); });
-            ++next;
-            return;
-        }
-        if (next < steps.size() && steps[next](player)) {
-            ++next;
-            waitUntil = frame + 1;
-        }
-    };
-    qem::test::ReturningOwner owner;
-    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+    runSteps(folder, input, steps, 1, 6000);
     EXPECT_EQ(looked, 4);
-    EXPECT_EQ(owner.closed, 1);
 }
 
 } // namespace

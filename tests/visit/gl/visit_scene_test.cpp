@@ -172,8 +172,10 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                 enterStop(to);
                 ASSERT_NE(runtime().visit.transportAnimation, nullptr) << "not carried";
                 ++carried;
-                const float startPitch = pitchTowards(Ogre::Vector3::ZERO, start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
-                const float endPitch = pitchTowards(Ogre::Vector3::ZERO, end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
+                const float startPitch =
+                    pitchTowards(Ogre::Vector3::ZERO, start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
+                const float endPitch =
+                    pitchTowards(Ogre::Vector3::ZERO, end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
                 const float away = start.position.distance(goal);
                 bool closer = false;
                 Ogre::Vector3 before = start.position;
@@ -194,7 +196,8 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                     if (!closer) {
                         EXPECT_LE(at.distance(goal), away + square) << "backs away to " << at;
                     }
-                    const float pitch = pitchTowards(at, sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition());
+                    const float pitch =
+                        pitchTowards(at, sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition());
                     EXPECT_GE(pitch, std::min({startPitch, endPitch, 0.0f}) - 1e-3f) << "frame " << frames;
                     EXPECT_LE(pitch, std::max({startPitch, endPitch, 0.0f}) + 1e-3f) << "frame " << frames;
                     before = at;
