@@ -149,26 +149,44 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
         key(t, p0 + look0 * kGazeDistance, p0);
         turn(p0, p1, look0, look1, kGazeDistance, p1.distance(p0) * pace + kTurnTime);
     } else {
-        // Turning in place towards the way ahead, as far ahead as its first leg reaches.
-        const Ogre::Vector3 d = way[1] - p0;
-        const float ahead = std::min(d.length(), kGazeDistance);
-        const Ogre::Vector3 f = d.normalisedCopy() * ahead;
+        // Where along the way each of its points lies, and the point that lies `arc` metres along it.
+        std::vector<float> arcs(way.size(), 0.0f);
+        for (std::size_t i = 1; i < way.size(); ++i)
+            arcs[i] = arcs[i - 1] + way[i].distance(way[i - 1]);
+        const auto pointAt = [&](float arc) {
+            std::size_t i = 1;
+            while (i + 1 < way.size() && arcs[i] < arc)
+                ++i;
+            const float leg = arcs[i] - arcs[i - 1];
+            const float share = leg > 0.0f ? std::clamp((arc - arcs[i - 1]) / leg, 0.0f, 1.0f) : 1.0f;
+            return way[i - 1] + (way[i] - way[i - 1]) * share;
+        };
+        // Turning in place towards the way ahead: the point 3 m along it (or its end), which a short first
+        // step (to the walkable squares) does not turn the view away from.
+        const float aheadArc = std::min(kGazeDistance, arcs.back());
+        Ogre::Vector3 f = pointAt(aheadArc) - p0;
+        if (f.length() < kSamePoint)
+            f = way[1] - p0;
+        const float ahead = f.length();
         key(t, p0 + look0 * ahead, p0);
         turn(p0, p0, look0, f.normalisedCopy(), ahead, (look0 * ahead - f).length() * pace + kTurnTime);
-        // The gaze point passes each inner point; the avatar follows 3 m of walking behind it. The gaze
-        // point passes short legs by, for a smooth look; the avatar goes each one, along the way that was
-        // found to pass what stands beside it.
+        // The gaze point passes each inner point beyond it; the avatar follows 3 m of walking behind it. The
+        // gaze point passes short legs by, for a smooth look; the avatar goes each one, along the way that
+        // was found to pass what stands beside it.
         for (std::size_t i = 1; i + 1 < way.size(); ++i) {
             const float leg = way[i].distance(way[i - 1]);
             t += leg * pace;
-            if (leg > kSmallestLeg)
+            if (leg > kSmallestLeg && arcs[i] > aheadArc)
                 keys.gaze.push_back({t, way[i]});
             keys.avatar.push_back({t + gazeLead, way[i]});
         }
-        // Arriving looking along the last leg, the avatar where the gaze point was 3 m of walking before,
-        // then turning in place the way the stop's viewpoint looks.
+        // Arriving looking the way the last 3 m of the way go, the avatar where the gaze point was 3 m of
+        // walking before, then turning in place the way the stop's viewpoint looks.
         const Ogre::Vector3& last = way.back();
-        const Ogre::Vector3 along = (last - way[way.size() - 2]).normalisedCopy();
+        Ogre::Vector3 along = last - pointAt(std::max(arcs.back() - kGazeDistance, 0.0f));
+        if (along.length() < kSamePoint)
+            along = last - way[way.size() - 2];
+        along.normalise();
         t += last.distance(way[way.size() - 2]) * pace;
         keys.gaze.push_back({t, last});
         t += gazeLead;

@@ -26,11 +26,12 @@ constexpr float kGazeDistance = 3.0f;
 /// viewpoint) at `speed` metres per second, 1.75 / speed seconds a metre. The view turns only in turns
 /// (ViewTurn): by the yaw the short way round and the pitch between its two ends, never looking further down
 /// or up than both, easing in and out.
-/// - a path of more than 2 points or longer than 6 m: the view first turns in place towards the path's second
-///   point (1.5 s plus the gaze point's travel; a turn wider than 1 radian has a middle key), then the gaze
-///   point goes ahead through the path's points, the avatar 3 m behind it (legs of 0.4 m or less get no keys
-///   but keep their time); the visitor arrives looking along the last leg, and there the view turns in place
-///   the way the stop's viewpoint looks (1.5 s plus the gaze point's travel);
+/// - a path of more than 2 points or longer than 6 m: the view first turns in place towards the point 3 m
+///   along the path (or its end; 1.5 s plus the gaze point's travel; a turn wider than 1 radian has a middle
+///   key), then the gaze point goes ahead through the path's points beyond it, the avatar 3 m of walking
+///   behind it along every leg (legs of 0.4 m or less get no gaze keys but keep their time); the visitor
+///   arrives looking the way the path's last 3 m go, and there the view turns in place the way the stop's
+///   viewpoint looks (1.5 s plus the gaze point's travel);
 /// - a shorter path: the avatar walks straight to the end position while the view turns from the start's to
 ///   the end's looking direction all the way.
 /// None for a path of fewer than two points or a speed that is not positive: there is nothing to walk along.

@@ -511,11 +511,10 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     // transitions show the path (5) and carry the visitor (6); the pages' links highlight (1), unhighlight
     // (2), show (3) and hide (4) items and change the tour (8). (A teleport would leave a visitor who is
     // still walking to walk on from the stop's viewpoint: a carry takes the visitor there whatever the keys
-    // do meanwhile.) Each tour runs from the list of
-    // tours to a last stop that says it is over and offers the other tour, a visitor who does what the
-    // guidance says going all the way; chosen there, the other tour takes the visitor to a page of its own
-    // at once. Every condition names a stop of its own tour, and every link the guidance names stays until
-    // the visitor leaves its stop or has had time to read its page.
+    // do meanwhile.) Each tour runs from the list of tours to a last stop that says it is over and offers
+    // the other tour, a visitor who does what the guidance says going all the way; chosen there, the other
+    // tour takes the visitor to a page of its own at once. Every condition names a stop of its own tour, and
+    // every link the guidance names stays until the visitor leaves its stop or has had time to read its page.
     // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
     // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
     // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph with the door it

@@ -160,6 +160,13 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
          0,
          -0.84f},
         {"long, looking up then down", {{0, 1.7f, 0}, {8, 1.7f, 0}}, -half / 2 + 3.1f, 0.4f, half / 2, -0.6f},
+        // A route from where the visitor stands begins with a short step to the walkable squares.
+        {"long, beginning with a short step aside",
+         {{11, 1.7f, 3}, {11, 1.7f, 2.875f}, {11, 1.7f, 2.875f}, {13, 1.7f, 2}, {13, 1.7f, 3.3f}},
+         -half / 2,
+         -0.18f,
+         half / 2 + 0.4f,
+         -0.37f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +195,8 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
                 EXPECT_GE(pitch, std::min(a, b) - 1e-4f);
                 EXPECT_LE(pitch, std::max(a, b) + 1e-4f);
                 const std::size_t i = std::size_t(turn - keys.turns.begin());
-                (step >= 0 ? turned[i] : turnedBack[i]) += std::abs(step);
+                if (t - 1.0f / 30 >= turn->start)
+                    (step >= 0 ? turned[i] : turnedBack[i]) += std::abs(step);
             } else {
                 EXPECT_NEAR(pitch, 0.0f, 1e-3f) << "level while walking";
             }
@@ -202,6 +210,23 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
         }
         const qem::CarryPlace last = qem::carryPlaceAt(keys, keys.length);
         EXPECT_NEAR(pitchAndYaw(last.avatar, last.gaze).first, c.endPitch, 1e-3f);
+        // The first turn of a long carry ends looking at the point 3 m along the way, not along a short first
+        // step, which would have the view turn again as soon as the walk begins.
+        if (keys.turns.size() == 2) {
+            Ogre::Vector3 ahead = c.path.back();
+            float walked = 0.0f;
+            for (std::size_t i = 1; i < c.path.size(); ++i) {
+                const float leg = c.path[i].distance(c.path[i - 1]);
+                if (walked + leg >= qem::kGazeDistance) {
+                    ahead =
+                        c.path[i - 1] + (c.path[i] - c.path[i - 1]) * ((qem::kGazeDistance - walked) / leg);
+                    break;
+                }
+                walked += leg;
+            }
+            EXPECT_LT(keys.turns.front().to.angleBetween(ahead - c.path.front()).valueRadians(), 0.01f)
+                << "the first turn looks aside";
+        }
     }
 }
 

@@ -143,7 +143,7 @@ float pitchTowards(const Ogre::Vector3& eye, const Ogre::Vector3& gaze)
 // (0.3 m) from every surface of the collision world (the marble column's capital at eye height above all)
 // and passes from room to room only through the doors; it never first backs away from the stop it is
 // carried to, and it arrives there. The view never looks further down or up than the start, the viewpoint
-// and the level walk between them do.
+// and the level walk between them do, and never jumps from one frame to the next.
 TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
 {
     exhibition = loadSample(*panel, dir.path());
@@ -179,6 +179,7 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                 const float away = start.position.distance(goal);
                 bool closer = false;
                 Ogre::Vector3 before = start.position;
+                Ogre::Vector3 looked = Ogre::Vector3::ZERO;
                 for (int frames = 0; runtime().visit.transportAnimation && frames < 2000; ++frames) {
                     const Ogre::Vector3 at = getAvatarPosition();
                     const float distance = qem::test::distanceToGeometry(at, 1.0f);
@@ -196,6 +197,12 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                     if (!closer) {
                         EXPECT_LE(at.distance(goal), away + square) << "backs away to " << at;
                     }
+                    const Ogre::Vector3 look = sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition() - at;
+                    if (frames > 0) {
+                        EXPECT_LT(look.angleBetween(looked).valueRadians(), 0.3f)
+                            << "the view jumps in frame " << frames;
+                    }
+                    looked = look;
                     const float pitch =
                         pitchTowards(at, sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition());
                     EXPECT_GE(pitch, std::min({startPitch, endPitch, 0.0f}) - 1e-3f) << "frame " << frames;
