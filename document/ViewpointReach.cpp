@@ -9,7 +9,9 @@
 
 namespace qem {
 
-ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop)
+namespace {
+
+ViewpointReach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool isEntry)
 {
     Env* environment = exhibition.getEnvironment();
     const Stop* entry = exhibition.getEntryStop();
@@ -21,7 +23,6 @@ ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop)
         environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), entryPoint.y);
     if (!structure)
         return ViewpointReach::Reached;
-    const Ogre::Vector3 point = stop.getViewpoint().getPose().position;
     switch (structure->reach(point)) {
     case Connectivity::Reach::InsideSomething:
         return ViewpointReach::InsideSomething;
@@ -33,10 +34,22 @@ ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop)
         break;
     }
     // A way from the entry stop tells only when the entry stop itself stands where a carry can start.
-    if (&stop != entry && structure->reach(entryPoint) == Connectivity::Reach::Reached &&
+    if (!isEntry && structure->reach(entryPoint) == Connectivity::Reach::Reached &&
         !findPath(*environment, entryPoint, point))
         return ViewpointReach::NoWayFromEntry;
     return ViewpointReach::Reached;
+}
+
+} // namespace
+
+ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop)
+{
+    return reachOf(exhibition, stop.getViewpoint().getPose().position, &stop == exhibition.getEntryStop());
+}
+
+ViewpointReach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point)
+{
+    return reachOf(exhibition, point, false);
 }
 
 } // namespace qem

@@ -3,6 +3,8 @@
 // Whether a visitor can be carried to a stop's viewpoint: the editor tells the author when a viewpoint that
 // was set or computed lies where no carry reaches, so that the visit would take its visitors there at once.
 
+#include <OgreVector.h>
+
 class Exhibition;
 class Stop;
 
@@ -23,5 +25,8 @@ enum class ViewpointReach
 /// walkable way from the entry stop's viewpoint (qem::findPath). The environment's structure is taken as
 /// it stands (a save brings it up to date), or made when there is none yet.
 ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop);
+/// The same for a viewpoint at `point` of a stop other than the entry stop (one the author is about to take,
+/// a computed camera say).
+ViewpointReach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point);
 
 } // namespace qem

@@ -10,6 +10,7 @@
 #include "EditorTest.h"
 #include "Env.h"
 #include "Exhibition.h"
+#include "ViewpointReach.h"
 #include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "ImageBitmap.h"
@@ -833,10 +834,17 @@ TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
     Ogre::Camera* engineCamera = qem::runtime().engineCamera;
     const std::vector<unsigned char> pictureBefore = pixelsOf(frame->m_bitmapViewpoint->GetBitmap());
 
+    // Where the search puts the camera varies from run to run; where no carry reaches it, taking it brings
+    // the word on that (SetWhereNoCarryReachesSaysSoInWords), which is answered here.
+    const auto answerTheWordOnReach = [&] {
+        const Ogre::Vector3 at = qem::viewFrom(engineCamera).pose.position;
+        if (qem::viewpointReach(*frame->exhibition, at) != qem::ViewpointReach::Reached)
+            dialogs->answer(DialogAnswer::ok().titled("Stop"));
+    };
     script({DialogAnswer::act({DialogStep::press(">>>"), DialogStep::press("Compute Viewpoint"),
                                DialogStep::press("Close")})
                 .titled("Compute Stop Viewpoint"),
-            DialogAnswer::yes().titled("Stop")});
+            DialogAnswer::yes().titled("Stop").then(answerTheWordOnReach)});
     click(frame->m_buttonCompute);
     EXPECT_EQ(dialogs->remaining(), 0u);
     const qem::ViewPose computed = qem::viewFrom(engineCamera);
