@@ -59,11 +59,9 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     m_toolBar->EnableTool(ID_GO_BACK, false);
     m_toolBar->EnableTool(ID_GO_FORWARD, false);
     m_toolBar->Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(browser->getWebView()->CanGoBack()); },
-        ID_GO_BACK);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(browser->canGoBack()); }, ID_GO_BACK);
     m_toolBar->Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& event) { event.Enable(browser->getWebView()->CanGoForward()); },
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(browser->canGoForward()); },
         ID_GO_FORWARD);
 
     m_sizerRight->Add(renderView, 1, wxEXPAND, 0);

@@ -32,6 +32,7 @@
 #include "StopsPage.h"
 #include "ToolkitImage.h"
 #include "Tours.h"
+#include "ViewpointReach.h"
 #include "WxQEMCMS.h"
 
 #include <OgreSceneNode.h>
@@ -460,9 +461,46 @@ void StopsController::onSet(wxCommandEvent&)
 void StopsController::takeViewpoint(Stop& stop, const qem::Pose& pose)
 {
     wxBusyCursor busy;
-    VolumesHidden hidden(exhibition()->getEnvironment());
-    mView.renderFrame();
-    exhibition()->setViewpoint(stop, pose);
+    {
+        VolumesHidden hidden(exhibition()->getEnvironment());
+        mView.renderFrame();
+        exhibition()->setViewpoint(stop, pose);
+    }
+    tellReach(stop);
+}
+
+void StopsController::tellReach(const Stop& stop)
+{
+    wxString why;
+    const wxString name = qem::toWx(stop.getName());
+    switch (qem::viewpointReach(*exhibition(), stop)) {
+    case qem::ViewpointReach::Reached:
+        return;
+    case qem::ViewpointReach::InsideSomething:
+        why =
+            wxString::Format(_("The viewpoint of the stop '%s' lies inside something of the scene, or closer "
+                               "to it than a visitor's width."),
+                             name);
+        break;
+    case qem::ViewpointReach::OutsideCells:
+        why = wxString::Format(
+            _("The viewpoint of the stop '%s' lies outside every room a visitor walks in."), name);
+        break;
+    case qem::ViewpointReach::CutOff:
+        why = wxString::Format(_("The viewpoint of the stop '%s' lies behind a wall, where a visitor cannot "
+                                 "walk."),
+                               name);
+        break;
+    case qem::ViewpointReach::NoWayFromEntry:
+        why = wxString::Format(
+            _("No way a visitor can walk leads from the entry stop to the viewpoint of the stop '%s'."),
+            name);
+        break;
+    }
+    wxMessageBox(why + "\n" +
+                     _("A visitor cannot be carried there and is taken there at once. To keep the visitor's "
+                       "walk, set the viewpoint where a visitor can stand."),
+                 _("Stop"), wxOK | wxICON_WARNING, &mForm);
 }
 
 void StopsController::showViewpoint(const Stop& stop)

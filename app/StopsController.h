@@ -84,8 +84,12 @@ private:
     /// Shows the stop's thumbnail in the page's picture.
     void showThumbnail(const Stop& stop);
     /// Gives the stop its viewpoint (Set, or a computed camera the author accepted): the pose with a new
-    /// thumbnail; the entry stop's also marks an automatic structure out of date.
+    /// thumbnail; the entry stop's also marks an automatic structure out of date. Where no carry reaches the
+    /// viewpoint, the author is told (tellReach).
     void takeViewpoint(Stop& stop, const qem::Pose& pose);
+    /// Tells the author, in a message box, when the stop's viewpoint lies where no carry reaches it
+    /// (qem::viewpointReach), and why; nothing when one does.
+    void tellReach(const Stop& stop);
     /// Shows the stop's viewpoint taken anew on the page and in the tour graph.
     void showViewpoint(const Stop& stop);
     /// Makes `stop` (or none) the highlighted stop: the box of the marker highlighted before goes, the new

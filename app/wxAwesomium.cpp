@@ -28,8 +28,24 @@ void wxAwesomium::loadURL(const std::string& address)
 
 void wxAwesomium::goToHistoryOffset(int offset)
 {
-    if (offset < 0 && mWebView->CanGoBack())
+    if (offset < 0 && canGoBack())
         mWebView->GoBack();
-    else if (offset > 0 && mWebView->CanGoForward())
+    else if (offset > 0 && canGoForward())
         mWebView->GoForward();
+}
+
+bool wxAwesomium::canGoBack() const
+{
+    if (!mWebView->CanGoBack())
+        return false;
+    // Only the empty page it started with lies behind the first address loaded.
+    for (const wxSharedPtr<wxWebViewHistoryItem>& item : mWebView->GetBackwardHistory())
+        if (item->GetUrl() != wxWebViewDefaultURLStr)
+            return true;
+    return false;
+}
+
+bool wxAwesomium::canGoForward() const
+{
+    return mWebView->CanGoForward();
 }

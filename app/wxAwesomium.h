@@ -19,8 +19,13 @@ public:
     /// Loads `address` (UTF-8) as addressToLoad completes it.
     void loadURL(const std::string& address);
     /// One step back (a negative offset) or forward (a positive one) in the web view's history; nothing when
-    /// there is no page that way, or for 0.
+    /// there is no page that way (canGoBack, canGoForward), or for 0.
     void goToHistoryOffset(int offset);
+    /// Whether a step back leads to a page: the empty page the web view starts with is none, so that the
+    /// first address loaded has nothing behind it.
+    bool canGoBack() const;
+    /// Whether a step forward leads to a page.
+    bool canGoForward() const;
 
     /// What loadURL loads for an address typed or linked: "http://" in front when it names no scheme of its
     /// own (qem::completeAddress); the empty address gives "http://".

@@ -1,5 +1,7 @@
 #include "Cell.h"
 
+#include "AvatarBody.h"
+
 #include "NameCheck.h"
 #include "NodeWriters.h"
 #include "NumberText.h"
@@ -98,7 +100,18 @@ Cell::Cell(std::string name, float accuracy, const Ogre::Vector3& minimum, const
         if (!mGrid->computeFromCollisions())
             qem::logStructure("The occupancy image \"" + mOccupancyImagePath + "\" could not be written.");
     }
-    mPlanner = std::make_unique<GridPlanner>(*mGrid);
+    // Routes keep the avatar's radius clear of what they pass, not only of the squares it stands on. Where
+    // the grid cannot tell (what blocks a square may stand anywhere in it), the scene is asked.
+    // The planned way keeps the whole radius, where the check of a carry allows the body's skin.
+    const qem::BodySize body{avatar.y, avatar.x + qem::kBodySkin, avatar.z};
+    PlannerClearance clearance;
+    clearance.radius = avatar.x;
+    clearance.height = mBox->getMinimum().y + avatar.y;
+    clearance.standsClear = [body](const Ogre::Vector3& eye) { return !qem::carriedBodyTouches(eye, body); };
+    clearance.passesClear = [body](const Ogre::Vector3& from, const Ogre::Vector3& to) {
+        return qem::bodyPasses(qem::Body::Carried, from, to, body);
+    };
+    mPlanner = std::make_unique<GridPlanner>(*mGrid, std::move(clearance));
     if (environmentNode)
         makeVolume(environmentNode, avatar.z);
     // The top view shows the scene the volume is made in.

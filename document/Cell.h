@@ -84,7 +84,9 @@ public:
     /// The planner's source (see GridPlanner::setSource).
     void setSource(const Ogre::Vector3& point);
     /// The planner's path from `point` to its source, with the points between at the floor (the box's
-    /// minimum y) plus `heightOffset`; none when there is none.
+    /// minimum y) plus `heightOffset`; none when there is none. The planner walks the squares that keep the
+    /// avatar's radius clear of every blocked square (GridPlanner), and so do the straight stretches between
+    /// them.
     std::unique_ptr<Polyline> pathTo(const Ogre::Vector3& point, float heightOffset);
 
     /// Computes the grid again from the collision-query service's world (which rewrites the occupancy
@@ -96,6 +98,7 @@ public:
 
     const OccupancyGrid& getGrid() const { return *mGrid; }
     const GridPlanner& getPlanner() const { return *mPlanner; }
+    GridPlanner& getPlanner() { return *mPlanner; }
     const Ogre::Image& getTopView() const { return mTopView; }
     Ogre::SceneNode* getVolumeNode() const { return mVolumeNode; }
     const std::string& getTopViewPath() const { return mTopViewPath; }

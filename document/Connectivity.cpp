@@ -112,7 +112,6 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
     setUpRoutes(std::uint32_t(usable.size()));
     for (const Ends& ends : usable)
         addConnection(ends.fromCell, ends.from, ends.toCell, ends.to);
-    computeConnectionLegs();
 }
 
 Connectivity::Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode, float entryHeight,
@@ -268,8 +267,18 @@ void Connectivity::rebuild()
 {
     for (const auto& cell : mCells)
         cell->update();
-    computeConnectionLegs();
+    mRoutesPrepared = false;
     mStartCell = -1;
+    mGoalCell = -1;
+}
+
+void Connectivity::prepareRoutes()
+{
+    if (mRoutesPrepared)
+        return;
+    mRoutesPrepared = true;
+    computeConnectionLegs();
+    // The legs to and from the last goal were planned on what the cells walked before.
     mGoalCell = -1;
 }
 
@@ -325,6 +334,7 @@ void Connectivity::computeConnectionLegs()
 
 void Connectivity::setGoal(const Ogre::Vector3& goal)
 {
+    prepareRoutes();
     if (goal == mGoalPoint && mGoalCell != -1)
         return;
     mGoalPoint = goal;
@@ -339,13 +349,7 @@ void Connectivity::setGoal(const Ogre::Vector3& goal)
 
 std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
 {
-    if (std::unique_ptr<Polyline> route = searchRoute(start))
-        return route;
-    return std::make_unique<Polyline>(start, mGoalPoint);
-}
-
-std::unique_ptr<Polyline> Connectivity::searchRoute(const Ogre::Vector3& start)
-{
+    prepareRoutes();
     mStartCell = cellContaining(start);
     if (mStartCell == -1 || mGoalCell == -1)
         return nullptr;
@@ -376,20 +380,26 @@ std::unique_ptr<Polyline> Connectivity::searchRoute(const Ogre::Vector3& start)
 
 std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal)
 {
+    const qem::BodySize body = bodySize();
     setGoal(goal);
-    if (std::unique_ptr<Polyline> route = searchRoute(start))
-        return route;
+    if (std::unique_ptr<Polyline> route = findRoute(start)) {
+        if (qem::carriedAlong(route->getPoints(), body))
+            return route;
+    }
     // From and to the nearest walkable points that a route joins, nearest first. A point a route cannot
-    // start or end at exactly (a free square that reaches nowhere, or the very end of a connection) still
-    // has the nearest squares of its own region to offer.
+    // start or end at exactly (off the walkable squares, a free square that reaches nowhere, or the very end
+    // of a connection) still has the nearest squares of its own region to offer; a step to or from one that
+    // the body cannot pass (through a wall, into a column) rules it out.
     const std::vector<Ogre::Vector3> starts = walkablePointsNear(start, goal);
     const std::vector<Ogre::Vector3> goals = walkablePointsNear(goal, start);
     for (const Ogre::Vector3& near : goals) {
+        if (near != goal && !qem::bodyPasses(qem::Body::Carried, near, goal, body))
+            continue;
         setGoal(near);
         for (const Ogre::Vector3& from : starts) {
             if (from == start && near == goal)
                 continue; // tried first
-            std::unique_ptr<Polyline> route = searchRoute(from);
+            std::unique_ptr<Polyline> route = findRoute(from);
             if (!route)
                 continue;
             std::vector<Ogre::Vector3> points;
@@ -398,15 +408,52 @@ std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start
             points.insert(points.end(), route->getPoints().begin(), route->getPoints().end());
             if (near != goal)
                 points.push_back(goal);
-            return std::make_unique<Polyline>(std::move(points));
+            if (qem::carriedAlong(points, body))
+                return std::make_unique<Polyline>(std::move(points));
         }
     }
-    qem::logStructure("No walkable way leads from " + describe(start) + " to " + describe(goal) + ".");
     return nullptr;
 }
 
+Connectivity::Reach Connectivity::reach(const Ogre::Vector3& point)
+{
+    prepareRoutes();
+    const qem::BodySize body = bodySize();
+    if (qem::carriedBodyTouches(point, body))
+        return Reach::InsideSomething;
+    for (const Ogre::Vector3& near : walkablePointsNear(point, point))
+        if (qem::bodyPasses(qem::Body::Carried, near, point, body))
+            return Reach::Reached;
+    return cellContaining(point) == -1 ? Reach::OutsideCells : Reach::CutOff;
+}
+
+std::string Connectivity::whyNoWay(const Ogre::Vector3& start, const Ogre::Vector3& goal)
+{
+    switch (reach(goal)) {
+    case Reach::InsideSomething:
+        return "the point " + describe(goal) +
+               " lies inside something, or closer to it than the avatar's radius.";
+    case Reach::OutsideCells:
+        return "the point " + describe(goal) +
+               " lies in no cell, and no walkable square has a clear way to it.";
+    case Reach::CutOff:
+        return "the point " + describe(goal) +
+               " has no walkable square of its cell with a clear way to it (it lies behind a wall).";
+    case Reach::Reached:
+        break;
+    }
+    const std::vector<Ogre::Vector3> starts = walkablePointsNear(start, goal);
+    const qem::BodySize body = bodySize();
+    const bool startLeaves = std::any_of(starts.begin(), starts.end(), [&](const Ogre::Vector3& near) {
+        return qem::carriedAlong({start, near}, body);
+    });
+    if (!startLeaves)
+        return "no walkable square has a clear way from " + describe(start) + ".";
+    return "no walkable route joins the squares near " + describe(start) + " and " + describe(goal) + ".";
+}
+
 std::vector<Ogre::Vector3> Connectivity::walkablePointsNear(const Ogre::Vector3& point,
-                                                            const Ogre::Vector3& towards) const
+                                                            const Ogre::Vector3& towards)
 {
     // A few of each: each costs a search of the route's cells when the one before leads nowhere.
     constexpr std::size_t kPerRegion = 2, kPoints = 4;
@@ -424,12 +471,21 @@ std::vector<Ogre::Vector3> Connectivity::walkablePointsNear(const Ogre::Vector3&
     for (std::size_t i = 0; i < mCells.size(); ++i) {
         if (own != -1 && std::int32_t(i) != own)
             continue;
-        const Cell& cell = *mCells[i];
+        Cell& cell = *mCells[i];
         const OccupancyGrid& grid = cell.getGrid();
+        GridPlanner& planner = cell.getPlanner();
         const float eye = cell.getMinimum().y + mAvatar.y;
-        if (std::int32_t(i) == own && grid.isFree(grid.columnOf(point.x), grid.rowOf(point.z)))
+        if (std::int32_t(i) == own && planner.isWalkable(grid.columnOf(point.x), grid.rowOf(point.z)))
             candidates.push_back({point, 0.0f, flat(point, towards)});
-        for (const OccupancyGrid::Square& square : grid.nearestFreeSquares(point.x, point.z, kPerRegion)) {
+        // A grid reaches past its cell's box by part of a square; a route starts and ends in the box.
+        std::vector<std::uint8_t> walkable = planner.walkableSquares();
+        for (std::size_t square = 0; square < walkable.size(); ++square)
+            if (walkable[square] &&
+                !cell.contains(grid.cellCentre(std::int32_t(square % grid.getWidth()), eye,
+                                               std::int32_t(square / grid.getWidth()))))
+                walkable[square] = 0;
+        for (const OccupancyGrid::Square& square :
+             grid.nearestSquares(point.x, point.z, kPerRegion, walkable)) {
             const Ogre::Vector3 centre = grid.cellCentre(square.x, eye, square.z);
             candidates.push_back({centre, flat(centre, point), flat(centre, towards)});
         }
@@ -445,15 +501,6 @@ std::vector<Ogre::Vector3> Connectivity::walkablePointsNear(const Ogre::Vector3&
             points.push_back(candidate.at);
     }
     return points;
-}
-
-bool Connectivity::isClearWay(const Ogre::Vector3& a, const Ogre::Vector3& b) const
-{
-    const std::int32_t cell = cellContaining(a);
-    if (cell == -1 || cellContaining(b) != cell)
-        return false;
-    const OccupancyGrid& grid = mCells[std::size_t(cell)]->getGrid();
-    return grid.lineOfSight(grid.columnOf(a.x), grid.rowOf(a.z), grid.columnOf(b.x), grid.rowOf(b.z));
 }
 
 // ---- the author's structure file --------------------------------------------------------------------------

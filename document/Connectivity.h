@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AvatarBody.h"
 #include "Cell.h"
 
 #include "structure/DijkstraSearch.h"
@@ -95,9 +96,15 @@ public:
     /// Shows or hides every cell's volume.
     void showVolumes(bool shown);
 
-    /// Computes every cell's grid again from the collision-query service's world, then the legs between
-    /// connection ends, and forgets the start and goal cells so that the next route computes their legs anew.
+    /// Computes every cell's grid again from the collision-query service's world, and forgets the legs
+    /// between connection ends and the start and goal cells, so that the next route computes them anew.
     void rebuild();
+
+    /// Works out what routes are planned on: the cells' walkable squares, for which the planners ask the
+    /// collision-query service's world about the squares near what blocks them, and the legs between
+    /// connection ends. The first route asked for after the structure was made or rebuilt does it, so that
+    /// the scene stands whole (the items in it) when it is asked; nothing when it is done already.
+    void prepareRoutes();
 
     /// Sets the leg between nodes a and b: the polyline walks from a to b (its reverse from b to a), weighing
     /// trunc(length x factor x 100). No polyline removes the leg (weight 0; the old paths stay unused).
@@ -105,20 +112,38 @@ public:
     /// Makes `goal` the goal of the next routes and computes its legs; nothing when it is the goal already.
     void setGoal(const Ogre::Vector3& goal);
     /// The walking route from `start` to the goal: the legs along the shortest route joined one after another
-    /// (so each joint point appears twice), or the straight segment when the start or the goal lies in no
-    /// cell or no route joins them. The caller owns it.
+    /// (so each joint point appears twice). None when the start or the goal lies in no cell or on a square
+    /// the planners do not walk, or no route joins them: a visitor is never led through what stands between.
+    /// The caller owns it.
     std::unique_ptr<Polyline> findRoute(const Ogre::Vector3& start);
 
-    /// The way a visitor is led or carried from `start` to `goal`, which never passes through what stands in
-    /// the way: the route findRoute finds where there is one. Where the start or the goal lies on a blocked
-    /// square or in no cell, or no route joins them, the route between the walkable points nearest to them
-    /// that one joins (the start's taken, among equally near ones, nearest the goal), with the short steps
-    /// from the start and to the goal. None, said in the renderer's log, when no walkable route joins the two
-    /// at all. The caller owns it.
+    /// The way a visitor is led or carried from `start` to `goal`, which never enters what stands in the
+    /// way: a route (findRoute's where it finds one) whose every leg the avatar's body passes in the
+    /// collision-query service's world (qem::carriedAlong). Where the start or the goal lies off the squares
+    /// the planners walk, in no cell, or no route joins them exactly, the route between the walkable points
+    /// nearest to them that one joins (the start's taken, among equally near ones, nearest the goal), with
+    /// the short steps from the start and to the goal, which the body passes too. None when no such way
+    /// exists (whyNoWay says why). The caller owns it.
     std::unique_ptr<Polyline> walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal);
-    /// True when a visitor walks straight from `a` to `b` over free squares: both lie in one cell and every
-    /// square on the line between theirs is free.
-    bool isClearWay(const Ogre::Vector3& a, const Ogre::Vector3& b) const;
+
+    /// What keeps a carried visitor from reaching a point.
+    enum class Reach
+    {
+        Reached,         ///< the body passes a short straight step to it from a walkable square near it
+        InsideSomething, ///< the body standing there overlaps something (inside it, or closer than the
+                         ///< radius)
+        OutsideCells,    ///< it lies in no cell, and no walkable square near it has a clear step to it
+        CutOff,          ///< no walkable square of its cell has a clear step to it (behind a wall, say)
+    };
+    /// Whether a carried visitor can reach `point` from the walkable squares near it (those walkableRoute
+    /// tries), and if not, why.
+    Reach reach(const Ogre::Vector3& point);
+    /// Why walkableRoute finds no way from `start` to `goal`, in a sentence for the log: what keeps the
+    /// goal or the start from the walkable squares (reach), or that no route joins the squares near them.
+    std::string whyNoWay(const Ogre::Vector3& start, const Ogre::Vector3& goal);
+
+    /// The avatar's size, as the body tests take it.
+    qem::BodySize bodySize() const { return {mAvatar.y, mAvatar.x, mAvatar.z}; }
 
     /// Deletes "Environment.png" and every cell's images from the environment folder.
     void deleteImageFiles() const;
@@ -139,7 +164,8 @@ public:
     const std::vector<std::string>& getLeftOut() const { return mLeftOut; }
     std::int32_t getStartCell() const { return mStartCell; }
     std::int32_t getGoalCell() const { return mGoalCell; }
-    /// The leg from node a to node b, or none; its weight (0 when there is no leg).
+    /// The leg from node a to node b, or none; its weight (0 when there is no leg). The legs between
+    /// connection ends are there once routes are prepared (prepareRoutes).
     const Polyline* getPath(std::int32_t a, std::int32_t b) const;
     std::int32_t getWeight(std::int32_t a, std::int32_t b) const;
 
@@ -164,14 +190,11 @@ private:
     /// `bothEnds`) the second.
     void legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint32_t firstConnection, bool bothEnds);
     void clearLegsOf(std::int32_t node);
-    /// findRoute's route, or none where it would give the straight segment.
-    std::unique_ptr<Polyline> searchRoute(const Ogre::Vector3& start);
     /// Walkable points near `point` that a route may start or end at, nearest first (equally near ones
-    /// nearest `towards`): `point` itself on a free square of a cell, then the centres, at a visitor's eye
-    /// height, of the nearest free squares of each region of free squares in its cell (in every cell when it
-    /// lies in none).
-    std::vector<Ogre::Vector3> walkablePointsNear(const Ogre::Vector3& point,
-                                                  const Ogre::Vector3& towards) const;
+    /// nearest `towards`): `point` itself on a walkable square of a cell, then the centres, at a visitor's
+    /// eye height, of the nearest walkable squares of each region of walkable squares in its cell (in every
+    /// cell when it lies in none).
+    std::vector<Ogre::Vector3> walkablePointsNear(const Ogre::Vector3& point, const Ogre::Vector3& towards);
 
     std::vector<std::unique_ptr<Cell>> mCells;
     std::unique_ptr<PolylineGrid> mPaths;
@@ -185,6 +208,7 @@ private:
     Ogre::Vector3 mAvatar = Ogre::Vector3::ZERO;
     Ogre::Vector3 mGoalPoint = Ogre::Vector3::ZERO;
     std::int32_t mGoalCell = -1;
+    bool mRoutesPrepared = false;
     std::string mMapImagePath;
     std::vector<std::string> mLeftOut;
     std::vector<Kept> mKeptCells, mKeptConnections;

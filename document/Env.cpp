@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "ModelFiles.h"
+#include "Walking.h"
 
 #include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
@@ -113,9 +114,25 @@ namespace qem {
 std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to)
 {
     Connectivity* structure = environment.getStructure();
-    if (!structure || (from.squaredDistance(to) < 4 && structure->isClearWay(from, to)))
+    const BodySize body = structure ? structure->bodySize() : bodyOfVisitor();
+    if ((!structure || from.squaredDistance(to) < 4) && carriedAlong({from, to}, body))
         return std::make_unique<Polyline>(from, to);
+    if (!structure)
+        return nullptr;
     return structure->walkableRoute(from, to);
+}
+
+std::string whyNoPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to)
+{
+    if (Connectivity* structure = environment.getStructure())
+        return structure->whyNoWay(from, to);
+    return "without a walkable structure, only a straight way is tried, and something stands in it.";
+}
+
+BodySize bodyOfVisitor()
+{
+    const AvatarSize size = avatarSize();
+    return {size.height, size.radius, size.step};
 }
 
 } // namespace qem

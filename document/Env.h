@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AvatarBody.h"
 #include "Element.h"
 
 #include <memory>
@@ -74,10 +75,16 @@ private:
 
 namespace qem {
 
-/// The path the visit shows and follows from `from` to `to`: the straight segment when the environment has
-/// no structure, or when they are closer than 2 m and nothing stands between them; otherwise the structure's
-/// walkable route (Connectivity::walkableRoute), which never passes through what stands in the way. None
-/// when no walkable way joins them. The caller owns it.
+/// The path the visit shows and follows from `from` to `to`, which never enters what stands in the way: the
+/// straight segment when they are closer than 2 m, or the environment has no structure, and the avatar's
+/// body passes it (qem::carriedAlong); otherwise the structure's walkable route
+/// (Connectivity::walkableRoute). None when no such way joins them (whyNoPath says why). The caller owns it.
 std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
+/// Why findPath finds no way from `from` to `to`, in a sentence for the log.
+std::string whyNoPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
+
+/// The visitor's size as the navigation settings give it (qem::avatarSize), for the body tests of an
+/// environment without a structure.
+BodySize bodyOfVisitor();
 
 } // namespace qem

@@ -36,10 +36,7 @@ ScreenArea areaOf(Ogre::OverlayElement& element, float windowWidth, float window
     return area;
 }
 
-namespace {
-
-/// The guidance text and the description panel's frame, those shown.
-std::vector<ScreenArea> textAreas(float windowWidth, float windowHeight)
+std::vector<ScreenArea> shownTextAreas(float windowWidth, float windowHeight)
 {
     const RuntimeState& state = runtime();
     std::vector<ScreenArea> areas;
@@ -51,6 +48,8 @@ std::vector<ScreenArea> textAreas(float windowWidth, float windowHeight)
         areas.push_back(areaOf(*state.description.frame, windowWidth, windowHeight));
     return areas;
 }
+
+namespace {
 
 ScreenArea insetOn(const InsetArea& inset, float windowWidth, float windowHeight)
 {
@@ -76,7 +75,7 @@ std::vector<ScreenArea> shownInsetArea(float windowWidth, float windowHeight)
 
 std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight)
 {
-    std::vector<ScreenArea> areas = textAreas(windowWidth, windowHeight);
+    std::vector<ScreenArea> areas = shownTextAreas(windowWidth, windowHeight);
     for (const ScreenArea& inset : shownInsetArea(windowWidth, windowHeight))
         areas.push_back(inset);
     return areas;
@@ -96,11 +95,13 @@ InsetArea freeInsetArea(float windowWidth, float windowHeight, const std::vector
     return kDefaultInset;
 }
 
-void layOutInset(float windowWidth, float windowHeight)
+void layOutInset(float windowWidth, float windowHeight, const std::vector<ScreenArea>& alsoTaken)
 {
     if (!hasInset(runtime().view.viewMode) || windowWidth <= 0.0f || windowHeight <= 0.0f)
         return;
-    const InsetArea place = freeInsetArea(windowWidth, windowHeight, textAreas(windowWidth, windowHeight));
+    std::vector<ScreenArea> taken = shownTextAreas(windowWidth, windowHeight);
+    taken.insert(taken.end(), alsoTaken.begin(), alsoTaken.end());
+    const InsetArea place = freeInsetArea(windowWidth, windowHeight, taken);
     if (!(place == runtime().view.inset))
         setInsetArea(place);
 }

@@ -42,8 +42,12 @@ std::vector<ScreenArea> shownViewAreas(float windowWidth, float windowHeight);
 InsetArea freeInsetArea(float windowWidth, float windowHeight, const std::vector<ScreenArea>& taken);
 
 /// Every frame of a 3-D view, after the description panel's update: while the view mode shows the inset,
-/// moves it where the guidance text and the description panel leave it room (freeInsetArea).
-void layOutInset(float windowWidth, float windowHeight);
+/// moves it where the guidance text, the description panel and `alsoTaken` (the player's statistics) leave
+/// it room (freeInsetArea).
+void layOutInset(float windowWidth, float windowHeight, const std::vector<ScreenArea>& alsoTaken = {});
+
+/// The guidance text and the description panel's frame, those shown.
+std::vector<ScreenArea> shownTextAreas(float windowWidth, float windowHeight);
 
 /// A status text in lines of at most `columns` characters, for a panel of fixed width: broken after a space
 /// or a "/" where a line has one, else where the line is full; the text's own line ends are kept.

@@ -168,6 +168,7 @@ void RenderOgre::run(const std::string& file)
 RenderOgre::~RenderOgre()
 {
     qem::setErrorReporter({});
+    qem::runtime().visit.notice = {};
     mVisitLog.reset();
     if (Ogre::RenderWindow* window = getRenderWindow()) {
         OgreBites::WindowEventUtilities::removeWindowEventListener(window, this);
@@ -261,7 +262,18 @@ void RenderOgre::openVisitLog()
                                                     mDocument->getFilePath());
     } catch (const std::runtime_error& e) {
         qem::reportError(kProduct, e.what());
+        return;
     }
+    // What the visit does that the samples would not explain goes into the log too.
+    qem::runtime().visit.notice = [this](const std::string& text) {
+        if (!mVisitLog)
+            return;
+        try {
+            mVisitLog->note(qem::epochMilliseconds(now()), text);
+        } catch (const std::runtime_error& e) {
+            Ogre::LogManager::getSingleton().logError(e.what());
+        }
+    };
 }
 
 void RenderOgre::startDocument()
@@ -374,7 +386,10 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
     updateWalking(ms);
     updateVisit(ms);
     updateDescriptionDisplay();
-    qem::layOutInset(float(window->getWidth()), float(window->getHeight()));
+    if (mStatisticsOn)
+        placeStatistics();
+    else
+        qem::layOutInset(float(window->getWidth()), float(window->getHeight()));
     updateCameraAnimation(ms);
     updateFallingAnimation(ms);
 
@@ -385,10 +400,8 @@ bool RenderOgre::frameStarted(const Ogre::FrameEvent& event)
 
 bool RenderOgre::frameEnded(const Ogre::FrameEvent&)
 {
-    if (mStatisticsOn) {
-        placeStatistics();
+    if (mStatisticsOn)
         updateStats();
-    }
     return true;
 }
 
@@ -405,10 +418,17 @@ void RenderOgre::placeStatistics()
     panel->setHeight(mStatisticsHeight + extraLines * kStatusLineHeight);
     if (overlays.hasOverlayElement(kStatusText))
         overlays.getOverlayElement(kStatusText)->setHeight((1.0f + extraLines) * kStatusLineHeight);
-    // On a small window they may have to cover the guidance or the page, never the map.
-    const qem::ScreenArea corner =
-        qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin,
-                        qem::shownViewAreas(width, height), qem::shownInsetArea(width, height));
+    // The statistics take a corner the guidance and the page leave, then the inset a place all of them
+    // leave. On a window too small for that the statistics may have to cover the guidance or the page, never
+    // the map.
+    const std::vector<qem::ScreenArea> text = qem::shownTextAreas(width, height);
+    qem::ScreenArea corner =
+        qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin, text);
+    qem::layOutInset(width, height, {corner});
+    const std::vector<qem::ScreenArea> inset = qem::shownInsetArea(width, height);
+    if (!inset.empty() && qem::overlaps(corner, inset.front()))
+        corner = qem::freeCorner(panel->getWidth(), panel->getHeight(), width, height, kStatisticsMargin,
+                                 qem::shownViewAreas(width, height), inset);
     panel->setPosition(corner.x, corner.y);
 }
 

@@ -99,8 +99,10 @@ public:
     bool processKeys(const Ogre::FrameEvent& event);
     /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
     void updateStats();
-    /// Moves the statistics to a corner of the window that the guidance text, the description panel and the
-    /// map inset leave free (qem::freeCorner), as high as their status text needs.
+    /// Moves the statistics, as high as their status text needs, and the map inset where none covers another
+    /// nor the guidance text and the description panel: the statistics to the first corner those leave free
+    /// (qem::freeCorner), the inset to a place they all leave (qem::layOutInset). On a window too small for
+    /// that, the statistics still leave the inset whole.
     void placeStatistics();
     /// The status text as the statistics show it: the debug text in lines that fit their panel.
     std::string statusText() const;

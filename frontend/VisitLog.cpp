@@ -89,6 +89,16 @@ void VisitLog::sample(std::int64_t milliseconds, const Ogre::Vector3& position,
     write();
 }
 
+void VisitLog::note(std::int64_t milliseconds, const std::string& text)
+{
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    mText += "//NOTE\t" + std::to_string(milliseconds) + "\t" + line + "\r\n";
+    write();
+}
+
 void VisitLog::write()
 {
     writeFileAtomically(mPath, mText);

@@ -7,7 +7,9 @@
 //     //ENTITY<tab>TIMESTAMP<tab>X<tab>Y<tab>Z<tab>PITCH<tab>YAW<tab>ROLL
 //     Entity<tab><milliseconds since 1970><tab><x><tab><y><tab><z><tab><pitch><tab><yaw><tab><roll>
 // Positions are the avatar's, the angles (radians) the view's pitch, yaw and roll; each number has two
-// significant digits.
+// significant digits. Between the samples, a line that begins "//" like the header's tells what the visit did
+// that the samples alone would not explain (a stop entered at once where no carry reaches it):
+//     //NOTE<tab><milliseconds since 1970><tab><a sentence>
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -69,6 +71,9 @@ public:
     /// Throws std::runtime_error naming the file when it cannot be written.
     void sample(std::int64_t milliseconds, const Ogre::Vector3& position,
                 const Ogre::Quaternion& orientation);
+    /// Appends a note line (its tabs and line ends made blanks) and writes the whole log again, as sample
+    /// does.
+    void note(std::int64_t milliseconds, const std::string& text);
 
     const std::string& path() const { return mPath; }
 

@@ -223,6 +223,7 @@ enum class SettingKind
     YesNo,
     WholeNumber,
     Number,
+    Language,
 };
 
 struct SettingOfTheProgram
@@ -231,12 +232,13 @@ struct SettingOfTheProgram
     SettingKind kind;
 };
 
-/// Every setting the program reads, with what its readers take ("language" and "lastFolder" take any text).
+/// Every setting the program reads, with what its readers take ("lastFolder" takes any text; "language" any
+/// text too, English for all but "italiano", but only its two values are the program's).
 constexpr SettingOfTheProgram kSettings[] = {
     {"browser", SettingKind::YesNo},      {"width", SettingKind::WholeNumber},
     {"height", SettingKind::WholeNumber}, {"expertMode", SettingKind::YesNo},
     {"FSAA", SettingKind::WholeNumber},   {"log", SettingKind::YesNo},
-    {"sampleRate", SettingKind::Number},
+    {"sampleRate", SettingKind::Number},  {"language", SettingKind::Language},
 };
 
 bool readable(SettingKind kind, const wxString& value)
@@ -250,6 +252,8 @@ bool readable(SettingKind kind, const wxString& value)
         return wxString(value).Trim().ToLong(&number);
     case SettingKind::Number:
         return readReal(value).has_value();
+    case SettingKind::Language:
+        return value == "english" || value == "italiano";
     }
     return false;
 }
@@ -266,6 +270,9 @@ wxString unreadableMessage(SettingKind kind)
     case SettingKind::Number:
         return _("The setting %s=%s cannot be read: it takes a number, such as 1.5. QEM uses its default and "
                  "leaves the file as it is.");
+    case SettingKind::Language:
+        return _("The setting %s=%s cannot be read: it takes english or italiano. QEM shows its texts in "
+                 "English and leaves the file as it is.");
     }
     return {};
 }

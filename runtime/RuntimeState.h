@@ -17,6 +17,7 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,6 +156,37 @@ struct ItemInVisit
     bool highlightedBefore = false;
 };
 
+/// Where a track of a carry is at a time (seconds from its start).
+struct TransportKey
+{
+    float time;
+    Ogre::Vector3 position;
+};
+
+/// A turn of the view while the visitor is carried: from `start` to `end` (seconds from the carry's start)
+/// the view turns from the direction `from` to the direction `to` (both of unit length), by the yaw the
+/// short way round and the pitch from the one's to the other's, easing in and out; the gaze point lies
+/// `distance` ahead of the eye in that direction.
+struct ViewTurn
+{
+    float start;
+    float end;
+    Ogre::Vector3 from;
+    Ogre::Vector3 to;
+    float distance;
+};
+
+/// The key frames of a carry: the gaze point's and the avatar's positions, each track in time order; the
+/// turns of the view, in time order, during which the gaze point follows the turn rather than its keys; and
+/// the carry's length in seconds.
+struct TransportKeys
+{
+    std::vector<TransportKey> gaze;
+    std::vector<TransportKey> avatar;
+    std::vector<ViewTurn> turns;
+    float length = 0.0f;
+};
+
 /// A running visit.
 struct VisitState
 {
@@ -162,6 +194,7 @@ struct VisitState
     bool active = false;
     float visitTime = 0.0f;                        ///< seconds since a stop was entered or left
     Ogre::Animation* transportAnimation = nullptr; ///< "tourAnimation" while the visitor is carried
+    TransportKeys transport;                       ///< the keys and turns of that carry
     StopInstance* currentStop = nullptr;
     Tour* currentTour = nullptr;
     BehaviorList* currentBehaviours = nullptr;
@@ -172,6 +205,9 @@ struct VisitState
     std::string exhibitionFolder;
     Ogre::SceneManager* sceneManager = nullptr;
     ListenerVisit* visitListener = nullptr; ///< set by the front end
+    /// Hears what the visit did that a study of the visit should know of (a stop entered at once where no
+    /// carry could reach it), in a sentence; set by a front end that keeps a visit log, none otherwise.
+    std::function<void(const std::string&)> notice;
     /// The items the visit's actions touched, by name. A visit shows and hides items for itself: the
     /// document's hidden flags are the author's and stay as they are.
     std::map<std::string, ItemInVisit> touchedItems;

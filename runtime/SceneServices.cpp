@@ -166,6 +166,7 @@ void resetVisit()
     visit.exhibitionFolder.clear();
     visit.touchedItems.clear();
     visit.transportAnimation = nullptr;
+    visit.transport = {};
     hideTourOverlay();
     if (Ogre::SceneManager* sm = visit.sceneManager) {
         destroyAnimationIfAny(sm, qem::kTransportAnimation);
@@ -203,6 +204,7 @@ void endTransport()
     if (!visit.transportAnimation)
         return;
     visit.transportAnimation = nullptr;
+    visit.transport = {};
     if (Ogre::SceneManager* sm = visit.sceneManager) {
         destroyAnimationIfAny(sm, kTransportAnimation);
         destroyNodeIfAny(sm, "Path gaze");

@@ -7,6 +7,7 @@
 // visit engine (VisitEngine.h), on its visit state.
 
 #include "Pose.h"
+#include "RuntimeState.h"
 
 #include <OgreVector.h>
 
@@ -21,38 +22,35 @@ namespace qem {
 /// How far ahead of the visitor the gaze point lies, metres.
 constexpr float kGazeDistance = 3.0f;
 
-/// Where a track of the transport is at a time (seconds from the start).
-struct TransportKey
-{
-    float time;
-    Ogre::Vector3 position;
-};
-
-/// The key frames of a transport: the gaze point's and the avatar's positions, each track in time order, and
-/// the transport's length in seconds.
-struct TransportKeys
-{
-    std::vector<TransportKey> gaze;
-    std::vector<TransportKey> avatar;
-    float length = 0.0f;
-};
-
 /// The key frames that carry the visitor along `path` from the pose `start` to the pose `end` (a stop's
-/// viewpoint) at `speed` metres per second, 1.75 / speed seconds a metre:
-/// - a path of more than 2 points or longer than 6 m: the view first turns in place towards the path's second
-///   point (1.5 s plus the gaze point's travel; a turn wider than 1 radian passes a middle key across the
-///   turn, horizontal when the two directions are opposite), then the gaze point goes ahead through the
-///   path's points, the avatar 3 m behind it (legs of 0.4 m or less get no keys but keep their time), and at
-///   the end the view turns the way the stop's viewpoint looks (1.5 s);
-/// - a shorter path: the avatar walks straight to the end position while the gaze turns from the start's to
-///   the end's looking direction, with a turn in place towards the end first only when the two look exactly
-///   opposite ways.
+/// viewpoint) at `speed` metres per second, 1.75 / speed seconds a metre. The view turns only in turns
+/// (ViewTurn): by the yaw the short way round and the pitch between its two ends, never looking further down
+/// or up than both, easing in and out.
+/// - a path of more than 2 points or longer than 6 m: the view first turns in place towards the point 3 m
+///   along the path (or its end; 1.5 s plus the gaze point's travel; a turn wider than 1 radian has a middle
+///   key), then the gaze point goes ahead through the path's points beyond it, the avatar 3 m of walking
+///   behind it along every leg (legs of 0.4 m or less get no gaze keys but keep their time); the visitor
+///   arrives looking the way the path's last 3 m go, and there the view turns in place the way the stop's
+///   viewpoint looks (1.5 s plus the gaze point's travel);
+/// - a shorter path: the avatar walks straight to the end position while the view turns from the start's to
+///   the end's looking direction all the way.
 /// None for a path of fewer than two points or a speed that is not positive: there is nothing to walk along.
 std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& start, const Pose& end,
                                            float speed);
 
+/// Where a carry by `keys` has the avatar and the gaze point `time` seconds after its start: the avatar on
+/// the straight line between its keys either side of the time (the route's legs pass nothing that stands in
+/// the way, where a spline would swing out past its keys); the gaze point in a turn at the turn's direction
+/// from the avatar, otherwise on the spline through its keys between turns.
+struct CarryPlace
+{
+    Ogre::Vector3 avatar;
+    Ogre::Vector3 gaze;
+};
+CarryPlace carryPlaceAt(const TransportKeys& keys, float time);
+
 /// Starts carrying the visitor by `keys` ("tourAnimation", spline interpolation: the gaze point's track and
-/// the avatar's, which updateTransport follows straight from key to key): the visit time restarts, the
+/// the avatar's, which updateTransport follows as carryPlaceAt says): the visit time restarts, the
 /// description panel hides at once, the view follows the gaze point and the guidance text hides. Arriving
 /// enters the visit's current stop.
 void startTransport(const TransportKeys& keys);
@@ -61,12 +59,14 @@ void startTransport(const TransportKeys& keys);
 
 /// Starts carrying the visitor to the stop: it becomes the current stop with no behaviours (the visit is
 /// heading for it), and unless there is no stop or no environment, the transport starts along the
-/// environment's walkable way (qem::findPath): the visit time restarts, the description panel hides at once,
-/// the view follows the gaze point and the guidance text hides. Without an environment the visit stays
-/// heading for the stop with nothing running (a transport that was running ends). Where no walkable way leads
-/// to the stop, the renderer's log says so and the stop is entered at once (enterStop), as a teleport does.
+/// environment's walkable way (qem::findPath), whose every leg the avatar's body passes: the visit time
+/// restarts, the description panel hides at once, the view follows the gaze point and the guidance text
+/// hides. Without an environment the visit stays heading for the stop with nothing running (a transport that
+/// was running ends). Where no such way leads to the stop (its viewpoint behind a wall, inside something,
+/// outside every room), the stop is entered at once (enterStop), as a teleport does, and the renderer's log
+/// and the visit's notices (VisitState::notice) say why.
 void transportToStop(StopInstance* stop);
-/// Every frame of a running transport (from updateVisit): puts the gaze point where the animation has it at
-/// the visit time and the avatar on the straight line between its keys either side of that time, or, once
-/// the time reaches the animation's length, ends the transport and enters the current stop.
+/// Every frame of a running transport (from updateVisit): puts the avatar and the gaze point where
+/// qem::carryPlaceAt has them at the visit time, or, once the time reaches the animation's length, ends the
+/// transport and enters the current stop.
 void updateTransport();

@@ -3,6 +3,7 @@
 #include "Transport.h"
 
 #include "Cameras.h"
+#include "Connectivity.h"
 #include "DescriptionPanel.h"
 #include "DrawPolyline.h"
 #include "ErrorReport.h"
@@ -169,6 +170,11 @@ void takeDocument(Exhibition& document)
 {
     qem::VisitState& visit = runtime().visit;
     visit.environment = document.getEnvironment();
+    // The way of every carry is planned on the structure's walkable squares and its legs between doors, which
+    // ask the scene where the grids cannot tell: worked out now, with the scene whole, rather than by the
+    // visit's first carry.
+    if (visit.environment && visit.environment->getStructure())
+        visit.environment->getStructure()->prepareRoutes();
     visit.items = &document.getItems();
     visit.tours = &document.getTours();
     visit.exhibitionFolder = document.getFolder();

@@ -230,6 +230,28 @@ ClosestConvexHit MgrIntersectionTest::CapsuleCheck(const btCapsuleShape* shape, 
     return hit;
 }
 
+bool MgrIntersectionTest::Overlaps(btConvexShape* shape, const Ogre::Vector3& centre)
+{
+    if (!CollisionWorld || !shape)
+        return false;
+    struct Overlapping : btCollisionWorld::ContactResultCallback
+    {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override
+        {
+            overlapping = overlapping || point.getDistance() < 0;
+            return 0;
+        }
+        bool overlapping = false;
+    };
+    btCollisionObject object;
+    object.setCollisionShape(shape);
+    object.setWorldTransform(btTransform(btQuaternion::getIdentity(), scopelet::toBullet(centre)));
+    Overlapping result;
+    CollisionWorld->contactTest(&object, result);
+    return result.overlapping;
+}
+
 bool MgrIntersectionTest::isOccupied(const Ogre::Vector3& centre, const Ogre::Vector3& size)
 {
     if (!CollisionWorld)

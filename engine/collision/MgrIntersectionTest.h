@@ -8,6 +8,7 @@
 #include <string>
 
 class btCapsuleShape;
+class btConvexShape;
 class btCollisionWorld;
 
 namespace Ogre {
@@ -77,6 +78,9 @@ public:
     /// The first contact of `shape` swept without rotation from centre `from` to centre `to`.
     static ClosestConvexHit CapsuleCheck(const btCapsuleShape* shape, const Ogre::Vector3& from,
                                          const Ogre::Vector3& to);
+    /// True when `shape`, unrotated with its centre at `centre`, overlaps (not only touches) any collision
+    /// object.
+    static bool Overlaps(btConvexShape* shape, const Ogre::Vector3& centre);
     /// True when any collision object passes through the axis-aligned box of that centre and full size. Three
     /// thin boxes are swept through it (along y, then x, then z); allocates nothing. Grids asking about many
     /// boxes get the same answers faster through scopelet::OccupancyQuery.

@@ -481,8 +481,9 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
               {"Make the lamp solid again", "Lamp", "3#Lamp"},
               {"Take the tour of the pictures", "Pictures", "8#Pictures"}}),
         3);
+    // Looking a little down, so that both pictures show whole above the page at the bottom of the window.
     addStop(
-        *exhibition, "Pictures", {{16.4f, 1.7f, 3.0f}, {20.4f, 1.6f, 3.0f}},
+        *exhibition, "Pictures", {{16.4f, 1.7f, 3.0f}, {20.4f, 1.1f, 3.0f}},
         page("Two pictures",
              "A sunset and waves. The tour of the pictures ends here; the sculptures wait in the gallery.",
              {{"Take the tour of the sculptures", "Sculptures", "8#Sculptures"}}),
@@ -493,12 +494,13 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
                  {}),
             7);
     // Where the tour of the sculptures begins for a visitor who comes from the pictures: by the door of the
-    // picture room, looking through it at the sculptures.
+    // picture room, looking through it at the sculptures, the bust on the left, the vase on the right; the
+    // page stands at the top right, over the wall above the vase.
     addStop(*exhibition, "Gallery Door", {{15.4f, 1.7f, 3.0f}, {11.0f, 1.0f, 3.0f}},
             page("The tour of the sculptures",
                  "The sculptures stand in the gallery through this door. The link takes you to them.",
                  {{"Show me the sculptures", "Show me the sculptures", "0"}}),
-            0);
+            3);
 
     // The entry stop looks at the hall too, now that it stands.
     standAt(entry);
@@ -506,12 +508,13 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
 
     // Between them the two tours test every kind of condition: 0 at once, 1 a time spent, 2 a click on an
     // item, 3 near an item, 4 away from an item, 5 near a stop, 6 away from a stop, 7 a link. Their
-    // transitions show the path (5), carry the visitor (6) and teleport (7); the pages' links highlight (1),
-    // unhighlight (2), show (3) and hide (4) items and change the tour (8). Each tour runs from the list of
-    // tours to a last stop that says it is over and offers the other tour, a visitor who does what the
-    // guidance says going all the way; chosen there, the other tour takes the visitor to a page of its own
-    // at once. Every condition names a stop of its own tour, and every link the guidance names stays until
-    // the visitor leaves its stop or has had time to read its page.
+    // transitions show the path (5) and carry the visitor (6); the pages' links highlight (1), unhighlight
+    // (2), show (3) and hide (4) items and change the tour (8). (A teleport would leave a visitor who is
+    // still walking to walk on from the stop's viewpoint: a carry takes the visitor there whatever the keys
+    // do meanwhile.) Each tour runs from the list of tours to a last stop that says it is over and offers
+    // the other tour, a visitor who does what the guidance says going all the way; chosen there, the other
+    // tour takes the visitor to a page of its own at once. Every condition names a stop of its own tour, and
+    // every link the guidance names stays until the visitor leaves its stop or has had time to read its page.
     // In the tour graph each tour stands within the editor's view at 1024 x 768, no stop's circle, name or
     // label over another's, and clear of the graph's top and left edges (an exit label hangs 190 pixels left
     // of its stop's picture): the three stops of "Sculptures" in a zigzag down the graph with the door it
@@ -535,7 +538,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
 
     Tour& pictures = addTour(*exhibition, "Pictures", {{"Doorway", 60, 40}, {"Pictures", 250, 300}});
     setEntry(pictures, "Doorway", "0");
-    addTransition(pictures, "Doorway", "6#Doorway#1.5", "7#Pictures");
+    addTransition(pictures, "Doorway", "6#Doorway#1.5", "6#Pictures");
     setEntry(pictures, "Pictures", "3#Waves#2.0");
 
     if (!exhibition->save())

@@ -389,11 +389,15 @@ std::int32_t OccupancyGrid::getCost(std::int32_t x, std::int32_t z) const
     return mCosts.at(std::uint32_t(x), std::uint32_t(z));
 }
 
-bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const
+namespace {
+
+/// Whether `open` holds for every square on the integer line from (x0, z0) to (x1, z1), both ends included.
+template <typename Open>
+bool openLine(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1, const Open& open)
 {
     const std::int32_t ax = 2 * std::abs(x1 - x0), sx = x1 < x0 ? -1 : 1;
     const std::int32_t az = 2 * std::abs(z1 - z0), sz = z1 < z0 ? -1 : 1;
-    if (!isFree(x0, z0))
+    if (!open(x0, z0))
         return false;
     // Bresenham's line: one square per step along the longer axis (z when both are equal), the other axis
     // following the error term. `major` and `minor` are x0 and z0 themselves, so each step tests the new
@@ -411,15 +415,37 @@ bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x
             }
             major += majorStep;
             d += twiceMinor;
-            if (!isFree(x0, z0))
+            if (!open(x0, z0))
                 return false;
         }
     };
     return ax > az ? walk(x0, x1, sx, ax, z0, sz, az) : walk(z0, z1, sz, az, x0, sx, ax);
 }
 
+} // namespace
+
+bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const
+{
+    return openLine(x0, z0, x1, z1, [this](std::int32_t x, std::int32_t z) { return isFree(x, z); });
+}
+
+bool OccupancyGrid::lineThrough(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1,
+                                const std::vector<std::uint8_t>& squares) const
+{
+    return openLine(x0, z0, x1, z1, [this, &squares](std::int32_t x, std::int32_t z) {
+        return isInside(x, z) && squares[std::size_t(x) + std::size_t(z) * mWidth];
+    });
+}
+
 std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, float z,
                                                                      std::size_t perRegion) const
+{
+    return nearestSquares(x, z, perRegion, clearSquares(0.0));
+}
+
+std::vector<OccupancyGrid::Square>
+OccupancyGrid::nearestSquares(float x, float z, std::size_t perRegion,
+                              const std::vector<std::uint8_t>& walkable) const
 {
     // The regions, each square labelled by a walk over side neighbours from the first square of its region.
     const std::size_t squares = std::size_t(mWidth) * mHeight;
@@ -428,7 +454,7 @@ std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, fl
     std::vector<std::int32_t> reached;
     std::int32_t regions = 0;
     for (std::size_t start = 0; start < squares; ++start) {
-        if (region[start] != none || mCosts.data()[start] == blockedCost)
+        if (region[start] != none || !walkable[start])
             continue;
         region[start] = regions;
         reached.assign(1, std::int32_t(start));
@@ -438,8 +464,7 @@ std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, fl
             for (std::int32_t direction = 0; direction < 4; ++direction) {
                 const std::int32_t next =
                     neighbourIndex(node, direction, std::int32_t(mWidth), std::int32_t(squares));
-                if (next != none && region[std::size_t(next)] == none &&
-                    mCosts.data()[std::size_t(next)] != blockedCost) {
+                if (next != none && region[std::size_t(next)] == none && walkable[std::size_t(next)]) {
                     region[std::size_t(next)] = regions;
                     reached.push_back(next);
                 }
@@ -470,4 +495,128 @@ std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, fl
             found.push_back({std::int32_t(std::uint32_t(square.node) % mWidth),
                              std::int32_t(std::uint32_t(square.node) / mWidth)});
     return found;
+}
+
+namespace {
+
+/// Squared distance from the point (x, z) to the box [x0, x1] x [z0, z1].
+double squaredToBox(double x, double z, double x0, double x1, double z0, double z1)
+{
+    const double dx = x < x0 ? x0 - x : x > x1 ? x - x1 : 0.0;
+    const double dz = z < z0 ? z0 - z : z > z1 ? z - z1 : 0.0;
+    return dx * dx + dz * dz;
+}
+
+/// Squared distance from the point (x, z) to the segment from (px, pz) to (qx, qz).
+double squaredToSegment(double x, double z, double px, double pz, double qx, double qz)
+{
+    const double ux = qx - px, uz = qz - pz;
+    const double length = ux * ux + uz * uz;
+    const double t = length > 0 ? std::clamp(((x - px) * ux + (z - pz) * uz) / length, 0.0, 1.0) : 0.0;
+    const double dx = px + t * ux - x, dz = pz + t * uz - z;
+    return dx * dx + dz * dz;
+}
+
+/// Whether the segment from (px, pz) to (qx, qz) meets the box [x0, x1] x [z0, z1] (Liang and Barsky's
+/// clipping).
+bool segmentMeetsBox(double px, double pz, double qx, double qz, double x0, double x1, double z0, double z1)
+{
+    double enter = 0.0, leave = 1.0;
+    const auto clip = [&](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    const double dx = qx - px, dz = qz - pz;
+    return clip(-dx, px - x0) && clip(dx, x1 - px) && clip(-dz, pz - z0) && clip(dz, z1 - pz);
+}
+
+/// Squared distance between the segment and the box: the segment's ends to the box or the box's corners to
+/// the segment, whichever is nearer, where they do not meet (both are convex).
+double squaredSegmentToBox(double px, double pz, double qx, double qz, double x0, double x1, double z0,
+                           double z1)
+{
+    if (segmentMeetsBox(px, pz, qx, qz, x0, x1, z0, z1))
+        return 0.0;
+    double best = std::min(squaredToBox(px, pz, x0, x1, z0, z1), squaredToBox(qx, qz, x0, x1, z0, z1));
+    for (const double cx : {x0, x1})
+        for (const double cz : {z0, z1})
+            best = std::min(best, squaredToSegment(cx, cz, px, pz, qx, qz));
+    return best;
+}
+
+} // namespace
+
+bool OccupancyGrid::isBlockedOrOutside(std::int32_t x, std::int32_t z) const
+{
+    return !isFree(x, z);
+}
+
+std::vector<std::uint8_t> OccupancyGrid::clearSquares(double radius) const
+{
+    const std::size_t squares = std::size_t(mWidth) * mHeight;
+    std::vector<std::uint8_t> clear(squares, 0);
+    const std::int32_t* cost = mCosts.data();
+    for (std::size_t i = 0; i < squares; ++i)
+        clear[i] = cost[i] != blockedCost;
+    if (!(radius > 0.0))
+        return clear;
+    // The squares around a centre whose boxes come closer to it than the radius, in squares.
+    const double reach = radius / mAccuracy;
+    const std::int32_t span = std::int32_t(std::ceil(reach + 0.5));
+    std::vector<std::pair<std::int32_t, std::int32_t>> near;
+    for (std::int32_t dx = -span; dx <= span; ++dx)
+        for (std::int32_t dz = -span; dz <= span; ++dz)
+            if (squaredToBox(0.0, 0.0, dx - 0.5, dx + 0.5, dz - 0.5, dz + 0.5) < reach * reach)
+                near.emplace_back(dx, dz);
+    for (std::int32_t z = 0; z < std::int32_t(mHeight); ++z)
+        for (std::int32_t x = 0; x < std::int32_t(mWidth); ++x) {
+            std::uint8_t& square = clear[std::size_t(x) + std::size_t(z) * mWidth];
+            for (const auto& [dx, dz] : near)
+                if (square && isBlockedOrOutside(x + dx, z + dz))
+                    square = 0;
+        }
+    return clear;
+}
+
+bool OccupancyGrid::keepsClear(const Square& a, const Square& b, double radius) const
+{
+    if (!(radius > 0.0))
+        return lineOfSight(a.x, a.z, b.x, b.z);
+    // In squares, from the grid's origin: square (x, z) is the box [x, x + 1] x [z, z + 1].
+    const double r = radius / mAccuracy;
+    const double px = a.x + 0.5, pz = a.z + 0.5, qx = b.x + 0.5, qz = b.z + 0.5;
+    const auto limit = [](double value, std::int32_t size) {
+        return std::int32_t(std::clamp(std::floor(value), -1.0, double(size)));
+    };
+    for (std::int32_t c = limit(std::min(px, qx) - r, std::int32_t(mWidth)),
+                      lastColumn = limit(std::max(px, qx) + r, std::int32_t(mWidth));
+         c <= lastColumn; ++c) {
+        // The part of the way that passes within reach of this column.
+        double t0 = 0.0, t1 = 1.0;
+        if (qx != px) {
+            t0 = (c - r - px) / (qx - px);
+            t1 = (c + 1 + r - px) / (qx - px);
+            if (t0 > t1)
+                std::swap(t0, t1);
+            t0 = std::max(t0, 0.0);
+            t1 = std::min(t1, 1.0);
+            if (t0 > t1)
+                continue;
+        }
+        const double za = pz + t0 * (qz - pz), zb = pz + t1 * (qz - pz);
+        for (std::int32_t row = limit(std::min(za, zb) - r, std::int32_t(mHeight)),
+                          lastRow = limit(std::max(za, zb) + r, std::int32_t(mHeight));
+             row <= lastRow; ++row) {
+            if (isBlockedOrOutside(c, row) &&
+                squaredSegmentToBox(px, pz, qx, qz, c, c + 1.0, row, row + 1.0) < r * r)
+                return false;
+        }
+    }
+    return true;
 }

@@ -78,6 +78,9 @@ public:
     std::int32_t getCost(std::int32_t x, std::int32_t z) const;
     /// True when every square on the integer line from (x0, z0) to (x1, z1), both ends included, is free.
     bool lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const;
+    /// The same over the squares `squares` marks (one byte a square, row by row, non-zero for marked).
+    bool lineThrough(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1,
+                     const std::vector<std::uint8_t>& squares) const;
 
     /// A square of the grid: column x, row z.
     struct Square
@@ -89,6 +92,19 @@ public:
     /// at most `perRegion` of each region of free squares that steps between side neighbours join (the ways
     /// the planner walks), so that a point whose own region leads nowhere still finds the regions beyond.
     std::vector<Square> nearestFreeSquares(float x, float z, std::size_t perRegion) const;
+    /// The same over the squares `walkable` marks (one byte a square, row by row, non-zero for walkable).
+    std::vector<Square> nearestSquares(float x, float z, std::size_t perRegion,
+                                       const std::vector<std::uint8_t>& walkable) const;
+
+    /// The squares whose centre lies at least `radius` metres (across the ground plan) from every blocked
+    /// square and from the outside of the grid, which may hold anything: one byte a square, row by row,
+    /// 1 for such a square. A body of that radius standing there touches nothing that blocks a square.
+    /// With a radius of 0 or less, the free squares.
+    std::vector<std::uint8_t> clearSquares(double radius) const;
+    /// True when every point of the straight way from the centre of square a to that of square b lies at
+    /// least `radius` metres (across the ground plan) from every blocked square and from the outside of the
+    /// grid. Looks only at the squares within `radius` of the way.
+    bool keepsClear(const Square& a, const Square& b, double radius) const;
 
     /// Every square's cost, row by row (square (x, z) at x + z * W).
     const IntGrid& getCosts() const { return mCosts; }
@@ -119,6 +135,8 @@ private:
     OccupancyGrid(const Layout& layout, double accuracy, const Ogre::Vector3& avatar, std::string imagePath);
 
     ImageStatus readImage();
+    /// True for a blocked square and for any square outside the grid.
+    bool isBlockedOrOutside(std::int32_t x, std::int32_t z) const;
     /// The clearance costs of the free squares for the stored radius (at least 1) and max.
     void spreadClearance();
     void drawImage(bool plain);

@@ -109,7 +109,7 @@ TEST_F(AutomaticStructure, AnEnvironmentWithoutABoxHasNoCell)
     EXPECT_EQ(structure.getCellCount(), 0u);
     EXPECT_TRUE(logged("No automatic cell"));
     structure.setGoal({1, 1, 1});
-    EXPECT_EQ(structure.findRoute({0, 0, 0})->getPointCount(), 2u);
+    EXPECT_EQ(structure.findRoute({0, 0, 0}), nullptr);
 
     Connectivity upsideDown(folder(), environment, 1.7f, {0.3f, -1.7f, 0.4f});
     EXPECT_EQ(upsideDown.getCellCount(), 0u);

@@ -536,37 +536,46 @@ TEST_F(EnvTest, PathsAreStraightUnderTwoMetresWhereNothingStandsBetweenAndRouted
 {
     std::unique_ptr<Env> env = readWithStructure("true");
     // 1.9 m apart with nothing between them: straight.
-    const Ogre::Vector3 a(1, 1, 1), b(1, 1, 2.9f);
+    const Ogre::Vector3 a(1, 1.7f, 1), b(1, 1.7f, 2.9f);
     std::unique_ptr<Polyline> near = qem::findPath(*env, a, b);
     ASSERT_EQ(near->getPointCount(), 2u);
     qem::test::expectVectorNear(near->getPoint(0), a, 0);
     qem::test::expectVectorNear(near->getPoint(1), b, 0);
 
     // 1.9 m apart with the pillar between them: around it.
-    const Ogre::Vector3 west(2.6f, 1, 2), east(2.6f + 1.9f, 1, 2);
+    const Ogre::Vector3 west(2.5f, 1.7f, 2), east(2.5f + 1.9f, 1.7f, 2);
     std::unique_ptr<Polyline> around = qem::findPath(*env, west, east);
+    ASSERT_TRUE(around);
     ASSERT_GT(around->getPointCount(), 2u);
     EXPECT_EQ(around->getPoint(0), west);
     EXPECT_EQ(around->getPoint(around->getPointCount() - 1), east);
     for (const Ogre::Vector3& point : around->getPoints())
         EXPECT_FALSE(point.x > 3 && point.x < 3.5f && point.z > 1 && point.z < 3) << point;
 
-    std::unique_ptr<Polyline> route = qem::findPath(*env, qem::test::startInA, qem::test::goalInB);
+    const Ogre::Vector3 start(1, 1.7f, 2), goal(11, 1.7f, 2);
+    std::unique_ptr<Polyline> route = qem::findPath(*env, start, goal);
+    ASSERT_TRUE(route);
     EXPECT_GT(route->getPointCount(), 2u);
-    qem::test::expectVectorNear(route->getPoint(0), qem::test::startInA, 1e-4f);
-    qem::test::expectVectorNear(route->getPoint(route->getPointCount() - 1), qem::test::goalInB, 1e-4f);
+    qem::test::expectVectorNear(route->getPoint(0), start, 1e-4f);
+    qem::test::expectVectorNear(route->getPoint(route->getPointCount() - 1), goal, 1e-4f);
     bool throughTheDoor = false;
     for (const Ogre::Vector3& point : route->getPoints())
         throughTheDoor |= point.positionEquals(qem::test::doorway, 1e-3f);
     EXPECT_TRUE(throughTheDoor);
 }
 
-TEST_F(EnvTest, WithoutAStructureEveryPathIsStraight)
+// Without a structure a path is the straight way where the visitor's body passes it, and there is none
+// where something stands in it: the visitor is never led through it.
+TEST_F(EnvTest, WithoutAStructureAPathIsStraightWhereNothingStandsInIt)
 {
     std::unique_ptr<TiXmlElement> element =
         parseElement(R"(<environment name="Environment" file="Environment/rooms.scene"/>)");
     Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(), element.get());
-    EXPECT_EQ(qem::findPath(env, qem::test::startInA, qem::test::goalInB)->getPointCount(), 2u);
+    // A crate 1 m wide in the way.
+    MgrIntersectionTest::Add(addCube("crate", {3, 0.5f, 2}, Ogre::Vector3(0.01f)));
+    EXPECT_EQ(qem::findPath(env, {1, 1.7f, 1}, {1, 1.7f, 3})->getPointCount(), 2u);
+    EXPECT_EQ(qem::findPath(env, {1, 1.7f, 2}, {5, 1.7f, 2}), nullptr) << "through the crate";
+    EXPECT_NE(qem::whyNoPath(env, {1, 1.7f, 2}, {5, 1.7f, 2}).find("straight"), std::string::npos);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "VectorExpect.h"
 #include "XmlText.h"
 
+#include "GeometryDistance.h"
 #include "OccupancyCount.h"
 
 #include <ItalianLocale.h>
@@ -112,7 +113,9 @@ TEST_F(TwoRoomsStructure, ARouteThroughTheDoorHasTheConnectionsPointsWithItsJoin
     EXPECT_EQ(structure->getWeight(2, 0), std::int32_t(firstLeg->getLength() * 200));
 }
 
-TEST_F(TwoRoomsStructure, RoutesFallBackToTheStraightSegment)
+// A start or a goal that no route starts or ends at has none: never the straight segment through what
+// stands between them.
+TEST_F(TwoRoomsStructure, NoRouteWhereTheStartOrTheGoalIsOffTheWalkableSquares)
 {
     qem::test::copyTwoRooms(dir.path());
     auto structure = readStructure();
@@ -122,14 +125,12 @@ TEST_F(TwoRoomsStructure, RoutesFallBackToTheStraightSegment)
         {"goal in no cell", qem::test::startInA, {20, 1, 2}},
         {"goal inside the pillar", {11, 1, 3}, {3.25f, 1, 2}},
         {"start inside the pillar", {3.25f, 1, 2}, qem::test::goalInB},
+        {"start beside the pillar, closer than the avatar's radius", {2.9f, 1, 2}, qem::test::goalInB},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         structure->setGoal(c.goal);
-        const std::unique_ptr<Polyline> route = structure->findRoute(c.start);
-        ASSERT_EQ(route->getPointCount(), 2u);
-        EXPECT_EQ(route->getPoint(0), c.start);
-        EXPECT_EQ(route->getPoint(1), c.goal);
+        EXPECT_EQ(structure->findRoute(c.start), nullptr);
     }
 }
 
@@ -147,31 +148,24 @@ std::vector<Ogre::Vector3> pointsAlong(const Polyline& route, std::size_t first,
     return points;
 }
 
-/// On the squares of room A's grid that the pillar stands on (x 3 to 3.5, z 1 to 3). The squares around them
-/// that only touch it are blocked as well, and a route's straight legs may cut their corners.
-bool onThePillar(const Ogre::Vector3& point)
-{
-    return point.x > 3 && point.x < 3.5f && point.z > 1 && point.z < 3;
-}
-
-// Where the start or the goal lies on a blocked square, in no cell, or where no route joins the two exactly
-// (a goal at the very end of a connection, which no leg reaches), the way goes between the nearest walkable
-// points a route joins, around the pillar: only a short step from a blocked start or to a blocked goal lies
-// on blocked squares, and the first step takes the visitor no more than a square further from the goal.
+// Where the start or the goal lies off the walkable squares, in no cell, or where no route joins the two
+// exactly (a goal at the very end of a connection, which no leg reaches), the way goes between the nearest
+// walkable points a route joins, around the pillar, with short steps from the start and to the goal that
+// the avatar's body passes: no point of it comes closer to the pillar or a wall than the avatar's radius
+// (but the first step away from a start that stands closer), and the first step takes the visitor no more
+// than a square further from the goal.
 TEST_F(TwoRoomsStructure, WalkableRoutesGoAroundThePillarWhereNoRouteStartsOrEnds)
 {
     qem::test::copyTwoRooms(dir.path());
     auto structure = readStructure();
     ASSERT_TRUE(structure);
     const RouteCase cases[] = {
-        {"start on the west wall's squares", {0.1f, 1.7f, 2}, {5, 1.7f, 2}},
-        {"goal on the east wall's squares", {1, 1.7f, 2}, {5.9f, 1.7f, 1}},
+        {"start by the west wall, closer than the radius", {0.2f, 1.7f, 2}, {5, 1.7f, 2}},
+        {"goal off the walkable squares by the door", {1, 1.7f, 2}, {5.6f, 1.7f, 1.3f}},
         {"start in the doorway, in no cell", {6.1f, 1.7f, 2}, {1, 1.7f, 2}},
         {"goal in the doorway, in no cell", {1, 1.7f, 2}, {6.1f, 1.7f, 2}},
         {"goal at the end of the connection", {1, 1.7f, 1.2f}, qem::test::endInB},
-        {"start inside the pillar", {3.25f, 1.7f, 2}, qem::test::goalInB},
-        {"goal inside the pillar", {11, 1.7f, 3}, {3.25f, 1.7f, 2}},
-        {"goal beyond the far wall, in no cell", {1, 1.7f, 2}, {13, 1.7f, 2}},
+        {"start beside the pillar, closer than the radius", {2.8f, 1.7f, 2}, {11, 1.7f, 2}},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,32 +175,78 @@ TEST_F(TwoRoomsStructure, WalkableRoutesGoAroundThePillarWhereNoRouteStartsOrEnd
         ASSERT_GE(legs, 2u) << "the straight segment";
         EXPECT_EQ(route->getPoint(0), c.start);
         EXPECT_EQ(route->getPoint(legs), c.goal);
-        const bool startsOff = !onThePillar(c.start), endsOff = !onThePillar(c.goal);
-        for (const Ogre::Vector3& point : pointsAlong(*route, startsOff ? 0 : 1, endsOff ? legs : legs - 2))
-            EXPECT_FALSE(onThePillar(point)) << point;
+        const float closest = qem::test::distanceToGeometry(c.start, 1.0f);
+        for (const Ogre::Vector3& point : pointsAlong(*route, 0, legs))
+            EXPECT_GE(qem::test::distanceToGeometry(point, 1.0f), std::min(closest, 0.3f) - 0.011f) << point;
+        for (const Ogre::Vector3& point : pointsAlong(*route, 1, legs))
+            EXPECT_GE(qem::test::distanceToGeometry(point, 1.0f), 0.289f) << point;
         const float away = c.start.distance(c.goal);
         for (const Ogre::Vector3& point : pointsAlong(*route, 0, 0))
             EXPECT_LE(point.distance(c.goal), away + 0.25f) << "backs away at " << point;
     }
 
     // Where a route is found, the route is findRoute's.
-    structure->setGoal(qem::test::goalInB);
-    const std::vector<Ogre::Vector3> found = structure->findRoute(qem::test::startInA)->getPoints();
-    EXPECT_EQ(structure->walkableRoute(qem::test::startInA, qem::test::goalInB)->getPoints(), found);
+    const Ogre::Vector3 start(1, 1.7f, 2), goal(11, 1.7f, 2);
+    structure->setGoal(goal);
+    const std::vector<Ogre::Vector3> found = structure->findRoute(start)->getPoints();
+    EXPECT_EQ(structure->walkableRoute(start, goal)->getPoints(), found);
 }
 
-// Rooms that no connection joins: no walkable way leads from one to the other, and the log says so; the
-// straight segment remains findRoute's answer.
-TEST_F(TwoRoomsStructure, NoWalkableRouteJoinsRoomsWithoutAConnection)
+// A point no carry reaches: inside something, off every cell, or behind a wall, each said so; and where no
+// connection joins the rooms, no way joins points in the two.
+TEST_F(TwoRoomsStructure, NoWayLeadsWhereTheBodyCannotGoAndTheReasonIsSaid)
 {
     qem::test::copyTwoRooms(dir.path());
-    writeStructure(structureXml(roomA + roomB, ""));
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    EXPECT_EQ(structure->walkableRoute(qem::test::startInA, qem::test::goalInB), nullptr);
-    EXPECT_TRUE(logged("No walkable way leads from (1, 1, 2) to (11, 1, 2)."));
-    structure->setGoal(qem::test::goalInB);
-    EXPECT_EQ(structure->findRoute(qem::test::startInA)->getPointCount(), 2u);
+    using Reach = Connectivity::Reach;
+    struct Case
+    {
+        const char* name;
+        Ogre::Vector3 goal;
+        Reach reach;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"in the open", {2, 1.7f, 3.5f}, Reach::Reached, ""},
+        {"inside the pillar", {3.25f, 1.7f, 2}, Reach::InsideSomething, "inside something"},
+        {"closer to the pillar than the radius",
+         {2.85f, 1.7f, 2},
+         Reach::InsideSomething,
+         "inside something"},
+        {"behind the north wall, in no cell", {2, 1.7f, 4.6f}, Reach::OutsideCells, "in no cell"},
+    };
+    const Ogre::Vector3 start(1, 1.7f, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(structure->reach(c.goal), c.reach);
+        const std::unique_ptr<Polyline> route = structure->walkableRoute(start, c.goal);
+        EXPECT_EQ(route != nullptr, c.reach == Reach::Reached);
+        if (!route) {
+            EXPECT_NE(structure->whyNoWay(start, c.goal).find(c.why), std::string::npos)
+                << structure->whyNoWay(start, c.goal);
+        }
+    }
+
+    // Room A's cell reaching past its north wall: a point there lies in the cell, with walkable squares
+    // around it, but a wall between them and the rest of the room.
+    writeStructure(
+        structureXml(cellXml("Room A", "0.25", "x=\"0\" y=\"0\" z=\"0\"", "x=\"6\" y=\"3\" z=\"5\""), ""));
+    structure = readStructure();
+    ASSERT_TRUE(structure);
+    const Ogre::Vector3 behind(2, 1.7f, 4.7f);
+    EXPECT_EQ(structure->reach(behind), Reach::Reached);
+    EXPECT_EQ(structure->walkableRoute(start, behind), nullptr);
+    EXPECT_NE(structure->whyNoWay(start, behind).find("no walkable route joins"), std::string::npos);
+
+    writeStructure(structureXml(roomA + roomB, ""));
+    structure = readStructure();
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(structure->walkableRoute(start, {11, 1.7f, 2}), nullptr);
+    EXPECT_EQ(structure->whyNoWay(start, {11, 1.7f, 2}),
+              "no walkable route joins the squares near (1, 1.7, 2) and (11, 1.7, 2).");
+    structure->setGoal({11, 1.7f, 2});
+    EXPECT_EQ(structure->findRoute(start), nullptr);
 }
 
 TEST_F(TwoRoomsStructure, OverlappingCellsGiveAPointToTheFirstListed)
@@ -411,10 +451,9 @@ TEST_F(TwoRoomsStructure, RebuildComputesEveryGridFromTheWorldAndForgetsTheRoute
     EXPECT_NE(readFile(dir / "Room B.bmp"), readFile(twoRoomsFixture() / "Room B.bmp"));
     EXPECT_EQ(readFile(dir / "Room A.bmp"), readFile(twoRoomsFixture() / "Room A.bmp"));
 
-    // The connection's end in room B is now blocked: no leg reaches it, and the route is straight.
+    // The connection's end in room B is now blocked: no leg reaches it, and there is no route.
     structure->setGoal(qem::test::goalInB);
-    const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
-    EXPECT_EQ(route->getPointCount(), 2u);
+    EXPECT_EQ(structure->findRoute(qem::test::startInA), nullptr);
 }
 
 // ---- malformed files and names ----------------------------------------------------------------------------
@@ -494,7 +533,7 @@ TEST_F(TwoRoomsStructure, UnusableCellsAndConnectionsAreLeftOutWithALogLine)
         EXPECT_TRUE(logged(c.logLine));
         EXPECT_FALSE(fs::exists(dir / "Bad.bmp"));
         structure->setGoal(qem::test::goalInB);
-        EXPECT_GE(structure->findRoute(qem::test::startInA)->getPointCount(), 2u);
+        EXPECT_NO_THROW(structure->findRoute(qem::test::startInA));
     }
 }
 
@@ -577,7 +616,7 @@ TEST_F(TwoRoomsStructure, MissingPartsReadAsNone)
         structure->setGoal(qem::test::goalInB);
         const std::unique_ptr<Polyline> route = structure->findRoute(qem::test::startInA);
         if (c.cells != 1) {
-            EXPECT_EQ(route->getPointCount(), 2u); // no way from room to room
+            EXPECT_EQ(route, nullptr); // no way from room to room
         }
     }
 }

@@ -80,7 +80,7 @@ TEST(VisitLogSampling, TakesTheFirstSampleInFrame66ThenEvery66th)
     }
 }
 
-TEST(VisitLogFile, StartsWithItsHeadersAndIsWrittenWholeAfterEachSample)
+TEST(VisitLogFile, StartsWithItsHeadersAndIsWrittenWholeAfterEachSampleAndNote)
 {
     qem::test::TempDir dir;
     const std::filesystem::path folder = dir / "user" / "logs";
@@ -96,6 +96,13 @@ TEST(VisitLogFile, StartsWithItsHeadersAndIsWrittenWholeAfterEachSample)
     EXPECT_EQ(qem::test::readFile(log.path()), header +
                                                    "Entity\t1330783509250\t1.7\t12\t-0.057\t0\t0\t0\r\n"
                                                    "Entity\t1330783510281\t1.2e+02\t1.7\t0\t0\t1.6\t0\r\n");
+
+    // A note between the samples keeps to its one line.
+    log.note(1330783510500, "Taken to \"Pictures\" at once:\tno carry\nreaches it.");
+    EXPECT_EQ(qem::test::readFile(log.path()),
+              header + "Entity\t1330783509250\t1.7\t12\t-0.057\t0\t0\t0\r\n"
+                       "Entity\t1330783510281\t1.2e+02\t1.7\t0\t0\t1.6\t0\r\n"
+                       "//NOTE\t1330783510500\tTaken to \"Pictures\" at once: no carry reaches it.\r\n");
 }
 
 // The view turns as the avatar does, about the world's vertical axis and then its own horizontal one: its

@@ -81,7 +81,7 @@ TEST_F(ConfigurationFile, NamesWhatItCannotReadAndWritesBackOnlyChanges)
         EXPECT_NE(setting.message.find(setting.key + "=" + setting.value), std::string::npos)
             << setting.message;
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"browser", "width", "sampleRate"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"browser", "width", "sampleRate", "language"}));
 
     // Unchanged: the default stands in for what cannot be read, and a value reads as it is written.
     EXPECT_FALSE(qem::writeChangedSetting(*config, "width", 1024L, 1024L));
@@ -100,6 +100,26 @@ TEST_F(ConfigurationFile, NamesWhatItCannotReadAndWritesBackOnlyChanges)
     expected.replace(expected.find("height=700"), 10, "height=650");
     expected.replace(expected.find("expertMode=0"), 12, "expertMode=1");
     EXPECT_EQ(written(), expected);
+}
+
+// The interface language takes the two values the program writes; any other (a language spelt in English,
+// another letter case) is named as the other settings are, with what the program does instead.
+TEST_F(ConfigurationFile, ALanguageItDoesNotKnowIsNamed)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"italiano", true}, {"english", true}, {"italian", false}, {"Italiano", false}, {"", false}};
+    for (const auto& [value, known] : cases) {
+        SCOPED_TRACE(std::string("language=") + value);
+        open(std::string("language=") + value + "\n");
+        const std::vector<qem::UnreadableSetting> named = qem::unreadableSettings(*config);
+        EXPECT_EQ(named.empty(), known);
+        if (!named.empty()) {
+            EXPECT_EQ(named.front().message,
+                      "The setting language=" + std::string(value) +
+                          " cannot be read: it takes english or italiano. QEM shows its "
+                          "texts in English and leaves the file as it is.");
+        }
+    }
 }
 
 /// Records what the toolkit logs while it lives (a warning would otherwise reach the user in a bare box).

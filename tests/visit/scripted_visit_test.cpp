@@ -171,7 +171,7 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
              frame(250);
          },
          "carried to Door", {}, "", "hidden"},
-        {"through the door into the other room", [&] { frames(80, 250); }, "in Door", {"stopChanged Door"},
+        {"through the door into the other room", [&] { frames(120, 250); }, "in Door", {"stopChanged Door"},
          kInDoor, "hidden"},
         {"near Hall's viewpoint the transition teleports there",
          [&] {

@@ -1,5 +1,5 @@
 // The key frames of a transport, from the path, the start and end poses and the walking speed: their times
-// and positions for straight, bent, short and degenerate paths.
+// and positions for straight, bent, short and degenerate paths, and how the view turns frame by frame.
 
 #include "Transport.h"
 
@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <OgreMath.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,31 +54,37 @@ TEST(TransportKeys, AStraightLongPathTurnsWalksAndArrives)
     const Ogre::Vector3 from(0, 1.7f, 0), to(0, 1.7f, -10);
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth});
     EXPECT_NEAR(keys.length, 16.0f, 1e-4f);
-    expectKeys(keys.gaze, {{0, from + Ogre::Vector3(0, 0, -3)},
-                           {1.5f, from + Ogre::Vector3(0, 0, -3)},
-                           {16, to + Ogre::Vector3(0, 0, -3)}});
-    expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {16, to}});
+    const Ogre::Vector3 ahead(0, 0, -3);
+    expectKeys(keys.gaze,
+               {{0, from + ahead}, {1.5f, from + ahead}, {11.5f, to}, {14.5f, to + ahead}, {16, to + ahead}});
+    expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {14.5f, to}, {16, to}});
+    ASSERT_EQ(keys.turns.size(), 2u);
+    EXPECT_NEAR(keys.turns[0].end, 1.5f, 1e-4f);
+    EXPECT_NEAR(keys.turns[1].start, 14.5f, 1e-4f);
 
     // Twice as fast, half the walking but the same turns.
     EXPECT_NEAR(keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth}, 2 * kOneMetreASecond).length,
                 1.5f + 5 + 1.5f + 1.5f, 1e-4f);
 }
 
-TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoKeys)
+TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoGazeKeys)
 {
     // North 4 m, a leg of 0.3 m east, then north 4 m again.
     const Ogre::Vector3 p0(0, 0, 0), p1(0, 0, -4), p2(0.3f, 0, -4), p3(0.3f, 0, -8);
     const TransportKeys keys = keysOf({p0, p1, p2, p3}, {p0, kLookingNorth}, {p3, kLookingNorth});
-    // Turn 1.5; legs 4 and 0.3 (no key at p2, its time kept); last leg 4 + 3 behind + 1.5.
-    const float atP1 = 1.5f + 4;
-    const float end = atP1 + 0.3f + 4 + 3 + 1.5f;
+    // Turn 1.5; legs 4 and 0.3 (no gaze key at p2, its time kept); last leg 4, 3 behind, the arrival's 1.5.
+    const float atP1 = 1.5f + 4, atP2 = atP1 + 0.3f, atP3 = atP2 + 4;
+    const float end = atP3 + 3 + 1.5f;
     EXPECT_NEAR(keys.length, end, 1e-4f);
-    expectKeys(keys.gaze,
-               {{0, {0, 0, -3}}, {1.5f, {0, 0, -3}}, {atP1, p1}, {end, p3 + Ogre::Vector3(0, 0, -3)}});
-    expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {end, p3}});
+    const Ogre::Vector3 ahead(0, 0, -3);
+    expectKeys(
+        keys.gaze,
+        {{0, ahead}, {1.5f, ahead}, {atP1, p1}, {atP3, p3}, {atP3 + 3, p3 + ahead}, {end, p3 + ahead}});
+    // The avatar walks every leg of the way, the short one too, 3 m behind the gaze point.
+    expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {atP2 + 3, p2}, {atP3 + 3, p3}, {end, p3}});
 }
 
-TEST(TransportKeys, AShortPathWalksStraightWithTwoKeysATrack)
+TEST(TransportKeys, AShortPathWalksStraightWhileTheViewTurns)
 {
     // 4 m east, looking east at both ends: 4 s of walking and the 1.5 s of the arrival.
     const Ogre::Vector3 from(1, 1.7f, 2), to(5, 1.7f, 2);
@@ -83,6 +92,9 @@ TEST(TransportKeys, AShortPathWalksStraightWithTwoKeysATrack)
     EXPECT_NEAR(keys.length, 5.5f, 1e-4f);
     expectKeys(keys.gaze, {{0, from + Ogre::Vector3(3, 0, 0)}, {5.5f, to + Ogre::Vector3(3, 0, 0)}});
     expectKeys(keys.avatar, {{0, from}, {5.5f, to}});
+    ASSERT_EQ(keys.turns.size(), 1u);
+    EXPECT_NEAR(keys.turns[0].start, 0.0f, 1e-6f);
+    EXPECT_NEAR(keys.turns[0].end, 5.5f, 1e-4f);
 
     // At 4 m/s the same path takes 4 / 4 x 1.75 + 1.5 s.
     EXPECT_NEAR(keysOf({from, to}, {from, kLookingEast}, {to, kLookingEast}, 4).length, 1.75f + 1.5f, 1e-4f);
@@ -95,39 +107,127 @@ TEST(TransportKeys, ATurnWiderThanARadianPassesAMiddleKey)
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingEast});
     const Ogre::Vector3 g(0, 0, -3), f(3, 0, 0);
     const float turn = (g - f).length() + 1.5f;
-    ASSERT_EQ(keys.gaze.size(), 4u);
-    expectKeys(keys.gaze, {{0, from + g},
-                           {turn / 2, from + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3},
-                           {turn, from + f},
-                           {turn + 8 + 3 + 1.5f, to + f}});
-    expectKeys(keys.avatar, {{0, from}, {turn / 2, from}, {turn, from}, {turn + 8 + 3 + 1.5f, to}});
+    ASSERT_EQ(keys.gaze.size(), 6u);
+    expectKeys(
+        {keys.gaze.begin(), keys.gaze.begin() + 3},
+        {{0, from + g}, {turn / 2, from + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3}, {turn, from + f}});
 
     // A turn of less than a radian has none.
     const Ogre::Quaternion slightlyEast(Ogre::Radian(-0.9f), Ogre::Vector3::UNIT_Y);
     EXPECT_EQ(keysOf({from, Ogre::Vector3(0, 0, -8)}, {from, slightlyEast}, {to, kLookingNorth}).gaze.size(),
-              3u);
+              6u - 1u);
 }
 
-TEST(TransportKeys, OppositeDirectionsTurnAcrossHorizontally)
+/// The view's pitch and yaw when it looks from `eye` at `gaze`, radians.
+std::pair<float, float> pitchAndYaw(const Ogre::Vector3& eye, const Ogre::Vector3& gaze)
 {
-    // Looking north, the path leads south: the middle key lies across the turn, level, 3 m from the eye.
-    const Ogre::Vector3 from(2, 1.7f, 2), to(2, 1.7f, 10);
-    const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingSouth});
-    ASSERT_EQ(keys.gaze.size(), 4u);
-    const Ogre::Vector3 middle = keys.gaze[1].position - from;
-    EXPECT_NEAR(middle.length(), 3.0f, 1e-4f);
-    EXPECT_NEAR(middle.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(middle.dotProduct(Ogre::Vector3::UNIT_Z), 0.0f, 1e-4f) << "across the turn";
+    const Ogre::Vector3 look = (gaze - eye).normalisedCopy();
+    return {std::asin(look.y), std::atan2(-look.x, -look.z)};
+}
 
-    // The same in the short path, which turns in place only when the two ends look opposite ways.
-    const Ogre::Vector3 near(2, 1.7f, 5);
-    const TransportKeys turning = keysOf({from, near}, {from, kLookingNorth}, {near, kLookingSouth});
-    ASSERT_EQ(turning.gaze.size(), 4u);
-    const Ogre::Vector3 across = turning.gaze[1].position - from;
-    EXPECT_NEAR(across.length(), 3.0f, 1e-4f);
-    EXPECT_NEAR(across.dotProduct(Ogre::Vector3::UNIT_Z), 0.0f, 1e-4f);
-    for (const TransportKey& key : turning.gaze)
-        EXPECT_FALSE(key.position.isNaN());
+/// A look along `yaw` (0 north, positive turning left) tilted by `pitch`.
+Ogre::Quaternion looking(float yaw, float pitch)
+{
+    return Ogre::Quaternion(Ogre::Radian(yaw), Ogre::Vector3::UNIT_Y) *
+           Ogre::Quaternion(Ogre::Radian(pitch), Ogre::Vector3::UNIT_X);
+}
+
+// Turns of about half a circle at the start and the end of long and short carries, looking down at one end:
+// frame by frame at 30 frames a second, the view's pitch stays between the pitches of the turn's two ends
+// (level while it walks), its yaw turns the short way and never back, and the view never jumps.
+TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Ogre::Vector3> path;
+        float startYaw, startPitch, endYaw, endPitch;
+    };
+    const float half = Ogre::Math::PI;
+    const Case cases[] = {
+        // The sample's Pictures to Gallery Door: a metre back, turning from the pictures to the gallery.
+        {"short, about half a circle",
+         {{16.4f, 1.7f, 3}, {15.4f, 1.7f, 3}},
+         -half / 2,
+         -0.025f,
+         half / 2,
+         -0.16f},
+        {"short, exactly half a circle", {{0, 1.7f, 0}, {0, 1.7f, 2}}, 0, 0, half, -0.3f},
+        {"long, away from the look and back at the end",
+         {{0, 1.7f, 0}, {0, 1.7f, 4}, {3, 1.7f, 4}, {3, 1.7f, 9}},
+         0,
+         -0.5f,
+         0,
+         -0.84f},
+        {"long, looking up then down", {{0, 1.7f, 0}, {8, 1.7f, 0}}, -half / 2 + 3.1f, 0.4f, half / 2, -0.6f},
+        // A route from where the visitor stands begins with a short step to the walkable squares.
+        {"long, beginning with a short step aside",
+         {{11, 1.7f, 3}, {11, 1.7f, 2.875f}, {11, 1.7f, 2.875f}, {13, 1.7f, 2}, {13, 1.7f, 3.3f}},
+         -half / 2,
+         -0.18f,
+         half / 2 + 0.4f,
+         -0.37f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pose start{c.path.front(), looking(c.startYaw, c.startPitch)};
+        const Pose end{c.path.back(), looking(c.endYaw, c.endPitch)};
+        const TransportKeys keys = keysOf(c.path, start, end, 4.0f);
+        ASSERT_EQ(keys.turns.size(),
+                  c.path.size() == 2 && c.path.front().distance(c.path.back()) <= 6 ? 1u : 2u);
+        std::pair<float, float> before =
+            pitchAndYaw(c.path.front(), c.path.front() + start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
+        EXPECT_NEAR(before.first, c.startPitch, 1e-4f);
+        std::vector<float> turned(keys.turns.size(), 0.0f), turnedBack(keys.turns.size(), 0.0f);
+        for (float t = 0; t <= keys.length; t += 1.0f / 30) {
+            const qem::CarryPlace place = qem::carryPlaceAt(keys, t);
+            const auto [pitch, yaw] = pitchAndYaw(place.avatar, place.gaze);
+            SCOPED_TRACE("at " + std::to_string(t) + " s");
+            float step = yaw - before.second;
+            step -= Ogre::Math::TWO_PI * std::round(step / Ogre::Math::TWO_PI);
+            EXPECT_LT(std::abs(step), 0.25f) << "a jump of the view";
+            EXPECT_LT(std::abs(pitch - before.first), 0.1f) << "a jump of the view";
+            const auto turn = std::find_if(keys.turns.begin(), keys.turns.end(), [t](const qem::ViewTurn& v) {
+                return t >= v.start && t <= v.end;
+            });
+            if (turn != keys.turns.end()) {
+                const float a = std::asin(turn->from.y), b = std::asin(turn->to.y);
+                EXPECT_GE(pitch, std::min(a, b) - 1e-4f);
+                EXPECT_LE(pitch, std::max(a, b) + 1e-4f);
+                const std::size_t i = std::size_t(turn - keys.turns.begin());
+                if (t - 1.0f / 30 >= turn->start)
+                    (step >= 0 ? turned[i] : turnedBack[i]) += std::abs(step);
+            } else {
+                EXPECT_NEAR(pitch, 0.0f, 1e-3f) << "level while walking";
+            }
+            before = {pitch, yaw};
+        }
+        // Each turn goes one way, the short way: half a circle at most.
+        for (std::size_t i = 0; i < keys.turns.size(); ++i) {
+            SCOPED_TRACE("turn " + std::to_string(i));
+            EXPECT_LT(std::min(turned[i], turnedBack[i]), 1e-3f) << "turns both ways";
+            EXPECT_LT(std::max(turned[i], turnedBack[i]), half + 0.01f);
+        }
+        const qem::CarryPlace last = qem::carryPlaceAt(keys, keys.length);
+        EXPECT_NEAR(pitchAndYaw(last.avatar, last.gaze).first, c.endPitch, 1e-3f);
+        // The first turn of a long carry ends looking at the point 3 m along the way, not along a short first
+        // step, which would have the view turn again as soon as the walk begins.
+        if (keys.turns.size() == 2) {
+            Ogre::Vector3 ahead = c.path.back();
+            float walked = 0.0f;
+            for (std::size_t i = 1; i < c.path.size(); ++i) {
+                const float leg = c.path[i].distance(c.path[i - 1]);
+                if (walked + leg >= qem::kGazeDistance) {
+                    ahead =
+                        c.path[i - 1] + (c.path[i] - c.path[i - 1]) * ((qem::kGazeDistance - walked) / leg);
+                    break;
+                }
+                walked += leg;
+            }
+            EXPECT_LT(keys.turns.front().to.angleBetween(ahead - c.path.front()).valueRadians(), 0.01f)
+                << "the first turn looks aside";
+        }
+    }
 }
 
 TEST(TransportKeys, APathOfFewerThanTwoPointsGoesNowhere)

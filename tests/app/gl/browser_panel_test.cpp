@@ -58,14 +58,22 @@ TEST_F(BrowserPanelTest, LoadsATypedAddressFollowsItsLinkAndStepsBackAndForward)
     ASSERT_TRUE(loads->waitFor(server->url("a.html")));
     EXPECT_EQ(loads->titleOnceItIs("Page A"), "Page A");
     qem::test::screenshot("page a", frame);
+    // Behind the first address lies only the empty page the panel started with: no step back to it.
+    EXPECT_FALSE(panel->canGoBack());
+    panel->goToHistoryOffset(-1);
+    EXPECT_TRUE(loads->during(500).empty());
+    EXPECT_EQ(panel->getWebView()->GetCurrentURL(), server->url("a.html"));
 
     follow("next");
     ASSERT_TRUE(loads->waitFor(server->url("b.html")));
     EXPECT_EQ(loads->titleOnceItIs("Page B"), "Page B");
 
+    EXPECT_TRUE(panel->canGoBack());
     panel->goToHistoryOffset(-1);
     ASSERT_TRUE(loads->waitFor(server->url("a.html")));
     EXPECT_EQ(panel->getWebView()->GetCurrentURL(), server->url("a.html"));
+    EXPECT_FALSE(panel->canGoBack());
+    EXPECT_TRUE(panel->canGoForward());
 
     panel->goToHistoryOffset(1);
     ASSERT_TRUE(loads->waitFor(server->url("b.html")));

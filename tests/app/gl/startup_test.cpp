@@ -316,7 +316,15 @@ TEST_P(CommandLineLanguage, FollowsTheStoredLanguage)
     ASSERT_TRUE(app().start({"qem", "/no/such/Show.qem"}));
     const std::string said = ::testing::internal::GetCapturedStderr();
     if (!c.italian) {
-        EXPECT_EQ(said, "") << "English needs no word on the C library's locale";
+        // A value the program does not know is named once, as other unreadable settings are; English itself
+        // needs no word on the C library's locale.
+        if (c.stored && std::string(c.stored) != "english") {
+            const std::string word = std::string("The setting language=") + c.stored + " cannot be read";
+            EXPECT_NE(said.find(word), std::string::npos) << said;
+            EXPECT_EQ(said.find("cannot be read"), said.rfind("cannot be read")) << "said once: " << said;
+        } else {
+            EXPECT_EQ(said, "") << "English needs no word on the C library's locale";
+        }
     }
 
     if (c.stored) {

@@ -10,6 +10,7 @@
 #include "EditorTest.h"
 #include "Env.h"
 #include "Exhibition.h"
+#include "ViewpointReach.h"
 #include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "ImageBitmap.h"
@@ -722,6 +723,47 @@ TEST_F(StopsPageTest, ViewpointMarkersAndBehaviours)
     EXPECT_EQ(stop("Hall").getBehaviors().size(), 1u);
 }
 
+// Set where no carry can take a visitor: behind the gallery's side wall, over the vase, or closer to the
+// gallery's west wall than a visitor's width. The page takes the viewpoint all the same and says in words
+// why a visitor is taken there at once; where a carry reaches, it says nothing.
+TEST_F(StopsPageTest, SetWhereNoCarryReachesSaysSoInWords)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    ASSERT_NO_FATAL_FAILURE(select("Shop"));
+    struct Case
+    {
+        const char* name;
+        Ogre::Vector3 viewpoint;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"behind the gallery's side wall", {10, 1.7f, 8}, "lies outside every room a visitor walks in"},
+        {"over the vase", {11, 1.7f, 1.6f}, "lies inside something of the scene"},
+        {"by the gallery's west wall", {6.35f, 1.7f, 1}, "lies inside something of the scene"},
+        {"in the gallery", {8, 1.7f, 4}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.said)
+            script({DialogAnswer::ok().titled("Stop")});
+        else
+            script({});
+        jumpToPose(c.viewpoint, Ogre::Quaternion::IDENTITY);
+        click(frame->m_buttonSet);
+        EXPECT_TRUE(near(stop("Shop").getViewpoint().getPose().position, c.viewpoint));
+        if (c.said) {
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            const std::string& text = dialogs->shown()[0].text;
+            EXPECT_NE(text.find("The viewpoint of the stop 'Shop' " + std::string(c.said)), std::string::npos)
+                << text;
+            EXPECT_NE(text.find("A visitor cannot be carried there and is taken there at once."),
+                      std::string::npos)
+                << text;
+        }
+        script({});
+    }
+}
+
 // Compute: the description panel fades out for the dialog and back after it; a camera the dialog reports
 // brings the question, whose yes gives the stop the pose the view went to; no report, no question.
 TEST_F(StopsPageTest, ComputeAsksToUseAComputedCamera)
@@ -802,10 +844,17 @@ TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
     Ogre::Camera* engineCamera = qem::runtime().engineCamera;
     const std::vector<unsigned char> pictureBefore = pixelsOf(frame->m_bitmapViewpoint->GetBitmap());
 
+    // Where the search puts the camera varies from run to run; where no carry reaches it, taking it brings
+    // the word on that (SetWhereNoCarryReachesSaysSoInWords), which is answered here.
+    const auto answerTheWordOnReach = [&] {
+        const Ogre::Vector3 at = qem::viewFrom(engineCamera).pose.position;
+        if (qem::viewpointReach(*frame->exhibition, at) != qem::ViewpointReach::Reached)
+            dialogs->answer(DialogAnswer::ok().titled("Stop"));
+    };
     script({DialogAnswer::act({DialogStep::press(">>>"), DialogStep::press("Compute Viewpoint"),
                                DialogStep::press("Close")})
                 .titled("Compute Stop Viewpoint"),
-            DialogAnswer::yes().titled("Stop")});
+            DialogAnswer::yes().titled("Stop").then(answerTheWordOnReach)});
     click(frame->m_buttonCompute);
     EXPECT_EQ(dialogs->remaining(), 0u);
     const qem::ViewPose computed = qem::viewFrom(engineCamera);

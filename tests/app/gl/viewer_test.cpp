@@ -287,14 +287,16 @@ TEST_F(ViewerTest, AnOpenedAddressBecomesHomeAndTheToolsStepThroughTheBrowser)
 }
 
 // The address field shows the page the browser panel shows, also after a link in the page and a step back;
-// Go Back and Go Forward are enabled exactly when there is a page that way. Home stays the address last
-// loaded through the field.
+// Go Back and Go Forward are enabled exactly when there is a page that way: the first address opened has
+// none behind it (the empty page the panel starts with is none), and Back there leaves the page as it is.
+// Home stays the address last loaded through the field.
 TEST_F(ViewerTest, TheAddressFieldAndTheHistoryToolsFollowTheBrowsersPage)
 {
     qem::test::LocalHttpServer server(qem::test::fixturesDir() / "browser");
     ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
     ASSERT_TRUE(loads->waitFor("about:blank"));
     const auto tools = [this] {
+        frame->m_toolBar->UpdateWindowUI();
         return std::pair{frame->m_toolBar->GetToolEnabled(WxWeb::ID_GO_BACK),
                          frame->m_toolBar->GetToolEnabled(WxWeb::ID_GO_FORWARD)};
     };
@@ -303,7 +305,11 @@ TEST_F(ViewerTest, TheAddressFieldAndTheHistoryToolsFollowTheBrowsersPage)
 
     frame->openUrl(server.address("a.html"));
     ASSERT_TRUE(loads->waitFor(server.url("a.html")));
-    EXPECT_EQ(tools(), std::pair(true, false));
+    EXPECT_EQ(tools(), std::pair(false, false));
+    clickTool(WxWeb::ID_GO_BACK);
+    EXPECT_TRUE(loads->during(500).empty()) << "Back from the first address left its page";
+    EXPECT_EQ(frame->browser->getWebView()->GetCurrentURL(), server.url("a.html"));
+    EXPECT_EQ(frame->m_textAddress->GetValue(), server.url("a.html"));
 
     frame->browser->getWebView()->RunScript("document.getElementById('next').click()");
     ASSERT_TRUE(loads->waitFor(server.url("b.html")));
@@ -314,7 +320,7 @@ TEST_F(ViewerTest, TheAddressFieldAndTheHistoryToolsFollowTheBrowsersPage)
     clickTool(WxWeb::ID_GO_BACK);
     ASSERT_TRUE(loads->waitFor(server.url("a.html")));
     EXPECT_EQ(frame->m_textAddress->GetValue(), server.url("a.html"));
-    EXPECT_EQ(tools(), std::pair(true, true));
+    EXPECT_EQ(tools(), std::pair(false, true));
 }
 
 /// A renderer configuration that says on standard error that it was asked for: the renderer was starting.

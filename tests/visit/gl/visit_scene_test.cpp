@@ -1,8 +1,11 @@
-// The visit on the started runtime (the program's set-up, media and renderer): the guidance text drawn from
-// the media, the view turned by the renderer's tracking during a transport, and the scene reset between
+// The visit on the started runtime (the program's set-up, media and renderer): the sample's carries, which
+// keep clear of what they pass and turn level, and its viewpoints no carry reaches; the guidance text drawn
+// from the media, the view turned by the renderer's tracking during a transport, and the scene reset between
 // exhibitions leaving nothing of them behind.
 
 #include "VisitFixture.h"
+
+#include "GeometryDistance.h"
 
 #include "GuiHarness.h"
 #include "LoaderTestSupport.h"
@@ -35,6 +38,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -117,35 +122,40 @@ protected:
     qem::test::TempDir dir;
 };
 
-// Every transport the sample's tours can make, from each of its stops (the list of tours among them) to each
-// stop of each tour, goes around what stands in the way: frame after frame the avatar stays out of every
-// item's ground plan (the marble column between the hall and the picture room above all) and passes from
-// room to room only through the doors; it never first backs away from the stop it is carried to, and it
-// arrives there.
-TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
+/// The sample exhibition, copied into the test's folder and loaded.
+std::unique_ptr<Exhibition> loadSample(qem::test::TestPanel& panel, const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
-    fs::copy(fs::path(qem::applicationDir()) / "Samples" / "Sample Exhibition", dir / "Sample",
+    fs::copy(fs::path(qem::applicationDir()) / "Samples" / "Sample Exhibition", folder / "Sample",
              fs::copy_options::recursive);
-    exhibition = Exhibition::load(sm, panel->getRoot(), panel->getRenderWindow(),
-                                  (dir / "Sample" / "Sample Exhibition.qem").string(), nullptr);
+    return Exhibition::load(panel.getSceneManager(), panel.getRoot(), panel.getRenderWindow(),
+                            (folder / "Sample" / "Sample Exhibition.qem").string(), nullptr);
+}
+
+/// The pitch of the view from `eye` towards `gaze`, radians.
+float pitchTowards(const Ogre::Vector3& eye, const Ogre::Vector3& gaze)
+{
+    return std::asin((gaze - eye).normalisedCopy().y);
+}
+
+// Every transport the sample's tours can make, from each of its stops (the list of tours among them) to each
+// stop of each tour, goes around what stands in the way: frame after frame the eye keeps the avatar's radius
+// (0.3 m) from every surface of the collision world (the marble column's capital at eye height above all)
+// and passes from room to room only through the doors; it never first backs away from the stop it is
+// carried to, and it arrives there. The view never looks further down or up than the start, the viewpoint
+// and the level walk between them do, and never jumps from one frame to the next.
+TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
+{
+    exhibition = loadSample(*panel, dir.path());
     ASSERT_TRUE(exhibition);
-    std::vector<std::pair<std::string, Ogre::AxisAlignedBox>> plans;
-    for (const auto& item : exhibition->getItems().getItems())
-        plans.emplace_back(item->getName(), getNodeBoundingBox(item->getNode()));
-    const auto inItem = [&plans](const Ogre::Vector3& point) {
-        for (const auto& [name, box] : plans)
-            if (point.x > box.getMinimum().x && point.x < box.getMaximum().x &&
-                point.z > box.getMinimum().z && point.z < box.getMaximum().z)
-                return name;
-        return std::string();
-    };
     // The walls between the rooms, at the middle of their thickness; their doors span z 2.4 to 3.6.
     const float walls[] = {6.1f, 14.3f};
+    const float radius = 0.3f;
 
     startVisit(exhibition.get());
     const float square = 0.25f;
-    int carried = 0;
+    int carried = 0, samples = 0;
+    float least = 1.0f;
     for (std::size_t t = 0; t < exhibition->getTours().size(); ++t) {
         const Tour& tour = *exhibition->getTours().getTour(int(t));
         for (std::size_t s = 0; s < exhibition->getStops().size(); ++s) {
@@ -156,17 +166,26 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                 SCOPED_TRACE(tour.getName() + ": from " + from.getName() + " to " + to->getStopName());
                 Action::fromString("8#" + tour.getName())->execute();
                 const qem::Pose start = from.getViewpoint().getPose();
-                const Ogre::Vector3 goal = to->getStop().getViewpoint().getPose().position;
+                const qem::Pose end = to->getStop().getViewpoint().getPose();
+                const Ogre::Vector3 goal = end.position;
                 jumpToPose(start.position, start.orientation);
                 enterStop(to);
                 ASSERT_NE(runtime().visit.transportAnimation, nullptr) << "not carried";
                 ++carried;
+                const float startPitch =
+                    pitchTowards(Ogre::Vector3::ZERO, start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
+                const float endPitch =
+                    pitchTowards(Ogre::Vector3::ZERO, end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
                 const float away = start.position.distance(goal);
                 bool closer = false;
                 Ogre::Vector3 before = start.position;
+                Ogre::Vector3 looked = Ogre::Vector3::ZERO;
                 for (int frames = 0; runtime().visit.transportAnimation && frames < 2000; ++frames) {
                     const Ogre::Vector3 at = getAvatarPosition();
-                    EXPECT_EQ(inItem(at), "") << "at " << at << " in frame " << frames;
+                    const float distance = qem::test::distanceToGeometry(at, 1.0f);
+                    least = std::min(least, distance);
+                    ++samples;
+                    EXPECT_GE(distance, radius - 0.001f) << "at " << at << " in frame " << frames;
                     for (float wall : walls)
                         if ((before.x - wall) * (at.x - wall) < 0) {
                             const float z =
@@ -178,8 +197,19 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                     if (!closer) {
                         EXPECT_LE(at.distance(goal), away + square) << "backs away to " << at;
                     }
+                    const Ogre::Vector3 look = sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition() - at;
+                    if (frames > 0) {
+                        EXPECT_LT(look.angleBetween(looked).valueRadians(), 0.3f)
+                            << "the view jumps in frame " << frames;
+                    }
+                    looked = look;
+                    const float pitch =
+                        pitchTowards(at, sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition());
+                    EXPECT_GE(pitch, std::min({startPitch, endPitch, 0.0f}) - 1e-3f) << "frame " << frames;
+                    EXPECT_LE(pitch, std::max({startPitch, endPitch, 0.0f}) + 1e-3f) << "frame " << frames;
                     before = at;
                     updateVisit(50);
+                    sm->getRootSceneNode()->_update(true, false);
                 }
                 EXPECT_EQ(runtime().visit.transportAnimation, nullptr) << "still carried";
                 EXPECT_EQ(runtime().visit.currentStop, to);
@@ -188,6 +218,50 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
         }
     }
     EXPECT_GE(carried, 30);
+    std::cout << carried << " carries, " << samples << " frames, the eye at least " << least
+              << " m from every surface\n";
+}
+
+// The sample with the viewpoint of its stop Sculptures placed where no carry reaches it: behind the
+// gallery's side wall, inside the marble column, beyond the building's east wall. Chosen from the hall, the
+// stop is entered at once (no frame of a carry, so none inside anything), its page shown, and the visit's
+// notice says why.
+TEST_F(VisitGlTest, ASampleViewpointNoCarryReachesIsEnteredAtOnce)
+{
+    exhibition = loadSample(*panel, dir.path());
+    ASSERT_TRUE(exhibition);
+    struct Case
+    {
+        const char* name;
+        Ogre::Vector3 viewpoint;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"behind the gallery's side wall", {10, 1.7f, 8}, "lies in no cell"},
+        {"inside the marble column", {12, 1.7f, 3}, "inside something"},
+        {"beyond the east wall", {22, 1.7f, 3}, "lies in no cell"},
+    };
+    Stop& sculptures = *exhibition->findStop("Sculptures");
+    const Ogre::Quaternion looking = sculptures.getViewpoint().getPose().orientation;
+    std::vector<std::string> notices;
+    runtime().visit.notice = [&notices](const std::string& text) { notices.push_back(text); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sculptures.getViewpoint().setPose(exhibition->getFolder(), {c.viewpoint, looking});
+        startVisit(exhibition.get());
+        Action::fromString("8#Sculptures")->execute();
+        const Stop& hall = *exhibition->findStop("Hall");
+        jumpToPose(hall.getViewpoint().getPose().position, hall.getViewpoint().getPose().orientation);
+        notices.clear();
+        visitor.calls.clear();
+        enterStop(exhibition->findTour("Sculptures")->findInstance("Sculptures"));
+        EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
+        EXPECT_THAT(visitor.calls, ElementsAre("stopChanged Sculptures"));
+        EXPECT_TRUE(getAvatarPosition().positionEquals(c.viewpoint, 1e-4f)) << getAvatarPosition();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices.front().find(c.why), std::string::npos) << notices.front();
+    }
+    runtime().visit.notice = {};
 }
 
 TEST_F(VisitGlTest, TheGuidanceTextShowsBelowOrAboveTheDescription)

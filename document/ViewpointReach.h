@@ -1,0 +1,32 @@
+#pragma once
+
+// Whether a visitor can be carried to a stop's viewpoint: the editor tells the author when a viewpoint that
+// was set or computed lies where no carry reaches, so that the visit would take its visitors there at once.
+
+#include <OgreVector.h>
+
+class Exhibition;
+class Stop;
+
+namespace qem {
+
+/// What keeps a carry from a stop's viewpoint.
+enum class ViewpointReach
+{
+    Reached,         ///< a carry reaches it (or there is no environment to walk in)
+    InsideSomething, ///< it lies inside something of the scene, or closer to it than the avatar's radius
+    OutsideCells,    ///< it lies outside every cell of the walkable structure, with no clear way in
+    CutOff,          ///< no walkable square of its cell has a clear way to it (behind a wall)
+    NoWayFromEntry,  ///< no walkable way joins it to the entry stop's viewpoint
+};
+
+/// Whether a visitor can be carried to the stop's viewpoint: from the walkable squares around it
+/// (Connectivity::reach) and, for a stop other than the entry stop whose viewpoint is reached so, along a
+/// walkable way from the entry stop's viewpoint (qem::findPath). The environment's structure is taken as
+/// it stands (a save brings it up to date), or made when there is none yet.
+ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop);
+/// The same for a viewpoint at `point` of a stop other than the entry stop (one the author is about to take,
+/// a computed camera say).
+ViewpointReach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point);
+
+} // namespace qem
