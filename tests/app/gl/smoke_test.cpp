@@ -26,12 +26,21 @@ TEST(BuiltProgram, GreetsANewUserWithTheStartDialog)
     const std::optional<qem::test::WindowOnScreen> dialog = program.waitForWindow("WELCOME TO QEM", 20);
 
     if (dialog) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let it paint
-        const std::filesystem::path shot = qem::test::screenshot("start dialog");
-        wxImage screen;
-        ASSERT_TRUE(screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
-        const wxImage window =
-            screen.GetSubImage(wxRect(dialog->x, dialog->y, dialog->width, dialog->height));
+        // It paints, and moves to the middle of the screen, a while after it maps: later when the machine is
+        // busy with other tests. Looked at again where it stands until it shows more than one colour, for a
+        // while.
+        wxImage window;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let it paint
+            const std::optional<qem::test::WindowOnScreen> shown =
+                qem::test::findMappedWindow("WELCOME TO QEM");
+            ASSERT_TRUE(shown) << "the start dialog went away";
+            const std::filesystem::path shot = qem::test::screenshot("start dialog");
+            wxImage screen;
+            ASSERT_TRUE(screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
+            window = screen.GetSubImage(wxRect(shown->x, shown->y, shown->width, shown->height));
+        } while (qem::test::isOneColour(window) && std::chrono::steady_clock::now() < deadline);
         EXPECT_FALSE(qem::test::isOneColour(window));
         EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/qem"));
     }
