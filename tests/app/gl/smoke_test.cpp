@@ -26,22 +26,10 @@ TEST(BuiltProgram, GreetsANewUserWithTheStartDialog)
     const std::optional<qem::test::WindowOnScreen> dialog = program.waitForWindow("WELCOME TO QEM", 20);
 
     if (dialog) {
-        // It paints, and moves to the middle of the screen, a while after it maps: later when the machine is
-        // busy with other tests. Looked at again where it stands until it shows more than one colour, for a
-        // while.
-        wxImage window;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let it paint
-            const std::optional<qem::test::WindowOnScreen> shown =
-                qem::test::findMappedWindow("WELCOME TO QEM");
-            ASSERT_TRUE(shown) << "the start dialog went away";
-            const std::filesystem::path shot = qem::test::screenshot("start dialog");
-            wxImage screen;
-            ASSERT_TRUE(screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
-            window = screen.GetSubImage(wxRect(shown->x, shown->y, shown->width, shown->height));
-        } while (qem::test::isOneColour(window) && std::chrono::steady_clock::now() < deadline);
-        EXPECT_FALSE(qem::test::isOneColour(window));
+        const std::optional<qem::test::WindowPicture> shown =
+            qem::test::paintedWindow("WELCOME TO QEM", "start dialog");
+        ASSERT_TRUE(shown) << "the start dialog went away";
+        EXPECT_FALSE(qem::test::isOneColour(shown->picture));
         EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/qem"));
     }
     ASSERT_FALSE(program.ended()) << "the program ended before its start dialog came up";
