@@ -7,8 +7,9 @@
 // screen to itself. The screen is an Xvfb of the size and depth the tests are written for, on a display
 // number the server finds free itself (several of these run at once, beside other servers on the machine).
 // The command sees it in DISPLAY; the screen ends when the command ends, and with it when the command is
-// stopped, crashes or this launcher is killed. The command's exit status (or the signal that ended it) is
-// passed on, so CTest reports a crash as a crash.
+// stopped, crashes or this launcher is killed; the command is stopped when whoever started the launcher
+// ends. The command's exit status (or the signal that ended it) is passed on, so CTest reports a crash as a
+// crash.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -177,6 +178,13 @@ int main(int argc, char** argv)
     for (const int taken : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         sigaddset(&handled, taken);
     sigprocmask(SIG_BLOCK, &handled, &previous);
+    // CTest stopped or killed on its own (a cancelled job, a run timed out as a whole) leaves the tests it
+    // started running: the run is stopped with it, as on Ctrl+C, rather than holding a screen until the test
+    // ends, or for ever when the test hangs.
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != starter)
+        fail("whoever started the run has ended");
 
     const int messages = messageFile();
     std::string display;

@@ -32,10 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 /// A run of test_screen with a shell script as its command; the script's standard input and output are
 /// ours. The script says first where it runs ("<display> <its process id>") and then waits for a line.
+/// `throughStarter`: test_screen is started by a shell of its own, as CTest starts it, and that shell is
+/// the process signalled and waited for.
 class ScreenRun
 {
 public:
-    explicit ScreenRun(const std::string& then)
+    explicit ScreenRun(const std::string& then, bool throughStarter = false)
     {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
@@ -47,9 +49,13 @@ public:
         for (const int end : {in[0], in[1], out[0], out[1]})
             posix_spawn_file_actions_addclose(&actions, end);
         const std::string script = "echo \"$DISPLAY $$\"; read go; " + then;
-        const char* argv[] = {QEM_TEST_SCREEN, "/bin/sh", "-c", script.c_str(), nullptr};
-        if (posix_spawn(&mLauncher, QEM_TEST_SCREEN, &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0)
+        // A command put in the background reads from nothing unless told: it is given the starter's input.
+        const char* starter[] = {"/bin/sh",       "-c",      "exec 3<&0; \"$0\" \"$@\" <&3 & wait",
+                                 QEM_TEST_SCREEN, "/bin/sh", "-c",
+                                 script.c_str(),  nullptr};
+        const char* direct[] = {QEM_TEST_SCREEN, "/bin/sh", "-c", script.c_str(), nullptr};
+        const char** argv = throughStarter ? starter : direct;
+        if (posix_spawn(&mLauncher, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0)
             mLauncher = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
@@ -185,10 +191,11 @@ TEST(TestScreen, EachRunHasAScreenOfItsOwnAsTheTestsExpect)
 struct Ending
 {
     const char* name;
-    const char* then;   ///< what the command does once told to go on
-    int launcherSignal; ///< what the launcher is sent instead (0: nothing)
-    bool exits;         ///< whether the launcher exits (else it ends by a signal)
-    int code;           ///< its exit status or the signal that ends it
+    const char* then;    ///< what the command does once told to go on
+    int launcherSignal;  ///< what the launcher is sent instead (0: nothing)
+    bool exits;          ///< whether the launcher exits (else it ends by a signal)
+    int code;            ///< its exit status or the signal that ends it
+    bool throughStarter; ///< the signal goes to the process that started the launcher, not to the launcher
 };
 
 void PrintTo(const Ending& c, std::ostream* out)
@@ -196,13 +203,15 @@ void PrintTo(const Ending& c, std::ostream* out)
     *out << c.name;
 }
 
-// CTest ends a test that runs too long by killing it; Ctrl+C and a stopped run send SIGINT or SIGTERM. The
-// launcher is signalled while the command still waits.
+// CTest ends a test that runs too long by killing it; Ctrl+C and a stopped run send SIGINT or SIGTERM; CTest
+// itself may be killed alone (a cancelled job), its tests left running. The launcher, or whoever started it,
+// is signalled while the command still waits.
 const Ending kEndings[] = {
-    {"CommandExits", "exit 3", 0, true, 3},
-    {"CommandCrashes", "kill -SEGV $$", 0, false, SIGSEGV},
-    {"LauncherStopped", "exit 0", SIGTERM, false, SIGTERM},
-    {"LauncherKilled", "exit 0", SIGKILL, false, SIGKILL},
+    {"CommandExits", "exit 3", 0, true, 3, false},
+    {"CommandCrashes", "kill -SEGV $$", 0, false, SIGSEGV, false},
+    {"LauncherStopped", "exit 0", SIGTERM, false, SIGTERM, false},
+    {"LauncherKilled", "exit 0", SIGKILL, false, SIGKILL, false},
+    {"StarterKilled", "exit 0", SIGKILL, false, SIGKILL, true},
 };
 
 class TestScreenEnding : public ::testing::TestWithParam<Ending>
@@ -212,7 +221,7 @@ class TestScreenEnding : public ::testing::TestWithParam<Ending>
 TEST_P(TestScreenEnding, EndsAsTheCommandEndedAndTakesTheScreenWithIt)
 {
     const Ending& c = GetParam();
-    ScreenRun run(c.then);
+    ScreenRun run(c.then, c.throughStarter);
     ASSERT_FALSE(run.display.empty()) << "the command did not start on a screen";
     ASSERT_TRUE(screenOf(run.display).opened);
     if (c.launcherSignal)
