@@ -18,10 +18,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -143,15 +145,53 @@ Screen screenOf(const std::string& display)
     return screen;
 }
 
+/// What /proc says of a process: its name, its state and its parent.
+struct ProcessStat
+{
+    std::string name;
+    char state = 0;
+    pid_t parent = 0;
+};
+
+ProcessStat statOf(pid_t process)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    ProcessStat stat;
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return stat;
+    stat.name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 1));
+    rest >> stat.state >> stat.parent;
+    return stat;
+}
+
+/// The X server started for `command`: the Xvfb its launcher (its parent) started beside it; 0 when none.
+pid_t serverBeside(pid_t command)
+{
+    const pid_t launcher = statOf(command).parent;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t process = std::stoi(name);
+        const ProcessStat stat = statOf(process);
+        if (launcher > 0 && stat.parent == launcher && stat.name == "Xvfb")
+            return process;
+    }
+    return 0;
+}
+
 /// Whether the process has ended (an ended process not yet reaped by whoever took it over counts as ended).
 bool ended(pid_t process)
 {
     if (kill(process, 0) != 0)
         return errno == ESRCH;
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string pid, name, state;
-    stat >> pid >> name >> state;
-    return state == "Z";
+    return statOf(process).state == 'Z';
 }
 
 /// Waits up to ten seconds for `gone` to hold.
@@ -224,6 +264,10 @@ TEST_P(TestScreenEnding, EndsAsTheCommandEndedAndTakesTheScreenWithIt)
     ScreenRun run(c.then, c.throughStarter);
     ASSERT_FALSE(run.display.empty()) << "the command did not start on a screen";
     ASSERT_TRUE(screenOf(run.display).opened);
+    // The screen is watched through its server's process, not by opening it: a server that goes while the
+    // test speaks to it ends the test (the X library's way), and once gone another run may take its number.
+    const pid_t server = serverBeside(run.command);
+    ASSERT_GT(server, 0) << "no server beside the command";
     if (c.launcherSignal)
         run.send(c.launcherSignal);
     else
@@ -237,7 +281,7 @@ TEST_P(TestScreenEnding, EndsAsTheCommandEndedAndTakesTheScreenWithIt)
         EXPECT_EQ(WTERMSIG(status), c.code);
     }
     EXPECT_TRUE(within([&] { return ended(run.command); })) << "the command outlived the run";
-    EXPECT_TRUE(within([&] { return !screenOf(run.display).opened; })) << "the screen outlived the run";
+    EXPECT_TRUE(within([&] { return ended(server); })) << "the screen outlived the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TestScreenEnding, ::testing::ValuesIn(kEndings), qem::test::CaseName());
