@@ -75,7 +75,9 @@ for language in en it; do
   fi
 done
 
-# A virtual X server on a display that is free (it writes the number it took), and a window manager on it.
+# A virtual X server on a display that is free (it writes the number it took), and a window manager on it. The
+# display tests get theirs from the build's test_screen, one each, with no window manager unless the test starts
+# one; the pictures are posed on a wider screen, every window framed, so all cases share this one, in turn.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -noreset 3>"$work/display" 2>"$logs/xvfb.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -2,7 +2,8 @@
 # The sanitizer configuration, for work on the code: builds a Debug configuration with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer (the renderer's inline assertions active) into
 # build-sanitize/ (or $QEM_SANITIZE_DIR), with the headless tests and the fuzz targets only, and runs the
-# headless tests there. Any report of a sanitizer fails the test that made it, a leak included.
+# headless tests there. Any report of a sanitizer fails the test that made it, a leak included. The display
+# tests are not built here: scripts/test.sh runs them, each on a virtual X screen of its own.
 # scripts/fuzz.sh then runs the fuzz targets of this build.
 set -euo pipefail
 cd "$(dirname "$0")/.."

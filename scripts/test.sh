@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the headless ones with no display at all, then the display ones (label "gl") under a
-# virtual X server started here, with Mesa's software GL.
+# Runs every test: the headless ones with no display at all, then the display ones (label "gl"), with Mesa's
+# software GL. Each display test starts on a virtual X screen of its own: CTest starts it through the build's
+# test_screen (tests/CMakeLists.txt), which starts an Xvfb for that test alone and ends it with the test. So the
+# display tests run side by side like the others, as many at once as there are jobs, and need no display here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QEM_BUILD_DIR:-build}
@@ -14,9 +16,6 @@ export LP_NUM_THREADS=0   # llvmpipe renders small targets fastest in the callin
 status=0
 (cd "$BUILD_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -LE gl -j "$JOBS" --output-on-failure) || status=1
 if (cd "$BUILD_DIR" && ctest -N -L gl | grep -q 'Total Tests: [1-9]'); then
-  # -noreset: the server would otherwise reset whenever its last client leaves, and a test that connects
-  # during the reset (tests run in processes of their own, several at once) fails to open the display.
-  (cd "$BUILD_DIR" && GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-     ctest -L gl -j "$JOBS" --output-on-failure) || status=1
+  (cd "$BUILD_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY ctest -L gl -j "$JOBS" --output-on-failure) || status=1
 fi
 exit $status

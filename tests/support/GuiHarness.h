@@ -1,6 +1,6 @@
 #pragma once
 
-// The GUI test harness: a real toolkit application under the test script's virtual X server, with every
+// The GUI test harness: a real toolkit application on the test's own virtual X screen, with every
 // toolkit assertion a test failure, its log on standard error, a home folder of its own, and screenshots
 // kept as test artefacts. Modal dialogs are answered through ScriptedDialogs (ScriptedDialogs.h).
 

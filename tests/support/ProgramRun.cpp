@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "GuiHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -93,6 +95,28 @@ std::vector<WindowPart> windowParts(unsigned long window)
     collectParts(display, Window(window), 0, 0, parts);
     XCloseDisplay(display);
     return parts;
+}
+
+std::optional<WindowPicture> paintedWindow(const std::string& title, const std::string& name, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::optional<WindowPicture> shown;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::optional<WindowOnScreen> window = findMappedWindow(title);
+        if (!window)
+            return std::nullopt;
+        const std::filesystem::path shot = screenshot(name);
+        wxImage screen;
+        if (shot.empty() || !screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) {
+            ADD_FAILURE() << "the screenshot " << shot << " does not load";
+            return std::nullopt;
+        }
+        const wxRect rect = wxRect(window->x, window->y, window->width, window->height)
+                                .Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+        shown = WindowPicture{*window, screen.GetSubImage(rect)};
+    } while (isOneColour(shown->picture) && std::chrono::steady_clock::now() < deadline);
+    return shown;
 }
 
 ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& home,

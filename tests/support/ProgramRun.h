@@ -3,6 +3,8 @@
 // The built program run as a user would run it, in a child process with a home folder of its own, and
 // its windows as the X server shows them.
 
+#include <wx/image.h>
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -31,6 +33,20 @@ struct WindowPart
 /// Every mapped window below the X11 window `window`, parents before their children, each with its
 /// rectangle in `window`'s pixels: the parts of a dialog whose controls are windows of their own.
 std::vector<WindowPart> windowParts(unsigned long window);
+
+/// A mapped window and what it shows.
+struct WindowPicture
+{
+    WindowOnScreen window;
+    wxImage picture; ///< cut from a screenshot of the whole screen
+};
+
+/// The first mapped window titled `title` and its picture, from a screenshot kept as the artefact `name`. A
+/// window paints, and may still move, a while after it maps, later when the machine is busy: the window is
+/// looked for and photographed again, half a second apart, until its picture shows more than one colour or
+/// `seconds` have passed (the last picture then). None when no such window is mapped.
+std::optional<WindowPicture> paintedWindow(const std::string& title, const std::string& name,
+                                           int seconds = 15);
 
 class ProgramRun
 {

@@ -2,8 +2,8 @@
 
 // A window manager on the test display, as on a desktop: it decorates the top-level windows with a title
 // bar and borders, so that a window whose size the program gives with the frame included is seen to lose
-// that much of its client area. Only for tests that run alone (SERIAL): every window on the display gets
-// the frame.
+// that much of its client area. Every window on the display gets the frame; the display is the test's own
+// (test_screen), so no other test's windows are on it.
 
 #include <sys/types.h>
 

@@ -31,13 +31,10 @@ TEST(BuiltProgram, GreetsANewUserWithTheStartDialog)
     const std::optional<qem::test::WindowOnScreen> dialog = program.waitForWindow("WELCOME TO QEM", 20);
 
     if (dialog) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let it paint
-        const std::filesystem::path shot = qem::test::screenshot("start dialog");
-        wxImage screen;
-        ASSERT_TRUE(screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
-        const wxImage window =
-            screen.GetSubImage(wxRect(dialog->x, dialog->y, dialog->width, dialog->height));
-        EXPECT_FALSE(qem::test::isOneColour(window));
+        const std::optional<qem::test::WindowPicture> shown =
+            qem::test::paintedWindow("WELCOME TO QEM", "start dialog");
+        ASSERT_TRUE(shown) << "the start dialog went away";
+        EXPECT_FALSE(qem::test::isOneColour(shown->picture));
         EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/qem"));
     }
     ASSERT_FALSE(program.ended()) << "the program ended before its start dialog came up";

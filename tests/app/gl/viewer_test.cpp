@@ -460,14 +460,11 @@ TEST_F(ViewerProgramTest, OpensTheSampleInTheViewerWindow)
     auto program = run(qem::sampleExhibitionPath(qem::applicationDir()));
     const std::optional<qem::test::WindowOnScreen> window = program->waitForWindow("QEM", 40);
     ASSERT_TRUE(window) << (program->ended() ? "the program ended" : "no window titled \"QEM\" came up");
-    qem::test::pumpEvents(1500); // let it render and paint
-    const fs::path shot = qem::test::screenshot("viewer");
-    wxImage screen;
-    ASSERT_TRUE(screen.LoadFile(shot.string(), wxBITMAP_TYPE_PNG)) << shot;
+    const std::optional<qem::test::WindowPicture> shown = qem::test::paintedWindow("QEM", "viewer");
+    ASSERT_TRUE(shown) << "the viewer's window went away";
     EXPECT_GE(window->width, 700);
     EXPECT_GE(window->height, 625);
-    EXPECT_FALSE(qem::test::isOneColour(
-        screen.GetSubImage(wxRect(window->x, window->y, window->width, window->height))));
+    EXPECT_FALSE(qem::test::isOneColour(shown->picture));
     EXPECT_FALSE(program->ended());
 }
 

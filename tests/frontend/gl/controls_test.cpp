@@ -106,7 +106,8 @@ TEST_F(ViewInAFrame, TheEditorsViewRendersIntoItsOwnWindowAndFollowsItsEvents)
     loadSample(&editor);
     jumpToPose({8.0f, 1.7f, 3.0f}, Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y));
     const unsigned before = view->framesRendered();
-    qem::test::pumpEvents(400);
+    // Its timer's events come late when the machine is busy with other tests: waited for, not timed.
+    qem::test::pumpEventsUntil([&] { return view->framesRendered() >= before + 4; }, 5000);
     EXPECT_GE(view->framesRendered(), before + 4) << "a frame every 30 ms";
 
     // A bigger frame: the renderer's window takes the view's new size.
