@@ -7,6 +7,7 @@
 
 #include "Cameras.h"
 #include "Exhibition.h"
+#include "ViewpointReach.h"
 #include "FrameHTML.h"
 
 #include "ZOVConstraint.h"
@@ -36,6 +37,9 @@ using qem::test::clickButton;
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 using qem::test::selectEntry;
+
+/// Where the stand-in computation puts the camera.
+const Ogre::Vector3 kComputedAt(-1.0f, 1.7f, 2.5f);
 
 /// Every file below `folder` with its bytes, and every folder (with no bytes), by relative path.
 std::map<std::string, std::string> filesOf(const fs::path& folder)
@@ -119,7 +123,7 @@ protected:
         scopelet::addConstraint(problem, scopelet::ConstraintPtr(new SizeConstraint(
                                              "Size 0", new ZOVTarget(vase), 0.75f, 0, 1, 2, 0, 0)));
         Ogre::Camera* camera = qem::runtime().engineCamera;
-        camera->getParentSceneNode()->setPosition(-1.0f, 1.7f, 2.5f);
+        camera->getParentSceneNode()->setPosition(kComputedAt);
         frame->cameraComputed(camera, 0.9f);
     }
 
@@ -208,7 +212,11 @@ TEST_F(UnsavedFilesTest, ADiscardLeavesTheFolderAsTheLastSaveWroteItAndASaveWrit
             toPage(WxQEMCMS::PageStops);
             selectEntry(frame->m_listStops, "Hall");
             frame->viewpointDialogStandIn = [this](Stop& stop) { computeFor(stop); };
-            script({DialogAnswer::yes().titled("Stop")});
+            // A camera where no carry reaches brings a word on that too, answered here.
+            script({DialogAnswer::yes().titled("Stop").then([this] {
+                if (qem::viewpointReach(*frame->exhibition, kComputedAt) != qem::ViewpointReach::Reached)
+                    dialogs->answer(DialogAnswer::ok().titled("Stop"));
+            })});
             clickButton(frame->m_buttonCompute);
             frame->viewpointDialogStandIn = nullptr; }},
         {"the description's own page", [&] {
