@@ -90,6 +90,21 @@ protected:
         return document;
     }
 
+    /// The dialogs the next steps show, answered in turn by `answers`; the script before it ends (and fails
+    /// the test for any of its answers left unused).
+    void script(std::initializer_list<DialogAnswer> answers)
+    {
+        dialogs.reset();
+        dialogs = std::make_unique<ScriptedDialogs>(answers);
+    }
+
+    /// The notebook's page `page` shown, as a click on its tab shows it.
+    void toPage(int page)
+    {
+        frame->m_notebook->SetSelection(static_cast<size_t>(page));
+        qem::test::pumpEvents(50);
+    }
+
     /// Each dialog shown so far: "title: text" for message boxes and the program's questions, the kind for
     /// the others.
     std::vector<std::string> shownDialogs() const

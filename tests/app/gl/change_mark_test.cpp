@@ -51,18 +51,6 @@ const char* const kTitle = "Sample Exhibition - QEM";
 class ChangeMarkTest : public qem::test::EditorTest
 {
 protected:
-    void script(std::initializer_list<DialogAnswer> answers)
-    {
-        dialogs.reset();
-        dialogs = std::make_unique<ScriptedDialogs>(answers);
-    }
-
-    void toPage(int page)
-    {
-        frame->m_notebook->SetSelection(static_cast<size_t>(page));
-        qem::test::pumpEvents(50);
-    }
-
     /// The title for the sample's document, marked changed or not.
     static std::string title(bool changed) { return std::string(changed ? "*" : "") + kTitle; }
 

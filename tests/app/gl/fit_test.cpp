@@ -135,8 +135,8 @@ protected:
         EXPECT_LE(dialog.GetSize().y, 768) << name;
     }
 
-    /// The answers to the dialogs that follow.
-    void script(std::initializer_list<DialogAnswer> answers)
+    /// The answers to the dialogs that follow, added to the script in force (script starts a new one).
+    void answerNext(std::initializer_list<DialogAnswer> answers)
     {
         for (const DialogAnswer& answer : answers)
             dialogs->answer(DialogAnswer(answer));
@@ -252,10 +252,10 @@ public:
         editor->Close();
         qem::test::pumpEvents(100);
 
-        script({lookAndCancel("display settings")});
+        answerNext({lookAndCancel("display settings")});
         press(frame->m_buttonSettings);
 
-        script({DialogAnswer::run([this](wxDialog& dialog) {
+        answerNext({DialogAnswer::run([this](wxDialog& dialog) {
             dynamic_cast<DialogVOI&>(dialog).onIncludeAll();
             lookAtDialog("stop viewpoint", dialog);
             dialog.Close();
@@ -263,17 +263,17 @@ public:
         press(frame->m_buttonCompute);
 
         frame->setExpertMode(true);
-        script({DialogAnswer::run([this](wxDialog& dialog) {
-                    lookAtDialog("problem settings", dialog);
-                    PanelProblem* problem = qem::test::findDescendant<PanelProblem>(dialog);
-                    ASSERT_NE(problem, nullptr);
-                    problem->onAddConstraint();
-                    dialog.Close();
-                }),
-                lookAndCancel("constraint")});
+        answerNext({DialogAnswer::run([this](wxDialog& dialog) {
+                        lookAtDialog("problem settings", dialog);
+                        PanelProblem* problem = qem::test::findDescendant<PanelProblem>(dialog);
+                        ASSERT_NE(problem, nullptr);
+                        problem->onAddConstraint();
+                        dialog.Close();
+                    }),
+                    lookAndCancel("constraint")});
         press(frame->m_buttonCompute);
 
-        script({DialogAnswer::run([this](wxDialog& dialog) {
+        answerNext({DialogAnswer::run([this](wxDialog& dialog) {
             lookAtDialog("engine settings", dialog);
             dialog.Close();
         })});
@@ -293,22 +293,22 @@ public:
         Tour& tour = *frame->exhibition->findTour("Sculptures");
         StopInstance& sculptures = *tour.findInstance("Sculptures");
 
-        script({lookAndCancel("entry condition")});
+        answerNext({lookAndCancel("entry condition")});
         ask->newCondition(frame, stop("Hall"), qem::ConditionUse::Activation, "", items);
-        script({lookAndCancel("exit condition")});
+        answerNext({lookAndCancel("exit condition")});
         ask->newCondition(frame, stop("Hall"), qem::ConditionUse::Deactivation, "", items);
-        script({lookAndCancel("transition condition")});
+        answerNext({lookAndCancel("transition condition")});
         ask->newCondition(frame, stop("Hall"), qem::ConditionUse::Transition, "Lamp Corner", items);
-        script({lookAndCancel("transition action")});
+        answerNext({lookAndCancel("transition action")});
         ask->newAction(frame, "Hall", "Lamp Corner");
 
-        script({DialogAnswer::run([this](wxDialog& dialog) {
-                    lookAtDialog("edit condition", dialog);
-                    press(dynamic_cast<wxDialogEdit&>(dialog).m_buttonModify);
-                }),
-                lookAndCancel("modified condition")});
+        answerNext({DialogAnswer::run([this](wxDialog& dialog) {
+                        lookAtDialog("edit condition", dialog);
+                        press(dynamic_cast<wxDialogEdit&>(dialog).m_buttonModify);
+                    }),
+                    lookAndCancel("modified condition")});
         ask->editCondition(frame, stop("Sculptures"), true, *sculptures.getEntry(), items);
-        script({DialogAnswer::run([this](wxDialog& dialog) {
+        answerNext({DialogAnswer::run([this](wxDialog& dialog) {
             lookAtDialog("edit transition", dialog);
             dialog.EndModal(wxID_CANCEL);
         })});
@@ -317,7 +317,7 @@ public:
 
         // A new tour, to which every stop but the entry can be added.
         ASSERT_TRUE(frame->exhibition->addTour("Fit"));
-        script({lookAndCancel("add stops")});
+        answerNext({lookAndCancel("add stops")});
         FrameStop adding(frame, frame->m_listStops->GetStrings(), *frame->exhibition->findTour("Fit"));
         EXPECT_EQ(adding.m_checkListStops->GetCount(), frame->m_listStops->GetCount() - 1);
     }

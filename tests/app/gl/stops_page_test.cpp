@@ -119,12 +119,6 @@ protected:
         script({});
     }
 
-    void script(std::initializer_list<DialogAnswer> answers)
-    {
-        dialogs.reset();
-        dialogs = std::make_unique<ScriptedDialogs>(answers);
-    }
-
     /// Selects the stop in the page's list as the author does (none: the selection goes).
     void select(const std::optional<std::string>& stop)
     {

@@ -76,18 +76,6 @@ struct Command
 class UnsavedFilesTest : public qem::test::EditorTest
 {
 protected:
-    void script(std::initializer_list<DialogAnswer> answers)
-    {
-        dialogs.reset();
-        dialogs = std::make_unique<ScriptedDialogs>(answers);
-    }
-
-    void toPage(int page)
-    {
-        frame->m_notebook->SetSelection(static_cast<size_t>(page));
-        qem::test::pumpEvents(50);
-    }
-
     void chooseSource(int source)
     {
         frame->m_choiceSource->SetSelection(source);

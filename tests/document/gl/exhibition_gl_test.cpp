@@ -2,7 +2,7 @@
 // types, stops and tours, saved, loaded and saved again; destroyed without a trace. Stops' computed settings
 // looking at pictures find them again after a load.
 
-#include "ElementGlScene.h"
+#include "DocumentGlTest.h"
 #include "GuiHarness.h"
 
 #include "Cameras.h"
@@ -55,24 +55,9 @@ std::ostream& operator<<(std::ostream& out, const SceneTrace& trace)
     return out << trace.scene << "; collision objects " << trace.collisionObjects;
 }
 
-class ExhibitionGlTest : public qem::test::ElementGlTest
+class ExhibitionGlTest : public qem::test::DocumentGlTest
 {
 protected:
-    void SetUp() override
-    {
-        ElementGlTest::SetUp();
-        qem::test::ensureMarkerMesh();
-        createDefaultEngine(sm, 0.1f, 1000.0f);
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        qem::destroyDefaultEngine();
-        ElementGlTest::TearDown();
-    }
-
-    Ogre::Root* root() { return &qem::test::GlOgre::instance().root(); }
-
     SceneTrace trace() const
     {
         return {qem::test::recordScene(sm),
@@ -122,7 +107,6 @@ protected:
     fs::path models = dir / "models";
     fs::path document = dir / "Show/Show.qem";
     fs::path rooms;
-    std::unique_ptr<Exhibition> doc;
 };
 
 TEST_F(ExhibitionGlTest, ASavedShowLoadsAndSavesAgainByteForByteAndGoesWithoutATrace)

@@ -4,7 +4,7 @@
 // model larger than the scene still stands on its floor in front of the viewer.
 
 #include "CaseNames.h"
-#include "ElementGlScene.h"
+#include "DocumentGlTest.h"
 #include "ExhibitionFiles.h"
 
 #include "Cameras.h"
@@ -68,23 +68,9 @@ void PrintTo(const LandingCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ItemLandingTest : public qem::test::ElementGlTest
+class ItemLandingTest : public qem::test::DocumentGlTest
 {
 protected:
-    void SetUp() override
-    {
-        ElementGlTest::SetUp();
-        qem::test::ensureMarkerMesh();
-        createDefaultEngine(sm, 0.1f, 1000.0f);
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        qem::destroyDefaultEngine();
-        ElementGlTest::TearDown();
-    }
-
-    Ogre::Root* root() { return &qem::test::GlOgre::instance().root(); }
     /// Where the build lays the description templates: beside the test executable, as beside the program.
     static std::string templateFolder() { return fs::canonical("/proc/self/exe").parent_path(); }
 
@@ -220,8 +206,6 @@ protected:
         };
         return along(0) * along(1);
     }
-
-    std::unique_ptr<Exhibition> doc;
 };
 
 class ItemLandingCases : public ItemLandingTest, public ::testing::WithParamInterface<LandingCase>
