@@ -1,8 +1,8 @@
 #include "DescriptionFiles.h"
 
-#include "AtomicFile.h"
 #include "Behavior.h"
 #include "DescriptionPage.h"
+#include "FolderWriter.h"
 #include "NaviText.h"
 
 #include <wx/font.h>
@@ -34,7 +34,9 @@ std::string written(wxRichTextBuffer& buffer, wxRichTextFileType type)
 {
     wxRichTextFileHandler* handler = wxRichTextBuffer::FindHandler(type);
     wxMemoryOutputStream bytes;
-    if (!handler || !handler->SaveFile(&buffer, bytes))
+    const bool saved =
+        handler && handler->SaveFile(&buffer, bytes); // into memory, outside the exhibition folder
+    if (!saved)
         throw std::runtime_error("the document could not be written in this format");
     std::string out(bytes.GetLength(), '\0');
     if (!out.empty())
@@ -99,27 +101,28 @@ void writeLink(wxRichTextCtrl& control, const wxString& text, const std::string&
     control.EndTextColour();
 }
 
-SavedDescription saveDescription(wxRichTextBuffer& document, const std::string& editorDocumentPath,
-                                 const std::string& pagePath, BehaviorList& behaviors)
+SavedDescription saveDescription(wxRichTextBuffer& document, FolderWriter& files,
+                                 const std::string& editorDocument, const std::string& page,
+                                 BehaviorList& behaviors)
 {
     addDescriptionFormats();
     SavedDescription saved;
-    std::string page;
+    std::string text;
     try {
-        writeFileAtomically(editorDocumentPath, written(document, wxRICHTEXT_TYPE_XML));
+        files.writeFile(editorDocument, written(document, wxRICHTEXT_TYPE_XML));
     } catch (const std::exception& e) {
         saved.problems.push_back(e.what());
     }
     try {
-        page = pageOf(document);
-        writeFileAtomically(pagePath, page);
+        text = pageOf(document);
+        files.writeFile(page, text);
         saved.pageWritten = true;
     } catch (const std::exception& e) {
         saved.problems.push_back(e.what());
     }
     // The link behaviours follow the page on disk: without a new page, the old one's stay.
     if (saved.pageWritten)
-        behaviors.setLinks(commandLinkNames(page));
+        behaviors.setLinks(commandLinkNames(text));
     return saved;
 }
 

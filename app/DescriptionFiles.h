@@ -16,6 +16,8 @@ class wxString;
 
 namespace qem {
 
+class FolderWriter;
+
 /// Makes sure the rich-text control can read and write its XML document and write HTML pages, and that the
 /// toolkit reads every picture format a page may hold.
 void addDescriptionFormats();
@@ -34,11 +36,13 @@ struct SavedDescription
     std::vector<std::string> problems;
 };
 
-/// Writes the document at `editorDocumentPath` and its page at `pagePath`, each replaced whole or left as it
-/// was: the page holds the document's texts and link addresses HTML-escaped, pictures as "data:" addresses,
-/// and its first paragraph framed. When the page is written, `behaviors` takes one link behaviour per command
-/// link of the page (BehaviorList::setLinks); otherwise it keeps the ones it has.
-SavedDescription saveDescription(wxRichTextBuffer& document, const std::string& editorDocumentPath,
-                                 const std::string& pagePath, BehaviorList& behaviors);
+/// Writes through `files` the document as the file `editorDocument` and its page as the file `page` (both
+/// relative to the exhibition folder), each replaced whole or left as it was: the page holds the document's
+/// texts and link addresses HTML-escaped, pictures as "data:" addresses, and its first paragraph framed. When
+/// the page is written, `behaviors` takes one link behaviour per command link of the page
+/// (BehaviorList::setLinks); otherwise it keeps the ones it has.
+SavedDescription saveDescription(wxRichTextBuffer& document, FolderWriter& files,
+                                 const std::string& editorDocument, const std::string& page,
+                                 BehaviorList& behaviors);
 
 } // namespace qem

@@ -4,8 +4,9 @@
 #include "DescriptionPage.h"
 #include "DescriptionPanel.h"
 #include "DialogYesNo.h"
-#include "FileFilters.h"
 #include "ExhibitionPath.h"
+#include "FileFilters.h"
+#include "FolderWriter.h"
 #include "NaviLink.h"
 #include "StartFolder.h"
 #include "Stops.h"
@@ -52,8 +53,8 @@ void tell(wxWindow* editor, const wxString& message, const wxString& caption)
 
 } // namespace
 
-FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop* stop)
-    : dHTMLEditor(parent), mStop(stop), mExhibitionFolder(exhibitionFolder),
+FrameHTML::FrameHTML(wxWindow* parent, qem::FolderWriter& files, Stop* stop)
+    : dHTMLEditor(parent), mStop(stop), mFiles(files), mExhibitionFolder(files.folder()),
       mStyleSheet(std::make_unique<wxRichTextStyleSheet>())
 {
     qem::addDescriptionFormats();
@@ -62,10 +63,11 @@ FrameHTML::FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop
     // from elsewhere never makes the editor read or write any other file.
     const StopDescription& description = mStop->getDescription();
     if (description.source != StopDescription::SourceUrl)
-        if (const std::optional<std::string> page =
-                qem::pathInsideFolder(mExhibitionFolder, description.url)) {
-            mPagePath = *page;
-            mEditorDocumentPath = std::filesystem::u8path(*page).replace_extension(".xml").u8string();
+        if (const std::optional<std::string> page = qem::relativeInsideFolder(description.url)) {
+            mPage = *page;
+            mEditorDocument = std::filesystem::u8path(*page).replace_extension(".xml").generic_u8string();
+            mPagePath = qem::joinPath(mExhibitionFolder, mPage);
+            mEditorDocumentPath = qem::joinPath(mExhibitionFolder, mEditorDocument);
         }
 
     mStyleSheet->AddListStyle(bulletListStyle());
@@ -115,8 +117,13 @@ bool FrameHTML::save()
             fromWx(wxString::Format(_("The page \"%s\" does not lie inside the exhibition folder."),
                                     toWx(mStop->getDescription().url))));
     else
-        saved = qem::saveDescription(m_richText->GetBuffer(), mEditorDocumentPath, mPagePath,
+        saved = qem::saveDescription(m_richText->GetBuffer(), mFiles, mEditorDocument, mPage,
                                      mStop->getBehaviors());
+    if (saved.problems.empty()) {
+        // What stands now is saved: closing asks again only after further edits.
+        m_richText->GetCommandProcessor()->MarkAsSaved();
+        mReplacedSinceSave = false;
+    }
     showDescription(mStop->getName(), mExhibitionFolder, &mStop->getDescription());
     if (saved.pageWritten && onSaved)
         onSaved();
@@ -160,9 +167,14 @@ bool FrameHTML::TryBefore(wxEvent& event)
     return dHTMLEditor::TryBefore(event);
 }
 
+bool FrameHTML::hasUnsavedEdits() const
+{
+    return mReplacedSinceSave || m_richText->GetCommandProcessor()->IsDirty();
+}
+
 void FrameHTML::OnClose(wxCloseEvent&)
 {
-    if (m_richText->CanUndo() || m_richText->CanRedo()) {
+    if (hasUnsavedEdits()) {
         DialogYesNo question(this, _("Description editor"), _("Do you want to save the description?"));
         if (question.ShowModal() == wxYES && !save())
             return; // the edits stay in the open editor, to be saved again or discarded
@@ -174,6 +186,7 @@ void FrameHTML::OnClose(wxCloseEvent&)
 void FrameHTML::OnClearClick(wxCommandEvent&)
 {
     m_richText->Clear();
+    mReplacedSinceSave = true;
 }
 
 void FrameHTML::OnLoadClick(wxCommandEvent&)
@@ -192,6 +205,7 @@ void FrameHTML::OnLoadClick(wxCommandEvent&)
                           ? static_cast<wxRichTextFileType>(types[static_cast<std::size_t>(index)])
                           : wxRICHTEXT_TYPE_TEXT;
     m_richText->LoadFile(dialog.GetPath(), type);
+    mReplacedSinceSave = true;
 }
 
 void FrameHTML::OnSaveClick(wxCommandEvent&)
@@ -410,5 +424,5 @@ void FrameHTML::OnTextUpdateUI(wxUpdateUIEvent&)
     const int indent = currentIndent();
     tools.EnableTool(ID_INDENT_LESS, indent > 0);
     tools.EnableTool(ID_INDENT_MORE, indent < kIndentMost);
-    tools.EnableTool(ID_SAVE, m_richText->CanUndo() || m_richText->CanRedo());
+    tools.EnableTool(ID_SAVE, hasUnsavedEdits());
 }

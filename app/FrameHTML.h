@@ -6,9 +6,11 @@
 // behaviours from the page's command links (DescriptionPage.h).
 //
 // The Stops page opens it with one call and keeps no pointer:
-//     new FrameHTML(editorFrame, exhibition.getFolder(), stop);
-// It shows itself at once and, while it is open, keeps every other top-level window of the program
-// disabled; closing it (after the save question when there are edits) enables them again and destroys it.
+//     new FrameHTML(editorFrame, exhibition, stop);
+// It writes through the exhibition (the folder's one writer, qem::FolderWriter), which must outlive it. It
+// shows itself at once and, while it is open, keeps every other top-level window of the program disabled;
+// closing it (after the save question when there are edits its last save did not write) enables them again
+// and destroys it.
 
 #include "dHTMLEditor.h"
 
@@ -19,15 +21,18 @@
 
 class Stop;
 class wxRichTextStyleSheet;
+namespace qem {
+class FolderWriter;
+}
 class wxWindowDisabler;
 
 class FrameHTML : public dHTMLEditor
 {
 public:
-    /// Opens the editor on the stop's own description: `exhibitionFolder` is the exhibition document's
-    /// folder without a trailing separator, and the stop stays the caller's. The editor document is loaded
-    /// by its extension; one that cannot be read leaves the text empty (the toolkit reports why).
-    FrameHTML(wxWindow* parent, const std::string& exhibitionFolder, Stop* stop);
+    /// Opens the editor on the stop's own description, whose files it writes through `files` (the
+    /// exhibition's writer); the stop stays the caller's. The editor document is loaded by its extension;
+    /// one that cannot be read leaves the text empty (the toolkit reports why).
+    FrameHTML(wxWindow* parent, qem::FolderWriter& files, Stop* stop);
     ~FrameHTML() override;
 
     /// Saves the description: the editor document and the page are written (each replaced whole or left as
@@ -40,6 +45,10 @@ public:
     /// folder (nothing is then read or written).
     const std::string& pagePath() const { return mPagePath; }
     const std::string& editorDocumentPath() const { return mEditorDocumentPath; }
+
+    /// Whether the text has edits that the last save (or the opening) did not write: closing then asks
+    /// whether to save them.
+    bool hasUnsavedEdits() const;
 
     /// Told after each save that wrote the page, which rebuilt the stop's behaviours.
     std::function<void()> onSaved;
@@ -83,9 +92,16 @@ private:
     void replaceSelectionWithLink(const wxString& text, const std::string& address);
 
     Stop* mStop;
+    qem::FolderWriter& mFiles;
     std::string mExhibitionFolder;
+    /// The page and the editor document relative to the exhibition folder, and in full.
+    std::string mPage;
+    std::string mEditorDocument;
     std::string mPagePath;
     std::string mEditorDocumentPath;
+    /// The text was replaced whole (cleared, or loaded from a file) since the last save: the control forgets
+    /// its edits then, so they are counted here.
+    bool mReplacedSinceSave = false;
     std::unique_ptr<wxRichTextStyleSheet> mStyleSheet;
     std::unique_ptr<wxWindowDisabler> mDisabler;
 

@@ -9,8 +9,11 @@
 #include "EditorArt.h"
 #include "ErrorReport.h"
 #include "Exhibition.h"
+#include "ExhibitionPath.h"
+#include "FolderOperations.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
+#include "NameCheck.h"
 #include "PartEdit.h"
 #include "Process.h"
 #include "RenderGraph.h"
@@ -32,6 +35,7 @@
 #include <wx/splitter.h>
 #include <wx/utils.h>
 
+#include <optional>
 #include <utility>
 
 QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
@@ -239,6 +243,22 @@ void QEMCMS::createExhibition(std::string name, std::string folder, std::string 
         {
             wxBusyCursor busy;
             closeExhibition();
+            // An exhibition of that name in the folder (the wizard asked the author whether to overwrite it)
+            // goes only once the new one stands with its environment; a create that fails leaves nothing of
+            // its own and puts the old one back. A name the model refuses touches no folder.
+            std::optional<qem::FolderReplacement> replaced;
+            if (qem::isValidName(name)) {
+                replaced.emplace(qem::joinPath(folder, name));
+                if (!replaced->ready()) {
+                    qem::reportError(
+                        _("Error").utf8_string(),
+                        wxString::Format(_("The folder \"%s\" cannot be made for the new exhibition."),
+                                         qem::toWx(qem::joinPath(folder, name)))
+                            .utf8_string());
+                    noExhibition();
+                    return;
+                }
+            }
             exhibition = Exhibition::create(renderView->getSceneManager(), renderView->getRoot(),
                                             renderView->getRenderWindow(), name, mAppFolder, folder, this);
             // An environment the model refuses leaves no exhibition open, as a refused document does.
@@ -246,6 +266,8 @@ void QEMCMS::createExhibition(std::string name, std::string folder, std::string 
                 noExhibition();
                 return;
             }
+            if (replaced)
+                replaced->keep();
         }
         const std::vector<std::string> cameras = listCameras();
         if (cameras.size() == 1)
@@ -253,7 +275,7 @@ void QEMCMS::createExhibition(std::string name, std::string folder, std::string 
         else
             chooseCamera();
         if (Stop* entry = exhibition->getEntryStop())
-            entry->getViewpoint().setFromCamera(exhibition->getFolder());
+            exhibition->setViewpoint(*entry, qem::currentView().pose);
         exhibitionOpened();
         // The new exhibition's file holds the entry stop's view, as the editor shows it.
         saveExhibition();

@@ -147,7 +147,7 @@ void QEMCMS::OnNewExhibitionSelected(wxCommandEvent&)
         if (!saveFirst(true))
             return;
     }
-    Wizard wizard(this, this, true);
+    Wizard wizard(this, this, true, exhibition ? exhibition->getFolder() : std::string());
 }
 
 void QEMCMS::OnLoadExhibitionSelected(wxCommandEvent&)

@@ -14,7 +14,6 @@
 #include "Exhibition.h"
 #include "ExhibitionPath.h"
 #include "FileFilters.h"
-#include "FolderOperations.h"
 #include "FrameHTML.h"
 #include "FrameOSD.h"
 #include "GuardedCall.h"
@@ -452,9 +451,8 @@ void StopsController::onSet(wxCommandEvent&)
     Stop* stop = selected();
     if (!stop)
         return;
-    qem::editPart(
-        &mForm, exhibition(), [stop] { return stop->toXml(); },
-        [&] { takeViewpoint(*stop, qem::currentView().pose); });
+    // The document counts the new pose or picture as a change.
+    qem::guardedCall(&mForm, [&] { takeViewpoint(*stop, qem::currentView().pose); });
     showViewpoint(*stop);
 }
 
@@ -575,11 +573,11 @@ void StopsController::onSource(wxCommandEvent&)
         qem::editPart(
             &mForm, exhibition(), [stop] { return stop->toXml(); },
             [&] {
-                // The page's files, in the stop's folder, are written at once: a discard puts them back.
-                exhibition()->keepStopFiles(*stop);
+                // The page's files, in the stop's folder, are written at once through the exhibition: a
+                // discard puts them back.
                 switch (chosen) {
                 case StopDescription::SourceOwn:
-                    if (description.setOwnFile(exhibition()->getFolder(), stop->getFolder()))
+                    if (description.setOwnFile(*exhibition(), stop->getFolder()))
                         openDescriptionEditor(*stop);
                     break;
                 case StopDescription::SourceUrl:
@@ -609,7 +607,6 @@ void StopsController::onEditDescription(wxCommandEvent&)
     qem::editPart(
         &mForm, exhibition(), [stop] { return stop->toXml(); },
         [&] {
-            exhibition()->keepStopFiles(*stop);
             switch (description.source) {
             case StopDescription::SourceOwn:
                 openDescriptionEditor(*stop);
@@ -632,7 +629,7 @@ void StopsController::openDescriptionEditor(Stop& stop)
 {
     // The editor shows itself, keeps the other windows disabled while it is open and destroys itself on
     // close: the page keeps no pointer to it. Each save writes the page's links into the stop's behaviours.
-    auto* editor = new FrameHTML(&mForm, exhibition()->getFolder(), &stop);
+    auto* editor = new FrameHTML(&mForm, *exhibition(), &stop);
     // The page's own files are written by the save itself, and wait in the stop's folder for the
     // exhibition's save (a discard puts them back): every save of the page is a change of the exhibition.
     editor->onSaved = [this] { qem::noteChange(exhibition()); };
@@ -653,10 +650,9 @@ bool StopsController::chooseDescriptionFile(Stop& stop)
     // page's folder (a page picked in a home folder must not bring the home folder along).
     const std::optional<std::string> stopFolder = qem::relativeInsideFolder(stop.getFolder());
     const std::string relative = stopFolder ? *stopFolder + "/description" : std::string();
-    const std::optional<std::string> target = qem::pathInsideFolder(folder, relative);
     const qem::PageFiles page = qem::filesOfPage(qem::fromWx(chosen.GetFullPath()));
     const std::optional<std::vector<std::string>> notCopied =
-        target ? replaceFolderByFiles(qem::fromWx(chosen.GetPath()), page.files, *target) : std::nullopt;
+        exhibition()->replaceFolder(relative, qem::fromWx(chosen.GetPath()), page.files);
     if (!notCopied) {
         wxMessageBox(wxString::Format(_("The page \"%s\" cannot be copied as the description of the stop "
                                         "\"%s\"."),

@@ -21,8 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -30,18 +29,6 @@ namespace {
 void refuse(wxWindow* page, const wxString& message)
 {
     wxMessageBox(message, _("Not allowed"), wxOK | wxICON_EXCLAMATION, page);
-}
-
-/// Empties the folder of an exhibition the author agreed to overwrite. A symbolic link in its place is
-/// removed as a link: what it points to is not the exhibition's and stays whole.
-void clearExhibitionFolder(const std::string& folder)
-{
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) {
-        std::filesystem::remove(folder, error);
-        return;
-    }
-    deleteFolder(folder);
 }
 
 } // namespace
@@ -132,6 +119,18 @@ void PageDefineName::leaving(wxWizardEvent& event)
     target.AppendDir(name);
     const wxString targetFolder = target.GetPath();
     if (wxDirExists(targetFolder)) {
+        // The exhibition open in the editor stays whole while it is open: neither its folder, nor one that
+        // holds it, nor one inside it is offered for overwriting.
+        const std::string& open = mWizard.openFolder();
+        const std::string folder = qem::fromWx(targetFolder);
+        if (!open.empty() && (qem::isSameOrInside(folder, open) || qem::isSameOrInside(open, folder))) {
+            refuse(this, wxString::Format(_("The virtual exhibition '%s' cannot be overwritten: the "
+                                            "exhibition open in the editor is in its folder, or holds it. "
+                                            "Specify a different virtual exhibition name."),
+                                          name));
+            event.Veto();
+            return;
+        }
         DialogYesNo question(this, _("Not allowed"),
                              _("The virtual exhibition '") + name +
                                  _("' already exists in the specified path. Do you want to overwrite the "
@@ -141,7 +140,8 @@ void PageDefineName::leaving(wxWizardEvent& event)
             event.Veto();
             return;
         }
-        clearExhibitionFolder(qem::fromWx(targetFolder));
+        // Nothing is removed here: the editor replaces the old exhibition only once the new one stands
+        // (Finish), so that Cancel or Back leave it as it is.
     }
     mWizard.results().name = qem::fromWx(name);
 }
@@ -167,10 +167,10 @@ void PageSelectEnvironment::leaving(wxWizardEvent& event)
     qem::rememberChoice(environment, false);
 }
 
-Wizard::Wizard(wxWindow* parent, Listener* listener, bool createFirst)
+Wizard::Wizard(wxWindow* parent, Listener* listener, bool createFirst, std::string openFolder)
     : wxWizard(parent, wxID_ANY, _("Wizard: ") + _("QEM Editor"), wxNullBitmap, wxDefaultPosition,
                wxDEFAULT_DIALOG_STYLE),
-      mListener(listener)
+      mListener(listener), mOpenFolder(std::move(openFolder))
 {
     pageMain = new PageMain(this, this);
     pageSelectExhibition = new PageSelectExhibition(this);

@@ -91,7 +91,8 @@ private:
 };
 
 /// The new exhibition's name, which also names its folder and its document; an exhibition of that name in
-/// the chosen folder is overwritten only when the author agrees.
+/// the chosen folder is overwritten only when the author agrees, and only once the new one is made (Finish);
+/// the exhibition open in the editor never is.
 class PageDefineName : public PanelPage<wPanelDefineName>
 {
 public:
@@ -117,16 +118,19 @@ public:
     /// Makes the wizard, runs it modally from its first page and returns when it has ended. The first page
     /// offers to load an exhibition, or with `createFirst` (the New command) to create one. On the load
     /// branch `listener` hears loadExhibition once the wizard has closed; on the create branch it hears
-    /// createExhibition when Finish is accepted; none ends the wizard without telling anyone. A Cancel the
-    /// author confirms ends it with no result and then asks `parent` to close (a request the parent may
-    /// refuse).
-    Wizard(wxWindow* parent, Listener* listener, bool createFirst = false);
+    /// createExhibition when Finish is accepted (which replaces an exhibition of that name the author agreed
+    /// to overwrite); none ends the wizard without telling anyone. A Cancel the author confirms ends it with
+    /// no result and then asks `parent` to close (a request the parent may refuse). `openFolder` is the
+    /// folder of the exhibition open in the editor (empty: none), which the wizard refuses to overwrite.
+    Wizard(wxWindow* parent, Listener* listener, bool createFirst = false, std::string openFolder = {});
     ~Wizard() override;
 
     /// The document was chosen on the first page: the wizard finishes.
     void exhibitionChosen() override;
 
     WizardResults& results() { return mResults; }
+    /// The folder of the exhibition open in the editor; empty when none is.
+    const std::string& openFolder() const { return mOpenFolder; }
 
     PageMain* pageMain;
     PageDefineName* pageDefineName;
@@ -142,6 +146,7 @@ private:
     void onCancel(wxWizardEvent& event);
 
     Listener* mListener;
+    std::string mOpenFolder;
     WizardResults mResults;
     bool mLoadChosen = false;
     bool mCloseParent = false;

@@ -181,8 +181,8 @@ void reportUnreadable(const std::string& path, const std::string& reason)
 
 Exhibition::Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
                        std::string path, Listener* listener)
-    : mSceneManager(sceneManager), mRoot(root), mWindow(window), mFilePath(std::move(path)),
-      mListener(listener), mUnsaved(fs::path(mFilePath).parent_path().string())
+    : qem::FolderWriter(fs::path(path).parent_path().string()), mSceneManager(sceneManager), mRoot(root),
+      mWindow(window), mFilePath(std::move(path)), mListener(listener), mUnsaved(folder())
 {
 }
 
@@ -282,7 +282,9 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     const bool reset = std::any_of(strays.begin(), strays.end(), [](const auto& s) { return s.itemGone; });
     e.mSavedText = reset ? printed(document) : e.toText();
     e.markSaved();
-    if (reset)
+    // A folder that a crash left ahead of its file (a tour's link on the entry page that the file lacks) is
+    // put right by the next save; until then the document counts as changed. Nothing is written here.
+    if (reset || !e.derivedFilesFollow())
         e.noteChange();
     banner("**           Exhibition loaded       **", kLongFrame);
     if (!mended.empty())
@@ -325,6 +327,10 @@ bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");
     updateStructure();
+    // What the folder holds that is made from the document follows it at every save, whatever left it
+    // otherwise; kept like an edit's write until the file is written.
+    if (!derivedFilesFollow())
+        mTours->writeToursPage(*this, getEntryStop());
     std::string text = toText();
     try {
         qem::writeFileAtomically(mFilePath, text);
@@ -373,7 +379,12 @@ std::string Exhibition::partText(TiXmlElement* part)
 
 bool Exhibition::isModified() const
 {
-    return toText() != mSavedText || mUnsaved.changed();
+    return toText() != mSavedText || mUnsaved.changed() || !derivedFilesFollow();
+}
+
+bool Exhibition::derivedFilesFollow() const
+{
+    return !mTours || mTours->toursPageFollows(getFolder(), getEntryStop());
 }
 
 bool Exhibition::hasChanges() const
@@ -426,20 +437,17 @@ void Exhibition::destroy()
     mUnsaved.putBack();
 }
 
-void Exhibition::keepFile(const std::string& path)
+void Exhibition::willWrite(const std::string& path, bool wholeFolder)
 {
-    mUnsaved.keepFile(path);
+    if (wholeFolder)
+        mUnsaved.keepFolder(path);
+    else
+        mUnsaved.keepFile(path);
 }
 
-void Exhibition::keepFolder(const std::string& path)
+void Exhibition::haveWritten(const std::string& path)
 {
-    mUnsaved.keepFolder(path);
-}
-
-void Exhibition::keepStopFiles(const Stop& stop)
-{
-    if (const std::optional<std::string> folder = qem::pathInsideFolder(getFolder(), stop.getFolder()))
-        mUnsaved.keepFolder(*folder);
+    mUnsaved.wrote(path);
 }
 
 std::string Exhibition::getFolder() const
@@ -542,10 +550,33 @@ Stop* Exhibition::addStop(const std::string& name)
 
 void Exhibition::setViewpoint(Stop& stop, const qem::Pose& pose)
 {
-    keepStopFiles(stop);
-    stop.getViewpoint().setPose(getFolder(), pose);
-    if (&stop == getEntryStop() && mEnvironment && !mEnvironment->structureDefined)
-        mEnvironment->structureOutdated = true;
+    StopViewpoint& viewpoint = stop.getViewpoint();
+    const qem::Pose before = viewpoint.getPose();
+    const auto picture = [&viewpoint] {
+        const Ogre::Image& image = viewpoint.getImage();
+        return image.getSize() ? std::string(reinterpret_cast<const char*>(image.getData()), image.getSize())
+                               : std::string();
+    };
+    const std::string pictureBefore = picture();
+    // The pose is taken even when its picture cannot be written; a picture taken anew counts as a change
+    // even at the same pose, for the scene around it may have changed since.
+    const auto taken = [&] {
+        noted(viewpoint.getPose().position != before.position ||
+              viewpoint.getPose().orientation != before.orientation || picture() != pictureBefore);
+        if (&stop == getEntryStop() && mEnvironment && !mEnvironment->structureDefined)
+            mEnvironment->structureOutdated = true;
+    };
+    const auto take = [&](const std::string&) { viewpoint.setPose(getFolder(), pose); };
+    try {
+        if (pathOf(viewpoint.getImageFile()))
+            writeBy(viewpoint.getImageFile(), take);
+        else
+            take({}); // refuses a picture outside the folder, once the pose is taken
+    } catch (...) {
+        taken();
+        throw;
+    }
+    taken();
 }
 
 void Exhibition::removeStop(const std::string& name)
@@ -559,22 +590,14 @@ Stop* Exhibition::findStop(const std::string& name) const
     return mStops->find(name);
 }
 
-void Exhibition::keepToursPage()
-{
-    if (const std::optional<std::string> page = Tours::toursPagePath(getFolder(), getEntryStop()))
-        mUnsaved.keepFile(*page);
-}
-
 bool Exhibition::addTour(const std::string& name)
 {
-    keepToursPage();
-    return noted(mTours->add(name, getEntryStop(), getFolder()));
+    return noted(mTours->add(name, getEntryStop(), *this));
 }
 
 void Exhibition::removeTour(const std::string& name)
 {
-    keepToursPage();
-    noted(mTours->remove(name, getEntryStop(), getFolder()));
+    noted(mTours->remove(name, getEntryStop(), *this));
 }
 
 Tour* Exhibition::findTour(const std::string& name) const
@@ -650,7 +673,6 @@ bool Exhibition::renameTour(const std::string& oldName, const std::string& newNa
 {
     if (!rename(mTours->find(oldName), mTours->find(newName), qem::TargetKind::Tour, oldName, newName))
         return false;
-    keepToursPage();
-    mTours->writeToursPage(getFolder(), getEntryStop());
+    mTours->writeToursPage(*this, getEntryStop());
     return true;
 }

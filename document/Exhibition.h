@@ -12,8 +12,14 @@
 // Long operations log banners framed by asterisks to the renderer's log. Failures are reported to the user
 // (qem::reportError) and leave what exists as it was: a document that cannot be read makes no document and
 // changes no scene, a save that fails leaves the old file whole.
+//
+// The document is the one writer of its folder (qem::FolderWriter): its own operations and every command of
+// the editor write there through it, and it keeps what they are about to change, so that a document left
+// without saving puts back what they wrote (and nothing else: a file the author put in the folder, or changed
+// outside the program, stays as it is).
 
 #include "Env.h"
+#include "FolderWriter.h"
 #include "Items.h"
 #include "SceneExport.h"
 #include "Stops.h"
@@ -35,7 +41,7 @@ class Root;
 class SceneManager;
 } // namespace Ogre
 
-class Exhibition
+class Exhibition : public qem::FolderWriter
 {
 public:
     /// A new exhibition `name` in the folder `parentFolder`/`name` (made here; the parent must exist) with
@@ -80,9 +86,10 @@ public:
     /// parts are saved alike exactly when their texts are equal.
     static std::string partText(TiXmlElement* part);
     /// Whether the document differs from what its last load or save left in its file (toText then and now),
-    /// or a file of the exhibition folder that an edit wrote differs from what that save left (keepFile):
-    /// every change counts, whatever made it, and a change undone no longer does. It writes the whole
-    /// document and reads those files: the editor asks it before it closes or replaces one, never in passing.
+    /// or a file of the exhibition folder that an edit wrote differs from what that save left, or a file made
+    /// from the document (the entry stop's page of tours) does not follow it: every change counts, whatever
+    /// made it, and a change undone no longer does. It writes the whole document and reads those files: the
+    /// editor asks it before it closes or replaces one, never in passing.
     bool isModified() const;
     /// Counts a change of the document made outside its own operations (an element's setter, an edit in a
     /// dialog), for hasChanges, and announces it.
@@ -104,22 +111,10 @@ public:
     /// height, as save does before writing; without an environment or a stop nothing changes.
     void updateStructure();
     /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
-    /// the scene; their files stay. The files the edits since the last save wrote are put back as that save
-    /// left them, and what they made is removed (keepFile), so that the folder is as the document's file
-    /// names it. Nothing more happens a second time.
+    /// the scene; their files stay. What the edits since the last save wrote into the folder (through this
+    /// writer, or as the folder of a new stop or item) is put back as that save left it, as far as it still
+    /// stands as they wrote it (qem::UnsavedFiles). Nothing more happens a second time.
     void destroy();
-
-    /// Keeps the file at `path`, inside the exhibition folder, as the last save left it, before an edit of
-    /// the document writes or removes it: a document destroyed without a save puts it back (destroy), a save
-    /// keeps what stands. Only the first keep after a save keeps anything. The document's own operations
-    /// keep what they write (the entry stop's page of tours, a new stop's or item's folder, a stop's
-    /// viewpoint with its thumbnail); whoever writes other files of the exhibition keeps them first.
-    void keepFile(const std::string& path);
-    /// The same for the folder at `path` and everything below it.
-    void keepFolder(const std::string& path);
-    /// keepFolder of the stop's own folder (inside the exhibition folder only), before an edit writes its
-    /// thumbnail or its description's files.
-    void keepStopFiles(const Stop& stop);
 
     /// The document's full path.
     const std::string& getFilePath() const { return mFilePath; }
@@ -149,8 +144,9 @@ public:
     Stop* addStop(const std::string& name);
     /// Removes the stop from every tour (each tour reported), then the stop with its folder.
     void removeStop(const std::string& name);
-    /// Gives the stop the viewpoint `pose` with a new thumbnail, its folder kept first (keepStopFiles). The
-    /// entry stop's height bounds an automatic structure, which is then out of date.
+    /// Gives the stop the viewpoint `pose` with a new thumbnail, written through this writer; a new pose or
+    /// a new picture counts as a change. The entry stop's height bounds an automatic structure, which is then
+    /// out of date.
     void setViewpoint(Stop& stop, const qem::Pose& pose);
     Stop* findStop(const std::string& name) const;
 
@@ -217,8 +213,12 @@ private:
     void markStructureOutdated();
     /// The item's folder, just made for it, is removed when the document is left unsaved.
     void madeFolderOf(const Element& item);
-    /// Keeps the entry stop's page of tours, which the tours' edits write.
-    void keepToursPage();
+    /// Whether the files made from the document (the entry stop's page of tours) follow it.
+    bool derivedFilesFollow() const;
+
+    // qem::FolderWriter: what a write is about to change is kept, and what it wrote remembered.
+    void willWrite(const std::string& path, bool wholeFolder) override;
+    void haveWritten(const std::string& path) override;
     bool refuseRename(const std::string& newName, bool taken) const;
     template <class Named>
     bool rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,

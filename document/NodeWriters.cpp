@@ -129,21 +129,6 @@ void appendVrmlObject(std::string& text, const Ogre::MovableObject& object, qem:
 
 namespace qem {
 
-namespace {
-/// The key of the mark on a node the program keeps out of what it writes.
-const Ogre::String kUnpublishedKey = "qem.unpublished";
-} // namespace
-
-void markUnpublished(Ogre::SceneNode& node)
-{
-    node.getUserObjectBindings().setUserAny(kUnpublishedKey, Ogre::Any(true));
-}
-
-bool isPublished(const Ogre::Node& node)
-{
-    return !node.getUserObjectBindings().getUserAny(kUnpublishedKey).has_value();
-}
-
 void appendVrmlTransform(std::string& text, const Ogre::SceneNode& node, TextureFiles& textures)
 {
     // A node without a name (the renderer leaves nodes unnamed unless told otherwise) gets no DEF: an empty

@@ -1,12 +1,14 @@
 #pragma once
 
 // The node writers: a renderer scene-node tree as VRML97 text or as X3D elements. Every scene node (but those
-// the program marks as its own, see markUnpublished) becomes a Transform named after the node (sanitizeName;
-// a node without a name gets no DEF), holding first its attached objects (an entity as a group of shapes, a
-// camera as a viewpoint, a light as a light node; other kinds are left out) and then its child nodes, in the
-// order the renderer keeps them. The VRML97 writers return text; the X3D writers return new elements that the
-// caller owns until it links them into a document. Every texture named is copied into the destination folder
-// by `textures` (see qem::TextureFiles).
+// the program marks as its own, see qem::markUnpublished in SceneHelpers.h) becomes a Transform named after
+// the node (sanitizeName; a node without a name gets no DEF), holding first its attached objects (an entity
+// as a group of shapes, a camera as a viewpoint, a light as a light node; other kinds are left out) and then
+// its child nodes, in the order the renderer keeps them. The VRML97 writers return text; the X3D writers
+// return new elements that the caller owns until it links them into a document. Every texture named is copied
+// into the destination folder by `textures` (see qem::TextureFiles).
+
+#include "SceneHelpers.h"
 
 #include <memory>
 #include <string>
@@ -50,13 +52,6 @@ std::string vrmlLight(const Ogre::Light& light);
 std::unique_ptr<TiXmlElement> x3dLight(const Ogre::Light& light);
 
 namespace qem {
-
-/// Marks a node the program hangs in the scene for its own use (a cell's volume, drawn only in the editor):
-/// the writers leave it and everything below it out, as it is no part of what the author made, and a
-/// publication must not depend on whether a dialog happened to make it.
-void markUnpublished(Ogre::SceneNode& node);
-/// False for a node marked by markUnpublished.
-bool isPublished(const Ogre::Node& node);
 
 /// vrmlTransform appended to `text`, so that a whole tree grows one string.
 void appendVrmlTransform(std::string& text, const Ogre::SceneNode& node, TextureFiles& textures);

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
+#include "FolderWriter.h"
 #include "Listener.h"
 #include "NameCheck.h"
 #include "NamedList.h"
@@ -113,7 +114,9 @@ Stops::Stops(Ogre::SceneManager* sceneManager, const std::string& templateFolder
     if (!entry)
         return;
     StopDescription& description = entry->getDescription();
-    description.setOwnFile(exhibitionFolder, entry->getFolder());
+    // A new exhibition's first files: nothing to keep for them.
+    qem::FolderWriter files(exhibitionFolder);
+    description.setOwnFile(files, entry->getFolder());
     // The entry page doubles as the menu of tours: a fixed size in the middle of the window.
     description.width = 400;
     description.relativeW = false;

@@ -1,8 +1,8 @@
 #include "Tours.h"
 
-#include "AtomicFile.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
+#include "FolderWriter.h"
 #include "Listener.h"
 #include "NameCheck.h"
 #include "NamedList.h"
@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <stdexcept>
 
@@ -63,6 +65,37 @@ std::vector<std::string> toursPageLines(const std::vector<std::string>& tourName
     lines.push_back("</body>");
     lines.push_back("</html>");
     return lines;
+}
+
+/// The tours the links of a page change to, in the page's order: each link whose address runs the action that
+/// changes the tour. A page written by hand counts as the program's when it links the same tours.
+std::vector<std::string> linkedTours(const std::string& page)
+{
+    const std::string attribute = "href=\"";
+    const std::string changeTour = ATour("").encode();
+    std::vector<std::string> tours;
+    for (std::size_t at = page.find(attribute); at != std::string::npos; at = page.find(attribute, at)) {
+        at += attribute.size();
+        const std::size_t end = page.find('"', at);
+        if (end == std::string::npos)
+            break;
+        const std::optional<qem::ScriptCall> call =
+            qem::parseScriptCall(qem::unescapeHtml(page.substr(at, end - at)));
+        if (call && call->object == "Client" && call->function == "linkSelected" &&
+            call->arguments.size() == 2 && call->arguments[1].compare(0, changeTour.size(), changeTour) == 0)
+            tours.push_back(call->arguments[1].substr(changeTour.size()));
+        at = end;
+    }
+    return tours;
+}
+
+/// The tours page as it is written: its lines, each ended by CR LF.
+std::string toursPageText(const std::vector<std::string>& tourNames)
+{
+    std::string text;
+    for (const std::string& line : toursPageLines(tourNames))
+        text += line + "\r\n";
+    return text;
 }
 
 } // namespace
@@ -247,20 +280,20 @@ std::vector<std::string> Tours::getNames() const
     return qem::namesOf(mTours, std::mem_fn(&Tour::getName));
 }
 
-bool Tours::add(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder)
+bool Tours::add(const std::string& name, Stop* entryStop, qem::FolderWriter& files)
 {
     if (!qem::isValidName(name)) {
         qem::reportError(_("Error").utf8_string(), qem::invalidNameMessage(name));
         return false;
     }
     mTours.push_back(std::make_unique<Tour>(name));
-    writeToursPage(exhibitionFolder, entryStop);
+    writeToursPage(files, entryStop);
     if (mListener)
         mListener->tourAdded(name);
     return true;
 }
 
-bool Tours::remove(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder)
+bool Tours::remove(const std::string& name, Stop* entryStop, qem::FolderWriter& files)
 {
     const int index = indexOf(name);
     if (index < 0)
@@ -268,7 +301,7 @@ bool Tours::remove(const std::string& name, Stop* entryStop, const std::string& 
     // Destroyed only once the listener has let go of it: the editor's graph may show its instances.
     std::unique_ptr<Tour> removed = std::move(mTours[static_cast<std::size_t>(index)]);
     mTours.erase(mTours.begin() + index);
-    writeToursPage(exhibitionFolder, entryStop);
+    writeToursPage(files, entryStop);
     if (mListener)
         mListener->tourRemoved(removed->getName());
     return true;
@@ -318,19 +351,27 @@ std::optional<std::string> Tours::toursPagePath(const std::string& exhibitionFol
     return page;
 }
 
-void Tours::writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const
+bool Tours::writeToursPage(qem::FolderWriter& files, const Stop* entryStop) const
+{
+    if (!toursPagePath(files.folder(), entryStop))
+        return true;
+    try {
+        files.writeFile(entryStop->getDescription().url, toursPageText(getNames()));
+    } catch (const std::runtime_error& e) {
+        qem::reportError(_("Error").utf8_string(), e.what());
+        return false;
+    }
+    return true;
+}
+
+bool Tours::toursPageFollows(const std::string& exhibitionFolder, const Stop* entryStop) const
 {
     const std::optional<std::string> page = toursPagePath(exhibitionFolder, entryStop);
     if (!page)
-        return;
-    std::string text;
-    for (const std::string& line : toursPageLines(getNames()))
-        text += line + "\r\n";
-    try {
-        qem::writeFileAtomically(*page, text);
-    } catch (const std::runtime_error& e) {
-        qem::reportError(_("Error").utf8_string(), e.what());
-    }
+        return true;
+    std::ifstream in(std::filesystem::u8path(*page), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && linkedTours(text) == getNames();
 }
 
 TiXmlElement* Tours::toXml() const

@@ -13,6 +13,9 @@
 
 class Listener;
 class Stop;
+namespace qem {
+class FolderWriter;
+}
 class Stops;
 class TiXmlElement;
 
@@ -104,13 +107,13 @@ public:
     std::vector<std::string> getNames() const;
     std::size_t size() const { return mTours.size(); }
 
-    /// Appends a new empty tour, rewrites the tours page of `entryStop`, then reports the tour to the
-    /// listener. False, with the reason reported to the user and nothing changed, when the name is not one a
-    /// tour can take (qem::isValidName).
-    bool add(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder);
+    /// Appends a new empty tour, rewrites the tours page of `entryStop` through `files`, then reports the
+    /// tour to the listener. False, with the reason reported to the user and nothing changed, when the name
+    /// is not one a tour can take (qem::isValidName).
+    bool add(const std::string& name, Stop* entryStop, qem::FolderWriter& files);
     /// Takes the first tour of that name out of the list, rewrites the tours page, reports the removal to the
     /// listener and then destroys the tour; false when no tour has the name.
-    bool remove(const std::string& name, Stop* entryStop, const std::string& exhibitionFolder);
+    bool remove(const std::string& name, Stop* entryStop, qem::FolderWriter& files);
     /// Adds the stop to the tour (Tour::addStop) and, when it was added, reports (tour, stop) to the
     /// listener.
     bool addStopToTour(const std::string& tourName, const std::string& stopName);
@@ -120,11 +123,15 @@ public:
     /// removeStopFromTour for every tour, in list order.
     void removeStopEverywhere(const std::string& stopName);
 
-    /// Rewrites the entry stop's description page as the menu of tours: one link per tour, in list order,
-    /// each running the action that changes to that tour. Written only when the page is a file that exists
-    /// inside the exhibition folder (not for an address, nor without an entry stop), replaced atomically; a
-    /// page that cannot be written is reported to the user.
-    void writeToursPage(const std::string& exhibitionFolder, const Stop* entryStop) const;
+    /// Rewrites the entry stop's description page through `files` as the menu of tours: one link per tour, in
+    /// list order, each running the action that changes to that tour. Written only when the page is a file
+    /// that exists inside the exhibition folder (not for an address, nor without an entry stop) and does not
+    /// hold the menu already, replaced atomically; a page that cannot be written is reported to the user.
+    /// False when it was not written for that.
+    bool writeToursPage(qem::FolderWriter& files, const Stop* entryStop) const;
+    /// Whether the page writeToursPage writes links to these tours, in their order (whatever else it holds),
+    /// or there is no such page: a folder that a crash left ahead of its document does not.
+    bool toursPageFollows(const std::string& exhibitionFolder, const Stop* entryStop) const;
     /// The file writeToursPage writes, when it writes one.
     static std::optional<std::string> toursPagePath(const std::string& exhibitionFolder,
                                                     const Stop* entryStop);

@@ -4,19 +4,29 @@
 #include "FolderOperations.h"
 #include "Process.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <optional>
-#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// The bytes of the regular file at `path`; none when there is no such file or it cannot be read.
+/// The key of a path: "/" between its parts, "." and ".." resolved as written, no trailing separator.
+std::string keyOf(const fs::path& path)
+{
+    std::string key = path.lexically_normal().generic_u8string();
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
+}
+
+/// The bytes of the regular file at `path`; none when there is no such file (a link is none) or it cannot be
+/// read.
 std::optional<std::string> bytesOf(const fs::path& path)
 {
     std::error_code error;
@@ -29,44 +39,61 @@ std::optional<std::string> bytesOf(const fs::path& path)
     return bytes;
 }
 
-/// The regular files (with their bytes) and the folders below `folder`, by their paths relative to it.
-/// Symbolic links are neither followed nor kept.
-void readTree(const fs::path& folder, std::map<std::string, std::string>& files,
-              std::vector<std::string>& folders)
+bool isFolder(const fs::path& path)
 {
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::file_status status = it->symlink_status(error);
-        const std::string relative = it->path().lexically_relative(folder).generic_string();
-        if (fs::is_directory(status))
-            folders.push_back(relative);
-        else if (const std::optional<std::string> bytes =
-                     fs::is_regular_file(status) ? bytesOf(it->path()) : std::nullopt)
-            files.emplace(relative, *bytes);
-    }
-    std::sort(folders.begin(), folders.end());
+    return fs::is_directory(fs::symlink_status(path, error));
 }
 
-/// Writes `bytes` as the file at `path` unless it holds them already; its folder is made when missing.
-void restoreFile(const fs::path& path, const std::string& bytes)
+/// Calls `file` with the key of each regular file and `folder` with the key of each folder below `root`
+/// (links neither followed nor reported).
+void walk(const fs::path& root, const std::function<void(const std::string&)>& file,
+          const std::function<void(const std::string&)>& folder)
 {
-    if (bytesOf(path) == bytes)
-        return;
     std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    try {
-        qem::writeFileAtomically(path.string(), bytes);
-    } catch (const std::runtime_error&) {
-        // Left as it stands: nothing better can be done for it.
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_directory(status))
+            folder(keyOf(it->path()));
+        else if (fs::is_regular_file(status))
+            file(keyOf(it->path()));
     }
+}
+
+/// Whether `key` names `folder` or a place below it.
+bool below(const std::string& key, const std::string& folder)
+{
+    return key.size() > folder.size() && key.compare(0, folder.size(), folder) == 0 &&
+           key[folder.size()] == '/';
+}
+
+/// The entries of `map` whose keys lie below `folder`, in key order.
+template <class Map, class Visit> void forEachBelow(Map& map, const std::string& folder, Visit visit)
+{
+    for (auto it = map.upper_bound(folder);
+         it != map.end() && it->first.compare(0, folder.size(), folder) == 0; ++it)
+        if (below(it->first, folder))
+            visit(*it);
 }
 
 } // namespace
 
 namespace qem {
 
-UnsavedFiles::UnsavedFiles(std::string folder) : mFolder(std::move(folder))
+UnsavedFiles::UnsavedFiles(std::string folder) : mFolder(keyOf(fs::u8path(folder)))
 {
+}
+
+UnsavedFiles::Digest UnsavedFiles::digestOf(const std::optional<std::string>& bytes)
+{
+    if (!bytes)
+        return {};
+    return {true, bytes->size(), std::hash<std::string_view>()(*bytes)};
+}
+
+UnsavedFiles::Digest UnsavedFiles::digestNow(const std::string& path)
+{
+    return digestOf(bytesOf(fs::u8path(path)));
 }
 
 bool UnsavedFiles::inside(const std::string& path) const
@@ -74,99 +101,141 @@ bool UnsavedFiles::inside(const std::string& path) const
     return !mFolder.empty() && isSameOrInside(path, mFolder) && canonicalPath(path) != canonicalPath(mFolder);
 }
 
-bool UnsavedFiles::keptAlready(const std::string& path) const
+void UnsavedFiles::keepFolders(const std::string& path, bool self)
 {
-    return std::any_of(mKept.begin(), mKept.end(), [&](const Kept& kept) {
-        return kept.path == path || (kept.folder && isSameOrInside(path, kept.path));
-    });
-}
-
-UnsavedFiles::Kept UnsavedFiles::read(const std::string& path, bool folder)
-{
-    Kept kept;
-    kept.path = path;
-    kept.folder = folder;
-    std::error_code error;
-    if (folder) {
-        kept.existed = fs::is_directory(fs::symlink_status(path, error));
-        if (kept.existed)
-            readTree(path, kept.files, kept.folders);
-    } else if (const std::optional<std::string> bytes = bytesOf(path)) {
-        kept.existed = true;
-        kept.files.emplace(std::string(), *bytes);
-    }
-    return kept;
+    std::vector<std::string> folders;
+    for (fs::path folder = self ? fs::u8path(path) : fs::u8path(path).parent_path();
+         below(keyOf(folder), mFolder); folder = folder.parent_path())
+        folders.push_back(keyOf(folder));
+    for (const std::string& folder : folders)
+        if (!mFolders.count(folder)) {
+            const bool stands = isFolder(fs::u8path(folder));
+            mFolders[folder] = {stands, stands};
+        }
 }
 
 void UnsavedFiles::keepFile(const std::string& path)
 {
-    if (inside(path) && !keptAlready(path))
-        mKept.push_back(read(path, false));
+    if (!inside(path))
+        return;
+    const std::string key = keyOf(fs::u8path(path));
+    keepFolders(key, false);
+    if (mFiles.count(key))
+        return;
+    KeptFile kept;
+    kept.before = bytesOf(fs::u8path(key));
+    kept.kept = digestOf(kept.before);
+    kept.written = kept.kept;
+    mFiles.emplace(key, std::move(kept));
 }
 
 void UnsavedFiles::keepFolder(const std::string& path)
 {
-    if (inside(path) && !keptAlready(path))
-        mKept.push_back(read(path, true));
+    if (!inside(path))
+        return;
+    const std::string key = keyOf(fs::u8path(path));
+    keepFolders(key, true);
+    walk(
+        fs::u8path(key), [this](const std::string& file) { keepFile(file); },
+        [this](const std::string& folder) {
+            if (!mFolders.count(folder))
+                mFolders[folder] = {true, true};
+        });
+}
+
+void UnsavedFiles::wrote(const std::string& path)
+{
+    if (!inside(path))
+        return;
+    const std::string key = keyOf(fs::u8path(path));
+    keepFolders(key, false);
+    for (auto& [folder, kept] : mFolders)
+        if (folder == key || below(key, folder))
+            kept.written = isFolder(fs::u8path(folder));
+    if (!isFolder(fs::u8path(key)) && !mFolders.count(key)) {
+        // A file: what stands there is the program's.
+        mFiles[key].written = digestNow(key);
+        return;
+    }
+    // A folder: every file below it is the program's, those it removed included.
+    forEachBelow(mFiles, key, [](auto& entry) { entry.second.written = Digest(); });
+    forEachBelow(mFolders, key, [](auto& entry) { entry.second.written = false; });
+    walk(
+        fs::u8path(key), [this](const std::string& file) { mFiles[file].written = digestNow(file); },
+        [this](const std::string& folder) { mFolders[folder].written = true; });
 }
 
 void UnsavedFiles::made(const std::string& path)
 {
-    if (!inside(path) || keptAlready(path))
+    if (!inside(path))
         return;
-    Kept kept;
-    kept.path = path;
+    const std::string key = keyOf(fs::u8path(path));
+    if (!mFolders.count(key))
+        mFolders[key] = {false, true};
+    wrote(key);
+}
+
+bool UnsavedFiles::toRestore(const std::string& path, const KeptFile& file)
+{
+    return file.written != file.kept && digestNow(path) == file.written;
+}
+
+bool UnsavedFiles::folderToChange(const std::string& path, const KeptFolder& folder)
+{
+    const fs::path place = fs::u8path(path);
     std::error_code error;
-    kept.folder = fs::is_directory(fs::symlink_status(path, error));
-    mKept.push_back(kept);
+    if (folder.before)
+        return !folder.written && !isFolder(place);
+    return folder.written && isFolder(place) && fs::is_empty(place, error);
 }
 
 bool UnsavedFiles::changed() const
 {
-    return std::any_of(mKept.begin(), mKept.end(), [](const Kept& kept) {
-        const Kept now = read(kept.path, kept.folder);
-        return now.existed != kept.existed || now.files != kept.files || now.folders != kept.folders;
-    });
+    for (const auto& [path, file] : mFiles)
+        if (toRestore(path, file))
+            return true;
+    for (const auto& [path, folder] : mFolders)
+        if (folderToChange(path, folder))
+            return true;
+    return false;
 }
 
 void UnsavedFiles::commit()
 {
-    mKept.clear();
+    mFiles.clear();
+    mFolders.clear();
 }
 
 void UnsavedFiles::putBack()
 {
-    for (auto kept = mKept.rbegin(); kept != mKept.rend(); ++kept) {
-        const fs::path path = fs::u8path(kept->path);
-        std::error_code error;
-        if (!kept->existed) {
-            if (kept->folder)
-                removeFolder(kept->path);
-            else if (!fs::is_directory(fs::symlink_status(path, error)))
-                fs::remove(path, error);
+    std::error_code error;
+    // Which files go back is decided before any is touched: each as it stands now.
+    std::vector<const std::pair<const std::string, KeptFile>*> restored;
+    for (const auto& entry : mFiles)
+        if (toRestore(entry.first, entry.second))
+            restored.push_back(&entry);
+    // Folders the program removed come back first, parents before their children (key order).
+    for (const auto& [path, folder] : mFolders)
+        if (folder.before && folderToChange(path, folder))
+            fs::create_directories(fs::u8path(path), error);
+    for (const auto* entry : restored) {
+        const fs::path path = fs::u8path(entry->first);
+        if (!entry->second.before) {
+            fs::remove(path, error);
             continue;
         }
-        if (!kept->folder) {
-            restoreFile(path, kept->files.at(std::string()));
-            continue;
+        fs::create_directories(path.parent_path(), error);
+        try {
+            writeFileAtomically(entry->first, *entry->second.before);
+        } catch (const std::runtime_error&) {
+            // Left as it stands: nothing better can be done for it.
         }
-        // What was made below the folder since goes; what was there comes back as it was.
-        std::map<std::string, std::string> files;
-        std::vector<std::string> folders;
-        readTree(path, files, folders);
-        for (const auto& file : files)
-            if (!kept->files.count(file.first))
-                fs::remove(path / fs::u8path(file.first), error);
-        const std::set<std::string> keptFolders(kept->folders.begin(), kept->folders.end());
-        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
-            if (!keptFolders.count(*folder))
-                removeFolder((path / fs::u8path(*folder)).string());
-        for (const std::string& folder : kept->folders)
-            fs::create_directories(path / fs::u8path(folder), error);
-        for (const auto& [relative, bytes] : kept->files)
-            restoreFile(path / fs::u8path(relative), bytes);
     }
-    mKept.clear();
+    // Folders the program made go when nothing is left in them, children before their parents.
+    for (auto it = mFolders.rbegin(); it != mFolders.rend(); ++it)
+        if (!it->second.before && folderToChange(it->first, it->second))
+            fs::remove(fs::u8path(it->first), error);
+    commit();
 }
 
 } // namespace qem

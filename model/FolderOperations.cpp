@@ -369,3 +369,49 @@ bool findAndCopy(const std::string& searchFolder, const std::string& targetFolde
                             toWx(targetName.empty() ? name : targetName);
     return wxCopyFile(toWx(finder.foundPath()), target, true);
 }
+
+namespace qem {
+
+FolderReplacement::FolderReplacement(std::string path) : mPath(std::move(path))
+{
+    std::error_code error;
+    const fs::path place = fs::u8path(mPath);
+    if (!fs::is_directory(fs::status(place, error))) {
+        mReady = !fs::exists(fs::symlink_status(place, error));
+        return;
+    }
+    // Beside it, so that moving it is a rename within one file system; hidden, as no exhibition of the
+    // author's.
+    const fs::path aside =
+        freshSibling(place.parent_path() / ("." + place.filename().u8string()), ".replaced");
+    fs::rename(place, aside, error);
+    mReady = !error;
+    if (mReady)
+        mAside = aside.u8string();
+}
+
+FolderReplacement::~FolderReplacement()
+{
+    if (!mReady || mKept)
+        return;
+    // Whatever stands at the path was made since it was free: it goes, and the old folder comes back.
+    std::error_code error;
+    const fs::file_status made = fs::symlink_status(fs::u8path(mPath), error);
+    if (fs::is_directory(made))
+        removeFolder(mPath);
+    else if (fs::exists(made))
+        fs::remove(fs::u8path(mPath), error);
+    if (!mAside.empty())
+        fs::rename(fs::u8path(mAside), fs::u8path(mPath), error);
+}
+
+void FolderReplacement::keep()
+{
+    if (!mReady || mKept)
+        return;
+    mKept = true;
+    if (!mAside.empty())
+        removeFolder(mAside);
+}
+
+} // namespace qem

@@ -125,6 +125,35 @@ void deleteFolder(const std::string& folder);
 void removeFolder(wxDir& folder);
 void removeFolder(const std::string& folder);
 
+namespace qem {
+
+/// A folder replaced only once what takes its place stands. Made for a path, it moves the folder standing
+/// there (or the link to one, as a link) aside to a new hidden folder beside it, leaving the path free; keep
+/// then removes what was moved aside. Without keep, its end removes whatever has been made at the path since
+/// and moves the old folder back, so that a replacement that failed leaves the place as it was.
+class FolderReplacement
+{
+public:
+    explicit FolderReplacement(std::string path);
+    ~FolderReplacement();
+    FolderReplacement(const FolderReplacement&) = delete;
+    FolderReplacement& operator=(const FolderReplacement&) = delete;
+
+    /// Whether the path is free for the replacement: no folder stood there, or it has been moved aside. When
+    /// not (it could not be moved), nothing has been changed and nothing will be.
+    bool ready() const { return mReady; }
+    /// What stands at the path now is the replacement: the old folder goes.
+    void keep();
+
+private:
+    std::string mPath;
+    std::string mAside; ///< where the old folder is while the replacement is made; empty when there was none
+    bool mReady = false;
+    bool mKept = false;
+};
+
+} // namespace qem
+
 /// Finds a file named `name` in the tree of `searchFolder` and copies it into `targetFolder`, as `targetName`
 /// or, when that is empty, as `name`, replacing a file there. The first file the walk meets wins. Returns
 /// whether a file was found and copied.

@@ -196,4 +196,19 @@ Ogre::SceneNode* childSceneNode(Ogre::SceneManager* sceneManager, Ogre::SceneNod
     return node;
 }
 
+namespace {
+/// The key of the mark on a node the program keeps out of what it writes.
+const Ogre::String kUnpublishedKey = "qem.unpublished";
+} // namespace
+
+void markUnpublished(Ogre::SceneNode& node)
+{
+    node.getUserObjectBindings().setUserAny(kUnpublishedKey, Ogre::Any(true));
+}
+
+bool isPublished(const Ogre::Node& node)
+{
+    return !node.getUserObjectBindings().getUserAny(kUnpublishedKey).has_value();
+}
+
 } // namespace qem

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace Ogre {
+class Node;
 class SceneManager;
 class SceneNode;
 } // namespace Ogre
@@ -76,5 +77,13 @@ namespace qem {
 /// `parent` when it hangs elsewhere or nowhere.
 Ogre::SceneNode* childSceneNode(Ogre::SceneManager* sceneManager, Ogre::SceneNode* parent,
                                 const std::string& name);
+
+/// Marks a node the program hangs in the scene for its own use (a cell's volume, drawn only in the editor;
+/// the camera the viewpoint computation moves): the scene writers leave it and everything below it out, as it
+/// is no part of what the author made, and what is published or exported must not depend on whether a dialog
+/// happened to make or move it.
+void markUnpublished(Ogre::SceneNode& node);
+/// False for a node marked by markUnpublished.
+bool isPublished(const Ogre::Node& node);
 
 } // namespace qem

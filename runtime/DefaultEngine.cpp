@@ -4,6 +4,7 @@
 #include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "RuntimeState.h"
+#include "SceneHelpers.h"
 #include "SerializerKRD.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVSolver.h"
@@ -42,7 +43,8 @@ void createDefaultEngine(Ogre::SceneManager* sceneManager, float nearClip, float
     setDefaultSettings(*engine, sceneManager);
 
     Ogre::Camera* camera = sceneManager->createCamera(kEngineCamera);
-    scopelet::cameraNode(camera); // below the root node
+    // Below the root node; the computation moves it at will, so it is no part of what is published.
+    qem::markUnpublished(*scopelet::cameraNode(camera));
     camera->setNearClipDistance(nearClip);
     camera->setFarClipDistance(farClip);
     state.engine = std::move(engine);

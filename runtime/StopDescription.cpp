@@ -2,6 +2,7 @@
 
 #include "DescriptionPanel.h"
 #include "ExhibitionPath.h"
+#include "FolderWriter.h"
 #include "NaviLink.h"
 #include "NumberText.h"
 #include "RuntimeState.h"
@@ -11,6 +12,9 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -23,13 +27,19 @@ bool flagAttribute(const TiXmlElement& element, const char* name, bool missing)
     return value ? Ogre::StringConverter::parseBool(value, false) : missing;
 }
 
-/// Copies a template where no file (nor a link) is yet; a failed copy leaves the file missing.
-void copyTemplateIfMissing(const std::string& from, const std::string& to)
+/// Writes a copy of the template `from` as the file `to` (relative to the exhibition folder) where no file
+/// (nor a link) is yet; a template that cannot be read or a copy that cannot be written leaves it missing.
+void copyTemplateIfMissing(qem::FolderWriter& files, const std::string& from, const std::string& to)
 {
-    std::error_code error;
-    if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
+    std::ifstream in(std::filesystem::u8path(from), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad())
         return;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    try {
+        files.writeNewFile(to, bytes);
+    } catch (const std::runtime_error&) {
+        // Left missing, as a template that cannot be copied leaves it.
+    }
 }
 
 } // namespace
@@ -117,22 +127,20 @@ void StopDescription::setNone()
         qem::hideDescriptionPanel();
 }
 
-bool StopDescription::setOwnFile(const std::string& exhibitionFolder, const std::string& stopFolder)
+bool StopDescription::setOwnFile(qem::FolderWriter& files, const std::string& stopFolder)
 {
     // The stop's folder comes from the document: the templates are copied only inside the exhibition.
     const std::optional<std::string> folder = qem::relativeInsideFolder(stopFolder);
     if (!folder)
         return false;
     const std::string page = *folder + "/" + kPageName;
-    const std::string templates = qem::joinPath(exhibitionFolder, kStopsFolder);
-    copyTemplateIfMissing(qem::joinPath(templates, "empty.xml"),
-                          qem::joinPath(exhibitionFolder, page + "xml"));
-    copyTemplateIfMissing(qem::joinPath(templates, "empty.html"),
-                          qem::joinPath(exhibitionFolder, page + "html"));
+    const std::string templates = qem::joinPath(files.folder(), kStopsFolder);
+    copyTemplateIfMissing(files, qem::joinPath(templates, "empty.xml"), page + "xml");
+    copyTemplateIfMissing(files, qem::joinPath(templates, "empty.html"), page + "html");
     url = page + "html";
     source = SourceOwn;
     if (isShown())
-        qem::loadDescriptionPage(getUrl(exhibitionFolder));
+        qem::loadDescriptionPage(getUrl(files.folder()));
     return true;
 }
 

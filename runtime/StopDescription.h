@@ -13,6 +13,9 @@
 #include <string>
 
 class TiXmlElement;
+namespace qem {
+class FolderWriter;
+}
 
 class StopDescription
 {
@@ -54,12 +57,12 @@ public:
     void setFile(const std::string& exhibitionFolder, const std::string& file);
     /// No page; when shown, the panel is hidden at once.
     void setNone();
-    /// The stop's own page: "description.html" in the stop's folder (relative to the exhibition folder), with
-    /// its editor twin "description.xml". Each that does not exist yet starts as a copy of the template
-    /// "empty.html" or "empty.xml" in the exhibition's "Stops" folder (a template that cannot be copied
-    /// leaves the file missing). False, with nothing changed and nothing copied, when the stop's folder does
-    /// not lie inside the exhibition folder.
-    bool setOwnFile(const std::string& exhibitionFolder, const std::string& stopFolder);
+    /// The stop's own page: "description.html" in the stop's folder (relative to the exhibition folder of
+    /// `files`), with its editor twin "description.xml". Each that does not exist yet is written through
+    /// `files` as a copy of the template "empty.html" or "empty.xml" in the exhibition's "Stops" folder (a
+    /// template that cannot be read or a copy that cannot be written leaves the file missing). False, with
+    /// nothing changed and nothing written, when the stop's folder does not lie inside the exhibition folder.
+    bool setOwnFile(qem::FolderWriter& files, const std::string& stopFolder);
 
     /// The address the panel loads: a "file://" address of the file for the own page and a chosen file, the
     /// stored address otherwise.

@@ -363,11 +363,11 @@ void writePage(Exhibition& exhibition, Stop& stop, const Page& page)
         qem::writeLink(*text, wxString::FromUTF8(label),
                        qem::scriptCallAddress(qem::ScriptCall{"Client", "linkSelected", {name, action}}));
     }
-    const StopDescription& description = stop.getDescription();
-    const std::string folder = exhibition.getFolder();
+    const std::string& pageFile = stop.getDescription().url;
+    const std::string editorDocument =
+        std::filesystem::path(pageFile).replace_extension(".xml").generic_string();
     const qem::SavedDescription saved =
-        qem::saveDescription(text->GetBuffer(), description.getFilePath(folder, false, true),
-                             description.getFilePath(folder, false, false), stop.getBehaviors());
+        qem::saveDescription(text->GetBuffer(), exhibition, editorDocument, pageFile, stop.getBehaviors());
     if (!saved.problems.empty())
         fail("the page of the stop " + stop.getName() + " was not written: " + saved.problems.front());
 }
@@ -381,7 +381,7 @@ Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look,
     if (!stop)
         fail("the stop " + name + " was refused");
     StopDescription& description = stop->getDescription();
-    if (!description.setOwnFile(exhibition.getFolder(), stop->getFolder()))
+    if (!description.setOwnFile(exhibition, stop->getFolder()))
         fail("the stop " + name + " has no page");
     // As high as the longest page needs to show its links whole in a window of 1024 x 768.
     description.setLayout(true, true, 40, 40, alignment, 0.92f, false);

@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -510,6 +511,39 @@ TEST_F(SavedExhibitionTest, IsModifiedWhileItDiffersFromItsFile)
     doc.reset();
     doc = load(document());
     ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->isModified());
+}
+
+// What a crash leaves: the folder as the commands wrote it (the entry page links to a tour the file lacks, a
+// new stop's folder), the document as the last save wrote it. The load writes nothing and counts the document
+// changed; the next save makes the entry page link to the very tours the document holds.
+TEST_F(SavedExhibitionTest, AFolderAheadOfItsFileCountsAsAChangeThatTheNextSavePutsRight)
+{
+    ASSERT_TRUE(doc->addTour("Evening"));
+    ASSERT_TRUE(doc->addStop("Cellar"));
+    const fs::path crashed = dir.path() / "Crashed";
+    fs::copy(showFolder(), crashed, fs::copy_options::recursive);
+    doc.reset(); // the original folder as the last save left it
+    const fs::path entryPage = fs::path("Stops") / "--- Entry ---" / "description.html";
+    const auto files = [](const fs::path& folder) {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            all[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "/";
+        return all;
+    };
+    ASSERT_NE(readFile(crashed / entryPage), readFile(showFolder() / entryPage));
+    const auto before = files(crashed);
+
+    doc = load(crashed / "Show.qem");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getTours().getNames(), (std::vector<std::string>{"Main", "Short"}));
+    EXPECT_TRUE(doc->hasChanges());
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(files(crashed), before) << "the load writes nothing";
+
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(readFile(crashed / entryPage), readFile(showFolder() / entryPage));
+    EXPECT_FALSE(doc->hasChanges());
     EXPECT_FALSE(doc->isModified());
 }
 

@@ -3,6 +3,7 @@
 // page nor its links.
 
 #include "DocumentScene.h"
+#include "FolderWriter.h"
 
 #include "NaviLink.h"
 #include "Stops.h"
@@ -78,6 +79,7 @@ protected:
 
     std::unique_ptr<Stops> stops;
     std::unique_ptr<Tours> tours;
+    qem::FolderWriter writer{exhibition()};
     Stop* entry = nullptr;
     fs::path page;
 };
@@ -88,14 +90,14 @@ TEST_F(ToursPageTest, ListsTheToursOlderFirstAndIsRewrittenBeforeTheEditorHears)
     listener.onCall = [&](const std::string&) { seen.push_back(readFile(page)); };
     const std::string editorTwin = readFile(showFolder() / "Stops/--- Entry ---/description.xml");
 
-    tours->add("Main", entry, exhibition());
-    tours->add("Short", entry, exhibition());
+    tours->add("Main", entry, writer);
+    tours->add("Short", entry, writer);
     EXPECT_EQ(readFile(page), expectedPage("two-tours.html"));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], expectedPage("two-tours.html"));
 
-    tours->remove("Main", entry, exhibition());
-    tours->remove("Short", entry, exhibition());
+    tours->remove("Main", entry, writer);
+    tours->remove("Short", entry, writer);
     EXPECT_EQ(readFile(page), expectedPage("no-tours.html"));
     EXPECT_EQ(lines().size(), 28u);
     EXPECT_EQ(seen.back(), expectedPage("no-tours.html"));
@@ -106,8 +108,8 @@ TEST_F(ToursPageTest, NothingIsWrittenForAnAddressOrWithoutAnEntryStop)
 {
     entry->getDescription().setUrl("https://example.org/tours.html");
     const auto before = files();
-    tours->add("Main", entry, exhibition());
-    tours->add("Short", nullptr, exhibition());
+    tours->add("Main", entry, writer);
+    tours->add("Short", nullptr, writer);
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(errors().empty());
 }
@@ -117,11 +119,11 @@ TEST_F(ToursPageTest, APageOutsideTheExhibitionIsNeverWritten)
     ASSERT_TRUE(writeFile(dir / "outside.html", "outside"));
     ASSERT_TRUE(writeFile(showFolder() / "own.html", "own"));
     entry->getDescription().setFile(exhibition(), "../outside.html");
-    tours->add("Main", entry, exhibition());
+    tours->add("Main", entry, writer);
     EXPECT_EQ(readFile(dir / "outside.html"), "outside");
 
     entry->getDescription().setFile(exhibition(), "own.html");
-    tours->add("Short", entry, exhibition());
+    tours->add("Short", entry, writer);
     EXPECT_EQ(readFile(showFolder() / "own.html").substr(0, 8), "<html>\r\n");
 }
 
@@ -135,7 +137,7 @@ TEST_F(ToursPageTest, ANameWithQuotesMarkupAndPercentReadsBackThroughTheLink)
     read.InsertEndChild(tour);
     tours = Tours::fromXml(*stops, &read, nullptr);
     ASSERT_EQ(tours->getNames(), std::vector<std::string>{name});
-    tours->add("Main", entry, exhibition());
+    tours->add("Main", entry, writer);
     const std::vector<std::string> page = lines();
     ASSERT_EQ(page.size(), 30u);
     const std::string& link = page[26];
@@ -164,7 +166,7 @@ TEST_F(ToursPageTest, ANameWithQuotesMarkupAndPercentReadsBackThroughTheLink)
 
 TEST_F(ToursPageTest, AFailedWriteLeavesTheOldPageWholeAndIsReported)
 {
-    tours->add("Main", entry, exhibition());
+    tours->add("Main", entry, writer);
     const std::string before = readFile(page);
     qem::setFileWriter([](int descriptor, std::string_view bytes) {
         // Half of the page reaches the disk, then the disk is full.
@@ -174,7 +176,7 @@ TEST_F(ToursPageTest, AFailedWriteLeavesTheOldPageWholeAndIsReported)
         return false;
     });
 
-    tours->add("Short", entry, exhibition());
+    tours->add("Short", entry, writer);
     EXPECT_EQ(readFile(page), before);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find(page.string()), std::string::npos) << errors()[0];

@@ -2,6 +2,7 @@
 // stops, random placement, what the editor hears, and who owns replaced conditions and actions.
 
 #include "DocumentScene.h"
+#include "FolderWriter.h"
 
 #include "Stops.h"
 #include "Tours.h"
@@ -62,6 +63,7 @@ protected:
 
     std::unique_ptr<Stops> stops;
     std::unique_ptr<Tours> tours;
+    qem::FolderWriter writer{exhibition()};
 };
 
 TEST_F(ToursTest, ATransitionOutOfTheTourIsDroppedSoSuccessorsStayAligned)
@@ -101,7 +103,7 @@ TEST_F(ToursTest, ATransitionLeadsToTheFirstInstanceOfItsStop)
 
 TEST_F(ToursTest, RemovingAStopRemovesEveryTransitionToIt)
 {
-    tours->add("Main", nullptr, exhibition());
+    tours->add("Main", nullptr, writer);
     for (const char* stop : {"Hall", "Porch", "Garden"})
         ASSERT_TRUE(tours->addStopToTour("Main", stop));
     Tour* tour = tours->find("Main");
@@ -146,7 +148,7 @@ TEST_F(ToursTest, AStopIsAddedOnceAndOnlyWhenItExists)
     EXPECT_FALSE(tour.addStop(*stops, "hall"));
     EXPECT_EQ(tour.getStopNames(), std::vector<std::string>{"Hall"});
 
-    tours->add("Main", nullptr, exhibition());
+    tours->add("Main", nullptr, writer);
     listener.calls.clear();
     EXPECT_TRUE(tours->addStopToTour("Main", "Porch"));
     EXPECT_FALSE(tours->addStopToTour("Main", "Porch"));
@@ -164,7 +166,7 @@ TEST_F(ToursTest, NewInstancesLandApartAtSeededRandomPlacesFrom25To500)
         tours->setRandomSource([&generator](float low, float high) {
             return std::uniform_real_distribution<float>(low, high)(generator);
         });
-        tours->add("T" + std::to_string(seed), nullptr, exhibition());
+        tours->add("T" + std::to_string(seed), nullptr, writer);
         std::vector<std::pair<int, int>> places;
         for (int n = 0; n < 40; ++n) {
             const std::string name = "S" + std::to_string(seed) + "_" + std::to_string(n);
@@ -189,7 +191,7 @@ TEST_F(ToursTest, NewInstancesLandApartAtSeededRandomPlacesFrom25To500)
     EXPECT_NE(places.front(), places.back());
 
     // Truncated toward zero, x drawn first.
-    tours->add("Fixed", nullptr, exhibition());
+    tours->add("Fixed", nullptr, writer);
     float next = 25.9f;
     tours->setRandomSource([&next](float, float) { return next += 100.0f; });
     tours->addStopToTour("Fixed", "Hall");
@@ -199,8 +201,8 @@ TEST_F(ToursTest, NewInstancesLandApartAtSeededRandomPlacesFrom25To500)
 
 TEST_F(ToursTest, WrittenToursReadBackTheSameAndUnsetConditionsAreNotWritten)
 {
-    tours->add("Main", nullptr, exhibition());
-    tours->add("Short", nullptr, exhibition());
+    tours->add("Main", nullptr, writer);
+    tours->add("Short", nullptr, writer);
     for (const char* stop : {"Hall", "Porch"})
         tours->addStopToTour("Main", stop);
     tours->addStopToTour("Short", "Garden");
@@ -270,11 +272,11 @@ TEST_F(ToursTest, ConditionsOnStopsOutsideTheTourAreFound)
 
 TEST_F(ToursTest, RemovingATourReportsItAndAnUnknownNameDoesNothing)
 {
-    tours->add("Main", nullptr, exhibition());
-    tours->add("Short", nullptr, exhibition());
+    tours->add("Main", nullptr, writer);
+    tours->add("Short", nullptr, writer);
     listener.calls.clear();
-    EXPECT_TRUE(tours->remove("Main", nullptr, exhibition()));
-    EXPECT_FALSE(tours->remove("Main", nullptr, exhibition()));
+    EXPECT_TRUE(tours->remove("Main", nullptr, writer));
+    EXPECT_FALSE(tours->remove("Main", nullptr, writer));
     EXPECT_EQ(listener.calls, std::vector<std::string>{"tourRemoved(Main)"});
     EXPECT_EQ(tours->getNames(), std::vector<std::string>{"Short"});
     EXPECT_EQ(tours->indexOf("Short"), 0);
@@ -283,7 +285,7 @@ TEST_F(ToursTest, RemovingATourReportsItAndAnUnknownNameDoesNothing)
 
 TEST_F(ToursTest, TheThumbnailSetsTheRadius)
 {
-    tours->add("Main", nullptr, exhibition());
+    tours->add("Main", nullptr, writer);
     tours->addStopToTour("Main", "Hall");
     const StopInstance* hall = tours->find("Main")->findInstance("Hall");
     // No renderer here, so the stop has no thumbnail: the radius is the 2 pixels around an empty one.
@@ -307,7 +309,7 @@ struct CountedAction : ASTeleport
 
 TEST_F(ToursTest, AReplacedConditionOrActionIsFreedAndABehaviourKeepsItsCondition)
 {
-    tours->add("Main", nullptr, exhibition());
+    tours->add("Main", nullptr, writer);
     tours->addStopToTour("Main", "Hall");
     StopInstance* hall = tours->find("Main")->findInstance("Hall");
     destroyed = 0;

@@ -78,7 +78,7 @@ Stop* ExhibitionBuilder::addStop(const std::string& name, const Ogre::Vector3& p
 
 void ExhibitionBuilder::givePage(Stop& stop, const std::string& content)
 {
-    EXPECT_TRUE(stop.getDescription().setOwnFile(show().string(), stop.getFolder()));
+    EXPECT_TRUE(stop.getDescription().setOwnFile(*doc, stop.getFolder()));
     writeFile(show() / stop.getFolder() / "description.html", content);
 }
 

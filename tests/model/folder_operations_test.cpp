@@ -457,3 +457,67 @@ TEST(FolderOperationsTest, ReplacesAFolderByTheListedFilesOnly)
         EXPECT_EQ(readFile(exhibition / "show.qem"), "document");
     }
 }
+
+// A folder replaced only once its replacement stands: kept, the new folder stays alone beside what was there
+// before; given up, whatever was made goes and the old folder comes back whole. A link in the folder's place
+// is moved as the link it is, and what it points to is never touched.
+TEST(FolderReplacementTest, ReplacesOnlyWhatStandsAndPutsTheOldFolderBackOtherwise)
+{
+    struct Case
+    {
+        const char* name;
+        bool existed;
+        bool linked; ///< the folder's place holds a link to a folder elsewhere
+        bool kept;
+    };
+    const Case cases[] = {
+        {"ANewFolderKept", false, false, true},
+        {"ANewFolderGivenUp", false, false, false},
+        {"AnOldFolderReplaced", true, false, true},
+        {"AnOldFolderKeptWhenTheReplacementFails", true, false, false},
+        {"ALinkReplaced", true, true, true},
+        {"ALinkKeptWhenTheReplacementFails", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path chosen = dir / "chosen";
+        const fs::path expo = chosen / "Expo";
+        writeFile(chosen / "beside.txt", "beside");
+        writeFile(dir / "elsewhere" / "precious.txt", "precious");
+        if (c.linked)
+            fs::create_directory_symlink(dir / "elsewhere", expo);
+        else if (c.existed)
+            writeFile(expo / "Expo.qem", "old");
+        const auto before = treeOf(dir.path());
+        {
+            qem::FolderReplacement replacement(expo.string());
+            ASSERT_TRUE(replacement.ready());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(expo))) << "the place is free";
+            writeFile(expo / "Expo.qem", "new");
+            if (c.kept)
+                replacement.keep();
+        }
+        EXPECT_EQ(readFile(dir / "elsewhere" / "precious.txt"), "precious");
+        EXPECT_EQ(readFile(chosen / "beside.txt"), "beside");
+        if (!c.kept) {
+            EXPECT_EQ(treeOf(dir.path()), before);
+            continue;
+        }
+        EXPECT_EQ(treeOf(chosen), (std::map<std::string, std::string>{
+                                      {"Expo/", ""}, {"Expo/Expo.qem", "new"}, {"beside.txt", "beside"}}));
+    }
+}
+
+// A place that cannot be made free (a file stands there) is not ready, and nothing is touched.
+TEST(FolderReplacementTest, AFileInThePlaceIsNeverTouched)
+{
+    TempDir dir;
+    writeFile(dir / "Expo", "a file of the author's");
+    {
+        qem::FolderReplacement replacement((dir / "Expo").string());
+        EXPECT_FALSE(replacement.ready());
+    }
+    EXPECT_EQ(readFile(dir / "Expo"), "a file of the author's");
+    EXPECT_EQ(treeOf(dir.path()).size(), 1u);
+}

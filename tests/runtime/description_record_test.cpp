@@ -1,5 +1,6 @@
 // A stop's description as the document stores it, the addresses and files behind it, and the stop's own page.
 
+#include "FolderWriter.h"
 #include "StopDescription.h"
 #include "TempDir.h"
 
@@ -148,13 +149,14 @@ protected:
     }
 
     TempDir folder;
+    qem::FolderWriter files{folder.path().string()};
 };
 
 TEST_F(OwnPageTest, StartsFromTheTemplatesAndKeepsWhatIsThere)
 {
     ASSERT_TRUE(writeFile(folder / "Stops/Hall/description.html", "<html>mine</html>"));
     StopDescription d;
-    ASSERT_TRUE(d.setOwnFile(folder.path().string(), "Stops\\Hall"));
+    ASSERT_TRUE(d.setOwnFile(files, "Stops\\Hall"));
     EXPECT_EQ(d.source, StopDescription::SourceOwn);
     EXPECT_EQ(d.url, "Stops/Hall/description.html");
     EXPECT_EQ(readFile(folder / "Stops/Hall/description.html"), "<html>mine</html>");
@@ -167,7 +169,7 @@ TEST_F(OwnPageTest, AMissingTemplateLeavesThePageMissing)
 {
     std::filesystem::remove(folder / "Stops/empty.xml");
     StopDescription d;
-    ASSERT_TRUE(d.setOwnFile(folder.path().string(), "Stops/Hall"));
+    ASSERT_TRUE(d.setOwnFile(files, "Stops/Hall"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Stops/Hall/description.html"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Stops/Hall/description.xml"));
 }
@@ -182,7 +184,7 @@ TEST_F(OwnPageTest, AStopFolderOutsideTheExhibitionIsRefused)
         SCOPED_TRACE(stopFolder);
         StopDescription d;
         d.setUrl("http://example.org/");
-        EXPECT_FALSE(d.setOwnFile(folder.path().string(), stopFolder));
+        EXPECT_FALSE(d.setOwnFile(files, stopFolder));
         EXPECT_EQ(d.source, StopDescription::SourceUrl);
         EXPECT_EQ(d.url, "http://example.org/");
     }

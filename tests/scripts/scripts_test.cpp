@@ -1,5 +1,6 @@
 // The developer's scripts as they meet faults: the source checks (scripts/lint.sh) say what they find wrong,
-// a missing formatter included, and take a source as built only when a CMake command names it; the test
+// a missing formatter included, take a source as built only when a CMake command names it, and refuse the
+// editor's code a write into the exhibition folder that does not go through the document; the test
 // command (scripts/test.sh) without a build says to build first. Each runs on a small tree of its own.
 
 #include "CaseNames.h"
@@ -104,6 +105,40 @@ const LintCase kLintCases[] = {
     {"a hash inside a quoted argument starts no comment", "true",
      with(kBuilt, {{"engine/CMakeLists.txt", "add_library(engine SHARED built.cpp \"#\" quoted.cpp)\n"},
                    {"engine/quoted.cpp", "int quoted() { return 2; }\n"}}),
+     0, ""},
+    {"the editor's code writing a file of the exhibition folder itself is refused", "true",
+     with(kBuilt, {{"app/CMakeLists.txt", "add_library(app STATIC page.cpp)\n"},
+                   {"app/page.cpp", "// The page, written as it stands.\n"
+                                    "void save(const std::string& page, const std::string& text)\n"
+                                    "{\n"
+                                    "    qem::writeFileAtomically(page, text);\n"
+                                    "}\n"}}),
+     1,
+     "writes into the exhibition folder without the document's writer (Exhibition::writeFile, "
+     "replaceFolder): "
+     "app/page.cpp:4"},
+    {"a folder replaced by the viewpoint front end itself is refused", "true",
+     with(kBuilt,
+          {{"viewpoint/CMakeLists.txt", "add_library(viewpoint STATIC copy.cpp)\n"},
+           {"viewpoint/copy.cpp", "bool copy() { return replaceFolderByFiles(from, files, to); }\n"}}),
+     1,
+     "writes into the exhibition folder without the document's writer (Exhibition::writeFile, "
+     "replaceFolder): "
+     "viewpoint/copy.cpp:1"},
+    {"the editor's code writing through the document, or only naming a write in a comment, passes", "true",
+     with(kBuilt,
+          {{"app/CMakeLists.txt", "add_library(app STATIC page.cpp)\n"},
+           {"app/page.cpp", "// Not qem::writeFileAtomically(page, text): the document keeps it first.\n"
+                            "void save(Exhibition& show) { show.writeFile(page, text); }\n"}}),
+     0, ""},
+    {"a write that says it goes outside the exhibition folder passes", "true",
+     with(kBuilt,
+          {{"app/CMakeLists.txt", "add_library(app STATIC log.cpp)\n"},
+           {"app/log.cpp", "std::ofstream log(path); // the visit log, outside the exhibition folder\n"}}),
+     0, ""},
+    {"the document writes its folder itself", "true",
+     with(kBuilt, {{"document/CMakeLists.txt", "add_library(document STATIC save.cpp)\n"},
+                   {"document/save.cpp", "void save() { qem::writeFileAtomically(path, text); }\n"}}),
      0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Lint, ::testing::ValuesIn(kLintCases), qem::test::CaseName());

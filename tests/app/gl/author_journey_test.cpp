@@ -126,9 +126,7 @@ TEST_F(AuthorJourney, FromANewExhibitionToAVisitorTakingItsTour)
     save.SetEventObject(editor->m_toolBar);
     editor->m_toolBar->ProcessWindowEvent(save);
     wxWeakRef<FrameHTML> editorAlive(editor);
-    // The page is saved: should the editor still ask, the answer is no.
-    if (editor->m_richText->CanUndo())
-        dialogs->answer(DialogAnswer::no().titled("Description editor"));
+    // The page is saved: closing asks nothing.
     editor->Close();
     qem::test::pumpEvents(100);
     EXPECT_FALSE(editorAlive);

@@ -13,6 +13,7 @@
 #include "FrameStop.h"
 #include "RenderGraph.h"
 #include "ScriptedBehaviourDialogs.h"
+#include "ViewpointReach.h"
 
 #include "PanelProblem.h"
 
@@ -236,6 +237,25 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
         {"a change saved", [&] {
             qem::test::drag(item("Column"), 0.25f);
             qem::test::menuCommand(frame, WxQEMCMS::IdSaveExhibition); }, false},
+        {"a stop's picture taken anew where it stands, in another light", [&] {
+            toPage(WxQEMCMS::PageStops);
+            selectEntry(frame->m_listStops, "Hall");
+            const StopViewpoint& viewpoint = exhibition().findStop("Hall")->getViewpoint();
+            const auto picture = [&viewpoint] {
+                const Ogre::Image& image = viewpoint.getImage();
+                return std::string(reinterpret_cast<const char*>(image.getData()), image.getSize());
+            };
+            const std::string before = picture();
+            qem::test::menuCommand(frame, WxQEMCMS::IdHeadlight);
+            jumpToPose(viewpoint.getPose().position, viewpoint.getPose().orientation);
+            // Where no carry reaches, the word on it comes after the picture is taken.
+            if (qem::viewpointReach(exhibition(), viewpoint.getPose().position) == qem::ViewpointReach::Reached)
+                script({});
+            else
+                script({DialogAnswer::ok().titled("Stop")});
+            clickButton(frame->m_buttonSet);
+            qem::test::menuCommand(frame, WxQEMCMS::IdHeadlight);
+            ASSERT_NE(picture(), before) << "the light changes the picture"; }, true},
     };
     // clang-format on
 

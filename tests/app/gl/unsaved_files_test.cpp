@@ -1,7 +1,7 @@
 // The exhibition folder agrees with the document's file after every save and every discard: the files that
 // commands write at once (the entry stop's page of tours, a stop's thumbnail, its description's files, a new
 // stop's folder) are put back when the author leaves the exhibition without saving it, and saved with it
-// otherwise.
+// otherwise; what the author put in the folder or changed outside the program meanwhile is never touched.
 
 #include "EditorTest.h"
 
@@ -70,7 +70,37 @@ std::vector<std::string> differences(const std::map<std::string, std::string>& a
 struct Command
 {
     const char* name;
+    const char* stop; ///< the stop whose folder the author then adds files to
     std::function<void()> run;
+};
+
+/// Files an author adds while the exhibition is open, with a file manager: a photo in a stop's folder, notes
+/// in its description folder, and another stop's page changed in another editor.
+struct AuthorsFiles
+{
+    std::map<std::string, std::string> files; ///< by path relative to the exhibition folder
+
+    void addTo(const fs::path& folder, const std::string& stopFolder, const std::string& tag)
+    {
+        files = {
+            {stopFolder + "/photo.jpg", "a photo, " + tag},
+            {stopFolder + "/description/notes.txt", "notes, " + tag},
+            {"Stops/Doorway/description.html", "<p>The doorway, as the author wrote it, " + tag + "</p>"}};
+        for (const auto& [name, bytes] : files)
+            qem::test::writeFile(folder / name, bytes);
+    }
+
+    /// `listing` (filesOf) as it is with these files in it, and the folders that hold them.
+    std::map<std::string, std::string> in(std::map<std::string, std::string> listing) const
+    {
+        for (const auto& [name, bytes] : files) {
+            listing[name] = bytes;
+            for (fs::path parent = fs::path(name).parent_path(); !parent.empty();
+                 parent = parent.parent_path())
+                listing.emplace(parent.generic_string() + "/", std::string());
+        }
+        return listing;
+    }
 };
 
 class UnsavedFilesTest : public qem::test::EditorTest
@@ -116,16 +146,39 @@ protected:
     }
 
     /// Leaves the open exhibition without saving it, opening its file again (Load Exhibition, "No" to
-    /// saving).
-    void discard()
+    /// saving, a question asked only when the exhibition has changes of its own).
+    void discard(bool changed = true)
     {
-        script({DialogAnswer::yes().titled("Virtual Exhibition"),
-                DialogAnswer::no().titled("Virtual Exhibition"),
-                DialogAnswer::file(document).titled("Select the virtual exhibition file")});
+        if (changed)
+            script({DialogAnswer::yes().titled("Virtual Exhibition"),
+                    DialogAnswer::no().titled("Virtual Exhibition"),
+                    DialogAnswer::file(document).titled("Select the virtual exhibition file")});
+        else
+            script({DialogAnswer::yes().titled("Virtual Exhibition"),
+                    DialogAnswer::file(document).titled("Select the virtual exhibition file")});
         qem::test::menuCommand(frame, WxQEMCMS::IdLoadExhibition);
         qem::test::pumpEvents(100);
         ASSERT_NE(frame->exhibition, nullptr);
         EXPECT_FALSE(frame->exhibition->isModified());
+    }
+
+    /// Set pressed for the selected stop with the view at `position`, the word on a viewpoint no carry
+    /// reaches answered where it comes.
+    void setViewpointAt(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
+    {
+        jumpToPose(position, orientation);
+        if (qem::viewpointReach(*frame->exhibition, position) == qem::ViewpointReach::Reached)
+            script({});
+        else
+            script({DialogAnswer::ok().titled("Stop")});
+        clickButton(frame->m_buttonSet);
+    }
+
+    /// The folder of the open exhibition's stop.
+    std::string stopFolder(const std::string& stop) const
+    {
+        const Stop* found = frame->exhibition->findStop(stop);
+        return found ? found->getFolder() : std::string();
     }
 
     /// The tours the entry stop's page links to, in its order.
@@ -158,45 +211,49 @@ protected:
     fs::path document;
 };
 
-// Each command writes into the exhibition folder at once, for whatever reads it while the exhibition is open;
-// left without saving, the folder is again as the last save wrote it, file for file. Done again and saved,
-// the entry stop's page links to the very tours the document holds.
-TEST_F(UnsavedFilesTest, ADiscardLeavesTheFolderAsTheLastSaveWroteItAndASaveWritesItWithTheDocument)
+// Each command writes into the exhibition folder at once, for whatever reads it while the exhibition is open.
+// The author adds files of their own meanwhile (a photo in the stop's folder, notes in its description
+// folder) and changes another stop's page in another editor. Left without saving, the folder is again as the
+// last save wrote it, file for file, but for the author's files, which stay byte for byte as the author left
+// them. Done again and saved, nothing is put back any more, and the entry stop's page links to the very tours
+// the document holds.
+TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuthors)
 {
     document = openCopyOfSample();
     ASSERT_NE(frame->exhibition, nullptr);
     const fs::path folder = frame->exhibition->getFolder();
-    const fs::path chosen = temp / "pages" / "cellar.html";
-    qem::test::writeFile(chosen, "<p>The cellar <img src=\"img/barrel.png\"></p>");
-    qem::test::writeFile(chosen.parent_path() / "img" / "barrel.png", "barrel");
+    const fs::path alone = temp / "pages" / "hall.html";
+    qem::test::writeFile(alone, "<p>The hall</p>");
+    const fs::path withPictures = temp / "pages" / "cellar.html";
+    qem::test::writeFile(withPictures, "<p>The cellar <img src=\"img/barrel.png\"></p>");
+    qem::test::writeFile(withPictures.parent_path() / "img" / "barrel.png", "barrel");
 
     // clang-format off
     const Command commands[] = {
-        {"a tour created", [&] {
+        {"a tour created", "--- Entry ---", [&] {
             toPage(WxQEMCMS::PageTours);
             script({DialogAnswer::text("Evening")});
             clickButton(frame->m_buttonCreateTour); }},
-        {"a tour renamed", [&] {
+        {"a tour renamed", "--- Entry ---", [&] {
             toPage(WxQEMCMS::PageTours);
             selectEntry(frame->m_listTours, "Evening");
             script({DialogAnswer::text("Night")});
             clickButton(frame->m_buttonRenameTour); }},
-        {"a tour deleted", [&] {
+        {"a tour deleted", "--- Entry ---", [&] {
             toPage(WxQEMCMS::PageTours);
             selectEntry(frame->m_listTours, "Sculptures");
             script({DialogAnswer::yes()});
             clickButton(frame->m_buttonDeleteTour); }},
-        {"a stop created", [&] {
+        {"a stop created", "Cellar", [&] {
             toPage(WxQEMCMS::PageStops);
             jumpToPose({1.0f, 1.7f, 2.0f}, Ogre::Quaternion::IDENTITY);
             script({DialogAnswer::text("Cellar")});
             clickButton(frame->m_buttonCreateStop); }},
-        {"a stop's viewpoint set", [&] {
+        {"a stop's viewpoint set", "Hall", [&] {
             toPage(WxQEMCMS::PageStops);
-            selectEntry(frame->m_listStops, "Cellar");
-            jumpToPose({2.0f, 1.7f, 3.0f}, Ogre::Quaternion(Ogre::Degree(40), Ogre::Vector3::UNIT_Y));
-            clickButton(frame->m_buttonSet); }},
-        {"a computed camera taken", [&] {
+            selectEntry(frame->m_listStops, "Hall");
+            setViewpointAt({2.0f, 1.7f, 3.0f}, Ogre::Quaternion(Ogre::Degree(40), Ogre::Vector3::UNIT_Y)); }},
+        {"a computed camera taken", "Hall", [&] {
             toPage(WxQEMCMS::PageStops);
             selectEntry(frame->m_listStops, "Hall");
             frame->viewpointDialogStandIn = [this](Stop& stop) { computeFor(stop); };
@@ -207,52 +264,63 @@ TEST_F(UnsavedFilesTest, ADiscardLeavesTheFolderAsTheLastSaveWroteItAndASaveWrit
             })});
             clickButton(frame->m_buttonCompute);
             frame->viewpointDialogStandIn = nullptr; }},
-        {"the description's own page", [&] {
+        {"the description's own page", "Cellar", [&] {
             toPage(WxQEMCMS::PageStops);
             selectEntry(frame->m_listStops, "Cellar");
             script({});
             chooseSource(StopDescription::SourceOwn);
             closeDescriptionEditor(); }},
-        {"the description saved in its editor", [&] {
+        {"the description saved in its editor", "Hall", [&] {
             toPage(WxQEMCMS::PageStops);
-            selectEntry(frame->m_listStops, "Cellar");
+            selectEntry(frame->m_listStops, "Hall");
             script({});
             clickButton(frame->m_buttonEditDescription);
             FrameHTML* editor = descriptionEditor();
             ASSERT_NE(editor, nullptr);
-            editor->m_richText->WriteText("Barrels and bottles.");
+            editor->m_richText->WriteText("Marble and light.");
             EXPECT_TRUE(editor->save());
-            // Saved already: the editor's own question on closing is answered no.
-            script({DialogAnswer::no().titled("Description editor")});
+            // Saved already: closing asks nothing.
             closeDescriptionEditor(); }},
-        {"a chosen description page", [&] {
+        {"a chosen description page", "Hall", [&] {
             toPage(WxQEMCMS::PageStops);
-            selectEntry(frame->m_listStops, "Cellar");
-            script({DialogAnswer::file(chosen).titled("Select the HTML file")});
+            selectEntry(frame->m_listStops, "Hall");
+            script({DialogAnswer::file(alone).titled("Select the HTML file")});
             chooseSource(StopDescription::SourceChosenFile); }},
+        {"a chosen description page with its folder of pictures", "Hall", [&] {
+            toPage(WxQEMCMS::PageStops);
+            selectEntry(frame->m_listStops, "Hall");
+            script({DialogAnswer::file(withPictures).titled("Select the HTML file")});
+            clickButton(frame->m_buttonEditDescription); }},
     };
     // clang-format on
 
+    AuthorsFiles authors;
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         const std::map<std::string, std::string> saved = filesOf(folder);
         command.run();
         qem::test::pumpEvents(50);
         EXPECT_FALSE(differences(filesOf(folder), saved).empty()) << "written at once";
+        authors.addTo(folder, stopFolder(command.stop), "before a discard");
         ASSERT_NO_FATAL_FAILURE(discard());
-        EXPECT_EQ(differences(filesOf(folder), saved), std::vector<std::string>{});
+        EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
 
         command.run();
         qem::test::pumpEvents(50);
         ASSERT_TRUE(frame->saveExhibition());
         EXPECT_EQ(linkedTours(), savedTours());
+        const std::map<std::string, std::string> savedAgain = filesOf(folder);
+        authors.addTo(folder, stopFolder(command.stop), "after a save");
+        ASSERT_NO_FATAL_FAILURE(discard(false));
+        EXPECT_EQ(differences(filesOf(folder), authors.in(savedAgain)), std::vector<std::string>{});
         dialogs.reset();
         if (HasFatalFailure())
             return;
     }
     EXPECT_EQ(savedTours(), (std::vector<std::string>{"Pictures", "Night"}));
 
-    // Closing the editor without saving leaves the folder as the last save wrote it too.
+    // Closing the editor without saving leaves the folder as the last save wrote it too, with the photo the
+    // author copied into a stop's folder after a Set.
     const std::map<std::string, std::string> saved = filesOf(folder);
     toPage(WxQEMCMS::PageTours);
     script({DialogAnswer::text("Late")});
@@ -260,12 +328,15 @@ TEST_F(UnsavedFilesTest, ADiscardLeavesTheFolderAsTheLastSaveWroteItAndASaveWrit
     toPage(WxQEMCMS::PageStops);
     script({DialogAnswer::text("Attic")});
     clickButton(frame->m_buttonCreateStop);
+    selectEntry(frame->m_listStops, "Hall");
+    setViewpointAt({2.5f, 1.7f, 3.5f}, Ogre::Quaternion::IDENTITY);
     EXPECT_FALSE(differences(filesOf(folder), saved).empty()) << "written at once";
+    authors.addTo(folder, stopFolder("Hall"), "before closing");
     script({DialogAnswer::yes().titled("Quit"), DialogAnswer::no().titled("Virtual Exhibition")});
     frame->Close();
     qem::test::pumpEvents(200);
     EXPECT_FALSE(alive);
-    EXPECT_EQ(differences(filesOf(folder), saved), std::vector<std::string>{});
+    EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ protected:
     /// Runs the wizard on `parent` with the recording listener; `drive` runs inside its modal run and ends
     /// it. The answers follow for the dialogs the wizard opens meanwhile.
     void run(std::function<void(WizardDriver&)> drive, std::initializer_list<DialogAnswer> answers = {},
-             bool createFirst = false)
+             bool createFirst = false, const fs::path& openFolder = {})
     {
         dialogs = std::make_unique<ScriptedDialogs>();
         dialogs->answer(DialogAnswer::run([this, drive](wxDialog& dialog) {
@@ -86,7 +87,7 @@ protected:
         }));
         for (const DialogAnswer& answer : answers)
             dialogs->answer(DialogAnswer(answer));
-        Wizard wizard(parent, &recorder, createFirst);
+        Wizard wizard(parent, &recorder, createFirst, openFolder.string());
         running = nullptr;
     }
 
@@ -245,13 +246,29 @@ TEST_F(WizardTest, MissingFolderIsRefused)
                   notAllowed("You have to specify a valid folder for the virtual exhibition"));
 }
 
-// An exhibition of that name in the chosen folder: No keeps it whole and stays on the page; Yes empties it at
-// once, before the wizard ends or is cancelled, and moves on.
-TEST_F(WizardTest, ExistingExhibitionIsOverwrittenOnlyWhenTheAuthorAgrees)
+/// Every file and folder below `root`, with the files' bytes.
+std::map<std::string, std::string> treeOf(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        tree[entry.path().lexically_relative(root).generic_string()] =
+            entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
+            : entry.is_directory() ? "/"
+                                   : qem::test::readFile(entry.path());
+    return tree;
+}
+
+// An exhibition of that name in the chosen folder: No keeps it and stays on the page; Yes moves on and
+// still changes nothing, for the old exhibition is replaced only when the new one is made (Finish). Cancelled
+// afterwards, every file is as it was, an exhibition folder that is a link included.
+TEST_F(WizardTest, AnExistingExhibitionIsOverwrittenOnlyWhenTheAuthorAgreesAndNotBeforeFinish)
 {
     const fs::path existing = chosen / "Expo";
     qem::test::writeFile(existing / "Expo.qem", "<scene/>");
     qem::test::writeFile(existing / "Stops" / "Hall" / "description.html", "<html/>");
+    qem::test::writeFile(temp / "elsewhere" / "precious.txt", "precious");
+    fs::create_directory_symlink(temp / "elsewhere", chosen / "Linked");
+    const auto before = treeOf(temp.path());
     const std::string question = "The virtual exhibition 'Expo' already exists in the specified path. Do you "
                                  "want to overwrite the previous virtual exhibition ?";
     run(
@@ -260,47 +277,80 @@ TEST_F(WizardTest, ExistingExhibitionIsOverwrittenOnlyWhenTheAuthorAgrees)
             driver.typeName("Expo");
             driver.next();
             EXPECT_EQ(driver.page(), driver.wizard.pageDefineName);
-            EXPECT_TRUE(fs::exists(existing / "Expo.qem"));
 
             driver.next();
             EXPECT_EQ(driver.page(), driver.wizard.pageSelectEnvironment);
             EXPECT_EQ(driver.wizard.results().name, "Expo");
-            // Emptied, the folder itself kept; nothing beside or above it touched.
-            EXPECT_TRUE(fs::is_directory(existing));
-            EXPECT_TRUE(fs::is_empty(existing));
-            EXPECT_TRUE(sentinelsWhole());
+            EXPECT_EQ(treeOf(temp.path()), before) << "nothing goes before Finish";
+            driver.back();
+            driver.typeName("Linked");
+            driver.next();
+            EXPECT_EQ(driver.page(), driver.wizard.pageSelectEnvironment);
+            EXPECT_EQ(treeOf(temp.path()), before);
             endWizard(driver);
         },
         {DialogAnswer::no().titled("Not allowed"), DialogAnswer::ok(),
-         DialogAnswer::yes().titled("Not allowed")});
+         DialogAnswer::yes().titled("Not allowed"), DialogAnswer::yes().titled("Not allowed")});
     const std::vector<ShownDialog>& shown = dialogs->shown();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[1].kind, "DialogYesNo");
     EXPECT_EQ(shown[1].text, question);
     EXPECT_EQ(refusal(shown[2]), notAllowed("Specify a different virtual exhibition name."));
     EXPECT_EQ(shown[3].text, question);
-    // Cancelled afterwards: the folder stays emptied, and nobody was told of an exhibition.
-    EXPECT_TRUE(fs::is_empty(existing));
+    // Cancelled afterwards: every file as it was, and nobody was told of an exhibition.
+    EXPECT_EQ(treeOf(temp.path()), before);
     EXPECT_TRUE(recorder.calls.empty());
 }
 
-// An exhibition folder that is a link to a folder elsewhere: overwriting it takes the link away and leaves
-// what it points to whole.
-TEST_F(WizardTest, OverwritingALinkedExhibitionRemovesOnlyTheLink)
+struct OpenCase
 {
-    const fs::path elsewhere = temp / "elsewhere";
-    qem::test::writeFile(elsewhere / "precious.txt", "precious");
-    fs::create_directory_symlink(elsewhere, chosen / "Expo");
+    const char* name;
+    std::string open; ///< the open exhibition's folder, relative to the chosen folder ("" for the chosen one)
+};
+
+std::ostream& operator<<(std::ostream& out, const OpenCase& c)
+{
+    return out << c.name;
+}
+
+class OpenExhibition : public WizardTest, public ::testing::WithParamInterface<OpenCase>
+{
+};
+
+// The exhibition open in the editor is never offered for overwriting: neither its folder, nor one that holds
+// it, nor one inside it. The wizard says why and stays on the name page; no file changes.
+TEST_P(OpenExhibition, IsNeverOfferedForOverwriting)
+{
+    const OpenCase& c = GetParam();
+    qem::test::writeFile(chosen / "Expo" / "Expo.qem", "<scene/>");
+    qem::test::writeFile(chosen / "Expo" / "Inner" / "Inner.qem", "<scene/>");
+    const fs::path open = c.open.empty() ? chosen : chosen / c.open;
+    const auto before = treeOf(temp.path());
     run(
         [&](WizardDriver& driver) {
-            driver.toEnvironmentPage(chosen, "Expo");
-            EXPECT_EQ(driver.page(), driver.wizard.pageSelectEnvironment);
+            driver.toNamePage(chosen);
+            driver.typeName("Expo");
+            driver.next();
+            EXPECT_EQ(driver.page(), driver.wizard.pageDefineName);
+            EXPECT_TRUE(driver.wizard.results().name.empty());
             endWizard(driver);
         },
-        {DialogAnswer::yes()});
-    EXPECT_FALSE(fs::exists(fs::symlink_status(chosen / "Expo")));
-    EXPECT_EQ(qem::test::readFile(elsewhere / "precious.txt"), "precious");
+        {DialogAnswer::ok()}, false, open);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(
+        refusal(dialogs->shown()[1]),
+        notAllowed("The virtual exhibition 'Expo' cannot be overwritten: the exhibition open in the "
+                   "editor is in its folder, or holds it. Specify a different virtual exhibition name."));
+    EXPECT_EQ(treeOf(temp.path()), before);
+    EXPECT_TRUE(recorder.calls.empty());
 }
+
+const OpenCase openCases[] = {
+    {"TheOpenExhibitionItself", "Expo"},
+    {"AFolderHoldingTheOpenExhibition", "Expo/Inner"},
+    {"AFolderInsideTheOpenExhibition", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Table, OpenExhibition, ::testing::ValuesIn(openCases), qem::test::CaseName());
 
 // Finish with a missing environment is refused; Back and Finish again validate the file again, so a file
 // accepted once and gone meanwhile is refused too; the create branch then hands name, folder and environment

@@ -533,9 +533,12 @@ std::ostream& operator<<(std::ostream& out, const PublishCase& c)
 
 const PublishCase kPublishCases[] = {
     {"Geometric", Evaluator::Geometric, false, false},
+    {"GeometricStopped", Evaluator::Geometric, true, false},
+    {"GeometricExpert", Evaluator::Geometric, false, true},
     {"PixelAccurate", Evaluator::PixelAccurate, false, false},
     {"PixelAccurateStopped", Evaluator::PixelAccurate, true, false},
     {"PixelAccurateExpert", Evaluator::PixelAccurate, false, true},
+    {"PixelAccurateExpertStopped", Evaluator::PixelAccurate, true, true},
 };
 
 /// Every file below the folder by its path inside it, with its bytes.
@@ -548,15 +551,16 @@ std::map<std::string, std::string> filesIn(const fs::path& folder)
     return files;
 }
 
-/// What the exhibition writes for others: its publication in both forms and its static export of the
-/// environment and the items. (The export of the whole scene as one X3D document also holds the program's
-/// cameras, which a computation moves by design.)
+/// What the exhibition writes for others: its publication and its static export, each in both forms (the
+/// static X3D export holds the scene's whole node tree, where the computation's own camera hangs too).
 std::map<std::string, std::string> writtenForOthers(const Exhibition& exhibition, const fs::path& folder)
 {
     for (const std::string format : {"VRML 97", "X3D"})
         exhibition.publish((folder / ("publish " + format)).string(), qem::applicationDir(), format);
-    fs::create_directories(folder / "export VRML");
-    exhibition.exportScene((folder / "export VRML").string(), "VRML");
+    for (const std::string format : {"VRML", "X3D"}) {
+        fs::create_directories(folder / ("export " + format));
+        exhibition.exportScene((folder / ("export " + format)).string(), format);
+    }
     return filesIn(folder);
 }
 

@@ -87,7 +87,7 @@ protected:
     /// Opens the editor on a stop as the Stops page does.
     FrameHTML& open(Stop* stop, wxWindow* parent = nullptr)
     {
-        editor = new FrameHTML(parent, exhibition->getFolder(), stop);
+        editor = new FrameHTML(parent, *exhibition, stop);
         pumpEvents(50);
         return *editor;
     }

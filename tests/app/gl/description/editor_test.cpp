@@ -46,7 +46,7 @@ TEST_F(DescriptionEditor, ANewStopsBlankPageOpensWithoutError)
 {
     Stop* stopB = exhibition->findStop("B");
     std::filesystem::create_directories(folder / "Stops" / "B");
-    ASSERT_TRUE(stopB->getDescription().setOwnFile(exhibition->getFolder(), stopB->getFolder()));
+    ASSERT_TRUE(stopB->getDescription().setOwnFile(*exhibition, stopB->getFolder()));
     struct Errors : wxLog
     {
         std::vector<std::string> seen;
@@ -290,6 +290,15 @@ const Closing kClosings[] = {
          appendText(control);
          control.Undo();
      },
+     {},
+     false,
+     false},
+    {"EditUndoneAndRedone",
+     [](wxRichTextCtrl& control) {
+         appendText(control);
+         control.Undo();
+         control.Redo();
+     },
      {DialogAnswer::no()},
      true,
      false},
@@ -305,6 +314,30 @@ const Closing kClosings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edits, DescriptionEditorClosing, ::testing::ValuesIn(kClosings),
                          qem::test::CaseName());
+
+// Closing asks about what the last save did not write: nothing right after a Save; a text cleared with the
+// tool (which the control keeps no undo of) counts as an edit.
+TEST_F(DescriptionEditor, AsksToSaveOnlyWhatItsLastSaveDidNotWrite)
+{
+    open(stopA);
+    write("Saved at once");
+    click(dHTMLEditor::ID_SAVE);
+    update();
+    EXPECT_FALSE(enabled(dHTMLEditor::ID_SAVE));
+    EXPECT_TRUE(closeEditor());
+    EXPECT_TRUE(dialogs.shown().empty());
+    const std::string saved = pageText();
+    EXPECT_NE(saved.find("Saved at once"), std::string::npos);
+
+    open(stopA);
+    click(dHTMLEditor::ID_CLEAR);
+    update();
+    EXPECT_TRUE(enabled(dHTMLEditor::ID_SAVE));
+    dialogs.answer(DialogAnswer::no().titled("Description editor"));
+    EXPECT_TRUE(closeEditor());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(pageText(), saved);
+}
 
 // Load replaces the text with another document; Save still writes the stop's own files.
 TEST_F(DescriptionEditor, LoadReplacesTheTextButNotWhereSaveWrites)
@@ -364,7 +397,7 @@ protected:
 // A command reaches the focused text first; what it leaves, the frame runs, once.
 TEST_F(DescriptionEditor, CommandsGoToTheFocusedTextFirstAndRunOnce)
 {
-    auto* counting = new CountingEditor(nullptr, exhibition->getFolder(), stopA);
+    auto* counting = new CountingEditor(nullptr, *exhibition, stopA);
     editor = counting;
     qem::test::pumpEvents(50);
     text().SetFocus();

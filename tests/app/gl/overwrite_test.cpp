@@ -1,0 +1,153 @@
+// Overwriting an exhibition from the editor's New command: what the author agrees to happens when the new
+// exhibition is made, and only once it stands. Cancelled, the old exhibition is whole; created, the folder
+// holds the new exhibition alone; a create that fails puts the old one back; the exhibition open in the
+// editor is never overwritten and stays on screen with every file.
+
+#include "EditorTest.h"
+
+#include "Exhibition.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qem::test::DialogAnswer;
+using qem::test::WizardDriver;
+
+/// Every file and folder below `root`, with the files' bytes.
+std::map<std::string, std::string> treeOf(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        tree[entry.path().lexically_relative(root).generic_string()] =
+            entry.is_directory() ? "/" : qem::test::readFile(entry.path());
+    return tree;
+}
+
+class OverwriteTest : public qem::test::EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        chosen = temp / "exhibitions";
+        environment = qem::test::fixturesDir() / "player" / "one-camera.dae";
+    }
+
+    /// An exhibition "Expo" in the chosen folder (a copy of the sample, with a photo the author keeps in a
+    /// stop's folder), not open; the editor started with none.
+    void makeOldExhibition()
+    {
+        fs::create_directories(chosen);
+        const fs::path copy = qem::test::copyOfSample(chosen);
+        fs::rename(copy.parent_path(), chosen / "Expo");
+        qem::test::writeFile(chosen / "Expo" / "Stops" / "Hall" / "photo.jpg", "the author's photo");
+        ASSERT_NE(startEmpty(), nullptr);
+        dialogs.reset();
+    }
+
+    /// File > New with the wizard driven by `drive`, and the answers to the dialogs that follow.
+    void newExhibition(std::function<void(WizardDriver&)> drive, std::initializer_list<DialogAnswer> after)
+    {
+        dialogs = std::make_unique<qem::test::ScriptedDialogs>();
+        if (frame->exhibition)
+            dialogs->answer(DialogAnswer::yes().titled("Virtual Exhibition"));
+        dialogs->answer(DialogAnswer::run([drive](wxDialog& wizard) {
+            WizardDriver driver(wizard);
+            drive(driver);
+        }));
+        for (const DialogAnswer& answer : after)
+            dialogs->answer(DialogAnswer(answer));
+        qem::test::menuCommand(frame, WxQEMCMS::IdNewExhibition);
+        qem::test::pumpEvents(100);
+    }
+
+    fs::path chosen;
+    fs::path environment;
+};
+
+// Yes to the overwrite question, then Cancel: the old exhibition is whole, byte for byte.
+TEST_F(OverwriteTest, YesThenCancelLeavesTheOldExhibitionWhole)
+{
+    makeOldExhibition();
+    const auto before = treeOf(chosen);
+    newExhibition(
+        [this](WizardDriver& driver) {
+            driver.toEnvironmentPage(chosen, "Expo");
+            ASSERT_EQ(driver.page(), driver.wizard.pageSelectEnvironment);
+            driver.cancel();
+        },
+        {DialogAnswer::yes().titled("Not allowed"), DialogAnswer::yes().titled("Question"),
+         DialogAnswer::no().titled("Quit")});
+    EXPECT_EQ(frame->exhibition, nullptr);
+    EXPECT_EQ(treeOf(chosen), before);
+}
+
+// Yes, then Finish: the folder holds the new exhibition alone, nothing of the old one is left beside it.
+TEST_F(OverwriteTest, YesThenCreateLeavesTheNewExhibitionAlone)
+{
+    makeOldExhibition();
+    newExhibition([this](WizardDriver& driver) { driver.create(chosen, "Expo", environment); },
+                  {DialogAnswer::yes().titled("Not allowed")});
+    ASSERT_NE(frame->exhibition, nullptr);
+    EXPECT_EQ(fs::path(frame->exhibition->getFilePath()), chosen / "Expo" / "Expo.qem");
+    EXPECT_EQ(frame->exhibition->getStops().getNames(), std::vector<std::string>{qem::test::kEntryStop});
+    EXPECT_EQ(frame->GetTitle(), "Expo - QEM");
+    const auto after = treeOf(chosen);
+    EXPECT_EQ(after.count("Expo/Sample Exhibition.qem"), 0u);
+    EXPECT_EQ(after.count("Expo/Stops/Hall/"), 0u);
+    EXPECT_EQ(after.count("Expo/Stops/Hall/photo.jpg"), 0u);
+    for (const auto& entry : fs::directory_iterator(chosen))
+        EXPECT_EQ(entry.path().filename(), "Expo") << "nothing beside the new exhibition";
+}
+
+// Yes, then Finish with an environment that does not load: the create fails, says why, and the old
+// exhibition comes back whole.
+TEST_F(OverwriteTest, ACreateThatFailsPutsTheOldExhibitionBack)
+{
+    makeOldExhibition();
+    const auto before = treeOf(chosen);
+    const fs::path broken = temp / "broken.dae";
+    qem::test::writeFile(broken, "no COLLADA document at all");
+    newExhibition([&](WizardDriver& driver) { driver.create(chosen, "Expo", broken); },
+                  {DialogAnswer::yes().titled("Not allowed"), DialogAnswer::ok()});
+    EXPECT_EQ(frame->exhibition, nullptr);
+    EXPECT_EQ(treeOf(chosen), before);
+}
+
+// The exhibition open in the editor cannot be overwritten: the wizard says so, and the exhibition stays open
+// with every file and an unchanged title.
+TEST_F(OverwriteTest, TheOpenExhibitionIsRefusedAndStaysWhole)
+{
+    const fs::path document = openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    const fs::path folder = document.parent_path();
+    const auto before = treeOf(folder);
+    newExhibition(
+        [&](WizardDriver& driver) {
+            driver.toNamePage(folder.parent_path());
+            driver.typeName(folder.filename().string());
+            driver.next();
+            EXPECT_EQ(driver.page(), driver.wizard.pageDefineName);
+            driver.cancel();
+        },
+        {DialogAnswer::ok().titled("Not allowed"), DialogAnswer::yes().titled("Question"),
+         DialogAnswer::no().titled("Quit")});
+    ASSERT_EQ(dialogs->shown().size(), 5u);
+    EXPECT_EQ(
+        dialogs->shown()[2].text,
+        "The virtual exhibition 'Sample' cannot be overwritten: the exhibition open in the editor is in "
+        "its folder, or holds it. Specify a different virtual exhibition name.");
+    ASSERT_NE(frame->exhibition, nullptr);
+    EXPECT_EQ(fs::path(frame->exhibition->getFilePath()), document);
+    EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM");
+    EXPECT_EQ(treeOf(folder), before);
+}
+
+} // namespace
