@@ -34,7 +34,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -525,21 +524,15 @@ TEST_F(SavedExhibitionTest, AFolderAheadOfItsFileCountsAsAChangeThatTheNextSaveP
     fs::copy(showFolder(), crashed, fs::copy_options::recursive);
     doc.reset(); // the original folder as the last save left it
     const fs::path entryPage = fs::path("Stops") / "--- Entry ---" / "description.html";
-    const auto files = [](const fs::path& folder) {
-        std::map<std::string, std::string> all;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            all[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "/";
-        return all;
-    };
     ASSERT_NE(readFile(crashed / entryPage), readFile(showFolder() / entryPage));
-    const auto before = files(crashed);
+    const auto before = qem::test::treeOf(crashed);
 
     doc = load(crashed / "Show.qem");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->getTours().getNames(), (std::vector<std::string>{"Main", "Short"}));
     EXPECT_TRUE(doc->hasChanges());
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(files(crashed), before) << "the load writes nothing";
+    EXPECT_EQ(qem::test::treeOf(crashed), before) << "the load writes nothing";
 
     ASSERT_TRUE(doc->save());
     EXPECT_EQ(readFile(crashed / entryPage), readFile(showFolder() / entryPage));

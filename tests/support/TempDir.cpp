@@ -47,4 +47,19 @@ bool writeFile(const std::filesystem::path& file, const std::string& content)
     return static_cast<bool>(out);
 }
 
+std::map<std::string, std::string> treeOf(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_symlink())
+            tree[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            tree[name] = "/";
+        else
+            tree[name] = readFile(entry.path());
+    }
+    return tree;
+}
+
 } // namespace qem::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace qem::test {
@@ -29,5 +30,8 @@ std::filesystem::path fixturesDir();
 std::string readFile(const std::filesystem::path& file);
 /// Writes a whole file, creating its folder; false when it cannot be written.
 bool writeFile(const std::filesystem::path& file, const std::string& content);
+/// Every file, folder and link below `root` by its path relative to it, "/" between the parts: a file with
+/// its bytes, a folder with "/", a link with "-> " and where it leads (never followed).
+std::map<std::string, std::string> treeOf(const std::filesystem::path& root);
 
 } // namespace qem::test

@@ -18,17 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using qem::test::DialogAnswer;
+using qem::test::treeOf;
 using qem::test::WizardDriver;
-
-/// Every file and folder below `root`, with the files' bytes.
-std::map<std::string, std::string> treeOf(const fs::path& root)
-{
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        tree[entry.path().lexically_relative(root).generic_string()] =
-            entry.is_directory() ? "/" : qem::test::readFile(entry.path());
-    return tree;
-}
 
 class OverwriteTest : public qem::test::EditorTest
 {

@@ -27,6 +27,7 @@ using qem::test::DialogAnswer;
 using qem::test::RecordingListener;
 using qem::test::ScriptedDialogs;
 using qem::test::ShownDialog;
+using qem::test::treeOf;
 using qem::test::WizardDriver;
 
 /// A refusal box as the scripted dialogs record it.
@@ -244,18 +245,6 @@ TEST_F(WizardTest, MissingFolderIsRefused)
     for (std::size_t i = 1; i < 4; ++i)
         EXPECT_EQ(refusal(dialogs->shown()[i]),
                   notAllowed("You have to specify a valid folder for the virtual exhibition"));
-}
-
-/// Every file and folder below `root`, with the files' bytes.
-std::map<std::string, std::string> treeOf(const fs::path& root)
-{
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        tree[entry.path().lexically_relative(root).generic_string()] =
-            entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
-            : entry.is_directory() ? "/"
-                                   : qem::test::readFile(entry.path());
-    return tree;
 }
 
 // An exhibition of that name in the chosen folder: No keeps it and stays on the page; Yes moves on and

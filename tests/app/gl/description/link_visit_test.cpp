@@ -41,7 +41,6 @@ TEST_F(DescriptionLinkVisit, ASavedCommandLinkClickedDuringAPreviewTakesTheVisit
     write("l'opera", "l'opera");
     click(dHTMLEditor::ID_ACTION);
     click(dHTMLEditor::ID_SAVE);
-    dialogs.answer(qem::test::DialogAnswer::no().titled("Description editor"));
     EXPECT_TRUE(closeEditor());
     frames(qem::kDescriptionFadeMs + 200);
 

@@ -98,7 +98,8 @@ TEST_F(DescriptionSave, WritesBothFilesAndPutsTheLinkBehavioursFirst)
     EXPECT_EQ(behaviours(*stopA), (std::vector<std::string>{"7#l'opera -> 0", "7#l'opera -> 0",
                                                             "1#5.0 -> 3#Vase", "2#Vase -> 4#Vase"}));
     update();
-    EXPECT_TRUE(enabled(dHTMLEditor::ID_SAVE)) << "the undo history stays";
+    EXPECT_FALSE(enabled(dHTMLEditor::ID_SAVE)) << "nothing is left to save";
+    EXPECT_TRUE(text().CanUndo()) << "the undo history stays";
 
     // Every command link gone, saving again leaves only the other behaviours.
     text().SelectAll();
