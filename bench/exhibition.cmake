@@ -5,4 +5,6 @@ qem_add_bench(exhibition SOURCES ${CMAKE_CURRENT_LIST_DIR}/exhibition.cpp ${CMAK
 if(TARGET exhibition)
   target_link_options(exhibition PRIVATE -rdynamic)
   target_link_libraries(exhibition PRIVATE ${CMAKE_DL_LIBS})
+  # Compiled on its own, as for element_import (element_import.cmake).
+  qem_unity_apart(exhibition REASON "must come before any system header" ${CMAKE_CURRENT_LIST_DIR}/FileReads.cpp)
 endif()

@@ -10,16 +10,21 @@ cd "$(dirname "$0")/.."
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format-14}
 faults=0
 
-# A CMake file without its comments: each line up to a "#" that stands outside a quoted argument.
+# A CMake file without its comments: each line up to a "#" that stands outside a quoted argument. The sources a
+# qem_unity_apart(...) call names (kept out of a target's unity batches, cmake/unity.cmake) are left out too: the
+# call builds nothing, so a file named there alone is not built.
 cmake_commands() {
-    awk '{
+    awk 'BEGIN { apart = 0 }
+    {
         line = ""; quoted = 0
         for (i = 1; i <= length($0); i++) {
             c = substr($0, i, 1)
-            if (c == "\\") { line = line c substr($0, i + 1, 1); i++; continue }
+            if (c == "\\") { if (!apart) line = line c substr($0, i + 1, 1); i++; continue }
             if (c == "\"") quoted = !quoted
             else if (c == "#" && !quoted) break
-            line = line c
+            else if (!quoted && apart) { if (c == "(") apart++; else if (c == ")") apart-- ; continue }
+            else if (!quoted && c == "(" && line ~ /(^|[^A-Za-z0-9_])qem_unity_apart[ \t]*$/) { apart = 1; continue }
+            if (!apart) line = line c
         }
         print line
     }' "$1"

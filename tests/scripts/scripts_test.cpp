@@ -1,7 +1,9 @@
 // The developer's scripts as they meet faults: the source checks (scripts/lint.sh) say what they find wrong,
-// a missing formatter included, take a source as built only when a CMake command names it, and refuse the
-// editor's code a write into the exhibition folder that does not go through the document; the test
-// command (scripts/test.sh) without a build says to build first. Each runs on a small tree of its own.
+// a missing formatter included, take a source as built only when a CMake command that builds names it (a file
+// kept out of the unity batches is checked like any other), and refuse the editor's code a write into the
+// exhibition folder that does not go through the document; the test command (scripts/test.sh) without a build
+// says to build first; a file kept out of the unity batches (cmake/unity.cmake) is compiled on its own.
+// Each runs on a small tree of its own.
 
 #include "CaseNames.h"
 #include "ShellCommand.h"
@@ -26,6 +28,7 @@ qem::test::CommandOutcome run(const fs::path& folder, const std::string& command
 }
 
 /// A git working tree holding the scripts beside the given files (untracked: the scripts list those too).
+/// Files under tools/ are made executable.
 class ScriptTree
 {
 public:
@@ -35,8 +38,11 @@ public:
         fs::create_directories(dir / "scripts", error);
         for (const char* script : {"lint.sh", "test.sh"})
             fs::copy_file(fs::path(QEM_SOURCE_DIR) / "scripts" / script, dir / "scripts" / script, error);
-        for (const auto& [name, text] : files)
+        for (const auto& [name, text] : files) {
             writeFile(dir / name, text);
+            if (name.rfind("tools/", 0) == 0)
+                fs::permissions(dir / name, fs::perms::owner_exec, fs::perm_options::add, error);
+        }
         ready = !error && run(dir.path(), "git init -q .").status == 0;
     }
 
@@ -93,6 +99,36 @@ std::map<std::string, std::string> with(std::map<std::string, std::string> files
     return files;
 }
 
+/// A layer above the engine, whose header the engine may not include.
+const std::map<std::string, std::string> kModel = {
+    {"model/CMakeLists.txt", "add_library(model STATIC Model.cpp)\n"},
+    {"model/Model.h", "int model();\n"},
+    {"model/Model.cpp", "#include \"Model.h\"\nint model() { return 3; }\n"},
+};
+
+/// A formatter that finds fault with every file holding the word "unformatted", in clang-format's words.
+const std::map<std::string, std::string> kFussyFormatter = {
+    {"tools/format",
+     "#!/bin/sh\n"
+     "status=0\n"
+     "for f in \"$@\"; do\n"
+     "  case $f in -*) continue ;; esac\n"
+     "  if grep -q unformatted \"$f\"; then echo \"$f:1:1: error: code should be clang-formatted\" >&2; "
+     "status=1; fi\n"
+     "done\n"
+     "exit $status\n"},
+};
+
+/// The engine with a second source, kept out of its unity batches (named among its sources or not).
+std::map<std::string, std::string> withApart(const std::string& cmake, const std::string& apartText)
+{
+    return with(with(kBuilt, kModel), {{"engine/CMakeLists.txt", cmake}, {"engine/apart.cpp", apartText}});
+}
+
+const std::string kApartNamed = "add_library(engine SHARED built.cpp apart.cpp)\n"
+                                "qem_unity_apart(engine REASON \"X11's macros (None, Bool)\" apart.cpp)\n";
+const std::string kApartText = "int apart() { return 4; }\n";
+
 const LintCase kLintCases[] = {
     {"a tree whose every source is built passes", "true", kBuilt, 0, ""},
     {"a missing formatter fails with its name", "qem-no-such-formatter", kBuilt, 1,
@@ -140,8 +176,72 @@ const LintCase kLintCases[] = {
      with(kBuilt, {{"document/CMakeLists.txt", "add_library(document STATIC save.cpp)\n"},
                    {"document/save.cpp", "void save() { qem::writeFileAtomically(path, text); }\n"}}),
      0, ""},
+    {"an include up the library graph is refused", "true",
+     with(with(kBuilt, kModel),
+          {{"engine/built.cpp", "#include \"Model.h\"\nint built() { return model(); }\n"}}),
+     1, "include runs up the library graph: engine/built.cpp includes Model.h (model)"},
+    {"a source kept out of the unity batches and named among the target's sources is built", "true",
+     withApart(kApartNamed, kApartText), 0, ""},
+    {"a source named only where it is kept out of the unity batches is not built", "true",
+     withApart("add_library(engine SHARED built.cpp)\n"
+               "qem_unity_apart(engine REASON \"helpers (apart.cpp's) named as built.cpp's\"\n"
+               "                apart.cpp)\n",
+               kApartText),
+     1, "not built (name it in its CMakeLists.txt): engine/apart.cpp"},
+    {"a source kept out of the unity batches is checked for includes up the library graph", "true",
+     withApart(kApartNamed, "#include \"Model.h\"\nint apart() { return model(); }\n"), 1,
+     "include runs up the library graph: engine/apart.cpp includes Model.h (model)"},
+    {"a source kept out of the unity batches is checked for its formatting", "./tools/format",
+     with(withApart(kApartNamed, "int apart() { return 4; } // unformatted\n"), kFussyFormatter), 1,
+     "not formatted (run clang-format -i): engine/apart.cpp"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Lint, ::testing::ValuesIn(kLintCases), qem::test::CaseName());
+
+/// A CMake project of one static library of three sources, on the project's unity helper: apart.cpp has a
+/// helper of a.cpp's name, so the library builds only when apart.cpp is kept out of the batch the others
+/// share.
+class UnityApart : public ::testing::Test
+{
+protected:
+    /// Configures and builds the project whose library keeps `apart` out of its batch; the outcome of both.
+    qem::test::CommandOutcome build(const std::string& apart)
+    {
+        writeFile(dir / "CMakeLists.txt", "cmake_minimum_required(VERSION 3.22)\n"
+                                          "project(apart CXX)\n"
+                                          "include(" QEM_SOURCE_DIR "/cmake/unity.cmake)\n"
+                                          "set(CMAKE_UNITY_BUILD ON)\n"
+                                          "set(CMAKE_UNITY_BUILD_BATCH_SIZE 0)\n"
+                                          "add_library(parts STATIC a.cpp b.cpp apart.cpp)\n"
+                                          "qem_unity_apart(parts REASON \"a helper named as a.cpp's\" " +
+                                              apart + ")\n");
+        writeFile(dir / "a.cpp",
+                  "namespace {\nint helper() { return 1; }\n} // namespace\nint a() { return helper(); }\n");
+        writeFile(dir / "b.cpp", "int b() { return 2; }\n");
+        writeFile(
+            dir / "apart.cpp",
+            "namespace {\nint helper() { return 3; }\n} // namespace\nint apart() { return helper(); }\n");
+        return run(dir.path(), "cmake -S . -B build >/dev/null && cmake --build build");
+    }
+
+    TempDir dir;
+};
+
+TEST_F(UnityApart, AFileKeptApartIsCompiledOnItsOwn)
+{
+    const qem::test::CommandOutcome built = build("apart.cpp");
+    ASSERT_EQ(built.status, 0) << built.output;
+    EXPECT_TRUE(fs::exists(dir / "build/CMakeFiles/parts.dir/apart.cpp.o"));
+    const std::string batch = qem::test::readFile(dir / "build/CMakeFiles/parts.dir/Unity/unity_0_cxx.cxx");
+    EXPECT_NE(batch.find("b.cpp"), std::string::npos) << batch;
+    EXPECT_EQ(batch.find("apart.cpp"), std::string::npos) << batch;
+}
+
+TEST_F(UnityApart, ANameThatIsNoSourceOfTheTargetIsRefused)
+{
+    const qem::test::CommandOutcome built = build("apart.cpp other.cpp");
+    EXPECT_NE(built.status, 0);
+    EXPECT_NE(built.output.find("other.cpp is no source of parts"), std::string::npos) << built.output;
+}
 
 TEST(TestCommand, WithoutABuildSaysToBuildFirst)
 {
