@@ -195,11 +195,11 @@ void measureTransport(Exhibition& show)
     Samples first,
         step; // microseconds: the first frame, which builds the animation's key index, and the others
     int frames = 0;
-    while (runtime().visit.transportAnimation) {
+    while (runtime().visit.carried()) {
         const Clock::time_point at = Clock::now();
         updateVisit(kFrameMs);
         const double us = qem::bench::msSince(at) * 1000.0;
-        if (runtime().visit.transportAnimation) // the last frame enters the stop
+        if (runtime().visit.carried()) // the last frame enters the stop
             (frames == 0 ? first : step).add(us);
         ++frames;
     }
@@ -241,10 +241,10 @@ void measureSampleTransports(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::Ren
                 *qem::transportKeys(straight, start, end, runtime().navigation.settings.currentSpeed));
         }
         (planned ? plannedFirst : straightFirst).add(qem::bench::msSince(begun) * 1000.0);
-        while (runtime().visit.transportAnimation) {
+        while (runtime().visit.carried()) {
             const Clock::time_point at = Clock::now();
             updateVisit(kFrameMs);
-            if (runtime().visit.transportAnimation) // the last frame enters the stop
+            if (runtime().visit.carried()) // the last frame enters the stop
                 (planned ? plannedFrame : straightFrame).add(qem::bench::msSince(at) * 1000.0);
         }
     };

@@ -342,6 +342,42 @@ TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesShowsWholeAt1024x768)
     EXPECT_GE(pages, 6) << "the sample's pages";
 }
 
+// The smallest window a visitor may give the player, 640 x 480: the link of the sample's first page, Hall's,
+// which offers the other tour, shows whole without scrolling.
+TEST_F(PlayerWindow, HallsLinkShowsWholeAt640x480)
+{
+    qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
+        "OpenGL Rendering Subsystem",
+        Ogre::NameValuePairList{{"Full Screen", "No"}, {"VSync", "No"}, {"Video Mode", "640 x 480"}}));
+    const qem::test::PlayerFolder folder;
+    qem::test::ScriptedDialogs noDialogs;
+    auto input = std::make_shared<qem::ScriptedInput>();
+    input->hold(Key::Escape, 10, 11);
+    bool checked = false;
+    qem::PlayerOptions options;
+    options.input = input;
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [](const wxString&, const wxString&) { return true; };
+    options.afterFrame = [&](RenderOgre& player) {
+        if (player.framesRendered() != 5)
+            return;
+        ASSERT_EQ(player.getRenderWindow()->getWidth(), 640u);
+        const Stop& hall = *player.getDocument()->findStop("Hall");
+        showDescription(hall.getName(), player.getDocument()->getFolder(), &hall.getDescription());
+        showDescriptionDisplay(false);
+        updateDescriptionDisplay();
+        EXPECT_EQ(qem::test::frameOutsideWindow(640, 480), "");
+        EXPECT_EQ(qem::test::linksNotWhole(*qem::runtime().description.panel), std::vector<std::string>());
+        Ogre::Image picture = qem::test::grabWindow(player.getRenderWindow());
+        std::filesystem::create_directories(qem::test::artefactsDir());
+        picture.save((qem::test::artefactsDir() / "PlayerWindow.hall-640x480.png").string());
+        checked = true;
+    };
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+    EXPECT_TRUE(checked);
+}
+
 // Print Screen where the screenshot folder cannot be made (a file stands in its place): the statistics line
 // says so and why, instead of nothing.
 TEST_F(PlayerWindow, PrintScreenIntoAFolderThatCannotBeWrittenSaysSo)
