@@ -467,7 +467,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     addStop(*exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
             page("The Entrance Hall", "Welcome! In a moment you are taken to the sculptures.",
                  {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
-            1, 45, 50);
+            1, 45, 45);
     // Each stop stands far enough from what it shows that all of it is in view, also in a window wider than
     // high. This one is tilted down, so that the way to the lamp shows on the floor ahead when its link is
     // chosen.
