@@ -489,7 +489,7 @@ void StopsController::tellReach(const Stop& stop)
                                  "walk."),
                                name);
         break;
-    case qem::ViewpointReach::NoWayFromEntry:
+    case qem::ViewpointReach::NoWay:
         why = wxString::Format(
             _("No way a visitor can walk leads from the entry stop to the viewpoint of the stop '%s'."),
             name);

@@ -9,7 +9,7 @@
 //   hold (records and reserved slots) before and after. Target: no growth.
 // - the sample exhibition's transports, from each stop to each stop of each tour, along the walkable way
 //   planned around what stands in the way beside the straight segment. Targets: the planned transport's
-//   first frame (planning, keys and the animation's start) at most 2 ms, its later frames as costly as the
+//   first frame (planning, keys and the carry's start) at most 2 ms, its later frames as costly as the
 //   straight one's.
 //
 // Run under a display (for example xvfb-run -a -s "-screen 0 1280x1024x24" bin/visit_step).
@@ -193,13 +193,13 @@ void measureTransport(Exhibition& show)
     const double startUs = qem::bench::msSince(built) * 1000.0;
 
     Samples first,
-        step; // microseconds: the first frame, which builds the animation's key index, and the others
+        step; // microseconds: the first frame, which starts the carry, and the others
     int frames = 0;
-    while (runtime().visit.transportAnimation) {
+    while (runtime().visit.carried()) {
         const Clock::time_point at = Clock::now();
         updateVisit(kFrameMs);
         const double us = qem::bench::msSince(at) * 1000.0;
-        if (runtime().visit.transportAnimation) // the last frame enters the stop
+        if (runtime().visit.carried()) // the last frame enters the stop
             (frames == 0 ? first : step).add(us);
         ++frames;
     }
@@ -213,7 +213,7 @@ void measureTransport(Exhibition& show)
 
 /// Every transport the sample's tours make, from each of its stops to each stop of each tour, once along the
 /// walkable way the visit plans and once along the straight segment, the two in alternation: the first frame
-/// (what starts the transport: the way planned, the keys, the animation made and applied once) and the
+/// (what starts the transport: the way planned, the keys, the carry started and applied once) and the
 /// frames that follow.
 void measureSampleTransports(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* window,
                              const fs::path& folder)
@@ -241,10 +241,10 @@ void measureSampleTransports(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::Ren
                 *qem::transportKeys(straight, start, end, runtime().navigation.settings.currentSpeed));
         }
         (planned ? plannedFirst : straightFirst).add(qem::bench::msSince(begun) * 1000.0);
-        while (runtime().visit.transportAnimation) {
+        while (runtime().visit.carried()) {
             const Clock::time_point at = Clock::now();
             updateVisit(kFrameMs);
-            if (runtime().visit.transportAnimation) // the last frame enters the stop
+            if (runtime().visit.carried()) // the last frame enters the stop
                 (planned ? plannedFrame : straightFrame).add(qem::bench::msSince(at) * 1000.0);
         }
     };

@@ -44,6 +44,26 @@ std::string describe(const Ogre::Vector3& point)
            qem::formatGeneral(point.z) + ")";
 }
 
+/// What keeps a carried visitor from `point`, in a sentence for the log.
+std::string unreachedText(qem::Reach reach, const Ogre::Vector3& point)
+{
+    switch (reach) {
+    case qem::Reach::InsideSomething:
+        return "the point " + describe(point) +
+               " lies inside something, or closer to it than the avatar's radius.";
+    case qem::Reach::OutsideCells:
+        return "the point " + describe(point) +
+               " lies in no cell, and no walkable square has a clear way to it.";
+    case qem::Reach::CutOff:
+        return "the point " + describe(point) +
+               " has no walkable square of its cell with a clear way to it (it lies behind a wall).";
+    case qem::Reach::Reached:
+    case qem::Reach::NoWay:
+        break;
+    }
+    return "no walkable way leads to the point " + describe(point) + ".";
+}
+
 } // namespace
 
 // ---- Connection -------------------------------------------------------------------------------------------
@@ -378,8 +398,14 @@ std::unique_ptr<Polyline> Connectivity::findRoute(const Ogre::Vector3& start)
     return std::make_unique<Polyline>(std::move(points));
 }
 
-std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal)
+std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal,
+                                                      std::string* whyNone)
 {
+    const auto none = [whyNone](const std::string& why) {
+        if (whyNone)
+            *whyNone = why;
+        return nullptr;
+    };
     const qem::BodySize body = bodySize();
     setGoal(goal);
     if (std::unique_ptr<Polyline> route = findRoute(start)) {
@@ -390,11 +416,18 @@ std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start
     // start or end at exactly (off the walkable squares, a free square that reaches nowhere, or the very end
     // of a connection) still has the nearest squares of its own region to offer; a step to or from one that
     // the body cannot pass (through a wall, into a column) rules it out.
-    const std::vector<Ogre::Vector3> starts = walkablePointsNear(start, goal);
-    const std::vector<Ogre::Vector3> goals = walkablePointsNear(goal, start);
+    std::vector<Ogre::Vector3> goals;
+    if (const qem::Reach reached = approach(goal, start, &goals); reached != qem::Reach::Reached)
+        return none(unreachedText(reached, goal));
+    std::vector<Ogre::Vector3> starts = walkablePointsNear(start, goal);
+    starts.erase(std::remove_if(starts.begin(), starts.end(),
+                                [&](const Ogre::Vector3& from) {
+                                    return from != start && !qem::carriedAlong({start, from}, body);
+                                }),
+                 starts.end());
+    if (starts.empty())
+        return none("no walkable square has a clear way from " + describe(start) + ".");
     for (const Ogre::Vector3& near : goals) {
-        if (near != goal && !qem::bodyPasses(qem::Body::Carried, near, goal, body))
-            continue;
         setGoal(near);
         for (const Ogre::Vector3& from : starts) {
             if (from == start && near == goal)
@@ -412,44 +445,44 @@ std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start
                 return std::make_unique<Polyline>(std::move(points));
         }
     }
-    return nullptr;
+    return none("no walkable route joins the squares near " + describe(start) + " and " + describe(goal) +
+                ".");
 }
 
-Connectivity::Reach Connectivity::reach(const Ogre::Vector3& point)
+qem::Reach Connectivity::reach(const Ogre::Vector3& point)
+{
+    return approach(point, point, nullptr);
+}
+
+std::optional<Ogre::Vector3> Connectivity::clearPlaceNear(const Ogre::Vector3& point)
+{
+    prepareRoutes();
+    const qem::BodySize body = bodySize();
+    for (Ogre::Vector3 near : walkablePointsNear(point, point)) {
+        near.y = point.y;
+        if (!qem::carriedBodyTouches(near, body))
+            return near;
+    }
+    return std::nullopt;
+}
+
+qem::Reach Connectivity::approach(const Ogre::Vector3& point, const Ogre::Vector3& towards,
+                                  std::vector<Ogre::Vector3>* from)
 {
     prepareRoutes();
     const qem::BodySize body = bodySize();
     if (qem::carriedBodyTouches(point, body))
-        return Reach::InsideSomething;
-    for (const Ogre::Vector3& near : walkablePointsNear(point, point))
-        if (qem::bodyPasses(qem::Body::Carried, near, point, body))
-            return Reach::Reached;
-    return cellContaining(point) == -1 ? Reach::OutsideCells : Reach::CutOff;
-}
-
-std::string Connectivity::whyNoWay(const Ogre::Vector3& start, const Ogre::Vector3& goal)
-{
-    switch (reach(goal)) {
-    case Reach::InsideSomething:
-        return "the point " + describe(goal) +
-               " lies inside something, or closer to it than the avatar's radius.";
-    case Reach::OutsideCells:
-        return "the point " + describe(goal) +
-               " lies in no cell, and no walkable square has a clear way to it.";
-    case Reach::CutOff:
-        return "the point " + describe(goal) +
-               " has no walkable square of its cell with a clear way to it (it lies behind a wall).";
-    case Reach::Reached:
-        break;
+        return qem::Reach::InsideSomething;
+    for (const Ogre::Vector3& near : walkablePointsNear(point, towards)) {
+        if (near != point && !qem::bodyPasses(qem::Body::Carried, near, point, body))
+            continue;
+        if (!from)
+            return qem::Reach::Reached;
+        from->push_back(near);
     }
-    const std::vector<Ogre::Vector3> starts = walkablePointsNear(start, goal);
-    const qem::BodySize body = bodySize();
-    const bool startLeaves = std::any_of(starts.begin(), starts.end(), [&](const Ogre::Vector3& near) {
-        return qem::carriedAlong({start, near}, body);
-    });
-    if (!startLeaves)
-        return "no walkable square has a clear way from " + describe(start) + ".";
-    return "no walkable route joins the squares near " + describe(start) + " and " + describe(goal) + ".";
+    if (from && !from->empty())
+        return qem::Reach::Reached;
+    return cellContaining(point) == -1 ? qem::Reach::OutsideCells : qem::Reach::CutOff;
 }
 
 std::vector<Ogre::Vector3> Connectivity::walkablePointsNear(const Ogre::Vector3& point,

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ class TiXmlNode;
 namespace Ogre {
 class SceneNode;
 }
+
+namespace qem {
+/// Whether a carried visitor can reach a point, or be carried from one point to another; if not, what keeps
+/// it.
+enum class Reach
+{
+    Reached,
+    InsideSomething, ///< the body standing at the point overlaps something (inside it, or closer than the
+                     ///< radius)
+    OutsideCells,    ///< the point lies in no cell, and no walkable square near it has a clear step to it
+    CutOff,          ///< no walkable square of the point's cell has a clear step to it (behind a wall, say)
+    NoWay,           ///< the point is reached, but no walkable way joins it to where the carry starts
+};
+} // namespace qem
 
 /// A passage between two cells, given by its two ends: the first end lies in the cell of lower index. The
 /// ends stand at their cell's floor plus the avatar height. A plain record; the structure keeps its
@@ -123,24 +138,18 @@ public:
     /// the planners walk, in no cell, or no route joins them exactly, the route between the walkable points
     /// nearest to them that one joins (the start's taken, among equally near ones, nearest the goal), with
     /// the short steps from the start and to the goal, which the body passes too. None when no such way
-    /// exists (whyNoWay says why). The caller owns it.
-    std::unique_ptr<Polyline> walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal);
+    /// exists; then `whyNone`, when given, says why in a sentence for the log, as the search found it: what
+    /// keeps the body from the goal (reach), that no walkable square has a clear way from the start, or
+    /// that no route joins the squares near them. The caller owns the way.
+    std::unique_ptr<Polyline> walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal,
+                                            std::string* whyNone = nullptr);
 
-    /// What keeps a carried visitor from reaching a point.
-    enum class Reach
-    {
-        Reached,         ///< the body passes a short straight step to it from a walkable square near it
-        InsideSomething, ///< the body standing there overlaps something (inside it, or closer than the
-                         ///< radius)
-        OutsideCells,    ///< it lies in no cell, and no walkable square near it has a clear step to it
-        CutOff,          ///< no walkable square of its cell has a clear step to it (behind a wall, say)
-    };
-    /// Whether a carried visitor can reach `point` from the walkable squares near it (those walkableRoute
-    /// tries), and if not, why.
-    Reach reach(const Ogre::Vector3& point);
-    /// Why walkableRoute finds no way from `start` to `goal`, in a sentence for the log: what keeps the
-    /// goal or the start from the walkable squares (reach), or that no route joins the squares near them.
-    std::string whyNoWay(const Ogre::Vector3& start, const Ogre::Vector3& goal);
+    /// Whether a carried visitor can reach `point`, where it stands clear, by a short straight step from one
+    /// of the walkable points near it (those walkableRoute tries); if not, why (never NoWay).
+    qem::Reach reach(const Ogre::Vector3& point);
+    /// The walkable point nearest `point` (among those walkableRoute tries) at `point`'s height where the
+    /// carried body stands clear of everything; none where no such point lies near.
+    std::optional<Ogre::Vector3> clearPlaceNear(const Ogre::Vector3& point);
 
     /// The avatar's size, as the body tests take it.
     qem::BodySize bodySize() const { return {mAvatar.y, mAvatar.x, mAvatar.z}; }
@@ -195,6 +204,10 @@ private:
     /// eye height, of the nearest walkable squares of each region of walkable squares in its cell (in every
     /// cell when it lies in none).
     std::vector<Ogre::Vector3> walkablePointsNear(const Ogre::Vector3& point, const Ogre::Vector3& towards);
+    /// reach: with `from`, also every walkable point near `point` (nearest `towards` first among equally
+    /// near ones) with a clear step to it, nearest first.
+    qem::Reach approach(const Ogre::Vector3& point, const Ogre::Vector3& towards,
+                        std::vector<Ogre::Vector3>* from);
 
     std::vector<std::unique_ptr<Cell>> mCells;
     std::unique_ptr<PolylineGrid> mPaths;

@@ -111,22 +111,18 @@ void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& av
 
 namespace qem {
 
-std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to)
+std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to,
+                                   std::string* whyNone)
 {
     Connectivity* structure = environment.getStructure();
     const BodySize body = structure ? structure->bodySize() : bodyOfVisitor();
     if ((!structure || from.squaredDistance(to) < 4) && carriedAlong({from, to}, body))
         return std::make_unique<Polyline>(from, to);
-    if (!structure)
-        return nullptr;
-    return structure->walkableRoute(from, to);
-}
-
-std::string whyNoPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to)
-{
-    if (Connectivity* structure = environment.getStructure())
-        return structure->whyNoWay(from, to);
-    return "without a walkable structure, only a straight way is tried, and something stands in it.";
+    if (structure)
+        return structure->walkableRoute(from, to, whyNone);
+    if (whyNone)
+        *whyNone = "without a walkable structure, only a straight way is tried, and something stands in it.";
+    return nullptr;
 }
 
 BodySize bodyOfVisitor()

@@ -78,10 +78,10 @@ namespace qem {
 /// The path the visit shows and follows from `from` to `to`, which never enters what stands in the way: the
 /// straight segment when they are closer than 2 m, or the environment has no structure, and the avatar's
 /// body passes it (qem::carriedAlong); otherwise the structure's walkable route
-/// (Connectivity::walkableRoute). None when no such way joins them (whyNoPath says why). The caller owns it.
-std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
-/// Why findPath finds no way from `from` to `to`, in a sentence for the log.
-std::string whyNoPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to);
+/// (Connectivity::walkableRoute). None when no such way joins them; then `whyNone`, when given, says why in
+/// a sentence for the log, as the search found it. The caller owns the path.
+std::unique_ptr<Polyline> findPath(Env& environment, const Ogre::Vector3& from, const Ogre::Vector3& to,
+                                   std::string* whyNone = nullptr);
 
 /// The visitor's size as the navigation settings give it (qem::avatarSize), for the body tests of an
 /// environment without a structure.

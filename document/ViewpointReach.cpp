@@ -23,21 +23,13 @@ ViewpointReach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool 
         environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), entryPoint.y);
     if (!structure)
         return ViewpointReach::Reached;
-    switch (structure->reach(point)) {
-    case Connectivity::Reach::InsideSomething:
-        return ViewpointReach::InsideSomething;
-    case Connectivity::Reach::OutsideCells:
-        return ViewpointReach::OutsideCells;
-    case Connectivity::Reach::CutOff:
-        return ViewpointReach::CutOff;
-    case Connectivity::Reach::Reached:
-        break;
-    }
+    if (const Reach reached = structure->reach(point); reached != Reach::Reached)
+        return reached;
     // A way from the entry stop tells only when the entry stop itself stands where a carry can start.
-    if (!isEntry && structure->reach(entryPoint) == Connectivity::Reach::Reached &&
+    if (!isEntry && structure->reach(entryPoint) == Reach::Reached &&
         !findPath(*environment, entryPoint, point))
-        return ViewpointReach::NoWayFromEntry;
-    return ViewpointReach::Reached;
+        return Reach::NoWay;
+    return Reach::Reached;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // Whether a visitor can be carried to a stop's viewpoint: the editor tells the author when a viewpoint that
 // was set or computed lies where no carry reaches, so that the visit would take its visitors there at once.
 
+#include "Connectivity.h"
+
 #include <OgreVector.h>
 
 class Exhibition;
@@ -10,15 +12,10 @@ class Stop;
 
 namespace qem {
 
-/// What keeps a carry from a stop's viewpoint.
-enum class ViewpointReach
-{
-    Reached,         ///< a carry reaches it (or there is no environment to walk in)
-    InsideSomething, ///< it lies inside something of the scene, or closer to it than the avatar's radius
-    OutsideCells,    ///< it lies outside every cell of the walkable structure, with no clear way in
-    CutOff,          ///< no walkable square of its cell has a clear way to it (behind a wall)
-    NoWayFromEntry,  ///< no walkable way joins it to the entry stop's viewpoint
-};
+/// What keeps a carry from a stop's viewpoint: Reached (also where there is no environment to walk in), a
+/// reason the viewpoint itself gives (Connectivity::reach), or NoWay: no walkable way joins it to the entry
+/// stop's viewpoint.
+using ViewpointReach = Reach;
 
 /// Whether a visitor can be carried to the stop's viewpoint: from the walkable squares around it
 /// (Connectivity::reach) and, for a stop other than the entry stop whose viewpoint is reached so, along a

@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -112,7 +113,8 @@ void runPlayer(ListenerClose& owner, const std::string& appFolder, const std::st
 
 RenderOgre::RenderOgre(ListenerClose& owner, const std::string& appFolder, const std::string& file,
                        qem::PlayerOptions options)
-    : RenderPanel(appFolder), mOwner(owner), mOptions(std::move(options))
+    : RenderPanel(appFolder), mOwner(owner), mOptions(std::move(options)),
+      mFrameClock(mOptions.frameClock ? mOptions.frameClock : qem::MillisecondClock(qem::steadyMilliseconds))
 {
     run(file);
 }
@@ -320,6 +322,9 @@ void RenderOgre::renderLoop()
         toolkitEvents.reset(wxTheApp->GetTraits()->CreateEventLoop());
         activeToolkitEvents = std::make_unique<wxEventLoopActivator>(toolkitEvents.get());
     }
+    // The renderer's dialog and the loading are no part of the visit.
+    mFrameClock.restart();
+    const qem::ModalBoxesRestart modalBoxes(mFrameClock);
     while (!window->isClosed()) {
         if (wxEventLoopBase* events = wxEventLoopBase::GetActive())
             events->YieldFor(wxEVT_CATEGORY_ALL);
@@ -331,12 +336,18 @@ void RenderOgre::renderLoop()
         if (mCloseRequested) {
             mCloseRequested = false;
             closeWindow();
+            mFrameClock.restart(); // the question's time
             continue;
         }
-        const bool going = mOptions.frameSeconds > 0.0
-                               ? root->renderOneFrame(Ogre::Real(mOptions.frameSeconds))
-                               : root->renderOneFrame();
-        if (!going)
+        if (!window->isActive() || !window->isVisible()) {
+            // Minimised or hidden: nothing is drawn, and no time passes for the visit until it shows again.
+            mFrameClock.restart();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        const double seconds =
+            mOptions.frameSeconds > 0.0 ? mOptions.frameSeconds : mFrameClock.frame() / 1000.0;
+        if (!root->renderOneFrame(Ogre::Real(seconds)))
             break;
         ++mFrames;
         if (mOptions.afterFrame)

@@ -10,6 +10,7 @@
 // (tests and benchmarks), which the program's never does. A file it cannot show ends the process with code 1
 // after a message naming the file and the reason; a cancelled configuration ends it through the owner.
 
+#include "FrameClock.h"
 #include "InputEvents.h"
 #include "Listener.h"
 #include "NativeWindow.h"
@@ -53,6 +54,8 @@ struct PlayerOptions
     /// take and the clock is the system's.
     double frameSeconds = 0.0;
     std::chrono::system_clock::time_point clockStart;
+    /// Without a fixed frame time, the clock the frames go by (a test's); none: the steady clock.
+    MillisecondClock frameClock;
     /// Called after each frame the loop has rendered.
     std::function<void(RenderOgre&)> afterFrame;
 };
@@ -140,7 +143,8 @@ private:
     void openVisitLog();
     void startDocument();
     void startBareScene();
-    /// The loop: frames until the window has closed.
+    /// The loop: frames until the window has closed. No time passes while the window is minimised or hidden,
+    /// nor while a question or any other modal box shows (FrameClock.h).
     void renderLoop();
     /// The window's closing, as its close box starts it: asked, then written and destroyed.
     void closeWindow();
@@ -169,6 +173,7 @@ private:
     Item* mHoveredItem = nullptr;
 
     qem::PlayerOptions mOptions;
+    qem::FrameClock mFrameClock;
     unsigned mFrames = 0;
     bool mCloseRequested = false;
     bool mClosed = false; ///< windowClosed has run

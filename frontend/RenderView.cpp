@@ -17,6 +17,7 @@
 #include <wx/config.h>
 #include <wx/cursor.h>
 #include <wx/event.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void RenderView::startTick()
     if (isRunning())
         return;
     Enable();
-    mLastTick = std::uint32_t(mClock->getMilliseconds());
+    mFrameClock.restart();
     GetClientSize(&mClientWidth, &mClientHeight);
     updateAspectRatio();
     mTimer->Start(mTickMilliseconds);
@@ -118,11 +119,20 @@ void RenderView::stopTick()
 
 void RenderView::renderFrame()
 {
-    mThisTick = std::uint32_t(mClock->getMilliseconds());
-    updateFrame(int(mThisTick - mLastTick));
+    int milliseconds = 0;
+    if (seen())
+        milliseconds = mFrameClock.frame();
+    else
+        mFrameClock.restart();
+    updateFrame(milliseconds);
     getRoot()->renderOneFrame();
     ++mFrames;
-    mLastTick = mThisTick;
+}
+
+bool RenderView::seen()
+{
+    const auto* window = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    return IsShownOnScreen() && !(window && window->IsIconized());
 }
 
 void RenderView::updateFrame(int milliseconds)

@@ -2,13 +2,14 @@
 
 // What the editor's and the viewer's 3-D views share (RenderWx.h, RenderWeb.h): a toolkit control that is
 // also the renderer's front end. The renderer draws into a child window of the control; a repeating timer
-// renders a frame at each tick after the runtime's per-frame updates, over the time the renderer's clock
-// measured since the last tick; plain keys set walking's movement flags while the view runs (keys pressed
-// with Ctrl go on to the window's menus), and the pointer goes through the routing of ControlInput.h. Toolkit
-// events only: the input library is never used on an embedded view, which would take the events from the
-// toolkit.
+// renders a frame at each tick after the runtime's per-frame updates, over the time since the last tick
+// (FrameClock.h: none while the view's window is minimised or hidden, nor a modal box's); plain keys set
+// walking's movement flags while the view runs (keys pressed with Ctrl go on to the window's menus), and the
+// pointer goes through the routing of ControlInput.h. Toolkit events only: the input library is never used on
+// an embedded view, which would take the events from the toolkit.
 
 #include "ControlInput.h"
+#include "FrameClock.h"
 #include "NativeWindow.h"
 #include "RenderPanel.h"
 
@@ -103,14 +104,17 @@ protected:
 
     std::unique_ptr<wxTimer> mTimer;
     std::unique_ptr<Ogre::Timer> mClock;
-    std::uint32_t mLastTick = 0;
-    std::uint32_t mThisTick = 0;
+    FrameClock mFrameClock;
     int mClientWidth = 1;
     int mClientHeight = 1;
     ViewPointer mPointer;
 
 private:
+    /// Whether a visitor sees the frames: the view is shown and its window is not minimised.
+    bool seen();
+
     int mTickMilliseconds;
+    ModalBoxesRestart mModalBoxes{mFrameClock};
     Ogre::NameValuePairList mWindowParameters;
     unsigned mFrames = 0;
     std::vector<ViewCursor> mCursorChanges;

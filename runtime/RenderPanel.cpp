@@ -152,15 +152,38 @@ bool isUsableLocationType(const std::string& type)
 
 namespace {
 
-/// The start-up error for the entry `location` of the list `file` that cannot be used, and why.
-std::string unusableLocationText(const std::string& file, const ResourceLocation& location,
-                                 const std::string& why)
+/// An entry of a resource list as the start-up errors name it: its text, its section and its line.
+wxString entryText(const ResourceLocation& location)
 {
-    return wxString::Format(_("The renderer's resource list \"%s\" names a location that cannot be used, "
-                              "\"%s=%s\" in [%s] on line %lu: %s"),
-                            wxString::FromUTF8(file), wxString::FromUTF8(location.type),
+    return wxString::Format(_("\"%s=%s\" in [%s] on line %lu"), wxString::FromUTF8(location.type),
                             wxString::FromUTF8(location.path), wxString::FromUTF8(location.group),
-                            static_cast<unsigned long>(location.line), wxString::FromUTF8(why))
+                            static_cast<unsigned long>(location.line));
+}
+
+/// The start-up error for the entry `location` of the list `file` that the renderer cannot open, and why.
+std::string unusableLocationText(const std::string& file, const ResourceLocation& location, std::string why)
+{
+    if (why.empty() || why.back() != '.')
+        why += '.';
+    return wxString::Format(
+               _("The renderer's resource list \"%s\" names a location that cannot be used, %s: %s"),
+               wxString::FromUTF8(file), entryText(location), wxString::FromUTF8(why))
+        .utf8_string();
+}
+
+/// The start-up error naming every entry of the list `file` of a type the program does not hand on.
+std::string unusableTypesText(const std::string& file, const std::vector<const ResourceLocation*>& entries)
+{
+    wxString named;
+    for (const ResourceLocation* location : entries)
+        named += (named.empty() ? "" : "; ") + entryText(*location);
+    return wxString::Format(
+               wxPLURAL("The renderer's resource list \"%s\" names a location that cannot be used "
+                        "(only FileSystem and Zip locations can): %s.",
+                        "The renderer's resource list \"%s\" names locations that cannot be used "
+                        "(only FileSystem and Zip locations can): %s.",
+                        entries.size()),
+               wxString::FromUTF8(file), named)
         .utf8_string();
 }
 
@@ -176,14 +199,8 @@ std::vector<ResourceLocation> addResourceLocations(const std::string& appFolder)
         if (!isUsableLocationType(location.type))
             unusable.push_back(&location);
     std::sort(unusable.begin(), unusable.end(), [](auto a, auto b) { return a->line < b->line; });
-    if (!unusable.empty()) {
-        std::string text;
-        for (const ResourceLocation* location : unusable)
-            text += (text.empty() ? "" : "\n") +
-                    unusableLocationText(file, *location,
-                                         _("only FileSystem and Zip locations can be used").utf8_string());
-        throw RendererStartError(text);
-    }
+    if (!unusable.empty())
+        throw RendererStartError(unusableTypesText(file, unusable));
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     std::set<std::string> madeGroups; // by adding their first location
     std::size_t added = 0;

@@ -187,14 +187,22 @@ struct TransportKeys
     float length = 0.0f;
 };
 
+/// A carry of the visitor from stop to stop, on the visit time: its keys and the two nodes they move, the
+/// gaze point ("Gaze position"), which the view follows, and the avatar. No keys while nobody is carried.
+struct Carry
+{
+    TransportKeys keys;
+    Ogre::SceneNode* gaze = nullptr;
+    Ogre::SceneNode* avatar = nullptr;
+};
+
 /// A running visit.
 struct VisitState
 {
     Ogre::Overlay* tourOverlay = nullptr; ///< "QEM/TourOverlay", the guidance text
     bool active = false;
-    float visitTime = 0.0f;                        ///< seconds since a stop was entered or left
-    Ogre::Animation* transportAnimation = nullptr; ///< "tourAnimation" while the visitor is carried
-    TransportKeys transport;                       ///< the keys and turns of that carry
+    float visitTime = 0.0f; ///< seconds since a stop was entered or left, or since a carry started
+    Carry carry;            ///< the running carry
     StopInstance* currentStop = nullptr;
     Tour* currentTour = nullptr;
     BehaviorList* currentBehaviours = nullptr;
@@ -211,6 +219,11 @@ struct VisitState
     /// The items the visit's actions touched, by name. A visit shows and hides items for itself: the
     /// document's hidden flags are the author's and stay as they are.
     std::map<std::string, ItemInVisit> touchedItems;
+    /// The last word on a way not found (qem::tellNoWay), not given again until a stop is entered or left.
+    std::string noWaySaid;
+
+    /// Whether the visitor is being carried: the carry holds keys.
+    bool carried() const { return !carry.keys.avatar.empty(); }
 };
 
 /// An item's transform when a manipulation began.

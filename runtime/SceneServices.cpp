@@ -165,11 +165,10 @@ void resetVisit()
     visit.tours = nullptr;
     visit.exhibitionFolder.clear();
     visit.touchedItems.clear();
-    visit.transportAnimation = nullptr;
-    visit.transport = {};
+    visit.noWaySaid.clear();
+    visit.carry = {};
     hideTourOverlay();
     if (Ogre::SceneManager* sm = visit.sceneManager) {
-        destroyAnimationIfAny(sm, qem::kTransportAnimation);
         destroyNodeIfAny(sm, "Path gaze");
         destroyNodeIfAny(sm, qem::kPathLineNode);
         detachGazeNode(sm);
@@ -201,12 +200,10 @@ Ogre::SceneNode* gazeNode(Ogre::SceneManager* sceneManager)
 void endTransport()
 {
     VisitState& visit = runtime().visit;
-    if (!visit.transportAnimation)
+    if (!visit.carried())
         return;
-    visit.transportAnimation = nullptr;
-    visit.transport = {};
+    visit.carry = {};
     if (Ogre::SceneManager* sm = visit.sceneManager) {
-        destroyAnimationIfAny(sm, kTransportAnimation);
         destroyNodeIfAny(sm, "Path gaze");
         destroyNodeIfAny(sm, "nodeTrail");
     }

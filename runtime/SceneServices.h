@@ -2,7 +2,7 @@
 
 // The scene services that scene set-up makes once per process and that a reset empties between exhibitions:
 // the editing state's grid and undo history, the tour overlay and the scene objects a visit leaves behind
-// (the path line, the gaze point and the transport's animation). They work on the runtime state
+// (the path line and the gaze point). They work on the runtime state
 // (RuntimeState.h) alone and never look into the document; moving, picking and replaying items and running
 // the tours of a document belong to the visit layer (visit/), which builds on these. All on the GUI thread.
 
@@ -47,7 +47,6 @@ namespace qem {
 /// The names of the scene objects the visit and the falling animation share or leave.
 inline const std::string kGazeNode = "Gaze position";
 inline const std::string kPathLineNode = "Path line";
-inline const std::string kTransportAnimation = "tourAnimation";
 inline const std::string kFallingAnimation = "fallingAnimation";
 
 /// The node "Gaze position", which the view follows while the visitor is carried along a path or watches
@@ -55,10 +54,9 @@ inline const std::string kFallingAnimation = "fallingAnimation";
 /// out of the scene. None without a scene manager.
 Ogre::SceneNode* gazeNode(Ogre::SceneManager* sceneManager);
 
-/// Ends a running transport as its last frame does, without entering its stop: the animation
-/// "tourAnimation" is destroyed and forgotten, the view stops following the gaze point and the map turns
-/// with the view again, the nodes "Path gaze" and "nodeTrail" go and "Gaze position" leaves the scene.
-/// Nothing when no transport runs.
+/// Ends a running transport as its last frame does, without entering its stop: its keys are forgotten, the
+/// view stops following the gaze point and the map turns with the view again, the nodes "Path gaze" and
+/// "nodeTrail" go and "Gaze position" leaves the scene. Nothing when no transport runs.
 void endTransport();
 
 /// Empty a stack of the undo history, freeing its records.

@@ -4,7 +4,6 @@
 
 #include "Cameras.h"
 #include "DescriptionPanel.h"
-#include "ErrorReport.h"
 #include "Env.h"
 #include "structure/Polyline.h"
 #include "RuntimeState.h"
@@ -12,9 +11,6 @@
 #include "Stops.h"
 #include "StopInstance.h"
 
-#include <OgreAnimation.h>
-#include <OgreAnimationTrack.h>
-#include <OgreKeyFrame.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -32,11 +28,10 @@ constexpr float kTurnThreshold = 1.0f;   ///< radians: a wider turn gets a middl
 constexpr float kShortPathLength = 6.0f; ///< metres
 constexpr float kSmallestLeg = 0.4f;     ///< metres: shorter legs get no keys
 constexpr float kSamePoint = 1e-3f;      ///< metres: points closer than this are one (a route's joints)
+constexpr float kInstant = 1e-3f;        ///< seconds: the view this long before a turn is where it begins
+constexpr float kMoment = 0.05f;         ///< seconds: too short a stop to be seen
 
 const Ogre::Vector3 kLook = Ogre::Vector3::NEGATIVE_UNIT_Z;
-
-/// The animation's tracks: the gaze point's and the avatar's.
-constexpr unsigned short kGazeTrack = 0, kAvatarTrack = 1;
 
 /// The yaw of a direction about the vertical, 0 looking along -Z, positive turning left.
 float yawOf(const Ogre::Vector3& direction)
@@ -98,6 +93,22 @@ Ogre::Vector3 onTrack(const std::vector<qem::TransportKey>& keys, float time,
     const Ogre::Vector3 t0 = (p1 - before) * 0.5f, t1 = (after - p0) * 0.5f;
     const float u2 = u * u, u3 = u2 * u;
     return p0 * (2 * u3 - 3 * u2 + 1) + p1 * (-2 * u3 + 3 * u2) + t0 * (u3 - 2 * u2 + u) + t1 * (u3 - u2);
+}
+
+/// How long the view takes to turn from the direction `a` to `b` (unit vectors) while carried at `pace`
+/// seconds a metre: the gaze point's travel between them plus the turn time.
+float turnTime(const Ogre::Vector3& a, const Ogre::Vector3& b, float pace)
+{
+    return (a - b).length() * qem::kGazeDistance * pace + kTurnTime;
+}
+
+/// The direction the view looks in `time` seconds into a carry by `keys` (as far as they go), or along
+/// `otherwise` where the gaze point and the avatar are one.
+Ogre::Vector3 looking(const qem::TransportKeys& keys, float time, const Ogre::Vector3& otherwise)
+{
+    const qem::CarryPlace place = qem::carryPlaceAt(keys, time);
+    const Ogre::Vector3 look = place.gaze - place.avatar;
+    return (look.length() > kSamePoint ? look : otherwise).normalisedCopy();
 }
 
 } // namespace
@@ -180,19 +191,36 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
                 keys.gaze.push_back({t, way[i]});
             keys.avatar.push_back({t + gazeLead, way[i]});
         }
-        // Arriving looking the way the last 3 m of the way go, the avatar where the gaze point was 3 m of
-        // walking before, then turning in place the way the stop's viewpoint looks.
+        // The last leg: the gaze point goes on past the way's end, the way its last 3 m go, while the avatar
+        // walks the leg in its walking time and the turn time besides. Along the gaze point's last leg (from
+        // its last bend on, 3 m of walking before the avatar's) the view turns from the way ahead to the way
+        // the stop's viewpoint looks, ending as the avatar arrives; only where that leg is too short for the
+        // turn does the turn end in place, as long as the turn needs beyond it.
         const Ogre::Vector3& last = way.back();
+        const Ogre::Vector3 lastLeg = last - way[way.size() - 2];
         Ogre::Vector3 along = last - pointAt(std::max(arcs.back() - kGazeDistance, 0.0f));
         if (along.length() < kSamePoint)
-            along = last - way[way.size() - 2];
+            along = lastLeg;
         along.normalise();
-        t += last.distance(way[way.size() - 2]) * pace;
+        const float legStart = std::max(keys.avatar.back().time - gazeLead, keys.turns.front().end);
+        t += lastLeg.length() * pace;
         keys.gaze.push_back({t, last});
-        t += gazeLead;
-        key(t, last + along * kGazeDistance, last);
-        turn(last, last, along, look1, kGazeDistance,
-             (along - look1).length() * kGazeDistance * pace + kTurnTime);
+        const float arrival = t + gazeLead + kTurnTime;
+        key(arrival, last + along * kGazeDistance, last);
+        // The turn begins as long before the arrival as it needs from where the view then looks: along the
+        // way, or (at a bend) not quite yet. It turns from where the view looks just before it, the gaze
+        // point's way no longer bent by the turn's own keys.
+        float turnStart = std::max(legStart, arrival - turnTime(along, look1, pace));
+        turnStart = std::max(legStart, arrival - turnTime(looking(keys, turnStart, along), look1, pace));
+        keys.turns.push_back({turnStart, arrival, along, look1, kGazeDistance});
+        ViewTurn& turn = keys.turns.back();
+        turn.from = looking(keys, turnStart - kInstant, along);
+        turn.end = turnStart + turnTime(turn.from, look1, pace);
+        if (turn.end < arrival + kMoment) // a hair quicker rather than a stop that nobody sees
+            turn.end = arrival;
+        if (turn.end > arrival)
+            key(turn.end, last + look1 * kGazeDistance, last);
+        t = turn.end;
     }
     keys.length = t;
     return keys;
@@ -225,29 +253,10 @@ void startTransport(const TransportKeys& keys)
 {
     RuntimeState& state = runtime();
     VisitState& visit = state.visit;
-    Ogre::SceneManager* sm = visit.sceneManager;
-    Ogre::SceneNode* gaze = gazeNode(sm);
-    Ogre::Animation* animation = nullptr;
-    if (sm->hasAnimation(kTransportAnimation)) {
-        animation = sm->getAnimation(kTransportAnimation);
-        animation->destroyAllTracks();
-    } else {
-        animation = sm->createAnimation(kTransportAnimation, 0.0f);
-        animation->setInterpolationMode(Ogre::Animation::IM_SPLINE);
-    }
-    Ogre::NodeAnimationTrack* gazeTrack = animation->createNodeTrack(kGazeTrack, gaze);
-    Ogre::NodeAnimationTrack* avatarTrack = animation->createNodeTrack(kAvatarTrack, state.view.avatarNode);
-    for (const TransportKey& key : keys.gaze)
-        gazeTrack->createNodeKeyFrame(key.time)->setTranslate(key.position);
-    for (const TransportKey& key : keys.avatar)
-        avatarTrack->createNodeKeyFrame(key.time)->setTranslate(key.position);
-    animation->setLength(keys.length);
-    visit.transportAnimation = animation;
-    visit.transport = keys;
-
+    visit.carry = {keys, gazeNode(visit.sceneManager), state.view.avatarNode};
     visit.visitTime = 0.0f;
     hideDescriptionDisplay(false);
-    setAvatarTracking(true, gaze);
+    setAvatarTracking(true, visit.carry.gaze);
     updateTransport();
     hideTourText();
 }
@@ -263,13 +272,13 @@ void transportToStop(StopInstance* stop)
 
     std::optional<qem::TransportKeys> keys;
     std::string noWay;
-    if (stop && visit.environment && visit.sceneManager && state.view.avatarNode) {
+    const bool asked = stop && visit.environment && visit.sceneManager && state.view.avatarNode;
+    if (asked) {
         const qem::Pose start{getAvatarPosition(), getViewOrientation()};
         const qem::Pose end = stop->getStop().getViewpoint().getPose();
-        if (std::unique_ptr<Polyline> path = qem::findPath(*visit.environment, start.position, end.position))
+        if (std::unique_ptr<Polyline> path =
+                qem::findPath(*visit.environment, start.position, end.position, &noWay))
             keys = qem::transportKeys(*path, start, end, state.navigation.settings.currentSpeed);
-        else
-            noWay = qem::whyNoPath(*visit.environment, start.position, end.position);
     }
     if (keys) {
         qem::startTransport(*keys);
@@ -277,29 +286,25 @@ void transportToStop(StopInstance* stop)
     }
     // Whatever carried the visitor before stops here, and the view is free again.
     qem::endTransport();
-    if (!noWay.empty()) {
+    if (asked && !noWay.empty()) {
         // Carried along no walkable way, the visitor would pass through what stands between: taken there at
         // once instead.
-        const std::string said = "The visitor is taken to the stop \"" + stop->getStopName() +
-                                 "\" at once, since no carry reaches its viewpoint: " + noWay;
-        qem::logMessage(said);
-        if (visit.notice)
-            visit.notice(said);
         enterStop(stop);
+        qem::tellNoWay(*stop, true, noWay);
     }
 }
 
 void updateTransport()
 {
     qem::VisitState& visit = runtime().visit;
-    Ogre::Animation* animation = visit.transportAnimation;
-    if (!animation)
+    if (!visit.carried())
         return;
-    if (visit.visitTime < animation->getLength()) {
+    const qem::Carry& carry = visit.carry;
+    if (visit.visitTime < carry.keys.length) {
         // The avatar's turn is the tracking's, which follows the gaze point.
-        const qem::CarryPlace place = qem::carryPlaceAt(visit.transport, visit.visitTime);
-        for (const auto& [handle, track] : animation->_getNodeTrackList())
-            track->getAssociatedNode()->setPosition(handle == kAvatarTrack ? place.avatar : place.gaze);
+        const qem::CarryPlace place = qem::carryPlaceAt(carry.keys, visit.visitTime);
+        carry.avatar->setPosition(place.avatar);
+        carry.gaze->setPosition(place.gaze);
         return;
     }
     qem::endTransport();

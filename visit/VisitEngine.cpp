@@ -3,7 +3,9 @@
 #include "Transport.h"
 
 #include "Cameras.h"
+#include "AvatarBody.h"
 #include "Connectivity.h"
+#include "Env.h"
 #include "DescriptionPanel.h"
 #include "DrawPolyline.h"
 #include "ErrorReport.h"
@@ -200,6 +202,34 @@ bool descriptionAtBottom()
     return alignment == BottomRight || alignment == BottomCenter || alignment == BottomLeft;
 }
 
+/// What the guidance says where the visit stands: inside a stop, where the visitor is and what to do next;
+/// otherwise the entry hints.
+std::string guidanceText()
+{
+    const qem::VisitState& visit = runtime().visit;
+    if (visit.currentStop && visit.currentBehaviours)
+        return utf8(_("You are at: ")) + visit.currentStop->getStopName() + "\n" + qem::behaviourHints() +
+               qem::exitHint();
+    return qem::entryHints();
+}
+
+/// A visitor who stands inside something solid (walking's body overlaps it, as after it was made solid
+/// around the visitor) goes to the nearest place on the walkable squares where the body stands clear, at
+/// the same height: walking would push the body out upwards, over the walls. Nothing without a walkable
+/// structure, or where no clear place lies near.
+void standClear()
+{
+    const qem::VisitState& visit = runtime().visit;
+    Connectivity* structure = visit.environment ? visit.environment->getStructure() : nullptr;
+    if (!structure || !runtime().view.avatarNode)
+        return;
+    const Ogre::Vector3 eye = getAvatarPosition();
+    if (qem::bodyPasses(qem::Body::Walking, eye, eye, structure->bodySize()))
+        return;
+    if (const std::optional<Ogre::Vector3> clear = structure->clearPlaceNear(eye))
+        jumpToPose(*clear, getViewOrientation());
+}
+
 } // namespace
 
 void endVisit()
@@ -272,7 +302,7 @@ void updateVisit(int milliseconds)
     if (!visit.active)
         return;
     visit.visitTime += float(milliseconds) / 1000.0f;
-    if (visit.transportAnimation) {
+    if (visit.carried()) {
         updateTransport();
         return;
     }
@@ -359,23 +389,21 @@ void enterStop(StopInstance* stop)
     // the gaze point.
     qem::endTransport();
     visit.currentStop = stop;
-    std::string guidance;
+    visit.noWaySaid.clear();
     if (stop) {
         Stop& place = stop->getStop();
         jumpToViewpoint(&place);
         showDescription(place.getName(), visit.exhibitionFolder, &place.getDescription());
         showDescriptionDisplay(true);
         visit.currentBehaviours = &stop->getTransitions();
-        guidance = utf8(_("You are at: ")) + place.getName() + "\n" + qem::behaviourHints() + qem::exitHint();
     } else {
         hideDescriptionDisplay(true);
         visit.currentBehaviours = nullptr;
-        guidance = qem::entryHints();
     }
     if (ListenerVisit* listener = visitListener())
         listener->stopChanged(stop ? stop->getStopName() : std::string());
     visit.visitTime = 0.0f;
-    showTourText(guidance);
+    showTourText(guidanceText());
 }
 
 bool checkCondition(const Condition* condition)
@@ -418,9 +446,22 @@ bool checkCondition(const Condition* condition)
 void showPathToStop(StopInstance* stop)
 {
     qem::VisitState& visit = runtime().visit;
+    Ogre::SceneManager* sm = visit.sceneManager;
+    const bool asked = sm && stop && visit.environment && runtime().view.avatarNode;
+    std::string noWay;
+    std::unique_ptr<Polyline> path =
+        asked ? qem::findPath(*visit.environment, getAvatarPosition(), viewpointOf(*stop), &noWay) : nullptr;
+    if (asked && !path) {
+        // Nothing to follow: the visitor stays where the visit stands (inside the stop, free to leave it as
+        // the guidance says) and is told why. Its time counts anew, so that a transition that waited for it
+        // does not ask again at every frame, leaving no frame for the exit condition.
+        visit.visitTime = 0.0f;
+        qem::tellNoWay(*stop, false, noWay);
+        return;
+    }
     visit.currentStop = stop;
     visit.currentBehaviours = nullptr;
-    Ogre::SceneManager* sm = visit.sceneManager;
+    visit.noWaySaid.clear();
     if (!sm)
         return;
     Ogre::SceneNode* line = nullptr;
@@ -433,15 +474,12 @@ void showPathToStop(StopInstance* stop)
     // A route runs at eye height, from the visitor's eyes to the stop's: lowered by the eye height it lies on
     // the floor, where a visitor looks for a way, just above it so that the floor does not cover it.
     line->setPosition(0.0f, kPathAboveFloor - runtime().navigation.settings.height, 0.0f);
-    if (stop && visit.environment && runtime().view.avatarNode) {
-        if (std::unique_ptr<Polyline> path =
-                qem::findPath(*visit.environment, getAvatarPosition(), viewpointOf(*stop))) {
-            hideDescriptionDisplay(false);
-            drawPolylineBand(*path, line, "Path pline", kPathWidth, 1.0f, 1.0f, 1.0f);
-            // The page and its links are gone with the panel: the guidance says where the way now leads.
-            showTourText(utf8(wxString::Format(_("Follow the path on the floor to \"%s\".\n"),
-                                               wxString::FromUTF8(stop->getStopName()))));
-        }
+    if (path) {
+        hideDescriptionDisplay(false);
+        drawPolylineBand(*path, line, "Path pline", kPathWidth, 1.0f, 1.0f, 1.0f);
+        // The page and its links are gone with the panel: the guidance says where the way now leads.
+        showTourText(utf8(wxString::Format(_("Follow the path on the floor to \"%s\".\n"),
+                                           wxString::FromUTF8(stop->getStopName()))));
     }
     line->setVisible(true, true);
 }
@@ -512,6 +550,8 @@ void runVisitAction(const Action& action)
             if (state.hidden != hidden) {
                 state.hidden = hidden;
                 item->setColliding(!hidden);
+                if (!hidden)
+                    standClear();
             }
         }
         break;
@@ -618,6 +658,28 @@ std::string entryHints()
         if (const Condition* entry = stop->getEntry())
             hints += conditionHint(entry, true) + utf8(_(" to visit ")) + quoted(stop->getStopName()) + ".\n";
     return hints;
+}
+
+void tellNoWay(const StopInstance& stop, bool takenAtOnce, const std::string& why)
+{
+    VisitState& visit = runtime().visit;
+    const std::string name = stop.getStopName();
+    const std::string note = (takenAtOnce ? "The visitor is taken to the stop \"" + name + "\" at once"
+                                          : "No path to the stop \"" + name + "\" is shown") +
+                             ", since no carry reaches its viewpoint: " + why;
+    // A transition that holds frame after frame asks again and again: the visitor has been told.
+    if (note == visit.noWaySaid)
+        return;
+    visit.noWaySaid = note;
+    logMessage(note);
+    if (visit.notice)
+        visit.notice(note);
+    const wxString shown = wxString::FromUTF8(name);
+    const wxString said =
+        takenAtOnce
+            ? wxString::Format(_("No way leads from here to \"%s\": you are taken there at once.\n"), shown)
+            : wxString::Format(_("No way leads from here to \"%s\": no path can be shown.\n"), shown);
+    showTourText(utf8(said) + guidanceText());
 }
 
 void hideTourText()

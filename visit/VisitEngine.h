@@ -76,7 +76,8 @@ bool checkCondition(const Condition* condition);
 /// Heads for a stop and shows the path to it from the visitor: "Path line" holding "Path pline", a white
 /// band on the floor, while the description panel hides and the guidance says to follow the path to the
 /// stop. The transport starts once the visitor comes within 2 m of the stop's viewpoint. With none the visit
-/// is left between stops.
+/// is left between stops. Where no way leads to the stop (qem::findPath), the visit stays as it stands and
+/// says why (qem::tellNoWay).
 void showPathToStop(StopInstance* stop);
 
 /// Shows the guidance text in the overlay "QEM/TourOverlay", sized to it (8 pixels for each character of the
@@ -105,6 +106,12 @@ std::string exitHint();
 /// For each stop of the current tour with an entry condition, in tour order, one line: the condition's hint,
 /// " to visit " and the stop's name in double quotes.
 std::string entryHints();
+
+/// Where no way leads from the visitor to `stop` (`why`: what the search found, in a sentence): the
+/// renderer's log and the visit's notice say so, with `takenAtOnce` that the visitor was taken there at once,
+/// otherwise that no path to it is shown; the guidance then says so above what it says where the visit now
+/// stands (inside a stop, how to go on or leave it).
+void tellNoWay(const StopInstance& stop, bool takenAtOnce, const std::string& why);
 
 /// Hides the guidance text when it shows.
 void hideTourText();

@@ -66,6 +66,12 @@ void Part::box(const Ogre::Vector3& low, const Ogre::Vector3& high)
     quad(*this, c - Ogre::Vector3(0, 0, h.z), Ogre::Vector3::NEGATIVE_UNIT_Z, {-h.x, 0, 0}, {0, h.y, 0});
 }
 
+void Part::ceiling(const Ogre::Vector3& low, const Ogre::Vector3& high)
+{
+    const Ogre::Vector3 h = (high - low) / 2.0f;
+    quad(*this, (low + high) / 2.0f, Ogre::Vector3::NEGATIVE_UNIT_Y, {h.x, 0, 0}, {0, 0, h.z});
+}
+
 void Part::lathe(const std::vector<std::pair<float, float>>& profile, const Ogre::Vector3& centre,
                  unsigned segments)
 {
@@ -127,13 +133,16 @@ void Model::writeCollada(const std::string& path) const
                 << "</color></directional></technique_common></light>\n";
         out << "  </library_lights>\n";
     }
+    // No shine: a reader's default specular colour would whiten every surface a light or the headlight
+    // faces.
     out << "  <library_effects>\n";
     for (const Material& material : materials)
         out << "    <effect id=\"" << idOf(material.name)
-            << "-fx\"><profile_COMMON><technique sid=\"common\"><lambert>"
+            << "-fx\"><profile_COMMON><technique sid=\"common\"><phong>"
             << "<emission><color>" << colour(material.colour, material.glow) << "</color></emission>"
             << "<diffuse><color>" << colour(material.colour) << "</color></diffuse>"
-            << "</lambert></technique></profile_COMMON></effect>\n";
+            << "<specular><color>0 0 0 1</color></specular><shininess><float>1</float></shininess>"
+            << "</phong></technique></profile_COMMON></effect>\n";
     out << "  </library_effects>\n  <library_materials>\n";
     for (const Material& material : materials)
         out << "    <material id=\"" << idOf(material.name) << "\" name=\"" << material.name

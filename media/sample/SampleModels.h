@@ -1,7 +1,7 @@
 #pragma once
 
 // The models of the sample exhibition, made in code: meshes written as COLLADA documents (flat-coloured
-// parts, directional lights) and pictures written as PNG files.
+// parts without shine, directional lights) and pictures written as PNG files.
 
 #include <OgreColourValue.h>
 #include <OgreQuaternion.h>
@@ -24,6 +24,9 @@ struct Part
 
     /// The box from `low` to `high`, its faces outwards.
     void box(const Ogre::Vector3& low, const Ogre::Vector3& high);
+    /// The rectangle from `low` to `high` (both at one height) facing down: a ceiling, seen from below only
+    /// (a view from above, as the map's, looks through it).
+    void ceiling(const Ogre::Vector3& low, const Ogre::Vector3& high);
     /// The surface swept by turning `profile` ((radius, height) pairs from the bottom up) about the vertical
     /// through `centre`, in `segments` steps.
     void lathe(const std::vector<std::pair<float, float>>& profile, const Ogre::Vector3& centre,

@@ -1,9 +1,9 @@
 // Makes the sample exhibition "Sample Exhibition" through the document's own operations, as an author would
-// in the editor: three rooms joined by two doors with their walkable structure, six items (four models and
-// two pictures, all made here), six stops with their pages (each with its rich-text twin, as the description
-// editor saves them), the entry stop's list of tours, and two tours whose conditions and actions, with the
-// links of the pages, use every type there is. The Sculpture Gallery holds four items, three of which the
-// stop "Sculptures" looks at.
+// in the editor: three rooms under one ceiling, joined by two doors with their walkable structure, six items
+// (four models and two pictures, all made here), six stops with their pages (each with its rich-text twin, as
+// the description editor saves them), the entry stop's list of tours, and two tours whose conditions and
+// actions, with the links of the pages, use every type there is. The Sculpture Gallery holds four items,
+// three of which the stop "Sculptures" looks at.
 //
 //     make_sample <application folder> <samples folder> <work folder>
 //
@@ -85,8 +85,8 @@ void fail(const std::string& why)
 
 // ---- The models ----------------------------------------------------------------------------------------
 
-// The rooms, west to east, all 6 m deep (z from 0 to 6) under walls 3 m high and 0.2 m thick; the doors
-// between them are 1.2 m wide (z from 2.4 to 3.6) and 2.2 m high.
+// The rooms, west to east, all 6 m deep (z from 0 to 6) between walls 3 m high and 0.2 m thick, under a
+// ceiling on the walls; the doors between them are 1.2 m wide (z from 2.4 to 3.6) and 2.2 m high.
 constexpr float kDepth = 6.0f;
 constexpr float kHeight = 3.0f;
 constexpr float kWall = 0.2f;
@@ -106,7 +106,12 @@ const Room kRooms[] = {
 Model rooms()
 {
     Model model;
-    model.materials = {{"Wall", rgb(0.86f, 0.83f, 0.76f), 0.25f},
+    // The walls show much of their light unlit and take the rest from the lights: the headlight, which adds
+    // its full white to what faces it, then brightens them without washing them out to white. The ceiling
+    // takes no direct light (the lights shine down): it shows its colour as a room's ceiling lit by its
+    // walls would.
+    model.materials = {{"Wall", rgb(0.43f, 0.415f, 0.38f), 0.8f},
+                       {"Ceiling", rgb(0.9f, 0.89f, 0.85f), 0.7f},
                        {"Hall floor", rgb(0.55f, 0.42f, 0.32f), 0.3f},
                        {"Gallery floor", rgb(0.45f, 0.47f, 0.5f), 0.3f},
                        {"Picture floor", rgb(0.36f, 0.45f, 0.36f), 0.3f}};
@@ -125,6 +130,10 @@ Model rooms()
         wall.box({x, 0, kDoorHigh}, {x + kWall, kHeight, kDepth});
         wall.box({x, kDoorTop, kDoorLow}, {x + kWall, kHeight, kDoorHigh});
     }
+    // One ceiling over the rooms and the walls' tops, seen from inside only: the map, looking down from
+    // above, sees the rooms through it.
+    model.part("Ceiling", "Ceiling")
+        .ceiling({west - kWall, kHeight, -kWall}, {east + kWall, kHeight, kDepth + kWall});
     // Low lights, so that the walls and the pictures on them are lit too: a warm one from the south-east and
     // a cool one from the west.
     model.lights = {{"Sun", {-0.5f, -0.5f, -0.35f}, rgb(0.7f, 0.67f, 0.6f)},
@@ -372,9 +381,9 @@ void writePage(Exhibition& exhibition, Stop& stop, const Page& page)
         fail("the page of the stop " + stop.getName() + " was not written: " + saved.problems.front());
 }
 
-/// A stop where the view stands, with its own page.
+/// A stop where the view stands, with its own page in a panel of `width` and `height` per cent of the window.
 Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look, const Page& page,
-              int alignment)
+              int alignment, int width = 40, int height = 40)
 {
     standAt(look);
     Stop* stop = exhibition.addStop(name);
@@ -383,8 +392,8 @@ Stop& addStop(Exhibition& exhibition, const std::string& name, const Look& look,
     StopDescription& description = stop->getDescription();
     if (!description.setOwnFile(exhibition, stop->getFolder()))
         fail("the stop " + name + " has no page");
-    // As high as the longest page needs to show its links whole in a window of 1024 x 768.
-    description.setLayout(true, true, 40, 40, alignment, 0.92f, false);
+    // By default as high as the longest page needs to show its links whole in a window of 1024 x 768.
+    description.setLayout(true, true, width, height, alignment, 0.92f, false);
     writePage(exhibition, *stop, page);
     return *stop;
 }
@@ -454,13 +463,11 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     hangPicture(*exhibition, "Waves", models.waves, 4.2f, 1.4f);
 
     const std::string folder = exhibition->getFolder();
-    addStop(
-        *exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
-        page("The Entrance Hall",
-             "Welcome to the sample exhibition. The sculptures wait through the door: you are taken there "
-             "in a few seconds.",
-             {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
-        1);
+    // The first page a visitor meets: its link shows whole in the smallest window too, of 640 x 480.
+    addStop(*exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
+            page("The Entrance Hall", "Welcome! In a moment you are taken to the sculptures.",
+                 {{"Rather see the pictures", "Pictures", "8#Pictures"}}),
+            1, 45, 45);
     // Each stop stands far enough from what it shows that all of it is in view, also in a window wider than
     // high. This one is tilted down, so that the way to the lamp shows on the floor ahead when its link is
     // chosen.

@@ -574,8 +574,9 @@ TEST_F(EnvTest, WithoutAStructureAPathIsStraightWhereNothingStandsInIt)
     // A crate 1 m wide in the way.
     MgrIntersectionTest::Add(addCube("crate", {3, 0.5f, 2}, Ogre::Vector3(0.01f)));
     EXPECT_EQ(qem::findPath(env, {1, 1.7f, 1}, {1, 1.7f, 3})->getPointCount(), 2u);
-    EXPECT_EQ(qem::findPath(env, {1, 1.7f, 2}, {5, 1.7f, 2}), nullptr) << "through the crate";
-    EXPECT_NE(qem::whyNoPath(env, {1, 1.7f, 2}, {5, 1.7f, 2}).find("straight"), std::string::npos);
+    std::string why;
+    EXPECT_EQ(qem::findPath(env, {1, 1.7f, 2}, {5, 1.7f, 2}, &why), nullptr) << "through the crate";
+    EXPECT_NE(why.find("straight"), std::string::npos) << why;
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(TwoRoomsStructure, NoWayLeadsWhereTheBodyCannotGoAndTheReasonIsSaid)
     qem::test::copyTwoRooms(dir.path());
     auto structure = readStructure();
     ASSERT_TRUE(structure);
-    using Reach = Connectivity::Reach;
+    using qem::Reach;
     struct Case
     {
         const char* name;
@@ -220,11 +220,11 @@ TEST_F(TwoRoomsStructure, NoWayLeadsWhereTheBodyCannotGoAndTheReasonIsSaid)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(structure->reach(c.goal), c.reach);
-        const std::unique_ptr<Polyline> route = structure->walkableRoute(start, c.goal);
+        std::string why;
+        const std::unique_ptr<Polyline> route = structure->walkableRoute(start, c.goal, &why);
         EXPECT_EQ(route != nullptr, c.reach == Reach::Reached);
         if (!route) {
-            EXPECT_NE(structure->whyNoWay(start, c.goal).find(c.why), std::string::npos)
-                << structure->whyNoWay(start, c.goal);
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
         }
     }
 
@@ -236,15 +236,15 @@ TEST_F(TwoRoomsStructure, NoWayLeadsWhereTheBodyCannotGoAndTheReasonIsSaid)
     ASSERT_TRUE(structure);
     const Ogre::Vector3 behind(2, 1.7f, 4.7f);
     EXPECT_EQ(structure->reach(behind), Reach::Reached);
-    EXPECT_EQ(structure->walkableRoute(start, behind), nullptr);
-    EXPECT_NE(structure->whyNoWay(start, behind).find("no walkable route joins"), std::string::npos);
+    std::string why;
+    EXPECT_EQ(structure->walkableRoute(start, behind, &why), nullptr);
+    EXPECT_NE(why.find("no walkable route joins"), std::string::npos) << why;
 
     writeStructure(structureXml(roomA + roomB, ""));
     structure = readStructure();
     ASSERT_TRUE(structure);
-    EXPECT_EQ(structure->walkableRoute(start, {11, 1.7f, 2}), nullptr);
-    EXPECT_EQ(structure->whyNoWay(start, {11, 1.7f, 2}),
-              "no walkable route joins the squares near (1, 1.7, 2) and (11, 1.7, 2).");
+    EXPECT_EQ(structure->walkableRoute(start, {11, 1.7f, 2}, &why), nullptr);
+    EXPECT_EQ(why, "no walkable route joins the squares near (1, 1.7, 2) and (11, 1.7, 2).");
     structure->setGoal({11, 1.7f, 2});
     EXPECT_EQ(structure->findRoute(start), nullptr);
 }

@@ -90,7 +90,7 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
         const char* says;  ///< part of the renderer's reason
     };
     const Case cases[] = {
-        {"unknown location type", "Folder=other", "only FileSystem and Zip locations can be used"},
+        {"unknown location type", "Folder=other", "only FileSystem and Zip locations can"},
         {"zip that is no zip", "Zip=broken.zip", "broken.zip"},
         {"missing zip", "Zip=missing.zip", "missing.zip"},
     };
@@ -116,6 +116,7 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
             EXPECT_NE(text.find(std::string("\"") + c.entry + "\" in [Later] on line 6"), std::string::npos)
                 << text;
             EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_EQ(text.back(), '.') << text;
         }
         EXPECT_EQ(groups.getResourceLocationList(Ogre::RGN_DEFAULT).size(), generalLocations);
         for (const char* group : {"Early", "Later"})
@@ -127,7 +128,8 @@ TEST_F(ResourceLocationsTest, AnEntryTheRendererRefusesIsAStartErrorAndAddsNothi
 }
 
 // Location types the renderer opens by other means than a path (archives compiled into a program) would end
-// the program when handed one: each is named with its line in the start-up error, before anything is added.
+// the program when handed one: the start-up error, one sentence, names each with its line, before anything is
+// added.
 TEST_F(ResourceLocationsTest, OnlyFolderAndZipLocationsAreHandedToTheRenderer)
 {
     qem::test::TempDir app;
@@ -140,12 +142,12 @@ TEST_F(ResourceLocationsTest, OnlyFolderAndZipLocationsAreHandedToTheRenderer)
         qem::addResourceLocations(app.path().string() + "/");
         ADD_FAILURE() << "added";
     } catch (const qem::RendererStartError& e) {
-        const std::string text = e.what();
-        EXPECT_THAT(text,
-                    ::testing::HasSubstr("\"EmbeddedZip=x\" in [General] on line 3: only FileSystem and Zip "
-                                         "locations can be used"));
-        EXPECT_THAT(text, ::testing::HasSubstr("\"EmbeddedFileSystem=y\" in [Other] on line 6"));
-        EXPECT_LT(text.find("EmbeddedZip"), text.find("EmbeddedFileSystem")) << "in the order of their lines";
+        EXPECT_EQ(
+            std::string(e.what()),
+            "The renderer's resource list \"" + app.path().string() +
+                "/resources.cfg\" names locations that cannot be used (only FileSystem and Zip locations "
+                "can): \"EmbeddedZip=x\" in [General] on line 3; \"EmbeddedFileSystem=y\" in [Other] on "
+                "line 6.");
     }
     EXPECT_EQ(groups.getResourceLocationList(Ogre::RGN_DEFAULT).size(), generalLocations);
     EXPECT_FALSE(groups.resourceGroupExists("Other"));

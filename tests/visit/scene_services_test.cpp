@@ -71,7 +71,7 @@ TEST_F(SceneServices, ResetEmptiesTheHistoryTheSelectionAndTheVisit)
     ASSERT_TRUE(sm->hasSceneNode(qem::kPathLineNode));
     jumpToPose({9.5f, 1.7f, 2}, Ogre::Quaternion::IDENTITY);
     frame(250);
-    ASSERT_NE(runtime().visit.transportAnimation, nullptr);
+    ASSERT_TRUE(runtime().visit.carried());
     ASSERT_FALSE(runtime().editing.undoStack.empty());
     ASSERT_FALSE(runtime().editing.redoStack.empty());
 
@@ -98,9 +98,8 @@ TEST_F(SceneServices, ResetEmptiesTheHistoryTheSelectionAndTheVisit)
     EXPECT_EQ(state.visit.items, nullptr);
     EXPECT_EQ(state.visit.tours, nullptr);
     EXPECT_EQ(state.visit.environment, nullptr);
-    EXPECT_EQ(state.visit.transportAnimation, nullptr);
+    EXPECT_FALSE(state.visit.carried());
     EXPECT_EQ(state.visit.visitTime, 0.0f);
-    EXPECT_FALSE(sm->hasAnimation(qem::kTransportAnimation));
     EXPECT_FALSE(sm->hasSceneNode(qem::kPathLineNode));
     EXPECT_EQ(sm->getSceneNode(qem::kGazeNode)->getParent(), nullptr);
     EXPECT_EQ(state.view.avatarNode->getAutoTrackTarget(), nullptr);

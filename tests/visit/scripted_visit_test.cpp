@@ -66,7 +66,7 @@ protected:
         const std::string name = visit.currentStop->getStopName();
         if (visit.currentBehaviours)
             return "in " + name;
-        return (visit.transportAnimation ? "carried to " : "heading for ") + name;
+        return (visit.carried() ? "carried to " : "heading for ") + name;
     }
 
     std::string panel() const
@@ -147,7 +147,7 @@ TEST_F(ScriptedVisit, RunsTheToursOfTheFixtureExhibition)
          [&] { click("Statue"); }, "in Gallery", {"itemSelected Statue", "stopChanged Gallery"}, kInGallery,
          "Gallery's page",
          [&] {
-             EXPECT_FALSE(sm->hasAnimation(qem::kTransportAnimation));
+             EXPECT_FALSE(runtime().visit.carried());
              EXPECT_FALSE(viewTracking());
          }},
         {"the transport ended there: Gallery is not entered a second time", [&] { frames(20, 250); },

@@ -50,17 +50,18 @@ TransportKeys keysOf(const std::vector<Ogre::Vector3>& points, const Pose& start
 TEST(TransportKeys, AStraightLongPathTurnsWalksAndArrives)
 {
     // 10 m north, looking north: a turn of nothing (1.5 s), 10 m, the last 3 m of the avatar behind the gaze,
-    // and the arrival's turn: 16 s.
+    // and the arrival's 1.5 s: 16 s, the last turn (of nothing) ending as the avatar arrives. The gaze point
+    // goes on 3 m past the end meanwhile.
     const Ogre::Vector3 from(0, 1.7f, 0), to(0, 1.7f, -10);
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth});
     EXPECT_NEAR(keys.length, 16.0f, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze,
-               {{0, from + ahead}, {1.5f, from + ahead}, {11.5f, to}, {14.5f, to + ahead}, {16, to + ahead}});
-    expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {14.5f, to}, {16, to}});
+    expectKeys(keys.gaze, {{0, from + ahead}, {1.5f, from + ahead}, {11.5f, to}, {16, to + ahead}});
+    expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {16, to}});
     ASSERT_EQ(keys.turns.size(), 2u);
     EXPECT_NEAR(keys.turns[0].end, 1.5f, 1e-4f);
     EXPECT_NEAR(keys.turns[1].start, 14.5f, 1e-4f);
+    EXPECT_NEAR(keys.turns[1].end, 16.0f, 1e-4f);
 
     // Twice as fast, half the walking but the same turns.
     EXPECT_NEAR(keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth}, 2 * kOneMetreASecond).length,
@@ -77,11 +78,10 @@ TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoGazeKeys)
     const float end = atP3 + 3 + 1.5f;
     EXPECT_NEAR(keys.length, end, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(
-        keys.gaze,
-        {{0, ahead}, {1.5f, ahead}, {atP1, p1}, {atP3, p3}, {atP3 + 3, p3 + ahead}, {end, p3 + ahead}});
-    // The avatar walks every leg of the way, the short one too, 3 m behind the gaze point.
-    expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {atP2 + 3, p2}, {atP3 + 3, p3}, {end, p3}});
+    expectKeys(keys.gaze, {{0, ahead}, {1.5f, ahead}, {atP1, p1}, {atP3, p3}, {end, p3 + ahead}});
+    // The avatar walks every leg of the way, the short one too, 3 m behind the gaze point, and the last one
+    // in the arrival's 1.5 s besides.
+    expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {atP2 + 3, p2}, {end, p3}});
 }
 
 TEST(TransportKeys, AShortPathWalksStraightWhileTheViewTurns)
@@ -107,7 +107,7 @@ TEST(TransportKeys, ATurnWiderThanARadianPassesAMiddleKey)
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingEast});
     const Ogre::Vector3 g(0, 0, -3), f(3, 0, 0);
     const float turn = (g - f).length() + 1.5f;
-    ASSERT_EQ(keys.gaze.size(), 6u);
+    ASSERT_EQ(keys.gaze.size(), 5u);
     expectKeys(
         {keys.gaze.begin(), keys.gaze.begin() + 3},
         {{0, from + g}, {turn / 2, from + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3}, {turn, from + f}});
@@ -115,7 +115,7 @@ TEST(TransportKeys, ATurnWiderThanARadianPassesAMiddleKey)
     // A turn of less than a radian has none.
     const Ogre::Quaternion slightlyEast(Ogre::Radian(-0.9f), Ogre::Vector3::UNIT_Y);
     EXPECT_EQ(keysOf({from, Ogre::Vector3(0, 0, -8)}, {from, slightlyEast}, {to, kLookingNorth}).gaze.size(),
-              6u - 1u);
+              5u - 1u);
 }
 
 /// The view's pitch and yaw when it looks from `eye` at `gaze`, radians.
@@ -226,6 +226,86 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
             }
             EXPECT_LT(keys.turns.front().to.angleBetween(ahead - c.path.front()).valueRadians(), 0.01f)
                 << "the first turn looks aside";
+        }
+    }
+}
+
+/// How long the view takes to turn from `a` to `b` (unit vectors) at `pace` seconds a metre: the gaze point's
+/// travel 3 m ahead, and 1.5 s.
+float turnNeeds(const Ogre::Vector3& a, const Ogre::Vector3& b, float pace)
+{
+    return (a - b).length() * qem::kGazeDistance * pace + 1.5f;
+}
+
+// Long carries whose viewpoint looks back the way they came, or aside: the view turns along the last leg and
+// the visitor arrives looking where the stop looks, level but for the viewpoint's own pitch; the avatar stops
+// only for what is left of a turn that the last leg is too short for, never longer than the turn needs.
+TEST(TransportKeys, ALongCarryArrivesLookingTheWayTheViewpointLooks)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Ogre::Vector3> path;
+        float endYaw, endPitch;
+        bool turnsInPlace;
+    };
+    const float half = Ogre::Math::PI;
+    const Case cases[] = {
+        // The sample's Gallery Door to Sculptures: through the door, and looking back at the sculptures.
+        {"back the way it came, after a long last leg",
+         {{15.4f, 1.7f, 3}, {13.7f, 1.7f, 3}, {7.2f, 1.7f, 3}},
+         -1.6f,
+         -0.18f,
+         false},
+        {"aside, after a long last leg", {{0, 1.7f, 0}, {0, 1.7f, -4}, {5, 1.7f, -4}}, 0.0f, -0.3f, false},
+        {"back, after a corner and a last leg of a metre",
+         {{0, 1.7f, 0}, {0, 1.7f, -7}, {1, 1.7f, -7}},
+         half / 2,
+         -0.2f,
+         true},
+        {"a straight way, looking on", {{0, 1.7f, 0}, {0, 1.7f, -9}}, 0.0f, 0.0f, false},
+    };
+    for (const float speed : {kOneMetreASecond, 4.0f}) {
+        const float pace = 1.75f / speed;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(speed) + " m/s");
+            const Pose start{c.path.front(), looking(0.0f, 0.0f)};
+            const Pose end{c.path.back(), looking(c.endYaw, c.endPitch)};
+            const TransportKeys keys = keysOf(c.path, start, end, speed);
+            const Ogre::Vector3 look1 = end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z;
+
+            // Where the avatar arrives, and what the view still has to turn there.
+            float arrival = keys.length;
+            for (float t = keys.length;
+                 t > 0 && qem::carryPlaceAt(keys, t).avatar.distance(c.path.back()) < 1e-4f; t -= 0.01f)
+                arrival = t;
+            const qem::CarryPlace there = qem::carryPlaceAt(keys, arrival);
+            const Ogre::Vector3 lookThere = (there.gaze - there.avatar).normalisedCopy();
+            if (c.turnsInPlace) {
+                EXPECT_GT(keys.length - arrival, 0.05f) << "the last leg is too short for the turn";
+                EXPECT_LE(keys.length - arrival, turnNeeds(lookThere, look1, pace) + 0.02f)
+                    << "a turn in place longer than the turn needs";
+            } else {
+                EXPECT_LT(keys.length - arrival, 0.05f) << "a turn in place";
+            }
+            // The last turn ends looking where the viewpoint looks, and lasts as long as it needs (within the
+            // hundredths the bends of the way before it make).
+            const qem::ViewTurn& last = keys.turns.back();
+            EXPECT_NEAR(last.end, keys.length, 1e-4f);
+            EXPECT_NEAR(last.end - last.start, turnNeeds(last.from, last.to, pace), 0.05f);
+            const qem::CarryPlace atEnd = qem::carryPlaceAt(keys, keys.length);
+            EXPECT_LT((atEnd.gaze - atEnd.avatar).angleBetween(look1).valueDegrees(), 0.1f);
+            // Frame by frame the pitch stays between level and the viewpoint's, and the view never jumps.
+            Ogre::Vector3 before = (qem::carryPlaceAt(keys, 0).gaze - c.path.front()).normalisedCopy();
+            for (float t = 0; t <= keys.length; t += 1.0f / 30) {
+                const qem::CarryPlace place = qem::carryPlaceAt(keys, t);
+                const Ogre::Vector3 look = (place.gaze - place.avatar).normalisedCopy();
+                SCOPED_TRACE("at " + std::to_string(t) + " s");
+                EXPECT_GE(std::asin(look.y), std::min(c.endPitch, 0.0f) - 1e-3f);
+                EXPECT_LE(std::asin(look.y), std::max(c.endPitch, 0.0f) + 1e-3f);
+                EXPECT_LT(look.angleBetween(before).valueRadians(), 0.1f) << "a jump of the view";
+                before = look;
+            }
         }
     }
 }

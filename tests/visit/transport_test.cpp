@@ -1,7 +1,7 @@
 // The transport on the fixture exhibition: carried from one room to the other through the door, looking at
 // the gaze point all the way and keeping the avatar's radius from every wall, and the stop entered once; a
-// transport that cannot start, and one left half way; turns of half a circle that keep the view level; and
-// viewpoints no carry reaches, entered at once with a word on why.
+// transport that cannot start, and one left half way; turns of half a circle that keep the view level;
+// viewpoints no carry reaches, entered at once with a word on why; and a path no way can show, said so.
 
 #include "VisitScene.h"
 
@@ -19,7 +19,6 @@
 #include "SceneServices.h"
 #include "structure/Polyline.h"
 
-#include <OgreAnimation.h>
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -87,16 +86,16 @@ TEST_F(TransportTest, CarriesTheVisitorThroughTheDoorFacingTheGazePoint)
 {
     // From Gallery to Hall the straight line meets the wall beside the door.
     enterStop(&tourStop("Main", "Hall"));
-    ASSERT_NE(runtime().visit.transportAnimation, nullptr);
-    const float length = runtime().visit.transportAnimation->getLength();
+    ASSERT_TRUE(runtime().visit.carried());
+    const float length = runtime().visit.carry.keys.length;
 
     Ogre::Vector3 before = getAvatarPosition();
     bool throughTheDoor = false;
     int frames = 0;
-    while (runtime().visit.transportAnimation && frames < 400) {
+    while (runtime().visit.carried() && frames < 400) {
         frame(100);
         ++frames;
-        if (!runtime().visit.transportAnimation)
+        if (!runtime().visit.carried())
             break;
         render();
         const Ogre::Vector3 at = getAvatarPosition();
@@ -120,7 +119,7 @@ TEST_F(TransportTest, CarriesTheVisitorThroughTheDoorFacingTheGazePoint)
     const qem::Pose hall = tourStop("Main", "Hall").getStop().getViewpoint().getPose();
     EXPECT_THAT(takeVisitCalls(), ElementsAre("stopChanged Hall"));
     EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr);
-    EXPECT_FALSE(sm->hasAnimation(qem::kTransportAnimation));
+    EXPECT_FALSE(runtime().visit.carried());
     EXPECT_EQ(sm->getSceneNode(qem::kGazeNode)->getParent(), nullptr) << "the gaze point left the scene";
     expectVectorNear(getAvatarPosition(), hall.position, 1e-5f);
     for (int i = 0; i < 10; ++i) {
@@ -136,13 +135,12 @@ TEST_F(TransportTest, LeavingWhileCarriedEndsTheTransport)
 {
     enterStop(&tourStop("Main", "Door"));
     frames(10, 100);
-    ASSERT_NE(runtime().visit.transportAnimation, nullptr);
+    ASSERT_TRUE(runtime().visit.carried());
 
     // A teleport out of the tour (a stop it does not hold) leaves: the carrying stops where it is.
     followLink("entry", "7#Entry");
     const Ogre::Vector3 there = getAvatarPosition();
-    EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
-    EXPECT_FALSE(sm->hasAnimation(qem::kTransportAnimation));
+    EXPECT_FALSE(runtime().visit.carried());
     EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr);
     frames(200, 100);
     EXPECT_THAT(takeVisitCalls(), ElementsAre("runAction 7#Entry", "stopChanged "));
@@ -158,8 +156,7 @@ TEST_F(TransportTest, WithoutAPathTheVisitHeadsForTheStopWithNothingRunning)
     transportToStop(&tourStop("Main", "Hall"));
     EXPECT_EQ(runtime().visit.currentStop, &tourStop("Main", "Hall"));
     EXPECT_EQ(runtime().visit.currentBehaviours, nullptr);
-    EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
-    EXPECT_FALSE(sm->hasAnimation(qem::kTransportAnimation)) << "the transport that ran ended";
+    EXPECT_FALSE(runtime().visit.carried()) << "the transport that ran ended";
     EXPECT_EQ(runtime().view.avatarNode->getAutoTrackTarget(), nullptr);
     frames(100, 100);
     EXPECT_TRUE(takeVisitCalls().empty());
@@ -195,8 +192,10 @@ TEST_F(TransportTest, CarriesAroundThePillarKeepingTheRadiusFromEverySurface)
         const qem::Pose start{c.start, Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Y)};
         const qem::Pose end{c.goal, Ogre::Quaternion::IDENTITY};
         jumpToPose(start.position, start.orientation);
-        const std::unique_ptr<Polyline> path = qem::findPath(*exhibition->getEnvironment(), c.start, c.goal);
-        ASSERT_TRUE(path) << qem::whyNoPath(*exhibition->getEnvironment(), c.start, c.goal);
+        std::string why;
+        const std::unique_ptr<Polyline> path =
+            qem::findPath(*exhibition->getEnvironment(), c.start, c.goal, &why);
+        ASSERT_TRUE(path) << why;
         const std::optional<qem::TransportKeys> keys =
             qem::transportKeys(*path, start, end, runtime().navigation.settings.currentSpeed);
         ASSERT_TRUE(keys);
@@ -207,7 +206,7 @@ TEST_F(TransportTest, CarriesAroundThePillarKeepingTheRadiusFromEverySurface)
         float least = std::min(qem::test::distanceToGeometry(c.start, 1.0f), kLeast);
         bool closer = false;
         int frames = 0;
-        while (runtime().visit.transportAnimation && frames++ < 1000) {
+        while (runtime().visit.carried() && frames++ < 1000) {
             const Ogre::Vector3 at = getAvatarPosition();
             const float distance = qem::test::distanceToGeometry(at, 1.0f);
             EXPECT_GE(distance, least) << "frame " << frames << " at " << at;
@@ -264,9 +263,9 @@ TEST_F(CarryingTest, TurnsOfHalfACircleKeepThePitchBetweenTheirEnds)
         const float low = std::min({c.startPitch, viewpointPitch, 0.0f});
         const float high = std::max({c.startPitch, viewpointPitch, 0.0f});
         transportToStop(&tourStop("Main", "Door"));
-        ASSERT_NE(runtime().visit.transportAnimation, nullptr);
+        ASSERT_TRUE(runtime().visit.carried());
         Ogre::Vector3 before = lookingAt();
-        for (int frames = 0; runtime().visit.transportAnimation && frames < 1000; ++frames) {
+        for (int frames = 0; runtime().visit.carried() && frames < 1000; ++frames) {
             frame(33);
             render();
             const Ogre::Vector3 look = lookingAt();
@@ -284,6 +283,45 @@ TEST_F(CarryingTest, TurnsOfHalfACircleKeepThePitchBetweenTheirEnds)
     }
 }
 
+// Hall's viewpoint moved behind the north wall, where no walkable way leaves from: the visitor, taken there
+// at once, waits the 5 s of Hall's first transition, whose path to Gallery no way can show. The guidance says
+// so and the visit's notice says why, once; the visitor stays in Hall with its transitions, and walking away
+// from the vase, as the guidance says, leaves the stop.
+TEST_F(CarryingTest, APathNoWayCanShowIsSaidAndTheStopCanStillBeLeft)
+{
+    const Ogre::Vector3 outside(2, 1.7f, 4.6f);
+    loadFixture([&](std::string& document) {
+        const std::string hall = "<position x=\"2\" y=\"1.7\" z=\"3.5\" />";
+        document.replace(document.find(hall), hall.size(), "<position x=\"2\" y=\"1.7\" z=\"4.6\" />");
+    });
+    std::vector<std::string> notices;
+    runtime().visit.notice = [&notices](const std::string& text) { notices.push_back(text); };
+    startPreview(exhibition.get(), exhibition->findTour("Main"), &tourStop("Main", "Hall"));
+    takeVisitCalls();
+    frames(21, 250); // the transition waits 5 s
+
+    const qem::VisitState& visit = runtime().visit;
+    EXPECT_EQ(visit.currentStop, &tourStop("Main", "Hall"));
+    EXPECT_NE(visit.currentBehaviours, nullptr);
+    EXPECT_FALSE(visit.carried());
+    EXPECT_FALSE(sm->hasManualObject("Path pline"));
+    EXPECT_EQ(guidance(), "No way leads from here to \"Gallery\": no path can be shown.\n"
+                          "You are at: Hall\n"
+                          "Wait 5.0 seconds or click on \"next\" to advance in the tour.\n"
+                          "Walk away from \"Vase\" to exit from the current stop.\n");
+    EXPECT_THAT(notices, ElementsAre("No path to the stop \"Gallery\" is shown, since no carry reaches its "
+                                     "viewpoint: no walkable square has a clear way from (2, 1.7, 4.6)."));
+    frames(8, 250);
+    EXPECT_EQ(notices.size(), 1u) << "said again";
+    EXPECT_TRUE(takeVisitCalls().empty());
+
+    jumpToPose(outside + Ogre::Vector3(0, 0, 2), Ogre::Quaternion::IDENTITY);
+    frame(250);
+    EXPECT_THAT(takeVisitCalls(), ElementsAre("stopChanged "));
+    EXPECT_EQ(visit.currentStop, nullptr);
+    runtime().visit.notice = {};
+}
+
 // Rooms that no connection joins: no walkable way leads from the one to the other, and instead of carrying
 // the visitor through the wall, the visit takes the visitor to the stop at once.
 TEST_F(VisitSceneTest, WhereNoWalkableWayLeadsTheStopIsEnteredAtOnce)
@@ -296,7 +334,7 @@ TEST_F(VisitSceneTest, WhereNoWalkableWayLeadsTheStopIsEnteredAtOnce)
     startPreview(exhibition.get(), exhibition->findTour("Main"), &tourStop("Main", "Gallery"));
     takeVisitCalls();
     enterStop(&tourStop("Main", "Hall"));
-    EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
+    EXPECT_FALSE(runtime().visit.carried());
     EXPECT_THAT(takeVisitCalls(), ElementsAre("stopChanged Hall"));
     EXPECT_EQ(runtime().visit.currentStop, &tourStop("Main", "Hall"));
     EXPECT_NE(runtime().visit.currentBehaviours, nullptr);
@@ -340,7 +378,7 @@ TEST_P(MisplacedViewpoint, TheStopIsEnteredAtOnceAndTheNoticeSaysWhy)
     enterStop(&tourStop("Main", "Door"));
     runtime().visit.notice = {};
 
-    EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
+    EXPECT_FALSE(runtime().visit.carried());
     EXPECT_THAT(takeVisitCalls(), ElementsAre("stopChanged Door"));
     EXPECT_NE(runtime().visit.currentBehaviours, nullptr);
     expectVectorNear(getAvatarPosition(), c.viewpoint, 1e-5f);

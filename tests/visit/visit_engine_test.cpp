@@ -5,8 +5,12 @@
 #include "VisitScene.h"
 
 #include "VisitEngine.h"
+#include "Walking.h"
 
+#include "AvatarBody.h"
 #include "Cameras.h"
+#include "Connectivity.h"
+#include "Env.h"
 #include "Exhibition.h"
 #include "Picking.h"
 #include "RuntimeState.h"
@@ -126,7 +130,7 @@ TEST_F(VisitEngineTest, ActionsOnNamesThatMatchNothing)
     inHall();
     followLink("x", "6#Entry");
     EXPECT_EQ(runtime().visit.currentStop, nullptr);
-    EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
+    EXPECT_FALSE(runtime().visit.carried());
     EXPECT_EQ(guidance(), inHallText);
     EXPECT_THAT(takeVisitCalls(), ElementsAre("runAction 6#Entry"));
 
@@ -210,6 +214,33 @@ TEST_F(VisitEngineTest, AVisitShowsAndHidesItemsForItselfAndPutsThemBackWhenItEn
         EXPECT_EQ(state("Vase"), vase);
         EXPECT_EQ(exhibition->toText(), document);
     }
+}
+
+// Made solid again around a visitor who walked into it, the statue leaves the visitor standing clear beside
+// it, at eye height on a walkable square, where walking would push the visitor up over the walls.
+TEST_F(VisitEngineTest, MakingSolidWhatTheVisitorStandsInMovesTheVisitorBesideIt)
+{
+    // The grids show the items, as a save leaves them.
+    Connectivity& structure = *exhibition->getEnvironment()->getStructure();
+    structure.rebuild();
+    inHall();
+    followLink("x", "4#Statue");
+    const Ogre::Vector3 inside(11, 1.7f, 3); // the statue is a box of 1 m standing there
+    jumpToPose(inside, Ogre::Quaternion::IDENTITY);
+    followLink("x", "3#Statue");
+
+    const Ogre::Vector3 at = getAvatarPosition();
+    EXPECT_FLOAT_EQ(at.y, inside.y) << "not at eye height";
+    EXPECT_FALSE(qem::carriedBodyTouches(at, structure.bodySize())) << at << " is not clear";
+    EXPECT_LT(at.distance(inside), 1.5f) << "not beside the statue";
+    const std::int32_t index = structure.cellContaining(at);
+    ASSERT_GE(index, 0);
+    Cell& cell = *structure.getCell(std::uint32_t(index));
+    EXPECT_TRUE(cell.getPlanner().isWalkable(cell.getGrid().columnOf(at.x), cell.getGrid().rowOf(at.z)));
+    // Walking leaves the visitor standing there.
+    for (int i = 0; i < 10; ++i)
+        updateWalking(50);
+    EXPECT_TRUE(getAvatarPosition().positionEquals(at, 1e-3f)) << getAvatarPosition();
 }
 
 TEST_F(VisitEngineTest, StartsByTheNumberOfTours)

@@ -1,10 +1,9 @@
 // The editor's and the viewer's 3-D views draw over their whole windows after the first layout, after the
 // frame is made smaller and larger and after it is maximised (under a window manager, as on a desktop). The
 // editor opens two ways: empty, the exhibition loaded afterwards, and on the sample at once, as a first start
-// offers it. The
-// sample's rooms have no ceiling: from the entry stop the sky fills the top of the view, and the test gives
-// the sky a colour the scene draws nowhere else. A view drawn at a size its window no longer has leaves a
-// band along its top or its right in another colour (the window's own black, or the toolkit's grey).
+// offers it. The view looks level from high above the sample's rooms: the sky fills its top, and the test
+// gives the sky a colour the scene draws nowhere else. A view drawn at a size its window no longer has leaves
+// a band along its top or its right in another colour (the window's own black, or the toolkit's grey).
 
 #include "EditorSupport.h"
 #include "GuiHarness.h"
@@ -19,6 +18,8 @@
 #include "RenderWx.h"
 #include "ScriptedDialogs.h"
 #include "WizardDriver.h"
+
+#include "Cameras.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreViewport.h>
@@ -38,6 +39,8 @@ using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 
 const Ogre::ColourValue kSky(0.2f, 0.4f, 0.6f);
+/// High above the sample's rooms, which stand 3 m high.
+const Ogre::Vector3 kAboveTheRooms(10, 20, 3);
 
 bool isSky(const wxImage& picture, int x, int y)
 {
@@ -128,6 +131,7 @@ protected:
         const wxSize pane = view->GetParent()->GetClientSize();
         EXPECT_EQ(view->GetSize().x, pane.x) << name;
         EXPECT_EQ(view->GetSize().y, pane.y) << name;
+        jumpToPose(kAboveTheRooms, Ogre::Quaternion::IDENTITY);
         view->renderFrame();
         qem::test::pumpEvents(200);
         const std::filesystem::path shot = qem::test::screenshot(name, view);

@@ -1,7 +1,8 @@
 // Esc asks to leave, as the close box does, whichever part of the window the visitor clicked last: in the
 // player after a click on a link of the description panel, and in the viewer after a click on that link, on
-// the browser pane or in the address field. The clicks and the keys are a person's, through the X server, so
-// they take their real way through the input library and the toolkit; Esc is tapped quicker than a frame.
+// the browser pane or in the address field; in the player, the time the question stays up is no carry's. The
+// clicks and the keys are a person's, through the X server, so they take their real way through the input
+// library and the toolkit; Esc is tapped quicker than a frame.
 
 #include "PlayerSupport.h"
 
@@ -15,6 +16,7 @@
 #include "RenderWeb.h"
 #include "wxAwesomium.h"
 
+#include "Cameras.h"
 #include "DescriptionPanel.h"
 #include "Process.h"
 #include "RuntimeState.h"
@@ -31,7 +33,10 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -39,13 +44,14 @@ namespace {
 using qem::test::DialogAnswer;
 using qem::test::ScriptedDialogs;
 
-/// Where on the render window the first link of the description panel's page is, once its fade is over.
-std::optional<std::pair<int, int>> linkOnPanel()
+/// Where on the render window the first link of the description panel's page is (of those `wanted` takes by
+/// their address), once its fade is over.
+std::optional<std::pair<int, int>> linkOnPanel(const std::function<bool(const std::string&)>& wanted = {})
 {
     // The page fades in on the clock of the wall.
     std::this_thread::sleep_for(std::chrono::milliseconds(qem::kDescriptionFadeMs + 100));
     updateDescriptionDisplay();
-    return qem::test::linkOnPanel();
+    return qem::test::linkOnPanel(wanted);
 }
 
 class PlayerEscape : public qem::test::RendererRunTest
@@ -92,6 +98,64 @@ TEST_F(PlayerEscape, AfterALinkClickAsksToClose)
     EXPECT_TRUE(tourChosen) << "the click did not reach the link";
     EXPECT_EQ(asked, std::vector<std::string>{"Quit: Do you want to close the application?"});
     EXPECT_LT(player.framesRendered(), kGiveUp);
+    EXPECT_EQ(owner.closed, 1);
+}
+
+// Esc two seconds into the carry that choosing the tour of the pictures starts, and its question left open
+// for 4 s before it is answered no: the carry goes on from where it stood, each frame a frame's walk further,
+// never a leap of those 4 s. The player's frames go by the test's clock here, 1/32 s each.
+TEST_F(PlayerEscape, AQuestionDuringACarryTakesNoTimeFromIt)
+{
+    const qem::test::PlayerFolder folder;
+    constexpr unsigned kChoose = 20, kEscape = kChoose + 64, kGiveUp = kEscape + 200;
+    constexpr std::int64_t kFrameMilliseconds = 31;
+    std::int64_t now = 0;
+    auto input = std::make_shared<qem::ScriptedInput>();
+    bool chosen = false;
+    input->at(kChoose, [&chosen](qem::ScriptedInput& in) {
+        const auto link = linkOnPanel(
+            [](const std::string& address) { return address.find("8#Pictures") != std::string::npos; });
+        ASSERT_TRUE(link) << "no link to the tour of the pictures";
+        in.click(link->first, link->second);
+        chosen = true;
+    });
+    input->hold(qem::Key::Escape, kEscape, kEscape + 2);
+    input->hold(qem::Key::Escape, kGiveUp, kGiveUp + 2);
+    int questions = 0;
+    bool askedWhileCarried = false;
+    qem::PlayerOptions options;
+    options.input = input;
+    options.frameClock = [&now] { return now; };
+    options.askYesNo = [&](const wxString&, const wxString&) {
+        askedWhileCarried |= qem::runtime().visit.carried();
+        now += 4000; // the box stays up
+        return ++questions > 1;
+    };
+    std::optional<Ogre::Vector3> before;
+    float longest = 0.0f;
+    int carriedAfterTheQuestion = 0;
+    options.afterFrame = [&](RenderOgre&) {
+        now += kFrameMilliseconds;
+        if (!qem::runtime().visit.carried()) {
+            before.reset();
+            return;
+        }
+        const Ogre::Vector3 at = getAvatarPosition();
+        if (before)
+            longest = std::max(longest, at.distance(*before));
+        before = at;
+        carriedAfterTheQuestion += questions > 0;
+    };
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(askedWhileCarried) << "the question came after the carry";
+    EXPECT_GT(carriedAfterTheQuestion, 10) << "the carry did not go on";
+    // The carry walks 1 m in 1.75 s at a speed of 1 m/s.
+    const float fastest = qem::runtime().navigation.settings.currentSpeed / 1.75f;
+    EXPECT_LE(longest, fastest * kFrameMilliseconds / 1000.0f + 1e-3f) << "a leap of the carry";
+    EXPECT_EQ(questions, 2);
     EXPECT_EQ(owner.closed, 1);
 }
 

@@ -280,7 +280,7 @@ TEST_F(PlayerOverlays, TheSamplesPicturesAndGalleryDoorShowTheirItemsWholeAndUnc
     /// Whether the visit is inside the stop, its page shown.
     const auto visiting = [](const std::string& stop) {
         const qem::VisitState& visit = qem::runtime().visit;
-        return !visit.transportAnimation && visit.currentBehaviours && visit.currentStop &&
+        return !visit.carried() && visit.currentBehaviours && visit.currentStop &&
                visit.currentStop->getStopName() == stop;
     };
     int looked = 0;

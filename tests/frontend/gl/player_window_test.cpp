@@ -40,6 +40,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -286,14 +287,36 @@ TEST_F(PlayerWindow, FollowsItsSizeMaximisedRestoredSmallerAndLarger)
     EXPECT_EQ(owner.closed, 1);
 }
 
-// Every link of every page of the sample, the list of tours among them, shows whole in a player of
-// 1024 x 768 without scrolling, and can be reached with the mouse alone: the panel lies inside the window,
-// and a page longer than it scrolls by its scroll bar.
-TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesShowsWholeAt1024x768)
+/// A window a visitor may give the player, and the sample's pages whose every link shows whole in it (none
+/// named: every page, the list of tours among them).
+struct PagesCase
 {
+    const char* name;
+    unsigned width, height;
+    std::vector<std::string> stops;
+};
+
+void PrintTo(const PagesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SamplePages : public PlayerWindow, public ::testing::WithParamInterface<PagesCase>
+{
+};
+
+// Every link of every page of the sample, the list of tours among them, shows whole in a player of
+// 1024 x 768 without scrolling, and so does the link of its first page, Hall's, in the smallest window a
+// visitor may give the player, 640 x 480; each can be reached with the mouse alone: the panel lies inside the
+// window, and a page longer than it scrolls by its scroll bar.
+TEST_P(SamplePages, EveryLinkShowsWhole)
+{
+    const PagesCase& c = GetParam();
     qem::setRendererConfigProvider(std::make_unique<qem::AutoAcceptConfig>(
         "OpenGL Rendering Subsystem",
-        Ogre::NameValuePairList{{"Full Screen", "No"}, {"VSync", "No"}, {"Video Mode", "1024 x 768"}}));
+        Ogre::NameValuePairList{{"Full Screen", "No"},
+                                {"VSync", "No"},
+                                {"Video Mode", std::to_string(c.width) + " x " + std::to_string(c.height)}}));
     const qem::test::PlayerFolder folder;
     qem::test::ScriptedDialogs noDialogs;
     auto input = std::make_shared<qem::ScriptedInput>();
@@ -307,8 +330,8 @@ TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesShowsWholeAt1024x768)
         if (player.framesRendered() != 5)
             return;
         Ogre::RenderWindow* window = player.getRenderWindow();
-        ASSERT_EQ(window->getWidth(), 1024u);
-        ASSERT_EQ(window->getHeight(), 768u);
+        ASSERT_EQ(window->getWidth(), c.width);
+        ASSERT_EQ(window->getHeight(), c.height);
         // A left click as the player takes it from the mouse.
         const auto press = [&player](int x, int y) {
             qem::PointerEvent event;
@@ -325,11 +348,14 @@ TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesShowsWholeAt1024x768)
         const Stops& stops = player.getDocument()->getStops();
         for (std::size_t i = 0; i < stops.size(); ++i) {
             const Stop& stop = *stops.getStop(int(i));
+            if (!c.stops.empty() &&
+                std::find(c.stops.begin(), c.stops.end(), stop.getName()) == c.stops.end())
+                continue;
             SCOPED_TRACE(stop.getName());
             showDescription(stop.getName(), player.getDocument()->getFolder(), &stop.getDescription());
             showDescriptionDisplay(false);
             updateDescriptionDisplay();
-            EXPECT_EQ(qem::test::frameOutsideWindow(1024, 768), "");
+            EXPECT_EQ(qem::test::frameOutsideWindow(int(c.width), int(c.height)), "");
             EXPECT_EQ(qem::test::linksNotWhole(*qem::runtime().description.panel),
                       std::vector<std::string>());
             EXPECT_EQ(qem::test::linksOutOfReach(*qem::runtime().description.panel, press),
@@ -339,8 +365,13 @@ TEST_F(PlayerWindow, EveryLinkOfTheSamplesPagesShowsWholeAt1024x768)
     };
     qem::test::ReturningOwner owner;
     RenderOgre player(owner, folder.app(), folder.sample().string(), options);
-    EXPECT_GE(pages, 6) << "the sample's pages";
+    EXPECT_GE(pages, c.stops.empty() ? 6 : int(c.stops.size())) << "the sample's pages";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SamplePages,
+                         ::testing::Values(PagesCase{"1024x768", 1024, 768, {}},
+                                           PagesCase{"640x480", 640, 480, {"Hall"}}),
+                         [](const ::testing::TestParamInfo<PagesCase>& info) { return info.param.name; });
 
 // Print Screen where the screenshot folder cannot be made (a file stands in its place): the statistics line
 // says so and why, instead of nothing.

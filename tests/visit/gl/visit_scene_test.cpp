@@ -15,6 +15,7 @@
 
 #include "Manipulation.h"
 #include "SceneServices.h"
+#include "Transport.h"
 #include "VisitEngine.h"
 
 #include "Cameras.h"
@@ -32,6 +33,10 @@
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
 
@@ -40,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -142,8 +148,9 @@ float pitchTowards(const Ogre::Vector3& eye, const Ogre::Vector3& gaze)
 // stop of each tour, goes around what stands in the way: frame after frame the eye keeps the avatar's radius
 // (0.3 m) from every surface of the collision world (the marble column's capital at eye height above all)
 // and passes from room to room only through the doors; it never first backs away from the stop it is
-// carried to, and it arrives there. The view never looks further down or up than the start, the viewpoint
-// and the level walk between them do, and never jumps from one frame to the next.
+// carried to, and it arrives there, looking where the stop looks as the carry ends. The view never looks
+// further down or up than the start, the viewpoint and the level walk between them do, never jumps from one
+// frame to the next, and turns in place after the arrival only as long as what is left of its turn needs.
 TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
 {
     exhibition = loadSample(*panel, dir.path());
@@ -155,7 +162,7 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
     startVisit(exhibition.get());
     const float square = 0.25f;
     int carried = 0, samples = 0;
-    float least = 1.0f;
+    float least = 1.0f, inPlace = 0.0f;
     for (std::size_t t = 0; t < exhibition->getTours().size(); ++t) {
         const Tour& tour = *exhibition->getTours().getTour(int(t));
         for (std::size_t s = 0; s < exhibition->getStops().size(); ++s) {
@@ -170,7 +177,7 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                 const Ogre::Vector3 goal = end.position;
                 jumpToPose(start.position, start.orientation);
                 enterStop(to);
-                ASSERT_NE(runtime().visit.transportAnimation, nullptr) << "not carried";
+                ASSERT_TRUE(runtime().visit.carried()) << "not carried";
                 ++carried;
                 const float startPitch =
                     pitchTowards(Ogre::Vector3::ZERO, start.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z);
@@ -180,7 +187,9 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                 bool closer = false;
                 Ogre::Vector3 before = start.position;
                 Ogre::Vector3 looked = Ogre::Vector3::ZERO;
-                for (int frames = 0; runtime().visit.transportAnimation && frames < 2000; ++frames) {
+                std::optional<Ogre::Vector3> lookOnArrival;
+                int framesInPlace = 0;
+                for (int frames = 0; runtime().visit.carried() && frames < 2000; ++frames) {
                     const Ogre::Vector3 at = getAvatarPosition();
                     const float distance = qem::test::distanceToGeometry(at, 1.0f);
                     least = std::min(least, distance);
@@ -203,6 +212,11 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                             << "the view jumps in frame " << frames;
                     }
                     looked = look;
+                    if (at.positionEquals(goal, 1e-4f)) {
+                        if (!lookOnArrival)
+                            lookOnArrival = look.normalisedCopy();
+                        ++framesInPlace;
+                    }
                     const float pitch =
                         pitchTowards(at, sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition());
                     EXPECT_GE(pitch, std::min({startPitch, endPitch, 0.0f}) - 1e-3f) << "frame " << frames;
@@ -211,7 +225,18 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                     updateVisit(50);
                     sm->getRootSceneNode()->_update(true, false);
                 }
-                EXPECT_EQ(runtime().visit.transportAnimation, nullptr) << "still carried";
+                EXPECT_FALSE(runtime().visit.carried()) << "still carried";
+                // The last frame of the carry looks where the stop looks: entering it turns the view no more.
+                const Ogre::Vector3 view = end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z;
+                EXPECT_LT(looked.angleBetween(view).valueDegrees(), 3.0f) << "the last frame looks aside";
+                if (lookOnArrival) { // before the last frame
+                    const float pace = 1.75f / runtime().navigation.settings.currentSpeed;
+                    const float turnNeeds =
+                        (*lookOnArrival - view).length() * qem::kGazeDistance * pace + 1.5f;
+                    EXPECT_LE((framesInPlace - 1) * 0.05f, turnNeeds + 0.05f)
+                        << "a turn in place longer than needed";
+                    inPlace = std::max(inPlace, (framesInPlace - 1) * 0.05f);
+                }
                 EXPECT_EQ(runtime().visit.currentStop, to);
                 EXPECT_TRUE(getAvatarPosition().positionEquals(goal, 1e-3f)) << getAvatarPosition();
             }
@@ -219,7 +244,38 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
     }
     EXPECT_GE(carried, 30);
     std::cout << carried << " carries, " << samples << " frames, the eye at least " << least
-              << " m from every surface\n";
+              << " m from every surface, at most " << inPlace << " s turning in place\n";
+}
+
+// The arrival the sample's visitors met most: from the tour of the pictures' door to the sculptures, which
+// the stop looks at back the way the carry came. The visitor walks through the gallery turning round and
+// arrives facing the sculptures, with no turn in place after the arrival.
+TEST_F(VisitGlTest, FromTheGalleryDoorTheVisitorArrivesFacingTheSculptures)
+{
+    exhibition = loadSample(*panel, dir.path());
+    ASSERT_TRUE(exhibition);
+    startVisit(exhibition.get());
+    Action::fromString("8#Sculptures")->execute();
+    const qem::Pose door = exhibition->findStop("Gallery Door")->getViewpoint().getPose();
+    const qem::Pose sculptures = exhibition->findStop("Sculptures")->getViewpoint().getPose();
+    jumpToPose(door.position, door.orientation);
+    enterStop(exhibition->findTour("Sculptures")->findInstance("Sculptures"));
+    ASSERT_TRUE(runtime().visit.carried());
+    const float length = runtime().visit.carry.keys.length;
+    float arrived = length;
+    Ogre::Vector3 look;
+    for (float t = 0; runtime().visit.carried(); t += 0.05f) {
+        sm->getRootSceneNode()->_update(true, false);
+        runtime().view.avatarNode->_autoTrack();
+        look = runtime().view.avatarNode->_getDerivedOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+        if (getAvatarPosition().positionEquals(sculptures.position, 1e-4f))
+            arrived = std::min(arrived, t);
+        updateVisit(50);
+    }
+    EXPECT_LT(length - arrived, 0.1f) << "turning in place for " << length - arrived << " s";
+    EXPECT_LT(look.angleBetween(sculptures.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z).valueDegrees(),
+              3.0f);
+    std::cout << "carried for " << length << " s, arrived " << length - arrived << " s before the end\n";
 }
 
 // The sample with the viewpoint of its stop Sculptures placed where no carry reaches it: behind the
@@ -255,13 +311,78 @@ TEST_F(VisitGlTest, ASampleViewpointNoCarryReachesIsEnteredAtOnce)
         notices.clear();
         visitor.calls.clear();
         enterStop(exhibition->findTour("Sculptures")->findInstance("Sculptures"));
-        EXPECT_EQ(runtime().visit.transportAnimation, nullptr);
+        EXPECT_FALSE(runtime().visit.carried());
         EXPECT_THAT(visitor.calls, ElementsAre("stopChanged Sculptures"));
         EXPECT_TRUE(getAvatarPosition().positionEquals(c.viewpoint, 1e-4f)) << getAvatarPosition();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices.front().find(c.why), std::string::npos) << notices.front();
     }
     runtime().visit.notice = {};
+}
+
+// The views of the sample's stops as a visitor sees them, in windows of 1024 x 768 and 1600 x 1000, with the
+// headlight off and on: the rooms close round every one, and no pixel of the void behind the scene (the
+// view's background) shows above or between the walls. The headlight washes out no wall: at most a tenth of
+// a view (the white marble column facing it) turns pure white.
+TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
+{
+    exhibition = loadSample(*panel, dir.path());
+    ASSERT_TRUE(exhibition);
+    exhibition->getStops().showMarkers(false);
+    Ogre::Camera* camera = runtime().view.firstPersonCamera;
+    const float aspect = camera->getAspectRatio();
+    const Ogre::ColourValue background = panel->getRenderWindow()->getViewport(0)->getBackgroundColour();
+    struct Size
+    {
+        unsigned width, height;
+    };
+    int views = 0;
+    for (const Size size : {Size{1024, 768}, Size{1600, 1000}}) {
+        Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+            "VisitGlTest view", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, size.width, size.height, 0,
+            Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
+        target->setAutoUpdated(false);
+        Ogre::Viewport* viewport = target->addViewport(camera);
+        viewport->setBackgroundColour(background);
+        viewport->setOverlaysEnabled(false);
+        camera->setAspectRatio(float(size.width) / float(size.height));
+        for (const bool headlight : {false, true}) {
+            if (runtime().view.headlightOn != headlight)
+                toggleHeadlight();
+            for (std::size_t i = 0; i < exhibition->getStops().size(); ++i) {
+                const Stop& stop = *exhibition->getStops().getStop(int(i));
+                const std::string name = stop.getName() + " " + std::to_string(size.width) + "x" +
+                                         std::to_string(size.height) + (headlight ? " headlight" : "");
+                SCOPED_TRACE(name);
+                const qem::Pose pose = stop.getViewpoint().getPose();
+                jumpToPose(pose.position, pose.orientation);
+                target->update();
+                Ogre::Image image(Ogre::PF_BYTE_RGBA, size.width, size.height);
+                target->copyContentsToMemory(Ogre::Box(0, 0, size.width, size.height), image.getPixelBox());
+                std::size_t void_ = 0, white = 0;
+                for (unsigned y = 0; y < size.height; ++y)
+                    for (unsigned x = 0; x < size.width; ++x) {
+                        const Ogre::ColourValue c = image.getColourAt(x, y, 0);
+                        void_ += std::abs(c.r - background.r) < 0.5f / 255 &&
+                                 std::abs(c.g - background.g) < 0.5f / 255 &&
+                                 std::abs(c.b - background.b) < 0.5f / 255;
+                        white += c.r > 254.5f / 255 && c.g > 254.5f / 255 && c.b > 254.5f / 255;
+                    }
+                EXPECT_EQ(void_, 0u) << "pixels of the void";
+                EXPECT_LT(white, std::size_t(size.width) * size.height / 10) << "washed out";
+                std::filesystem::create_directories(qem::test::artefactsDir());
+                image.save((qem::test::artefactsDir() / ("VisitGlTest.view " + name + ".png")).string());
+                ++views;
+            }
+        }
+        target->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(texture);
+    }
+    camera->setAspectRatio(aspect);
+    if (runtime().view.headlightOn)
+        toggleHeadlight();
+    EXPECT_GE(views, 2 * 2 * 7);
 }
 
 TEST_F(VisitGlTest, TheGuidanceTextShowsBelowOrAboveTheDescription)
@@ -295,11 +416,11 @@ TEST_F(VisitGlTest, TheRenderedViewFacesTheGazePointWhileCarried)
     load();
     startPreview(exhibition.get(), exhibition->findTour("Main"), &tourStop("Main", "Gallery"));
     enterStop(&tourStop("Main", "Hall"));
-    ASSERT_NE(runtime().visit.transportAnimation, nullptr);
+    ASSERT_TRUE(runtime().visit.carried());
     for (int i = 0; i < 60; ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
         frame(100);
-        ASSERT_NE(runtime().visit.transportAnimation, nullptr);
+        ASSERT_TRUE(runtime().visit.carried());
         const Ogre::Vector3 eye = runtime().view.firstPersonCamera->getDerivedPosition();
         const Ogre::Vector3 gaze = sm->getSceneNode(qem::kGazeNode)->_getDerivedPosition();
         EXPECT_LT(
@@ -340,7 +461,7 @@ TEST_F(VisitGlTest, SetUpResetAndSetUpAgainLeaveNoNamesBehind)
         for (int i = 0; i < 10; ++i)
             frame(100);
         EXPECT_NE(runtime().editing.fallingAnimation, nullptr);
-        EXPECT_NE(runtime().visit.transportAnimation, nullptr);
+        EXPECT_TRUE(runtime().visit.carried());
         exhibition.reset();
         resetScene();
         return qem::test::recordScene(sm);

@@ -1,0 +1,56 @@
+#pragma once
+
+// The time the front ends' frames advance the runtime by (walking, the visit and its carries, the camera and
+// falling animations). A front end that draws nothing a visitor can follow for a while (a modal box over it,
+// its window minimised or hidden, the renderer's dialog) lets that time pass for nothing: the next frame goes
+// on from where the last one stood, so that a carry never leaps ahead, through what it goes around, and a
+// wait or a time condition does not run out unseen.
+
+#include <wx/modalhook.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace qem {
+
+/// Milliseconds of a clock that never goes back.
+using MillisecondClock = std::function<std::int64_t()>;
+
+/// The process's steady clock, in milliseconds.
+std::int64_t steadyMilliseconds();
+
+class FrameClock
+{
+public:
+    explicit FrameClock(MillisecondClock clock = steadyMilliseconds);
+
+    /// The milliseconds a frame drawn now advances by: those since the last frame or restart. The next
+    /// frame counts from now.
+    int frame();
+    /// The time since the last frame passes for nothing: the next frame counts from now.
+    void restart();
+
+private:
+    MillisecondClock mClock;
+    std::int64_t mLast;
+};
+
+/// While it lives, the end of every modal box of the toolkit (its Exit) restarts `clock`: the frames stand
+/// still while such a box shows, and its time is no frame's.
+class ModalBoxesRestart : public wxModalDialogHook
+{
+public:
+    explicit ModalBoxesRestart(FrameClock& clock);
+    ~ModalBoxesRestart() override;
+    ModalBoxesRestart(const ModalBoxesRestart&) = delete;
+    ModalBoxesRestart& operator=(const ModalBoxesRestart&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    FrameClock& mClock;
+};
+
+} // namespace qem
