@@ -305,18 +305,20 @@ void OSMScene::applySceneSettings(const TiXmlElement* root)
     if (const TiXmlElement* shadows = root->FirstChildElement("shadowTechnique")) {
         mSceneManager->setShadowTechnique(shadowTechnique(shadows));
         // A shadow texture of no pixels, or none at all, leaves the renderer nothing to draw shadows into.
-        mSceneManager->setShadowTextureSettings(
-            static_cast<Ogre::uint16>(integerIn(shadows, "tex_size", 1, 16384, 512)),
-            static_cast<Ogre::uint16>(integerIn(shadows, "tex_count", 1, 16, 1)), Ogre::PF_X8R8G8B8);
+        const int size = integerIn(shadows, "tex_size", 1, 16384, 512);
+        const int count = integerIn(shadows, "tex_count", 1, 16, 1);
+        mSceneManager->setShadowTextureSettings(static_cast<Ogre::uint16>(size),
+                                                static_cast<Ogre::uint16>(count), Ogre::PF_X8R8G8B8);
         if (const TiXmlElement* colour = shadows->FirstChildElement("color"))
             mSceneManager->setShadowColour(colourFromXml(colour));
     }
     if (const TiXmlElement* fog = root->FirstChildElement("fogMode")) {
         const TiXmlElement* colour = fog->FirstChildElement("color");
+        const float density = realIn(fog, "density", 0, kFarthest, 0.001f);
+        const float start = realIn(fog, "linearStart", -kFarthest, kFarthest, 0.0f);
+        const float end = realIn(fog, "linearEnd", -kFarthest, kFarthest, 1.0f);
         mSceneManager->setFog(fogMode(fog), colour ? colourFromXml(colour) : Ogre::ColourValue::White,
-                              realIn(fog, "density", 0, kFarthest, 0.001f),
-                              realIn(fog, "linearStart", -kFarthest, kFarthest, 0.0f),
-                              realIn(fog, "linearEnd", -kFarthest, kFarthest, 1.0f));
+                              density, start, end);
     }
     if (const TiXmlElement* manager = root->FirstChildElement("sceneManager"))
         if (const char* geometry = manager->Attribute("worldGeometry"))
@@ -342,17 +344,19 @@ void OSMScene::applySky(const TiXmlElement* sky)
     const int type = integer(sky, "type");
     const bool drawFirst = Ogre::StringConverter::parseBool(qem::attributeText(sky, "drawFirst"));
     const std::string& group = Ogre::RGN_DEFAULT;
-    // Each kind reads the numbers it uses, with the renderer's defaults for them.
+    // Each kind reads the numbers it uses, in the order of its attributes, with the renderer's defaults.
     switch (type) {
     case 1: {
         Ogre::Plane plane;
         plane.normal = Ogre::Vector3::NEGATIVE_UNIT_Y;
         plane.d = realIn(sky, "dist", -kFarthest, kFarthest, 5000);
-        mSceneManager->setSkyPlane(true, plane, material, realIn(sky, "scale", 0, kFarthest, 1000, true),
-                                   realIn(sky, "tiling", 0, kFarthest, 10, true), drawFirst,
-                                   realIn(sky, "bow", 0, kFarthest, 0),
-                                   integerIn(sky, "xSegments", 1, kMostSkySegments, 1),
-                                   integerIn(sky, "ySegments", 1, kMostSkySegments, 1), group);
+        const float scale = realIn(sky, "scale", 0, kFarthest, 1000, true);
+        const float tiling = realIn(sky, "tiling", 0, kFarthest, 10, true);
+        const float bow = realIn(sky, "bow", 0, kFarthest, 0);
+        const int xSegments = integerIn(sky, "xSegments", 1, kMostSkySegments, 1);
+        const int ySegments = integerIn(sky, "ySegments", 1, kMostSkySegments, 1);
+        mSceneManager->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, xSegments, ySegments,
+                                   group);
         mSceneManager->setSkyBox(false, "");
         mSceneManager->setSkyDome(false, "");
         break;
@@ -363,16 +367,19 @@ void OSMScene::applySky(const TiXmlElement* sky)
         mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
         mSceneManager->setSkyDome(false, "");
         break;
-    case 3:
+    case 3: {
         // A curvature of 100 or more puts the dome's sphere behind the camera.
-        mSceneManager->setSkyDome(
-            true, material, realIn(sky, "bow", 0, 99, 10, true), realIn(sky, "tiling", 0, kFarthest, 8, true),
-            realIn(sky, "dist", 0, kFarthest, 4000, true), drawFirst, Ogre::Quaternion::IDENTITY,
-            integerIn(sky, "xSegments", 1, kMostSkySegments, 16),
-            integerIn(sky, "ySegments", 1, kMostSkySegments, 16), -1, group);
+        const float curvature = realIn(sky, "bow", 0, 99, 10, true);
+        const float tiling = realIn(sky, "tiling", 0, kFarthest, 8, true);
+        const float distance = realIn(sky, "dist", 0, kFarthest, 4000, true);
+        const int xSegments = integerIn(sky, "xSegments", 1, kMostSkySegments, 16);
+        const int ySegments = integerIn(sky, "ySegments", 1, kMostSkySegments, 16);
+        mSceneManager->setSkyDome(true, material, curvature, tiling, distance, drawFirst,
+                                  Ogre::Quaternion::IDENTITY, xSegments, ySegments, -1, group);
         mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
         mSceneManager->setSkyBox(false, "");
         break;
+    }
     default:
         break;
     }
@@ -524,8 +531,9 @@ void OSMScene::loadLights(TiXmlElement* lights)
                 light->setType(Ogre::Light::LT_POINT);
             } else if (Ogre::StringUtil::match(type, "spot", false)) {
                 light->setType(Ogre::Light::LT_SPOTLIGHT);
-                light->setSpotlightRange(Ogre::Degree(realIn(element, "hotspot", 0, 180, 30)),
-                                         Ogre::Degree(realIn(element, "falloff", 0, 180, 40)), 1.0f);
+                const float hotspot = realIn(element, "hotspot", 0, 180, 30);
+                const float falloff = realIn(element, "falloff", 0, 180, 40);
+                light->setSpotlightRange(Ogre::Degree(hotspot), Ogre::Degree(falloff), 1.0f);
             } else if (Ogre::StringUtil::match(type, "directional", false)) {
                 light->setType(Ogre::Light::LT_DIRECTIONAL);
             }
@@ -535,11 +543,13 @@ void OSMScene::loadLights(TiXmlElement* lights)
                 light->setDiffuseColour(colourFromXml(colour));
             if (const TiXmlElement* colour = element->FirstChildElement("specular"))
                 light->setSpecularColour(colourFromXml(colour));
-            if (const TiXmlElement* attenuation = element->FirstChildElement("attenuation"))
-                light->setAttenuation(realIn(attenuation, "range", 0, kFarthest, 100000, true),
-                                      realIn(attenuation, "constant", 0, kFarthest, 1),
-                                      realIn(attenuation, "linear", 0, kFarthest, 0),
-                                      realIn(attenuation, "quadratic", 0, kFarthest, 0));
+            if (const TiXmlElement* attenuation = element->FirstChildElement("attenuation")) {
+                const float range = realIn(attenuation, "range", 0, kFarthest, 100000, true);
+                const float constant = realIn(attenuation, "constant", 0, kFarthest, 1);
+                const float linear = realIn(attenuation, "linear", 0, kFarthest, 0);
+                const float quadratic = realIn(attenuation, "quadratic", 0, kFarthest, 0);
+                light->setAttenuation(range, constant, linear, quadratic);
+            }
             Ogre::SceneNode* node = loadNode(element);
             node->attachObject(light);
             // Lights shine down their node's -Z axis, which is also the axis that tracks the target.

@@ -6,6 +6,8 @@
 
 #include "grid_maps.h"
 
+#include <TempDir.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -166,17 +168,25 @@ TEST(GridClearance, AStraightWayKeepsClearExactlyWhenEveryBoxNearItLiesBeyondThe
 
 // The room is measured when the grid's costs are set, by whichever way: computed, given another clearance,
 // or read from its image.
-TEST(GridClearance, TheRoomFollowsTheGridWhenItIsComputedAgain)
+TEST(GridClearance, TheRoomFollowsTheGridWhenItIsComputedAgainOrRead)
 {
+    qem::test::loadImageCodecs();
+    const qem::test::TempDir dir;
+    const std::string image = (dir / "grid.bmp").string();
     const Map open = {".......", ".......", ".......", ".......", "......."};
     const Map pillar = {".......", ".......", "...#...", ".......", "......."};
-    std::unique_ptr<OccupancyGrid> grid = gridOf(open);
+    std::unique_ptr<OccupancyGrid> grid = gridOf(open, image);
     EXPECT_EQ(grid->roomAt(3, 2), 25) << "2.5 squares to the outside above and below";
     qem::test::drawMap(*grid, pillar);
     EXPECT_EQ(grid->roomAt(3, 2), 0);
     EXPECT_EQ(grid->roomAt(4, 2), 1) << "half a square to the pillar's side";
     EXPECT_EQ(grid->roomAt(4, 3), 2) << "half a square across and half along to its corner";
     EXPECT_EQ(grid->clearSquares(0.3), clearByEveryOffset(*grid, 0.3));
+
+    const OccupancyGrid read(qem::test::boxOf(7, 5), 1.0, qem::test::avatar, image);
+    ASSERT_EQ(read.imageStatus(), OccupancyGrid::ImageStatus::Read);
+    EXPECT_EQ(read.roomAt(4, 3), 2);
+    EXPECT_EQ(read.clearSquares(0.3), grid->clearSquares(0.3));
 }
 
 /// A scene for a planner on a one-metre grid: one thin post in each blocked square of `map`, somewhere inside
