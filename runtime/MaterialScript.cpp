@@ -452,7 +452,6 @@ struct ScriptImportWalk::Script
 
 namespace {
 
-/// The imports at the top of a script, and whether it holds anything else.
 /// The imports of a script, and whether it holds anything else at its top. The compiler follows the imports
 /// at the top; those inside an object are followed too, lest one it follows after all be missed.
 void readImports(std::string_view text, std::vector<ScriptImport>& imports, bool& definesSomething)
