@@ -11,11 +11,16 @@
 // 2. Routes: a hall of 3 x 3 rooms of 42 m joined by 12 doors, read as a structure of 9 cells at 0.25 m: its
 //    first read (every grid computed), a read from the images, a rebuild, and 200 routes between random
 //    points.
-// 3. The largest cell a document may have, 1026 x 1026 squares over a hall of 256 m with pillars: its first
-//    read, a read from its image and a route across it. Target: a document naming it loads in a few seconds.
+// 3. The largest cell a document may have, 1026 x 1026 squares, over a room of 8 m with pillars at 7.8 mm
+//    (where the avatar's radius spans 38 squares) and over a hall of 256 m with pillars at 0.25 m: its first
+//    read, a read from its image and a route across it (a goal set, a route found: a search from each end),
+//    with the sample's avatar and with none, the two taking turns in one run, best of three. Target, in the
+//    room: with the avatar, a read from the image within 1 s and a route within 0.2 s, timed by the bench's
+//    own thread (a busy machine inflates wall time).
 
 #include "BenchScene.h"
 #include "Connectivity.h"
+#include "NumberText.h"
 #include "SceneHelpers.h"
 
 #include "structure/OccupancyGrid.h"
@@ -28,6 +33,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -274,19 +280,23 @@ void benchRoutes(Ogre::SceneManager* scene)
     std::uniform_real_distribution<float> across(1, side - 1);
     const auto somewhere = [&] { return Ogre::Vector3(across(random), 1, across(random)); };
     const int routes = 200;
-    int walked = 0;
+    int found = 0, walked = 0;
     std::size_t points = 0;
     start = Clock::now();
     for (int i = 0; i < routes; ++i) {
         structure->setGoal(somewhere());
+        // A point on a pillar, or too near one for the avatar, has no route.
         const std::unique_ptr<Polyline> route = structure->findRoute(somewhere());
+        if (!route)
+            continue;
+        ++found;
         walked += route->getPointCount() > 2;
         points += route->getPointCount();
     }
     const double ms = msSince(start);
-    std::printf(
-        "routes x %d (new goal each):       %8.1f ms, %.2f ms each; %d through the grid, %.1f points\n",
-        routes, ms, ms / routes, walked, double(points) / routes);
+    std::printf("routes x %d (new goal each):       %8.1f ms, %.2f ms each; %d found, %d through the grid, "
+                "%.1f points\n",
+                routes, ms, ms / routes, found, walked, found ? double(points) / found : 0.0);
 
     structure->deleteImageFiles();
     structure.reset();
@@ -294,50 +304,117 @@ void benchRoutes(Ogre::SceneManager* scene)
     scene->destroySceneNode(hall);
 }
 
-/// The largest cell a document may have (Cell::maxSquares): a hall of 256.25 m at 0.25 m with pillars, the
-/// cell over all of it.
-void benchLargestCell(Ogre::SceneManager* scene)
+/// The figures of one structure of the largest cell a document may have, in milliseconds: wall time, and
+/// this thread's own time, which other programs on a busy machine inflate less.
+struct LargestCell
 {
-    const float side = 256.25f;
+    double first = 0;                                      ///< the first read, its grid computed
+    double read = std::numeric_limits<double>::infinity(); ///< a read from its image, best of the rounds
+    double readOwn = std::numeric_limits<double>::infinity();
+    double route = std::numeric_limits<double>::infinity(); ///< its first route, best of the rounds
+    double routeOwn = std::numeric_limits<double>::infinity();
+    std::size_t points = 0;
+};
+
+/// The largest cell a document may have (Cell::maxSquares, 1026 x 1026 squares) at `accuracy` over a hall of
+/// `side` metres whose pillars stand below `hall`, read for each avatar in turn: its first read (the grid
+/// computed), then `rounds` rounds in which each avatar's structure is read from its image and routed across
+/// once, the avatars taking turns (in reverse order every other round).
+std::vector<LargestCell> benchLargest(Ogre::SceneNode* hall, float side, double accuracy,
+                                      const std::vector<Ogre::Vector3>& avatars, int rounds)
+{
+    std::vector<TiXmlElement> structures;
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < avatars.size(); ++i) {
+        TiXmlElement structure("structure");
+        structure.LinkEndChild(vectorToXml("avatar", avatars[i]));
+        auto* cells = new TiXmlElement("cells");
+        auto* cell = new TiXmlElement("cell");
+        cell->SetAttribute("name", "Hall");
+        cell->SetAttribute("accuracy", qem::formatGeneral(accuracy, 6));
+        cell->LinkEndChild(vectorToXml("min", {0, 0, 0}));
+        cell->LinkEndChild(vectorToXml("max", {side, 3, side}));
+        cells->LinkEndChild(cell);
+        structure.LinkEndChild(cells);
+        structures.push_back(structure);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("qem-bench-largest-" + std::to_string(i));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        folders.push_back(folder.string() + "/");
+    }
+
+    std::vector<LargestCell> figures(avatars.size());
+    const Ogre::Vector3 goal(side / 2, 1, side / 2), start(side / 8, 1, side / 8);
+    for (std::size_t i = 0; i < avatars.size(); ++i) {
+        const Clock::time_point begin = Clock::now();
+        Connectivity computed(&structures[i], folders[i], hall);
+        figures[i].first = msSince(begin);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < avatars.size(); ++k) {
+            const std::size_t i = round % 2 ? avatars.size() - 1 - k : k;
+            LargestCell& cell = figures[i];
+            Clock::time_point begin = Clock::now();
+            double own = qem::bench::threadSeconds();
+            Connectivity read(&structures[i], folders[i], hall);
+            cell.read = std::min(cell.read, msSince(begin));
+            cell.readOwn = std::min(cell.readOwn, (qem::bench::threadSeconds() - own) * 1000);
+            begin = Clock::now();
+            own = qem::bench::threadSeconds();
+            read.setGoal(goal);
+            const std::unique_ptr<Polyline> route = read.findRoute(start);
+            cell.route = std::min(cell.route, msSince(begin));
+            cell.routeOwn = std::min(cell.routeOwn, (qem::bench::threadSeconds() - own) * 1000);
+            cell.points = route ? route->getPointCount() : 0;
+        }
+    }
+    for (std::size_t i = 0; i < avatars.size(); ++i) {
+        Connectivity(&structures[i], folders[i], hall).deleteImageFiles();
+        std::filesystem::remove_all(folders[i]);
+    }
+    return figures;
+}
+
+/// A hall of `side` metres with pillars of half a metre (one per 30 square metres, at least eight) whose
+/// largest cell at `accuracy` is read and routed with the sample's avatar beside the same cell without one.
+/// With `targets`, each figure of the avatar's is held against its target (read 1 s, route 0.2 s), by this
+/// thread's own time.
+void benchLargestCell(Ogre::SceneManager* scene, double accuracy, bool targets)
+{
+    // 1025.5 squares: trunc(side / accuracy) + 1 = 1026 squares a side.
+    const float side = float(1025.5 * accuracy), pillar = 0.5f;
     std::mt19937 random(11);
     Ogre::SceneNode* hall = scene->getRootSceneNode()->createChildSceneNode("Large hall");
     addShell(scene, hall, side);
-    addPillars(scene, hall, int(side * side / 30), 1, side - 1, random);
+    std::uniform_real_distribution<float> across(pillar * 2, side - pillar * 2);
+    const int pillars = std::max(8, int(side * side / 30));
+    for (int i = 0; i < pillars; ++i) {
+        const float x = across(random), z = across(random);
+        addBox(scene, hall, {x - pillar / 2, 0, z - pillar / 2}, {x + pillar / 2, 4, z + pillar / 2});
+    }
     finish(scene, hall);
 
-    TiXmlElement structure("structure");
-    structure.LinkEndChild(vectorToXml("avatar", kAvatar));
-    auto* cells = new TiXmlElement("cells");
-    auto* cell = new TiXmlElement("cell");
-    cell->SetAttribute("name", "Hall");
-    cell->SetAttribute("accuracy", "0.25");
-    cell->LinkEndChild(vectorToXml("min", {0, 0, 0}));
-    cell->LinkEndChild(vectorToXml("max", {side, 3, side}));
-    cells->LinkEndChild(cell);
-    structure.LinkEndChild(cells);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qem-bench-largest";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string path = folder.string() + "/";
-
-    Clock::time_point start = Clock::now();
-    auto read = std::make_unique<Connectivity>(&structure, path, hall);
-    const double first = msSince(start);
-    const Cell* largest = read->getCell(0);
-    std::printf("\nthe largest cell: %u x %u squares\n", largest ? largest->getGrid().getWidth() : 0,
-                largest ? largest->getGrid().getHeight() : 0);
-    std::printf("first read, its grid computed:      %8.1f ms\n", first);
-    read.reset();
-    start = Clock::now();
-    read = std::make_unique<Connectivity>(&structure, path, hall);
-    std::printf("read with its image on disk:        %8.1f ms\n", msSince(start));
-    start = Clock::now();
-    read->setGoal({side / 2, 1, side / 2});
-    read->findRoute({1, 1, 1});
-    std::printf("one route across it:                %8.1f ms\n", msSince(start));
-    read->deleteImageFiles();
-    read.reset();
-    std::filesystem::remove_all(folder);
+    const Ogre::Vector3 noAvatar(0, kAvatar.y, kAvatar.z);
+    const std::vector<LargestCell> figures = benchLargest(hall, side, accuracy, {kAvatar, noAvatar}, 3);
+    const LargestCell &with = figures[0], &without = figures[1];
+    const auto target = [targets](double own, double most) {
+        if (!targets)
+            return std::string();
+        return " (target " + std::to_string(int(most)) + " ms)" + (own <= most ? "" : "  ** ABOVE TARGET **");
+    };
+    std::printf(
+        "\nthe largest cell, 1026 x 1026 squares at %g m: a hall of %.2f m, %d pillars of %.1f m; the\n"
+        "avatar's radius spans %.1f squares\n",
+        accuracy, side, pillars, pillar, kAvatar.x / accuracy);
+    std::printf("                              avatar r = %.1f m            no avatar\n", kAvatar.x);
+    std::printf("                              wall     own              wall     own\n");
+    std::printf("first read, grid computed: %7.1f ms               %7.1f ms\n", with.first, without.first);
+    std::printf("read with its image:       %7.1f ms %6.1f ms     %7.1f ms %6.1f ms%s\n", with.read,
+                with.readOwn, without.read, without.readOwn, target(with.readOwn, 1000).c_str());
+    std::printf("one route across it:       %7.1f ms %6.1f ms     %7.1f ms %6.1f ms%s\n", with.route,
+                with.routeOwn, without.route, without.routeOwn, target(with.routeOwn, 200).c_str());
+    std::printf("points of the route:       %7zu                  %7zu\n", with.points, without.points);
     scene->destroySceneNode(hall);
 }
 
@@ -351,7 +428,11 @@ int main()
 
     benchOccupancy(scene);
     benchRoutes(scene);
-    benchLargestCell(scene);
+    // A hall of 256 m at the automatic accuracy, where the avatar's radius spans 1.2 squares and 2190 pillars
+    // stand, for comparison; then a room of 8 m at 7.8 mm, where it spans 38 squares: what the clearance and
+    // the scene's word on the squares near the pillars cost must not grow with the radius in squares.
+    benchLargestCell(scene, 0.25, false);
+    benchLargestCell(scene, 0.0078, true);
 
     MgrIntersectionTest::ShutDown();
     Ogre::Root::getSingleton().destroySceneManager(scene);

@@ -216,6 +216,32 @@ std::string unreadableImportText(const std::string& script, const std::string& i
         .utf8_string();
 }
 
+std::string importFaultText(const ImportFault& fault)
+{
+    const wxString script = wxString::FromUTF8(fault.script);
+    const wxString imported = wxString::FromUTF8(fault.imported);
+    const auto line = static_cast<unsigned long>(fault.line);
+    switch (fault.kind) {
+    case ImportFault::Unsafe:
+        return unsafeScriptText(fault.script, fault.fault);
+    case ImportFault::Unreadable:
+        return unreadableImportText(fault.script, fault.imported, fault.line);
+    case ImportFault::Circular:
+        if (fault.script == fault.imported)
+            return wxString::Format(_("its script \"%s\" imports itself on line %lu"), script, line)
+                .utf8_string();
+        return wxString::Format(_("its script \"%s\" imports \"%s\" on line %lu, which leads back to \"%s\""),
+                                script, imported, line, script)
+            .utf8_string();
+    case ImportFault::Endless:
+        return wxString::Format(_("its scripts import one another so often that the renderer would read more "
+                                  "than %lu of them (\"%s\" imports \"%s\" on line %lu)"),
+                                static_cast<unsigned long>(kMostImportReads), script, imported, line)
+            .utf8_string();
+    }
+    return {};
+}
+
 std::string modelFailure(const std::string& path, const std::string& shown, const std::string& why)
 {
     const ModelFault fault = modelFileFault(path);

@@ -39,6 +39,10 @@ std::string unreadableScriptText(const std::string& script);
 /// ... its script `script` imports on line `line` what `imported` names, which is no script that can be read
 /// (a folder, say).
 std::string unreadableImportText(const std::string& script, const std::string& imported, std::size_t line);
+/// ... what `fault` says: one of the three above, or an import that leads back to its script ("its script
+/// "a.material" imports "b.material" on line 1, which leads back to "a.material""), or imports that would
+/// have the renderer read scripts without end.
+std::string importFaultText(const ImportFault& fault);
 
 /// Why the model at `path` did not load, for the author, in one sentence naming it once, as `shown`: the
 /// sentence of its fault ("The file "…" is cut short."), or, when the file looks whole and of its kind, "The

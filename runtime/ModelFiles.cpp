@@ -320,6 +320,52 @@ std::vector<std::string> includedFiles(const std::string& source)
     return names;
 }
 
+/// The files of `folder` (not of its sub-folders) that the renderer reads as scripts when the folder is a
+/// location of a resource group, as it finds them: regular files (through links), not hidden, ending as a
+/// kind of script ends (letter case counting); by name.
+std::vector<std::string> scriptFilesIn(const fs::path& folder)
+{
+    std::vector<std::string> scripts;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code kind;
+        const std::string name = entry->path().filename().u8string();
+        if (name.empty() || name[0] == '.' || !entry->is_regular_file(kind))
+            continue;
+        for (const std::string& ending : scriptFileEndings())
+            if (name.size() > ending.size() &&
+                name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+                scripts.push_back(name);
+                break;
+            }
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+/// What an import of `name` finds among the locations `folders` of a model, as the renderer's compiler
+/// opens it in their resource group: a folder of that name in any of them cannot be read; otherwise the
+/// first that holds a file of that name (an absolute name standing for itself).
+ImportedScript openImport(const std::vector<fs::path>& folders, const std::string& name)
+{
+    if (name.empty() || hasControlCharacter(name))
+        return {};
+    const fs::path named = fs::u8path(name);
+    const auto at = [&](const fs::path& folder) { return named.is_absolute() ? named : folder / named; };
+    std::error_code error;
+    for (const fs::path& folder : folders)
+        if (fs::is_directory(at(folder), error))
+            return {ImportedScript::Unreadable, {}};
+    for (const fs::path& folder : folders) {
+        if (!fs::exists(at(folder), error))
+            continue;
+        if (std::optional<std::string> text = readWhole(at(folder)))
+            return {ImportedScript::Found, std::move(*text)};
+        return {ImportedScript::Unreadable, {}};
+    }
+    return {};
+}
+
 /// The files of a dotScene document or an oFusion scene beside the document itself.
 class SceneModel
 {
@@ -327,6 +373,32 @@ public:
     SceneModel(Collector& collector, const std::string& model, std::vector<std::string> places)
         : mCollector(collector), mModel(model), mPlaces(std::move(places))
     {
+    }
+
+    /// Refuses the model when a script the renderer reads from the folders `locations` (relative to the
+    /// model's, as its loader joins them; "" the model's own) must not reach the renderer's compiler: checked
+    /// as the loader's gate checks the resource group's locations (ModelResources.h), folder by folder in
+    /// order and by name within one, with the imports found as the compiler finds them there, so that the
+    /// first refusal is the one the loader would give, in its words.
+    void checkScripts(const std::vector<std::string>& locations)
+    {
+        std::vector<fs::path> folders;
+        const std::string base = mCollector.folder().u8string();
+        for (const std::string& location : locations)
+            folders.push_back(fs::u8path(location.empty() ? base : base + "/" + location));
+        ScriptImportWalk walk([&folders](const std::string& name) { return openImport(folders, name); });
+        for (const fs::path& folder : folders)
+            for (const std::string& script : scriptFilesIn(folder)) {
+                const std::optional<std::string> text = readWhole(folder / fs::u8path(script));
+                if (!text) {
+                    mCollector.refuse(unreadableScriptText(script));
+                    return;
+                }
+                if (const std::optional<ImportFault> fault = walk.check(script, *text)) {
+                    mCollector.refuse(importFaultText(*fault));
+                    return;
+                }
+            }
     }
 
     /// The scripts the renderer reads from the model's places: every material and program script in each
@@ -389,8 +461,6 @@ public:
         const ScriptNeeds needs = mMaterialsUnknown ? mLibrary.needsOfEverything() : mLibrary.needs(mUsed);
         for (const std::string& script : needs.scripts) {
             mCollector.add(script);
-            if (const auto unsafe = mUnsafe.find(script); unsafe != mUnsafe.end())
-                mCollector.refuse(unsafe->second);
             const auto missing = mMissingImports.find(script);
             if (missing != mMissingImports.end())
                 for (const std::string& import : missing->second)
@@ -413,8 +483,6 @@ private:
         if (mLibrary.has(script))
             return;
         const std::optional<std::string> text = readWhole(mCollector.folder() / fs::u8path(script));
-        if (text)
-            checkScript(script, *text);
         const std::vector<std::string> imports = mLibrary.add(script, text.value_or(std::string()));
         for (const std::string& import : imports) {
             const NamedFile named = resourceFile(import);
@@ -431,28 +499,6 @@ private:
             }
             readScript(*found);
             mLibrary.addImport(script, *found);
-        }
-    }
-
-    /// Notes why the script `script` must not reach the renderer's compiler, when it must not: its fault, or
-    /// an import of a folder of the model's places.
-    void checkScript(const std::string& script, const std::string& text)
-    {
-        if (const std::optional<ScriptFault> fault = scriptFault(text)) {
-            mUnsafe.emplace(script, unsafeScriptText(script, *fault));
-            return;
-        }
-        for (const ScriptImport& import : scriptImports(text)) {
-            const NamedFile named = resourceFile(import.name);
-            if (named.kind != NamedFile::Local)
-                continue;
-            for (const std::string& place : mPlaces) {
-                std::error_code error;
-                if (fs::is_directory(mCollector.folder() / fs::u8path(joined(place, named.path)), error)) {
-                    mUnsafe.emplace(script, unreadableImportText(script, import.name, import.line));
-                    return;
-                }
-            }
         }
     }
 
@@ -474,7 +520,6 @@ private:
     std::vector<std::string> mPlaces;
     ScriptLibrary mLibrary;
     std::map<std::string, std::vector<std::string>> mMissingImports;
-    std::map<std::string, std::string> mUnsafe; ///< why a script read must not reach the compiler
     std::vector<std::string> mUsed;
     std::set<std::string> mUsedSeen;
     std::set<std::string> mMeshesRead;
@@ -556,12 +601,14 @@ ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read)
     }
 
     // The folders the renderer finds the model's resources in: its own, and an oFusion scene's locations.
-    std::vector<std::string> places = {""};
+    // Its loader reads the scripts of all of them, those outside the model's folder too.
+    std::vector<std::string> places = {""}, locations = {""};
     if (type == ModelOsm) {
-        if (const TiXmlElement* locations = root.FirstChildElement("locations"))
-            for (const TiXmlElement* location = locations->FirstChildElement(); location;
+        if (const TiXmlElement* list = root.FirstChildElement("locations"))
+            for (const TiXmlElement* location = list->FirstChildElement(); location;
                  location = location->NextSiblingElement()) {
                 const std::string address = attributeText(location, "path");
+                locations.push_back(address);
                 const NamedFile named = resourceFile(address);
                 if (named.kind == NamedFile::Local)
                     places.push_back(named.path);
@@ -570,6 +617,7 @@ ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read)
             }
     }
     SceneModel scene(collector, model, places);
+    scene.checkScripts(locations);
     scene.readPlaceScripts();
 
     everyElement(&root, [&](const TiXmlElement& element) {

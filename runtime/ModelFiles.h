@@ -36,9 +36,10 @@ struct ModelFiles
     /// What the model (or a file of it) names but is not found inside its folder, in the order met; `from`
     /// is the file that names it, relative to the model's folder.
     std::vector<MissedFile> missed;
-    /// Why a script among `files` must not be handed to the renderer's compiler (its fault, or an import of
-    /// what is no script, such as a folder), in the author's words (qem::unsafeScriptText); empty when every
-    /// one may be. The model is then not to be imported at all.
+    /// Why a script the model's loader would read must not be handed to the renderer's compiler (its fault,
+    /// an import of what is no script, such as a folder, or imports that lead back to their script), in the
+    /// author's words and as the loader would say it (qem::importFaultText); empty when every one may be. The
+    /// model is then not to be imported at all, whether it uses that script or not.
     std::string unsafe;
 };
 
@@ -62,9 +63,10 @@ std::string modelFolder(const std::string& modelPath);
 /// name once; an animated texture's frames are found among the files present, so that a count of any size
 /// costs no more than the frames that are there. Nothing is refused: a model that cannot be read lists
 /// itself alone, and a file it needs that is missing or lies outside its folder is listed in `missed`. Every
-/// script read is checked as the renderer's compiler needs it checked (qem::scriptFault, and no import of a
-/// folder); the first needed one that fails says why in `unsafe`. No name holding a control character is
-/// looked up on disk, and no error of the file system is raised.
+/// script that the model's loader would read from its folders (a dotScene document's folder; an oFusion
+/// scene's folder and locations, outside the model's folder too), used or not, is checked as the loader's
+/// gate checks it (qem::ScriptImportWalk, in the same order); the first that fails says why in `unsafe`. No
+/// name holding a control character is looked up on disk, and no error of the file system is raised.
 /// `read` is the model as read already (readModel); without it the file is read here.
 ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read);
 ModelFiles modelFiles(const std::string& modelPath);

@@ -18,7 +18,7 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 
-#include <deque>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -176,14 +176,18 @@ private:
     std::map<std::string, std::string> mPrograms; ///< the group's programs declared under other names
 };
 
-/// While it lives, every script the resource group `group` hands the renderer's compiler is read first by the
-/// program's reader (scriptFault), and with it each script it imports, found as the compiler finds it (in the
-/// group, by the name as written). The first script found unsafe is skipped, and every later script of the
-/// group with it; why it was refused is kept.
+/// While it lives, the scripts of the resource group `group` reach the renderer's compiler only when the
+/// program's reader finds every one of them safe with what their imports bring in (ScriptImportWalk). When
+/// the group's scripts are about to be parsed, every file of a script kind (scriptFileEndings) in each of its
+/// locations is checked, location by location in the group's order, by name within one: the first refusal in
+/// that order is the one told, whatever order the renderer parses them in, and an import of the model's files
+/// (ModelFiles.h) checks its folders in the same order. A script the renderer parses that was not among them
+/// (of a kind of its own) is checked when it comes. Once one is refused, no script of the group is parsed.
 class ScriptGate : public Ogre::ResourceGroupListener
 {
 public:
-    explicit ScriptGate(std::string group) : mGroup(std::move(group))
+    explicit ScriptGate(std::string group)
+        : mGroup(std::move(group)), mWalk([this](const std::string& name) { return openImport(name); })
     {
         Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(this);
     }
@@ -197,6 +201,8 @@ public:
     void resourceGroupScriptingStarted(const Ogre::String& group, size_t) override
     {
         mActive = group == mGroup;
+        if (mActive && mRefusal.empty())
+            mRefusal = refusalOfLocations();
     }
     void resourceGroupScriptingEnded(const Ogre::String&) override { mActive = false; }
 
@@ -204,38 +210,44 @@ public:
     {
         if (!mActive)
             return;
-        if (mRefusal.empty())
+        if (mRefusal.empty() && !mChecked.count(script))
             mRefusal = refusalOf(script);
         skip = !mRefusal.empty();
     }
 
 private:
-    /// Why `script` or a script it imports is unsafe; empty when none is. The script itself is read in every
-    /// location of the group that holds one of its name, as the renderer parses each of them.
-    std::string refusalOf(const std::string& script) const
+    /// The first refusal among the script files of the group's locations, in order.
+    std::string refusalOfLocations()
+    {
+        for (const auto& location :
+             Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(mGroup)) {
+            Ogre::Archive& archive = *location.archive;
+            std::vector<std::string> scripts;
+            for (const std::string& ending : scriptFileEndings()) {
+                const Ogre::StringVectorPtr found = archive.find("*" + ending, location.recursive);
+                scripts.insert(scripts.end(), found->begin(), found->end());
+            }
+            std::sort(scripts.begin(), scripts.end());
+            scripts.erase(std::unique(scripts.begin(), scripts.end()), scripts.end());
+            for (const std::string& script : scripts) {
+                mChecked.insert(script);
+                Ogre::DataStreamPtr stream;
+                try {
+                    stream = archive.open(script);
+                } catch (const std::exception&) {
+                }
+                if (std::string why = refusalOfText(script, stream); !why.empty())
+                    return why;
+            }
+        }
+        return {};
+    }
+
+    /// Why `script` is refused, read in every location of the group that holds one of its name, as the
+    /// renderer parses each of them; empty when none is.
+    std::string refusalOf(const std::string& script)
     {
         auto& groups = Ogre::ResourceGroupManager::getSingleton();
-        struct Imported
-        {
-            std::string name, by;
-            std::size_t line;
-        };
-        std::set<std::string> seen{script};
-        std::deque<Imported> imported;
-        const auto check = [&](const std::string& name, const Ogre::DataStreamPtr& stream) -> std::string {
-            std::string text;
-            try {
-                text = stream->getAsString();
-            } catch (const std::exception&) {
-                return unreadableScriptText(name);
-            }
-            if (const std::optional<ScriptFault> fault = scriptFault(text))
-                return unsafeScriptText(name, *fault);
-            for (const ScriptImport& next : scriptImports(text))
-                if (seen.insert(next.name).second)
-                    imported.push_back({next.name, name, next.line});
-            return {};
-        };
         const Ogre::FileInfoListPtr files = groups.findResourceFileInfo(mGroup, script);
         for (const Ogre::FileInfo& file : *files) {
             Ogre::DataStreamPtr stream;
@@ -243,31 +255,40 @@ private:
                 stream = file.archive->open(file.filename);
             } catch (const std::exception&) {
             }
-            if (!stream)
-                return unreadableScriptText(script);
-            if (std::string why = check(script, stream); !why.empty())
-                return why;
-        }
-        // The imports, breadth first: a chain of any length costs no stack.
-        while (!imported.empty()) {
-            const Imported next = imported.front();
-            imported.pop_front();
-            Ogre::DataStreamPtr stream;
-            bool unreadable = namesFolder(next.name);
-            if (!unreadable)
-                try {
-                    stream = groups.openResource(next.name, mGroup, nullptr, false);
-                } catch (const std::exception&) {
-                    unreadable = true;
-                }
-            if (unreadable)
-                return unreadableImportText(next.by, next.name, next.line);
-            if (!stream)
-                continue; // the compiler says in the log that it is not there, and goes on
-            if (std::string why = check(next.name, stream); !why.empty())
+            if (std::string why = refusalOfText(script, stream); !why.empty())
                 return why;
         }
         return {};
+    }
+
+    std::string refusalOfText(const std::string& script, const Ogre::DataStreamPtr& stream)
+    {
+        std::string text;
+        try {
+            if (!stream)
+                return unreadableScriptText(script);
+            text = stream->getAsString();
+        } catch (const std::exception&) {
+            return unreadableScriptText(script);
+        }
+        const std::optional<ImportFault> fault = mWalk.check(script, text);
+        return fault ? importFaultText(*fault) : std::string();
+    }
+
+    /// What an import of `name` finds, as the compiler opens it: in the group, by the name as written.
+    ImportedScript openImport(const std::string& name) const
+    {
+        if (namesFolder(name))
+            return {ImportedScript::Unreadable, {}};
+        try {
+            const Ogre::DataStreamPtr stream =
+                Ogre::ResourceGroupManager::getSingleton().openResource(name, mGroup, nullptr, false);
+            if (!stream)
+                return {}; // the compiler says in the log that it is not there, and goes on
+            return {ImportedScript::Found, stream->getAsString()};
+        } catch (const std::exception&) {
+            return {ImportedScript::Unreadable, {}};
+        }
     }
 
     /// Whether `name` is a folder in a folder location of the group: what an import names must be a file.
@@ -287,7 +308,9 @@ private:
     }
 
     std::string mGroup;
+    ScriptImportWalk mWalk;
     bool mActive = false;
+    std::set<std::string> mChecked; ///< the scripts of the locations, checked before the first was parsed
     std::string mRefusal;
 };
 

@@ -32,8 +32,9 @@ Ogre::MeshPtr meshOfGroup(const std::string& file, const std::string& group);
 /// system). Raises the renderer's exception when the picture cannot be found or read.
 Ogre::TexturePtr textureOfGroup(const std::string& file, const std::string& group);
 
-/// A script of a model that the renderer's compiler must not be handed (qem::scriptFault): the model does not
-/// load. The description says which script, what is wrong with it and on which line, in the author's words
+/// A script of a model that the renderer's compiler must not be handed (qem::ScriptImportWalk): the model
+/// does not load. The description says which script, what is wrong with it and on which line, in the author's
+/// words
 /// ("its script "x.material" ..."), to follow the model's file in a message.
 class UnsafeScript : public Ogre::Exception
 {
@@ -45,11 +46,13 @@ public:
 };
 
 /// Creates the resource group `group` in the global pool when it is missing and, unless that was done before,
-/// initialises it, its locations being in place: its scripts are parsed then. Each script is read by the
-/// program's own reader (MaterialScript.h) before the renderer's compiler is handed it, with the scripts it
-/// imports as the compiler finds them in the group; the first that is unsafe for the compiler, and every
-/// script of the group after it, is not handed to it, and UnsafeScript is raised once the group is done (the
-/// caller's rollback destroys the group with what its other scripts declared). Each model reads its material
+/// initialises it, its locations being in place: its scripts are parsed then. Before the first is, every
+/// script of the group's locations is read by the program's own reader (MaterialScript.h), with the scripts
+/// its imports bring in as the compiler finds them in the group, location by location and by name within one
+/// (a script of a kind the reader does not list is read when the renderer comes to it). When one is unsafe
+/// for the compiler, no script of the group is handed to it from then on, and UnsafeScript is raised once
+/// the group is done, telling the first in that order (the caller's rollback destroys the group with what
+/// its other scripts declared). Each model reads its material
 /// scripts under names of its own: a material that a script of the group defines under a name another group
 /// has defined already (two models exported with a "Wood" each, or one model loaded twice) is defined under
 /// group + "/" + name instead (numbered as copies are), and claimModelResources (materialOfGroup) gives the

@@ -29,6 +29,8 @@
 #include <tinyxml.h>
 #include <wx/translation.h>
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -43,6 +45,64 @@ int integer(const TiXmlElement* element, const char* name)
 {
     return Ogre::StringConverter::parseInt(qem::attributeText(element, name));
 }
+
+/// How far a number of the file may reach: a thousand kilometres, a scale of a million. Beyond it the
+/// renderer's sums and products of positions, scales and distances leave the numbers a float holds, and what
+/// is not a number follows.
+constexpr float kFarthest = 1e6f;
+
+// The numbers the file hands to the renderer, each within what the renderer takes. Outside it the renderer
+// may stop on an assertion, which ends the program (a sky plane or dome of no segments gives a box whose
+// minimum lies above its maximum), build without end (a dome of a million segments), or fill the scene's
+// bounds with what is not a number. Such a number is left out and the renderer's own default taken, with a
+// line in the log naming it; the rest of the model loads, and the file stays as the author wrote it. A
+// missing attribute reads as 0, as before, and is replaced only where 0 is outside what the renderer takes.
+template <class Number, class Usable>
+Number usable(const TiXmlElement* element, const char* name, Number value, Number fallback, Usable isUsable)
+{
+    if (isUsable(value))
+        return value;
+    qem::logMessage("OSM Loader: " + element->ValueStr() + " " + name + "=\"" +
+                    qem::attributeText(element, name) + "\" cannot be used; the renderer's default " +
+                    Ogre::StringConverter::toString(fallback) + " is taken");
+    return fallback;
+}
+
+/// A real number of `element` that is finite and lies in [low, high] (beyond `low` when `aboveLow`), else
+/// `fallback`.
+float realIn(const TiXmlElement* element, const char* name, float low, float high, float fallback,
+             bool aboveLow = false)
+{
+    return usable(element, name, real(element, name), fallback, [&](float value) {
+        return std::isfinite(value) && (aboveLow ? value > low : value >= low) && value <= high;
+    });
+}
+
+/// The 3-vector of `element` (a position or a scale), or none, logged, when a part of it is not a finite
+/// number within kFarthest: the node keeps what it has.
+std::optional<Ogre::Vector3> placement(const TiXmlElement* element)
+{
+    bool finite = true;
+    const Ogre::Vector3 value = vectorFromXml(element, &finite);
+    if (finite && std::abs(value.x) <= kFarthest && std::abs(value.y) <= kFarthest &&
+        std::abs(value.z) <= kFarthest)
+        return value;
+    qem::logMessage("OSM Loader: the " + element->ValueStr() + " (" + qem::attributeText(element, "x") +
+                    ", " + qem::attributeText(element, "y") + ", " + qem::attributeText(element, "z") +
+                    ") cannot be used; it is left out");
+    return std::nullopt;
+}
+
+/// A whole number of `element` in [low, high], else `fallback`.
+int integerIn(const TiXmlElement* element, const char* name, int low, int high, int fallback)
+{
+    return usable(element, name, integer(element, name), fallback,
+                  [&](int value) { return value >= low && value <= high; });
+}
+
+/// The most segments a sky plane or dome side may have: its (x + 1) x (y + 1) vertices are numbered in 16
+/// bits.
+constexpr int kMostSkySegments = 255;
 
 // The file keeps the renderer's shadow technique and fog mode as their numbers. A number that names none of
 // them would give the renderer a value its enumeration does not hold: it reads as none, with a log line.
@@ -244,16 +304,21 @@ void OSMScene::applySceneSettings(const TiXmlElement* root)
 {
     if (const TiXmlElement* shadows = root->FirstChildElement("shadowTechnique")) {
         mSceneManager->setShadowTechnique(shadowTechnique(shadows));
-        mSceneManager->setShadowTextureSettings(static_cast<Ogre::uint16>(integer(shadows, "tex_size")),
-                                                static_cast<Ogre::uint16>(integer(shadows, "tex_count")),
-                                                Ogre::PF_X8R8G8B8);
+        // A shadow texture of no pixels, or none at all, leaves the renderer nothing to draw shadows into.
+        const int size = integerIn(shadows, "tex_size", 1, 16384, 512);
+        const int count = integerIn(shadows, "tex_count", 1, 16, 1);
+        mSceneManager->setShadowTextureSettings(static_cast<Ogre::uint16>(size),
+                                                static_cast<Ogre::uint16>(count), Ogre::PF_X8R8G8B8);
         if (const TiXmlElement* colour = shadows->FirstChildElement("color"))
             mSceneManager->setShadowColour(colourFromXml(colour));
     }
     if (const TiXmlElement* fog = root->FirstChildElement("fogMode")) {
         const TiXmlElement* colour = fog->FirstChildElement("color");
+        const float density = realIn(fog, "density", 0, kFarthest, 0.001f);
+        const float start = realIn(fog, "linearStart", -kFarthest, kFarthest, 0.0f);
+        const float end = realIn(fog, "linearEnd", -kFarthest, kFarthest, 1.0f);
         mSceneManager->setFog(fogMode(fog), colour ? colourFromXml(colour) : Ogre::ColourValue::White,
-                              real(fog, "density"), real(fog, "linearStart"), real(fog, "linearEnd"));
+                              density, start, end);
     }
     if (const TiXmlElement* manager = root->FirstChildElement("sceneManager"))
         if (const char* geometry = manager->Attribute("worldGeometry"))
@@ -278,15 +343,18 @@ void OSMScene::applySky(const TiXmlElement* sky)
         return;
     const int type = integer(sky, "type");
     const bool drawFirst = Ogre::StringConverter::parseBool(qem::attributeText(sky, "drawFirst"));
-    const float tiling = real(sky, "tiling"), scale = real(sky, "scale"), distance = real(sky, "dist"),
-                bow = real(sky, "bow");
-    const int xSegments = integer(sky, "xSegments"), ySegments = integer(sky, "ySegments");
     const std::string& group = Ogre::RGN_DEFAULT;
+    // Each kind reads the numbers it uses, in the order of its attributes, with the renderer's defaults.
     switch (type) {
     case 1: {
         Ogre::Plane plane;
         plane.normal = Ogre::Vector3::NEGATIVE_UNIT_Y;
-        plane.d = distance;
+        plane.d = realIn(sky, "dist", -kFarthest, kFarthest, 5000);
+        const float scale = realIn(sky, "scale", 0, kFarthest, 1000, true);
+        const float tiling = realIn(sky, "tiling", 0, kFarthest, 10, true);
+        const float bow = realIn(sky, "bow", 0, kFarthest, 0);
+        const int xSegments = integerIn(sky, "xSegments", 1, kMostSkySegments, 1);
+        const int ySegments = integerIn(sky, "ySegments", 1, kMostSkySegments, 1);
         mSceneManager->setSkyPlane(true, plane, material, scale, tiling, drawFirst, bow, xSegments, ySegments,
                                    group);
         mSceneManager->setSkyBox(false, "");
@@ -294,16 +362,24 @@ void OSMScene::applySky(const TiXmlElement* sky)
         break;
     }
     case 2:
-        mSceneManager->setSkyBox(true, material, distance, drawFirst, Ogre::Quaternion::IDENTITY, group);
+        mSceneManager->setSkyBox(true, material, realIn(sky, "dist", 0, kFarthest, 5000, true), drawFirst,
+                                 Ogre::Quaternion::IDENTITY, group);
         mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
         mSceneManager->setSkyDome(false, "");
         break;
-    case 3:
-        mSceneManager->setSkyDome(true, material, bow, tiling, distance, drawFirst,
+    case 3: {
+        // A curvature of 100 or more puts the dome's sphere behind the camera.
+        const float curvature = realIn(sky, "bow", 0, 99, 10, true);
+        const float tiling = realIn(sky, "tiling", 0, kFarthest, 8, true);
+        const float distance = realIn(sky, "dist", 0, kFarthest, 4000, true);
+        const int xSegments = integerIn(sky, "xSegments", 1, kMostSkySegments, 16);
+        const int ySegments = integerIn(sky, "ySegments", 1, kMostSkySegments, 16);
+        mSceneManager->setSkyDome(true, material, curvature, tiling, distance, drawFirst,
                                   Ogre::Quaternion::IDENTITY, xSegments, ySegments, -1, group);
         mSceneManager->setSkyPlane(false, Ogre::Plane(), "");
         mSceneManager->setSkyBox(false, "");
         break;
+    }
     default:
         break;
     }
@@ -354,11 +430,13 @@ Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* ali
     }
 
     if (const TiXmlElement* position = element->FirstChildElement("position"))
-        node->setPosition(vectorFromXml(position));
+        if (const std::optional<Ogre::Vector3> value = placement(position))
+            node->setPosition(*value);
     if (const TiXmlElement* rotation = element->FirstChildElement("rotation"))
         node->setOrientation(quaternionFromXml(rotation));
     if (const TiXmlElement* scale = element->FirstChildElement("scale"))
-        node->setScale(vectorFromXml(scale));
+        if (const std::optional<Ogre::Vector3> value = placement(scale))
+            node->setScale(*value);
 
     if (const TiXmlElement* animations = element->FirstChildElement("animations")) {
         for (const TiXmlElement* source = animations->FirstChildElement(); source;
@@ -366,20 +444,23 @@ Ogre::SceneNode* OSMScene::loadNode(const TiXmlElement* element, const char* ali
             const std::string animationName =
                 uniqueAnimationName(mSceneManager, qem::attributeText(source, "name"));
             Ogre::Animation* animation =
-                mSceneManager->createAnimation(animationName, real(source, "length"));
+                mSceneManager->createAnimation(animationName, realIn(source, "length", 0, kFarthest, 0));
             mRollback.madeAnimation(animationName);
             animation->setInterpolationMode(Ogre::Animation::IM_LINEAR);
             Ogre::NodeAnimationTrack* track = animation->createNodeTrack(
                 static_cast<unsigned short>(animation->getNumNodeTracks() + 1), node);
             for (const TiXmlElement* key = source->FirstChildElement(); key;
                  key = key->NextSiblingElement()) {
-                Ogre::TransformKeyFrame* frame = track->createNodeKeyFrame(real(key, "time"));
+                Ogre::TransformKeyFrame* frame =
+                    track->createNodeKeyFrame(realIn(key, "time", 0, kFarthest, 0));
                 if (const TiXmlElement* position = key->FirstChildElement("position"))
-                    frame->setTranslate(vectorFromXml(position));
+                    if (const std::optional<Ogre::Vector3> value = placement(position))
+                        frame->setTranslate(*value);
                 if (const TiXmlElement* rotation = key->FirstChildElement("rotation"))
                     frame->setRotation(quaternionFromXml(rotation));
                 if (const TiXmlElement* scale = key->FirstChildElement("scale"))
-                    frame->setScale(vectorFromXml(scale));
+                    if (const std::optional<Ogre::Vector3> value = placement(scale))
+                        frame->setScale(*value);
             }
         }
     }
@@ -450,8 +531,9 @@ void OSMScene::loadLights(TiXmlElement* lights)
                 light->setType(Ogre::Light::LT_POINT);
             } else if (Ogre::StringUtil::match(type, "spot", false)) {
                 light->setType(Ogre::Light::LT_SPOTLIGHT);
-                light->setSpotlightRange(Ogre::Degree(real(element, "hotspot")),
-                                         Ogre::Degree(real(element, "falloff")), 1.0f);
+                const float hotspot = realIn(element, "hotspot", 0, 180, 30);
+                const float falloff = realIn(element, "falloff", 0, 180, 40);
+                light->setSpotlightRange(Ogre::Degree(hotspot), Ogre::Degree(falloff), 1.0f);
             } else if (Ogre::StringUtil::match(type, "directional", false)) {
                 light->setType(Ogre::Light::LT_DIRECTIONAL);
             }
@@ -461,9 +543,13 @@ void OSMScene::loadLights(TiXmlElement* lights)
                 light->setDiffuseColour(colourFromXml(colour));
             if (const TiXmlElement* colour = element->FirstChildElement("specular"))
                 light->setSpecularColour(colourFromXml(colour));
-            if (const TiXmlElement* attenuation = element->FirstChildElement("attenuation"))
-                light->setAttenuation(real(attenuation, "range"), real(attenuation, "constant"),
-                                      real(attenuation, "linear"), real(attenuation, "quadratic"));
+            if (const TiXmlElement* attenuation = element->FirstChildElement("attenuation")) {
+                const float range = realIn(attenuation, "range", 0, kFarthest, 100000, true);
+                const float constant = realIn(attenuation, "constant", 0, kFarthest, 1);
+                const float linear = realIn(attenuation, "linear", 0, kFarthest, 0);
+                const float quadratic = realIn(attenuation, "quadratic", 0, kFarthest, 0);
+                light->setAttenuation(range, constant, linear, quadratic);
+            }
             Ogre::SceneNode* node = loadNode(element);
             node->attachObject(light);
             // Lights shine down their node's -Z axis, which is also the axis that tracks the target.
@@ -489,7 +575,9 @@ void OSMScene::loadCameras(TiXmlElement* cameras)
             if (!element->Attribute("name"))
                 continue;
             camera = mSceneManager->createCamera(element->Attribute("name"));
-            camera->setFOVy(Ogre::Radian(real(element, "FOV")));
+            // A field of view of a half turn or more sees nothing straight.
+            camera->setFOVy(
+                Ogre::Radian(realIn(element, "FOV", 0, Ogre::Math::PI * 0.999f, Ogre::Math::PI / 4, true)));
             camera->setNearClipDistance(5.0f);
             // The camera keeps the pose its node gives it, on a node of its own (cameras are posed
             // through their nodes) that does not go with the element's nodes.

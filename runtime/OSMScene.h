@@ -40,6 +40,10 @@ public:
     /// light or camera only skips that one; each entity skipped is told to `skipped` (when given), one text
     /// naming the entity and why.
     ///
+    /// A number the renderer cannot take (a sky plane or dome of no segments, a field of view of a half turn,
+    /// a number that is not finite or lies beyond a million) is not handed to it: the renderer's default for
+    /// it is taken instead (a position or scale beyond reach is left out), with a line in the log.
+    ///
     /// A light whose name the scene manager has already takes the first free of name (0), name (1), ...: a
     /// model loaded beside another that uses the same names (a new environment beside the old one) keeps its
     /// lights when the other goes.

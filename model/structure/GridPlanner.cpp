@@ -10,37 +10,93 @@ GridPlanner::GridPlanner(const OccupancyGrid& grid, PlannerClearance clearance)
     rebuildWeights();
 }
 
-void GridPlanner::rebuildWeights()
+namespace {
+
+// What the planner knows of a square. A walkable square is settled once every neighbour of it is known and
+// the walkable ones settled too: the squares a walk reaches from a settled square are all settled, and known.
+constexpr std::uint8_t kNotWalkable = 0;
+constexpr std::uint8_t kWalkable = 1;    ///< settled
+constexpr std::uint8_t kUnasked = 2;     ///< free, not cleared by the grid, the scene not asked yet
+constexpr std::uint8_t kQueued = 3;      ///< the same, waiting in a spread
+constexpr std::uint8_t kLoose = 4;       ///< walkable by the scene's word, not settled
+constexpr std::uint8_t kQueuedLoose = 5; ///< the same, waiting in a spread
+
+bool walkable(std::uint8_t square)
 {
-    takeWalkable(false);
-    mSceneAsked = false;
+    return square == kWalkable || square == kLoose || square == kQueuedLoose;
 }
 
-void GridPlanner::takeWalkable(bool askScene)
+} // namespace
+
+void GridPlanner::rebuildWeights()
 {
     mWalkable = mGrid->clearSquares(mClearance.radius);
-    if (askScene && mClearance.radius > 0.0 && mClearance.standsClear) {
+    if (mClearance.radius > 0.0 && mClearance.standsClear)
         for (std::int32_t z = 0; z < std::int32_t(mGrid->getHeight()); ++z)
             for (std::int32_t x = 0; x < std::int32_t(mWidth); ++x) {
                 std::uint8_t& square = mWalkable[std::size_t(x) + std::size_t(z) * mWidth];
-                if (!square && mGrid->isFree(x, z))
-                    square = mClearance.standsClear(mGrid->cellCentre(x, mClearance.height, z));
+                if (square == kNotWalkable && mGrid->isFree(x, z))
+                    square = kUnasked;
             }
-    }
     mWeights.fill(0);
-    const std::int32_t width = std::int32_t(mWidth);
     const std::int32_t nodes = std::int32_t(mWeights.width());
-    for (std::int32_t i = 0; i < nodes; ++i) {
-        if (!mWalkable[std::size_t(i)])
-            continue;
-        for (std::int32_t j = 0; j < 4; ++j) {
-            const std::int32_t n = neighbourIndex(i, j, width, nodes);
-            if (n != -1 && mWalkable[std::size_t(n)])
-                mWeights.at(std::uint32_t(i), std::uint32_t(j)) = mGrid->getCost(n % width, n / width) + 10;
-        }
-    }
+    for (std::int32_t i = 0; i < nodes; ++i)
+        if (mWalkable[std::size_t(i)] == kWalkable)
+            addSteps(i);
     mSourceNode = -1;
     mTargetNode = -1;
+    mSceneAsked = false;
+}
+
+void GridPlanner::addSteps(std::int32_t node)
+{
+    const std::int32_t width = std::int32_t(mWidth);
+    const std::int32_t nodes = std::int32_t(mWeights.width());
+    // Directions 0 and 3, 1 and 2 are each other's way back.
+    for (std::int32_t j = 0; j < 4; ++j) {
+        const std::int32_t n = neighbourIndex(node, j, width, nodes);
+        if (n == -1 || !walkable(mWalkable[std::size_t(n)]))
+            continue;
+        mWeights.at(std::uint32_t(node), std::uint32_t(j)) = mGrid->getCost(n % width, n / width) + 10;
+        mWeights.at(std::uint32_t(n), std::uint32_t(3 - j)) = mGrid->getCost(node % width, node / width) + 10;
+    }
+}
+
+bool GridPlanner::walkableAt(std::int32_t node)
+{
+    std::uint8_t& square = mWalkable[std::size_t(node)];
+    if (square == kUnasked || square == kQueued) {
+        const bool clear = mClearance.standsClear(
+            mGrid->cellCentre(node % std::int32_t(mWidth), mClearance.height, node / std::int32_t(mWidth)));
+        square = clear ? (square == kQueued ? kQueuedLoose : kLoose) : kNotWalkable;
+        // Its steps to what is known to be walkable are there at once: a walk never misses a known step.
+        if (clear)
+            addSteps(node);
+    }
+    return walkable(square);
+}
+
+void GridPlanner::spread(std::vector<std::int32_t> queue)
+{
+    const std::int32_t width = std::int32_t(mWidth);
+    const std::int32_t nodes = std::int32_t(mWeights.width());
+    while (!queue.empty()) {
+        const std::int32_t node = queue.back();
+        queue.pop_back();
+        if (!walkableAt(node))
+            continue;
+        mWalkable[std::size_t(node)] = kWalkable;
+        for (std::int32_t j = 0; j < 4; ++j) {
+            const std::int32_t n = neighbourIndex(node, j, width, nodes);
+            if (n == -1)
+                continue;
+            std::uint8_t& next = mWalkable[std::size_t(n)];
+            if (next == kUnasked || next == kLoose) {
+                next = next == kUnasked ? kQueued : kQueuedLoose;
+                queue.push_back(n);
+            }
+        }
+    }
 }
 
 void GridPlanner::prepare()
@@ -48,8 +104,27 @@ void GridPlanner::prepare()
     if (mSceneAsked)
         return;
     mSceneAsked = true;
-    if (mClearance.radius > 0.0 && mClearance.standsClear)
-        takeWalkable(true);
+    if (!(mClearance.radius > 0.0) || !mClearance.standsClear)
+        return;
+    // The squares a walk can reach from the cleared ones: those next to a walkable square, and next to those
+    // the scene finds walkable, and so on. The others (in the thick of what stands near) are asked about only
+    // when a question needs them; most are never asked.
+    const std::int32_t width = std::int32_t(mWidth);
+    const std::int32_t nodes = std::int32_t(mWeights.width());
+    std::vector<std::int32_t> queue;
+    for (std::int32_t i = 0; i < nodes; ++i) {
+        if (mWalkable[std::size_t(i)] != kUnasked)
+            continue;
+        for (std::int32_t j = 0; j < 4; ++j) {
+            const std::int32_t n = neighbourIndex(i, j, width, nodes);
+            if (n != -1 && mWalkable[std::size_t(n)] == kWalkable) {
+                mWalkable[std::size_t(i)] = kQueued;
+                queue.push_back(i);
+                break;
+            }
+        }
+    }
+    spread(std::move(queue));
 }
 
 std::int32_t GridPlanner::nodeOf(const Ogre::Vector3& point) const
@@ -63,10 +138,14 @@ void GridPlanner::setSource(const Ogre::Vector3& point)
 {
     prepare();
     const std::int32_t node = nodeOf(point);
-    if (node == -1 || !mWalkable[std::size_t(node)]) {
+    if (node == -1 || !walkableAt(node)) {
         mSourceNode = -1;
         return;
     }
+    // A walkable square no walk from the cleared squares reaches: the squares a walk reaches from it are
+    // asked about before the search.
+    if (mWalkable[std::size_t(node)] != kWalkable)
+        spread({node});
     if (node == mSourceNode)
         return;
     mSourcePoint = point;
@@ -80,7 +159,7 @@ std::unique_ptr<Polyline> GridPlanner::pathTo(const Ogre::Vector3& point, float 
     prepare();
     mTargetNode = nodeOf(point);
     const std::int32_t width = std::int32_t(mWidth);
-    if (mSourceNode == -1 || mTargetNode == -1 || !mWalkable[std::size_t(mTargetNode)])
+    if (mSourceNode == -1 || mTargetNode == -1 || !walkableAt(mTargetNode))
         return nullptr;
     mTargetPoint = point;
     if (mTargetNode == mSourceNode)
@@ -98,7 +177,7 @@ std::unique_ptr<Polyline> GridPlanner::pathTo(const Ogre::Vector3& point, float 
     return std::make_unique<Polyline>(std::move(points));
 }
 
-std::vector<std::int32_t> GridPlanner::simplify(const std::vector<std::int32_t>& nodes) const
+std::vector<std::int32_t> GridPlanner::simplify(const std::vector<std::int32_t>& nodes)
 {
     std::vector<std::int32_t> out;
     if (nodes.empty())
@@ -110,7 +189,7 @@ std::vector<std::int32_t> GridPlanner::simplify(const std::vector<std::int32_t>&
 }
 
 void GridPlanner::split(const std::vector<std::int32_t>& nodes, std::size_t a, std::size_t b,
-                        std::vector<std::int32_t>& out) const
+                        std::vector<std::int32_t>& out)
 {
     if (a + 1 < b && !clearWay(nodes[a], nodes[b])) {
         const std::size_t k = (a + b) / 2;
@@ -121,7 +200,7 @@ void GridPlanner::split(const std::vector<std::int32_t>& nodes, std::size_t a, s
     }
 }
 
-bool GridPlanner::clearWay(std::int32_t a, std::int32_t b) const
+bool GridPlanner::clearWay(std::int32_t a, std::int32_t b)
 {
     const std::int32_t width = std::int32_t(mWidth);
     const OccupancyGrid::Square from{a % width, a / width}, to{b % width, b / width};
@@ -129,7 +208,9 @@ bool GridPlanner::clearWay(std::int32_t a, std::int32_t b) const
         return true;
     // The scene is asked only of a way over walkable squares: one that crosses another cannot keep clear.
     return mClearance.radius > 0.0 && mClearance.passesClear &&
-           mGrid->lineThrough(from.x, from.z, to.x, to.z, mWalkable) &&
+           mGrid->lineThrough(
+               from.x, from.z, to.x, to.z,
+               [this, width](std::int32_t x, std::int32_t z) { return walkableAt(x + z * width); }) &&
            mClearance.passesClear(mGrid->cellCentre(from.x, mClearance.height, from.z),
                                   mGrid->cellCentre(to.x, mClearance.height, to.z));
 }
@@ -137,11 +218,16 @@ bool GridPlanner::clearWay(std::int32_t a, std::int32_t b) const
 bool GridPlanner::isWalkable(std::int32_t x, std::int32_t z)
 {
     prepare();
-    return mGrid->isInside(x, z) && mWalkable[std::size_t(x) + std::size_t(z) * mWidth];
+    return mGrid->isInside(x, z) && walkableAt(x + z * std::int32_t(mWidth));
 }
 
 const std::vector<std::uint8_t>& GridPlanner::walkableSquares()
 {
     prepare();
+    // Every square is asked about now. One found walkable joins no walk the search has made (the walks from
+    // the cleared squares and from any source were asked about whole): its steps are added, and the search
+    // stands.
+    for (std::int32_t i = 0, nodes = std::int32_t(mWeights.width()); i < nodes; ++i)
+        walkableAt(i);
     return mWalkable;
 }

@@ -35,8 +35,11 @@ struct PlannerClearance
 /// it passes, those whose centre keeps that radius from every blocked square and from the grid's outside
 /// (OccupancyGrid::clearSquares) and those the scene says a body stands clear on; such a planner's paths
 /// keep the radius clear all along, their straight stretches too (OccupancyGrid::keepsClear, or the scene's
-/// word), from the first square's centre to the last one's. The scene is asked when the planner is first
-/// used after it was made or its weights rebuilt, when what stands in it has come in.
+/// word), from the first square's centre to the last one's. The scene is asked, once the planner is first
+/// used after it was made or its weights rebuilt (when what stands in it has come in), about the squares
+/// a walk from the cleared ones can reach; about any other square when a question first needs it (a source
+/// there, and then the squares a walk from it reaches; a target, a straight stretch or a question of
+/// walkability there). Each square is asked once; the answers are those of asking about every square.
 class GridPlanner
 {
 public:
@@ -64,11 +67,13 @@ public:
     /// `nodes` reduced to the first and last node and, between them, only the nodes needed so that every
     /// consecutive pair sees each other on the grid (with a clearance: the straight way between their centres
     /// keeps it) or was adjacent in `nodes` (each stretch is halved until it does).
-    std::vector<std::int32_t> simplify(const std::vector<std::int32_t>& nodes) const;
+    std::vector<std::int32_t> simplify(const std::vector<std::int32_t>& nodes);
 
     /// Whether the square (x, z) is walkable: inside the grid and free, or clear with a clearance.
     bool isWalkable(std::int32_t x, std::int32_t z);
-    /// The walkable squares, one byte a square, row by row (OccupancyGrid::nearestSquares takes them).
+    /// The walkable squares, one byte a square, row by row, non-zero for walkable
+    /// (OccupancyGrid::nearestSquares takes them). Asks the scene about every square it was not asked about
+    /// yet.
     const std::vector<std::uint8_t>& walkableSquares();
 
     std::int32_t getSourceNode() const { return mSourceNode; }
@@ -78,20 +83,29 @@ public:
     const DijkstraSearch& getSearch() const { return *mSearch; }
 
 private:
-    /// The walkable squares and the step weights between them, from the grid and, with `askScene`, from the
-    /// scene's word on the squares the grid does not clear.
-    void takeWalkable(bool askScene);
-    /// Asks the scene once after the weights were rebuilt.
+    /// The steps between the walkable square `node` and its walkable neighbours, both ways.
+    void addSteps(std::int32_t node);
+    /// Whether square `node` is walkable, the scene asked when it was not yet (with the steps of a square it
+    /// finds walkable).
+    bool walkableAt(std::int32_t node);
+    /// Settles the squares of `queue` (marked queued): asks the scene about them, and queues the neighbours
+    /// of those that are walkable which are not settled, until none is left.
+    void spread(std::vector<std::int32_t> queue);
+    /// Once after the weights were rebuilt: asks the scene about the free squares the grid does not clear
+    /// that a walk from the cleared squares reaches.
     void prepare();
-    bool clearWay(std::int32_t a, std::int32_t b) const;
+    bool clearWay(std::int32_t a, std::int32_t b);
     std::int32_t nodeOf(const Ogre::Vector3& point) const;
     void split(const std::vector<std::int32_t>& nodes, std::size_t a, std::size_t b,
-               std::vector<std::int32_t>& out) const;
+               std::vector<std::int32_t>& out);
 
     IntGrid mWeights;
     const OccupancyGrid* mGrid;
     PlannerClearance mClearance;
-    std::vector<std::uint8_t> mWalkable; ///< one byte a square, row by row
+    /// What is known of each square, row by row: not walkable (0), walkable (non-zero: 1, 4, 5), or free but
+    /// not cleared by the grid with the scene not asked yet (2, 3). The scene is asked when a question first
+    /// needs a square (simplify's too).
+    std::vector<std::uint8_t> mWalkable;
     bool mSceneAsked = false;
     std::unique_ptr<DijkstraSearch> mSearch;
     Ogre::Vector3 mSourcePoint = Ogre::Vector3::ZERO;

@@ -70,6 +70,7 @@ OccupancyGrid::OccupancyGrid(const Layout& layout, double accuracy, const Ogre::
         std::memset(mImage.getData(), 0, mImage.getSize());
         mCosts.fill(blockedCost);
     }
+    measureRoom();
 }
 
 OccupancyGrid::ImageStatus OccupancyGrid::readImage()
@@ -131,6 +132,7 @@ bool OccupancyGrid::computeClearance(std::int32_t radius)
             if (cost[i] != blockedCost)
                 cost[i] = 0;
     }
+    measureRoom();
     drawImage(radius < 1);
     return writeImage();
 }
@@ -305,6 +307,128 @@ void OccupancyGrid::spreadClearance()
     }
 }
 
+namespace {
+
+/// The lower envelope of parabolas (X - p)^2 + f over integer sites p added in increasing order, read at
+/// increasing integer positions X (Felzenszwalb and Huttenlocher's one-dimensional distance transform, kept
+/// in integers so that it is exact).
+class ParabolaEnvelope
+{
+public:
+    explicit ParabolaEnvelope(std::size_t sites) { mSites.resize(sites); }
+
+    void clear()
+    {
+        mCount = 0;
+        mRead = 0;
+    }
+
+    void add(std::int64_t at, std::int64_t value)
+    {
+        while (mCount > 0) {
+            const Site& last = mSites[mCount - 1];
+            // The new parabola lies below the last one from this position on (they cross once).
+            const std::int64_t from = lastAtOrBelow(last, at, value) + 1;
+            if (from > last.from) {
+                mSites[mCount++] = {at, value, from};
+                return;
+            }
+            --mCount; // below the last one wherever that one was lowest
+        }
+        mSites[mCount++] = {at, value, std::numeric_limits<std::int64_t>::min()};
+    }
+
+    /// The envelope at `x`, which is at least the position read before.
+    std::int64_t at(std::int64_t x)
+    {
+        while (mRead + 1 < mCount && mSites[mRead + 1].from <= x)
+            ++mRead;
+        const Site& site = mSites[mRead];
+        return (x - site.at) * (x - site.at) + site.value;
+    }
+
+private:
+    struct Site
+    {
+        std::int64_t at;
+        std::int64_t value;
+        std::int64_t from; ///< the first position where this parabola is the lowest
+    };
+
+    /// The last position where `site`'s parabola lies at or below the one of (`at`, `value`), `at` beyond it:
+    /// (x - p)^2 + f <= (x - q)^2 + g holds exactly while 2x(q - p) <= g + q^2 - f - p^2.
+    static std::int64_t lastAtOrBelow(const Site& site, std::int64_t at, std::int64_t value)
+    {
+        const std::int64_t gap = value + at * at - site.value - site.at * site.at;
+        const std::int64_t step = 2 * (at - site.at);
+        return gap >= 0 ? gap / step : -((-gap + step - 1) / step);
+    }
+
+    std::vector<Site> mSites;
+    std::size_t mCount = 0;
+    std::size_t mRead = 0;
+};
+
+} // namespace
+
+// The room of a square is the distance from its centre to the nearest point of a blocked square or of the
+// outside, in squares: to a square dx columns and dz rows away, the box distance a(dx)^2 + a(dz)^2 with
+// a(0) = 0 and a(k) = |k| - 1/2. Four times it, D(dx) + D(dz) with D(k) = (2|k| - 1)^2 (D(0) = 0), is a
+// whole number. D grows with |k|, so within a column only the nearest blocked square counts: one sweep down
+// and one up give each square the rows g to it (the outside above and below counting as blocked). Along a row
+// the room is then min over the columns u of D(x - u) + D(g(u)), the outside left and right being columns
+// -1 and W with g = 0. Written with X = 2x, the term of a column u != x is (X - 1 - 2u)^2 + D(g(u)) for u < x
+// and (X + 1 - 2u)^2 + D(g(u)) for u > x: the lower envelope E of the parabolas (Y - 2u)^2 + D(g(u)), read
+// at the odd positions Y = 2x - 1 and 2x + 1, gives both, and where it takes another column than the one it
+// serves it only reads more (a column u >= x read at 2x - 1 is farther than at 2x + 1, and the square's own
+// column reads 1 + D(g(x)) there, more than its own D(g(x))). So room(x) = min(D(g(x)), E(2x - 1), E(2x +
+// 1)), in one pass over the row and its W + 2 columns. The nearest outside lies at most half the shorter side
+// away, and a grid of at most 2^31 squares has a side below 46341: every room fits 32 bits.
+void OccupancyGrid::measureRoom()
+{
+    const std::int64_t width = mWidth, height = mHeight;
+    mRoom.resize(std::size_t(width * height));
+    std::uint32_t* room = mRoom.data();
+    const std::int32_t* cost = mCosts.data();
+
+    // Rows to the nearest blocked square of the column, or to the outside above or below.
+    for (std::int64_t x = 0; x < width; ++x)
+        room[x] = cost[x] == blockedCost ? 0 : 1;
+    for (std::int64_t z = 1; z < height; ++z) {
+        std::uint32_t* row = room + z * width;
+        const std::int32_t* own = cost + z * width;
+        for (std::int64_t x = 0; x < width; ++x)
+            row[x] = own[x] == blockedCost ? 0 : row[x - width] + 1;
+    }
+    for (std::int64_t z = height - 1; z >= 0; --z) {
+        std::uint32_t* row = room + z * width;
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::uint32_t below = z + 1 < height ? row[x + width] + 1 : 1;
+            row[x] = std::min(row[x], below);
+        }
+    }
+
+    const auto across = [](std::int64_t rows) { return rows == 0 ? 0 : (2 * rows - 1) * (2 * rows - 1); };
+    ParabolaEnvelope envelope(std::size_t(width) + 2);
+    std::vector<std::int64_t> own(static_cast<std::size_t>(width));
+    std::vector<std::int64_t> read(static_cast<std::size_t>(width) + 1);
+    for (std::int64_t z = 0; z < height; ++z) {
+        std::uint32_t* row = room + z * width;
+        envelope.clear();
+        envelope.add(-2, 0);
+        for (std::int64_t u = 0; u < width; ++u) {
+            own[std::size_t(u)] = across(row[u]);
+            envelope.add(2 * u, own[std::size_t(u)]);
+        }
+        envelope.add(2 * width, 0);
+        for (std::int64_t x = 0; x <= width; ++x)
+            read[std::size_t(x)] = envelope.at(2 * x - 1);
+        for (std::int64_t x = 0; x < width; ++x)
+            row[x] = std::uint32_t(
+                std::min({own[std::size_t(x)], read[std::size_t(x)], read[std::size_t(x) + 1]}));
+    }
+}
+
 void OccupancyGrid::drawImage(bool plain)
 {
     // Every pixel is drawn: an image of the grid's size is drawn over rather than made (and cleared) again.
@@ -430,11 +554,10 @@ bool OccupancyGrid::lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x
 }
 
 bool OccupancyGrid::lineThrough(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1,
-                                const std::vector<std::uint8_t>& squares) const
+                                const std::function<bool(std::int32_t, std::int32_t)>& open) const
 {
-    return openLine(x0, z0, x1, z1, [this, &squares](std::int32_t x, std::int32_t z) {
-        return isInside(x, z) && squares[std::size_t(x) + std::size_t(z) * mWidth];
-    });
+    return openLine(x0, z0, x1, z1,
+                    [this, &open](std::int32_t x, std::int32_t z) { return isInside(x, z) && open(x, z); });
 }
 
 std::vector<OccupancyGrid::Square> OccupancyGrid::nearestFreeSquares(float x, float z,
@@ -566,22 +689,51 @@ std::vector<std::uint8_t> OccupancyGrid::clearSquares(double radius) const
         clear[i] = cost[i] != blockedCost;
     if (!(radius > 0.0))
         return clear;
-    // The squares around a centre whose boxes come closer to it than the radius, in squares.
+    // A square is clear when no blocked square's box comes nearer its centre than the radius: exactly when
+    // its room is not below it. Both sides are multiples of a quarter squared square, exact in double.
     const double reach = radius / mAccuracy;
-    const std::int32_t span = std::int32_t(std::ceil(reach + 0.5));
-    std::vector<std::pair<std::int32_t, std::int32_t>> near;
-    for (std::int32_t dx = -span; dx <= span; ++dx)
-        for (std::int32_t dz = -span; dz <= span; ++dz)
-            if (squaredToBox(0.0, 0.0, dx - 0.5, dx + 0.5, dz - 0.5, dz + 0.5) < reach * reach)
-                near.emplace_back(dx, dz);
-    for (std::int32_t z = 0; z < std::int32_t(mHeight); ++z)
-        for (std::int32_t x = 0; x < std::int32_t(mWidth); ++x) {
-            std::uint8_t& square = clear[std::size_t(x) + std::size_t(z) * mWidth];
-            for (const auto& [dx, dz] : near)
-                if (square && isBlockedOrOutside(x + dx, z + dz))
-                    square = 0;
-        }
+    const double least = reach * reach;
+    const std::uint32_t* room = mRoom.data();
+    for (std::size_t i = 0; i < squares; ++i)
+        clear[i] = clear[i] && !(double(room[i]) * 0.25 < least);
     return clear;
+}
+
+std::int64_t OccupancyGrid::roomAt(std::int32_t x, std::int32_t z) const
+{
+    return isInside(x, z) ? mRoom[std::size_t(x) + std::size_t(z) * mWidth] : 0;
+}
+
+OccupancyGrid::Along OccupancyGrid::roomAlong(const Square& a, const Square& b, double reach) const
+{
+    // Every point of the way lies in (the closed box of) one of the squares met below, within half a diagonal
+    // of its centre; the room of a point differs from that of the centre by at most their distance.
+    constexpr double halfDiagonal = 0.70710678118654757;
+    constexpr double margin = 1e-6; // rounding of the roots and of the exact test's own arithmetic
+    double least = std::numeric_limits<double>::infinity();
+    const auto meet = [&](std::int32_t x, std::int32_t z) {
+        least = std::min(least, std::sqrt(double(roomAt(x, z))) / 2);
+    };
+    const double px = a.x + 0.5, pz = a.z + 0.5, qx = b.x + 0.5, qz = b.z + 0.5;
+    const std::int32_t firstColumn = std::min(a.x, b.x), lastColumn = std::max(a.x, b.x);
+    for (std::int32_t c = firstColumn; c <= lastColumn; ++c) {
+        // The part of the way over this column, from the centres' columns inward.
+        double za = pz, zb = qz;
+        if (a.x != b.x) {
+            const double x0 = std::max(double(c), std::min(px, qx)), x1 = std::min(c + 1.0, std::max(px, qx));
+            za = pz + (x0 - px) / (qx - px) * (qz - pz);
+            zb = pz + (x1 - px) / (qx - px) * (qz - pz);
+        }
+        const std::int32_t from = std::int32_t(std::floor(std::min(za, zb)));
+        const std::int32_t to = std::int32_t(std::floor(std::max(za, zb)));
+        for (std::int32_t z = std::max(from, std::min(a.z, b.z)); z <= std::min(to, std::max(a.z, b.z)); ++z)
+            meet(c, z);
+    }
+    if (least >= reach + halfDiagonal + margin)
+        return Along::Clear;
+    if (least + halfDiagonal + margin < reach)
+        return Along::Blocked;
+    return Along::Unsure;
 }
 
 bool OccupancyGrid::keepsClear(const Square& a, const Square& b, double radius) const
@@ -590,6 +742,12 @@ bool OccupancyGrid::keepsClear(const Square& a, const Square& b, double radius) 
         return lineOfSight(a.x, a.z, b.x, b.z);
     // In squares, from the grid's origin: square (x, z) is the box [x, x + 1] x [z, z + 1].
     const double r = radius / mAccuracy;
+    // The room of the squares on the way settles most ways; the boxes near the way settle the rest.
+    if (isInside(a.x, a.z) && isInside(b.x, b.z)) {
+        const Along along = roomAlong(a, b, r);
+        if (along != Along::Unsure)
+            return along == Along::Clear;
+    }
     const double px = a.x + 0.5, pz = a.z + 0.5, qx = b.x + 0.5, qz = b.z + 0.5;
     const auto limit = [](double value, std::int32_t size) {
         return std::int32_t(std::clamp(std::floor(value), -1.0, double(size)));

@@ -78,9 +78,10 @@ public:
     std::int32_t getCost(std::int32_t x, std::int32_t z) const;
     /// True when every square on the integer line from (x0, z0) to (x1, z1), both ends included, is free.
     bool lineOfSight(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) const;
-    /// The same over the squares `squares` marks (one byte a square, row by row, non-zero for marked).
+    /// The same over the squares `open` says are open (it is asked only of squares inside the grid, in the
+    /// line's order, until one is not).
     bool lineThrough(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1,
-                     const std::vector<std::uint8_t>& squares) const;
+                     const std::function<bool(std::int32_t x, std::int32_t z)>& open) const;
 
     /// A square of the grid: column x, row z.
     struct Square
@@ -99,12 +100,20 @@ public:
     /// The squares whose centre lies at least `radius` metres (across the ground plan) from every blocked
     /// square and from the outside of the grid, which may hold anything: one byte a square, row by row,
     /// 1 for such a square. A body of that radius standing there touches nothing that blocks a square.
-    /// With a radius of 0 or less, the free squares.
+    /// With a radius of 0 or less, the free squares. Reads the room of the squares (roomAt): one pass over
+    /// them, whatever the radius.
     std::vector<std::uint8_t> clearSquares(double radius) const;
     /// True when every point of the straight way from the centre of square a to that of square b lies at
     /// least `radius` metres (across the ground plan) from every blocked square and from the outside of the
-    /// grid. Looks only at the squares within `radius` of the way.
+    /// grid. The room of the squares the way crosses settles it where it is clearly more or less than the
+    /// radius; otherwise the squares within `radius` of the way are looked at.
     bool keepsClear(const Square& a, const Square& b, double radius) const;
+
+    /// The room of square (x, z): four times the squared distance, in squares, from its centre to the
+    /// nearest point of a blocked square or of the outside of the grid (exact: a whole number); 0 on a
+    /// blocked square and outside the grid. Kept with the costs and measured whenever they are set (the grid
+    /// read from its image, computed, or given a clearance), in time linear in the squares.
+    std::int64_t roomAt(std::int32_t x, std::int32_t z) const;
 
     /// Every square's cost, row by row (square (x, z) at x + z * W).
     const IntGrid& getCosts() const { return mCosts; }
@@ -139,10 +148,22 @@ private:
     bool isBlockedOrOutside(std::int32_t x, std::int32_t z) const;
     /// The clearance costs of the free squares for the stored radius (at least 1) and max.
     void spreadClearance();
+    /// The room of every square from the blocked ones (roomAt).
+    void measureRoom();
+    /// What the room of the squares crossed by the straight way between the centres of a and b (both inside)
+    /// says of a body of `reach` squares going along it.
+    enum class Along
+    {
+        Clear,   ///< it keeps clear all along
+        Blocked, ///< it comes nearer than `reach` to a blocked square or the outside somewhere
+        Unsure,  ///< the room is too near `reach` to tell
+    };
+    Along roomAlong(const Square& a, const Square& b, double reach) const;
     void drawImage(bool plain);
     bool writeImage();
 
     IntGrid mCosts;
+    std::vector<std::uint32_t> mRoom; ///< roomAt, row by row
     Ogre::Image mImage;
     std::uint32_t mWidth;
     std::uint32_t mHeight;

@@ -20,6 +20,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -146,6 +147,81 @@ void renameObjects(const std::string& path, TiXmlElement* element, Renaming& ren
     }
 }
 
+/// The attributes the plug-in reads as numbers and hands to the renderer: the parts of vectors, turns and
+/// colours, and the settings of skies, fog, cameras, lights, planes and terrains.
+const std::set<std::string>& numberAttributes()
+{
+    static const std::set<std::string> names = {
+        "x",          "y",           "z",          "w",           "qw",
+        "qx",         "qy",          "qz",         "axisX",       "axisY",
+        "axisZ",      "angle",       "angleX",     "angleY",      "angleZ",
+        "r",          "g",           "b",          "a",           "planeX",
+        "planeY",     "planeZ",      "planeD",     "scale",       "bow",
+        "tiling",     "curvature",   "distance",   "near",        "far",
+        "fov",        "aspectRatio", "powerScale", "inner",       "outer",
+        "falloff",    "range",       "constant",   "linear",      "quadratic",
+        "width",      "height",      "uTile",      "vTile",       "density",
+        "expDensity", "start",       "end",        "linearStart", "linearEnd",
+        "worldSize",  "size",        "xSegments",  "ySegments",   "numTexCoordSets"};
+    return names;
+}
+
+/// Keeps the numbers of the document within what the renderer takes, since the plug-in hands them on as
+/// they stand and the renderer stops on an assertion, which ends the program, on some of them: a number that
+/// is not finite ("nan", "inf", "1e999") in a position, a turn, a scale, a sky or a camera's clipping, one
+/// beyond a million (a thousand kilometres, a scale of a million, beyond which the renderer's sums and
+/// products leave the numbers a float holds), a plane's segments below one or so many that it would build
+/// without end. Such an attribute is left out, so that the plug-in takes its own default (0 where it has
+/// none), or given the value that stands in for it; each one is logged. The author's file is not changed:
+/// this is the copy the plug-in reads.
+void keepNumbersUsable(const std::string& path, TiXmlElement* element)
+{
+    for (; element; element = element->NextSiblingElement()) {
+        const std::string& kind = element->ValueStr();
+        // The least and most a number may be, and what takes its place, where leaving it out would not do: a
+        // plane's segments each way (its vertices are numbered in 16 bits) and texture coordinate sets (a
+        // vertex has at most eight), and a camera's near clipping distance, which must be above 0 (the
+        // renderer's default is 100).
+        struct Bounds
+        {
+            float least, most;
+            const char* instead; ///< none: left out
+        };
+        const auto boundsOf = [&kind](const std::string& name) -> Bounds {
+            if (kind == "plane" && (name == "xSegments" || name == "ySegments"))
+                return {1, 255, "1"};
+            if (kind == "plane" && name == "numTexCoordSets")
+                return {0, 8, "1"};
+            if (kind == "clipping" && name == "near")
+                return {1e-6f, 1e6f, "100"};
+            return {-1e6f, 1e6f, nullptr};
+        };
+        std::vector<std::pair<std::string, std::string>> unusable;
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+             attribute = attribute->Next()) {
+            const std::string& name = attribute->NameTStr();
+            if (!numberAttributes().count(name))
+                continue;
+            const float number = Ogre::StringConverter::parseReal(attribute->ValueStr());
+            const Bounds bounds = boundsOf(name);
+            if (!std::isfinite(number) || number < bounds.least || number > bounds.most)
+                unusable.emplace_back(name, attribute->ValueStr());
+        }
+        for (const auto& [name, value] : unusable) {
+            const char* instead = boundsOf(name).instead;
+            Ogre::LogManager::getSingleton().logWarning(
+                "dotScene document '" + path + "': " + kind + " " + name + "=\"" + value +
+                "\" cannot be used; " +
+                (instead ? std::string(instead) + " is taken" : std::string("it is left out")));
+            if (instead)
+                element->SetAttribute(name, instead);
+            else
+                element->RemoveAttribute(name);
+        }
+        keepNumbersUsable(path, element->FirstChildElement());
+    }
+}
+
 /// Errors the plug-in only writes to the log, since it carries on after them.
 class ErrorCatcher : public Ogre::LogListener
 {
@@ -232,6 +308,7 @@ bool loadDotScene(const std::string& path, Ogre::SceneNode* target, Ogre::Render
     if (!scene->Attribute("formatVersion"))
         refuse(path, "the scene has no format version");
 
+    keepNumbersUsable(path, scene->FirstChildElement());
     Renaming renaming(target->getCreator());
     renameNodes(scene->FirstChildElement(), renaming);
     renameObjects(path, scene->FirstChildElement(), renaming);

@@ -29,6 +29,10 @@ namespace qem::dotscene {
 /// document's environment goes to every viewport of `window` (none: nowhere). The plug-in comes from the
 /// renderer's plug-in folder when it is not loaded yet.
 ///
+/// A number of the document the renderer cannot take (not finite, beyond a million, a plane's segments below
+/// one or beyond 255, a near clipping distance of 0) is left out of the copy the plug-in reads, or replaced
+/// by what stands in for it, with a warning in the log.
+///
 /// Returns true. Raises Ogre::Exception, before the plug-in is called, when the file cannot be read, is not
 /// XML or not a dotScene document, or names a mesh that cannot be loaded, and after it when the plug-in
 /// reports an error; the group and what the plug-in made until then are left for the caller to remove.

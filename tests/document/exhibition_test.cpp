@@ -972,6 +972,33 @@ TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(hostileModels()),
                          qem::test::CaseName());
 
+// Scripts that import one another along a chain that closes on no script of it, and beside them two that
+// import the same one, are no circle: every road takes the model, and the import brings every script of the
+// chain along.
+TEST_F(ExhibitionTest, ScriptsImportingAlongAChainWithoutACircleAreTakenByEveryRoad)
+{
+    const qem::test::HostileLibrary chain{
+        "a chain", "import * from \"Stone.material\"\nimport * from \"Wood.material\"\n", "",
+        [](const fs::path& folder) {
+            writeFile(folder / "Stone.material", "import * from \"Wood.material\"\nmaterial Stone {}\n");
+            writeFile(folder / "Wood.material", "import * from \"Oak.material\"\nmaterial Wood {}\n");
+            writeFile(folder / "Oak.material", "material Oak {}\n");
+        }};
+    const fs::path chosen = qem::test::writeHostileExample(dir / "downloads" / "model", chain);
+    qem::test::writeBoxMesh(chosen.parent_path() / "robot.mesh", "Examples/Robot");
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(chosen.string()));
+    ASSERT_TRUE(doc->addItem("Robot", chosen.string()));
+    for (const char* script : {"Examples.material", "Stone.material", "Wood.material", "Oak.material"})
+        EXPECT_TRUE(fs::exists(showFolder() / "Robot" / script)) << script;
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), std::vector<std::string>{"Robot"});
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
 // A load names every item whose model no longer loads in one message, each with its file.
 TEST_F(ExhibitionTest, ALoadNamesEveryItemWhoseModelNoLongerLoadsInOneMessage)
 {

@@ -1,12 +1,16 @@
-// A material or program script as a model's folder holds it, given to the model's resource group as the
-// program gives it: read first by the program's reader, and handed to the renderer's script compiler, in this
-// process, only when the reader finds nothing unsafe in it. Whatever the reader accepts must never end the
-// process.
+// Material or program scripts as a model's folder holds them, given to the model's resource group as the
+// program gives them: read first by the program's reader, with what their imports bring in, and handed to the
+// renderer's script compiler, in this process, only when the reader finds nothing unsafe in them. Whatever
+// the reader accepts must never end the process, nor keep it busy.
+//
+// The input is the script "model.material" and the scripts beside it, so that scripts may import one another
+// (qem::test::writeScriptFolder).
 
 #include "FuzzSupport.h"
 
 #include "HeadlessOgre.h"
 #include "ModelResources.h"
+#include "ScriptTexts.h"
 
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
@@ -21,10 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)compiling;
-    const std::string script = qem::fuzz::writeInput(qem::fuzz::text(data, size), "model.material");
+    const std::filesystem::path folder = qem::fuzz::freshFolder();
+    qem::test::writeScriptFolder(qem::fuzz::text(data, size), folder);
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.createResourceGroup("Model", true);
-    groups.addResourceLocation(std::filesystem::path(script).parent_path().string(), "FileSystem", "Model");
+    groups.addResourceLocation(folder.string(), "FileSystem", "Model");
     try {
         qem::initialiseModelGroup("Model");
     } catch (const Ogre::Exception&) {

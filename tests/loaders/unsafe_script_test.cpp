@@ -1,6 +1,7 @@
 // The renderer's script compiler is handed only what the program's reader accepts. A model whose scripts hold
 // what the compiler cannot survive (objects nested thousands deep, a NUL in a name, a variable set to itself,
-// an import of a folder) does not load, whichever loader reads it: the author hears which script and which
+// an import of a folder, imports that lead back to their script) does not load, whichever loader reads it,
+// whether the model uses that script or not: the author hears which script and which
 // line, and the scene and the resources are as they were. Every script the reader accepts, of the fuzz
 // target's seeds among them, is compiled in this process without ending it.
 //
@@ -66,6 +67,21 @@ const HostileCase kHostile[] = {
          qem::test::writeFile(folder / "library.txt", "\n" + nestedScriptObjects(100));
      }},
     {"a variable set to itself", "set $colour \"$colour\"\n", "box.material", 4},
+    {"a script importing itself", "import * from \"box.material\"\n", "box.material", 4},
+    {"two scripts importing each other, one used", "import * from \"loop.material\"\n", "box.material", 4,
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "loop.material", "import * from \"box.material\"\n");
+     }},
+    {"two scripts importing each other, neither used", "", "x.material", 2,
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "x.material", "// x\nimport * from \"y.material\"\n");
+         qem::test::writeFile(folder / "y.material", "import * from \"x.material\"\n");
+     }},
+    {"a chain of three closing on its first", "import * from \"ring1.material\"\n", "box.material", 4,
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "ring1.material", "import * from \"ring2.material\"\n");
+         qem::test::writeFile(folder / "ring2.material", "import * from \"box.material\"\n");
+     }},
 };
 
 class ScriptTest : public qem::test::LoaderTest
@@ -136,7 +152,7 @@ TEST_F(ScriptTest, EverySeedTheReaderAcceptsIsCompiledAndTheOthersRefused)
         SCOPED_TRACE(seed);
         const fs::path folder = dir / seed;
         fs::create_directories(folder);
-        fs::copy_file(entry.path(), folder / "model.material");
+        qem::test::writeScriptFolder(qem::test::readFile(entry.path()), folder);
         groups.createResourceGroup("Seed", true);
         groups.addResourceLocation(folder.string(), "FileSystem", "Seed");
         bool refused = false;
@@ -145,7 +161,7 @@ TEST_F(ScriptTest, EverySeedTheReaderAcceptsIsCompiledAndTheOthersRefused)
             ++compiled;
         } catch (const qem::UnsafeScript& unsafe) {
             refused = true;
-            EXPECT_THAT(unsafe.getDescription(), HasSubstr("\"model.material\""));
+            EXPECT_THAT(unsafe.getDescription(), HasSubstr(".material\""));
         } catch (const Ogre::Exception&) {
             ++compiled; // the compiler's own refusal, told in its log
         }

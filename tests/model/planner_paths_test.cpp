@@ -189,7 +189,7 @@ TEST(GridPlanner, SimplificationHalvesEachStretchUntilItsEndsSeeEachOther)
         ".###.",
         ".....",
     });
-    const GridPlanner planner(*grid);
+    GridPlanner planner(*grid);
     const auto node = [](int x, int z) { return x + 5 * z; };
     struct Case
     {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -103,5 +104,131 @@ TEST(ScriptImports, AreReadWhereverTheyStandWithTheirLines)
         imports.push_back(import.name + ":" + std::to_string(import.line));
     EXPECT_THAT(imports, ::testing::ElementsAre("a.material:1", "b.material:2", "c.material:5"));
 }
+
+/// A folder of scripts for the import walk, by name; a name ending in "/" is a folder.
+using Folder = std::map<std::string, std::string>;
+
+struct WalkCase
+{
+    const char* name;
+    Folder folder;
+    std::optional<qem::ImportFault::Kind> kind; ///< none: "a.material" may be compiled
+    std::string script = {};
+    std::string imported = {};
+    std::size_t line = 0;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+/// `levels` levels of two scripts that only import both scripts of the next level, under "a.material".
+Folder importsOnly(int levels)
+{
+    Folder folder{{"a.material", "import * from \"l1a\"\nimport * from \"l1b\"\n"}};
+    for (int level = 1; level <= levels; ++level)
+        for (const char* side : {"a", "b"})
+            folder["l" + std::to_string(level) + side] =
+                level == levels ? ""
+                                : "import * from \"l" + std::to_string(level + 1) + "a\"\nimport * from \"l" +
+                                      std::to_string(level + 1) + "b\"\n";
+    return folder;
+}
+
+using qem::ImportFault;
+const WalkCase kWalks[] = {
+    {"no import", {{"a.material", kMaterial}}, std::nullopt},
+    {"an import of a script that is not there",
+     {{"a.material", "import * from \"gone\"\n" + kMaterial}},
+     std::nullopt},
+    {"a chain that closes on no script",
+     {{"a.material", "import * from \"b\"\n"},
+      {"b", "import * from \"c\"\nmaterial B {}\n"},
+      {"c", kMaterial}},
+     std::nullopt},
+    {"two imports of one script (read once, as it defines something)",
+     {{"a.material", "import * from \"b\"\nimport * from \"c\"\n"},
+      {"b", "import * from \"c\"\nmaterial B {}\n"},
+      {"c", kMaterial}},
+     std::nullopt},
+    {"an import inside an object is followed too",
+     {{"a.material", "material M\n{\n import * from \"a.material\"\n}\n"}},
+     ImportFault::Circular,
+     "a.material",
+     "a.material",
+     3},
+    {"a script importing itself",
+     {{"a.material", kMaterial + "import * from \"a.material\"\n"}},
+     ImportFault::Circular,
+     "a.material",
+     "a.material",
+     11},
+    {"two importing each other",
+     {{"a.material", "import * from \"b\"\n"}, {"b", "\nimport * from \"a.material\"\n"}},
+     ImportFault::Circular,
+     "a.material",
+     "b",
+     1},
+    {"a circle of three below the first",
+     {{"a.material", "import * from \"b\"\n"},
+      {"b", "import * from \"c\"\n"},
+      {"c", "import * from \"d\"\n"},
+      {"d", "import * from \"b\"\n"}},
+     ImportFault::Circular,
+     "d",
+     "b",
+     1},
+    {"an import of a folder",
+     {{"a.material", "\nimport * from \"sub\"\n"}, {"sub/", ""}},
+     ImportFault::Unreadable,
+     "a.material",
+     "sub",
+     2},
+    {"an imported script nested too deep",
+     {{"a.material", "import * from \"deep\"\n"}, {"deep", nestedScriptObjects(70)}},
+     ImportFault::Unsafe,
+     "deep",
+     {},
+     65},
+    {"scripts that only import, read again at every import", importsOnly(14), ImportFault::Endless},
+    {"a few levels of them", importsOnly(8), std::nullopt},
+};
+
+class ScriptImportWalkTest : public ::testing::TestWithParam<WalkCase>
+{
+};
+
+// The imports are followed as the renderer's compiler follows them: an import that leads back to a script
+// whose imports are being followed is refused, naming the script and the line of the import that closes the
+// circle; a chain, and imports that meet on one script, are not. Scripts the compiler would read without end
+// are refused too.
+TEST_P(ScriptImportWalkTest, FollowsTheImportsAsTheCompilerDoes)
+{
+    const WalkCase& c = GetParam();
+    int opened = 0;
+    qem::ScriptImportWalk walk([&](const std::string& name) -> qem::ImportedScript {
+        ++opened;
+        if (c.folder.count(name + "/"))
+            return {qem::ImportedScript::Unreadable, {}};
+        const auto found = c.folder.find(name);
+        if (found == c.folder.end())
+            return {};
+        return {qem::ImportedScript::Found, found->second};
+    });
+    const std::optional<ImportFault> fault = walk.check("a.material", c.folder.at("a.material"));
+    ASSERT_EQ(fault.has_value(), c.kind.has_value());
+    EXPECT_LE(opened, int(c.folder.size())) << "each script found once";
+    if (!fault)
+        return;
+    EXPECT_EQ(fault->kind, *c.kind);
+    if (fault->kind == ImportFault::Endless)
+        return;
+    EXPECT_EQ(fault->script, c.script);
+    EXPECT_EQ(fault->imported, c.imported);
+    EXPECT_EQ(fault->line, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ScriptImportWalkTest, ::testing::ValuesIn(kWalks), qem::test::CaseName());
 
 } // namespace

@@ -4,10 +4,14 @@
 
 #include "TempDir.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qem::test {
@@ -20,6 +24,39 @@ inline std::string nestedScriptObjects(std::size_t levels)
     for (std::size_t i = 0; i < levels; ++i)
         text += "material m" + std::to_string(i) + " {\n";
     return text + std::string(levels, '}') + "\n";
+}
+
+/// Writes the scripts of `text` into `folder`: the script "model.material", and after each line "//@ <name>"
+/// (at the start of a line) the script <name> of the folder, up to the next such line. A name of anything but
+/// letters, digits, ".", "_" and "-" (or one starting with ".") starts no script. The renderer reads such a
+/// line as a comment, so that one text serves as one script too. A name given twice gets both parts.
+inline void writeScriptFolder(std::string_view text, const std::filesystem::path& folder)
+{
+    const auto isName = [](std::string_view name) {
+        if (name.empty() || name.size() > 64 || name[0] == '.')
+            return false;
+        return std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+        });
+    };
+    std::string name = "model.material";
+    std::size_t from = 0;
+    const auto write = [&](std::size_t to) {
+        std::ofstream(folder / name, std::ios::binary | std::ios::app)
+            .write(text.data() + from, static_cast<std::streamsize>(to - from));
+    };
+    for (std::size_t at = text.find("//@ "); at != std::string_view::npos; at = text.find("//@ ", at + 1)) {
+        if (at > 0 && text[at - 1] != '\n')
+            continue;
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view next = text.substr(at + 4, end - at - 4);
+        if (!isName(next))
+            continue;
+        write(at);
+        name = std::string(next);
+        from = end;
+    }
+    write(text.size());
 }
 
 /// What an author's model may bring that the renderer's compiler must never be handed, as an addition to the
@@ -41,6 +78,9 @@ inline const std::vector<HostileLibrary>& hostileLibraries()
         "than 64 levels deep on line 89.";
     static const std::string control = "could not be loaded: its script \"Examples.material\" holds a "
                                        "control character in a name on line 25.";
+    static const std::string backToLibrary = "could not be loaded: its script \"Examples.material\" imports "
+                                             "\"Stone.material\" on line 25, which leads back to "
+                                             "\"Examples.material\".";
     static const std::vector<HostileLibrary> libraries = {
         {"20000 nested named objects", nestedScriptObjects(20000), tooDeep},
         {"65 nested levels", nestedScriptObjects(65), tooDeep},
@@ -57,6 +97,25 @@ inline const std::vector<HostileLibrary>& hostileLibraries()
          "line "
          "25.",
          [](const std::filesystem::path& folder) { std::filesystem::create_directories(folder / "sub"); }},
+        {"a script importing itself", "import * from \"Examples.material\"\n",
+         "could not be loaded: its script \"Examples.material\" imports itself on line 25."},
+        {"two scripts importing each other, one used", "import * from \"Stone.material\"\n", backToLibrary,
+         [](const std::filesystem::path& folder) {
+             writeFile(folder / "Stone.material", "import * from \"Examples.material\"\nmaterial Stone {}\n");
+         }},
+        {"two scripts importing each other, neither used", "",
+         "could not be loaded: its script \"a.material\" imports \"b.material\" on line 1, which leads back "
+         "to "
+         "\"a.material\".",
+         [](const std::filesystem::path& folder) {
+             writeFile(folder / "a.material", "import * from \"b.material\"\n");
+             writeFile(folder / "b.material", "import * from \"a.material\"\n");
+         }},
+        {"a chain of three closing on its first", "import * from \"Stone.material\"\n", backToLibrary,
+         [](const std::filesystem::path& folder) {
+             writeFile(folder / "Stone.material", "import * from \"Wood.material\"\n");
+             writeFile(folder / "Wood.material", "import * from \"Examples.material\"\n");
+         }},
     };
     return libraries;
 }
