@@ -419,7 +419,7 @@ Connectivity::Reach Connectivity::reach(const Ogre::Vector3& point)
 {
     prepareRoutes();
     const qem::BodySize body = bodySize();
-    if (qem::carriedBodyTouches(point, body))
+    if (qem::standsInside(point, body))
         return Reach::InsideSomething;
     for (const Ogre::Vector3& near : walkablePointsNear(point, point))
         if (qem::bodyPasses(qem::Body::Carried, near, point, body))

@@ -130,8 +130,8 @@ public:
     enum class Reach
     {
         Reached,         ///< the body passes a short straight step to it from a walkable square near it
-        InsideSomething, ///< the body standing there overlaps something (inside it, or closer than the
-                         ///< radius)
+        InsideSomething, ///< no visitor stands there (qem::standsInside): the body overlaps something, or
+                         ///< something encloses the point
         OutsideCells,    ///< it lies in no cell, and no walkable square near it has a clear step to it
         CutOff,          ///< no walkable square of its cell has a clear step to it (behind a wall, say)
     };
