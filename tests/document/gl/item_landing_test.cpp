@@ -11,7 +11,9 @@
 #include "ExhibitionFiles.h"
 
 #include "Cameras.h"
+#include "Connectivity.h"
 #include "DefaultEngine.h"
+#include "Env.h"
 #include "Exhibition.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
@@ -171,6 +173,26 @@ protected:
 
     Ogre::AxisAlignedBox sceneBounds() const { return getNodeBoundingBox(doc->getEnvironment()->getNode()); }
 
+    /// Points every 5 cm along the doorways of the environment's structure, where every visitor between two
+    /// rooms passes.
+    std::vector<Ogre::Vector3> doorwayPoints() const
+    {
+        std::vector<Ogre::Vector3> points;
+        const Connectivity* structure = doc->getEnvironment()->getStructure();
+        for (std::uint32_t i = 0; structure && i < structure->getConnectionCount(); ++i) {
+            const Polyline* doorway = structure->getConnection(i)->getPolyline();
+            const std::vector<Ogre::Vector3> line =
+                doorway ? doorway->getPoints() : std::vector<Ogre::Vector3>();
+            for (std::size_t p = 0; p < line.size(); ++p) {
+                const Ogre::Vector3 next = p + 1 < line.size() ? line[p + 1] : line[p];
+                const int steps = 1 + int(line[p].distance(next) / 0.05f);
+                for (int step = 0; step < steps; ++step)
+                    points.push_back(line[p] + (next - line[p]) * (float(step) / float(steps)));
+            }
+        }
+        return points;
+    }
+
     static Ogre::Vector3 eye() { return qem::runtime().view.avatarNode->getPosition(); }
 
     /// Whether the viewer sees the middle of `box`: nothing stands between them.
@@ -250,6 +272,12 @@ TEST_P(ItemLandingCases, EachItemRestsOnTheFloorInViewApartFromTheOthersAndHidin
     const Ogre::Vector3 hair(0.01f);
     const Ogre::AxisAlignedBox inside(scene.getMinimum() - hair, scene.getMaximum() + hair);
     const std::optional<float> viewersFloor = floorBelow(Ogre::AxisAlignedBox(eye(), eye()));
+    // The sample's rooms are joined by doorways, and there is room for every item out of them.
+    const std::vector<Ogre::Vector3> doorways = doorwayPoints();
+    if (c.scene == Scene::Sample) {
+        EXPECT_FALSE(doorways.empty()) << "the sample's structure has no doorways";
+    }
+    const float reach = qem::bodyOfVisitor().radius;
     ASSERT_TRUE(viewersFloor) << "the viewer stands over the floor";
     if (c.aspect > 0)
         qem::runtime().view.firstPersonCamera->setAspectRatio(c.aspect);
@@ -297,6 +325,11 @@ TEST_P(ItemLandingCases, EachItemRestsOnTheFloorInViewApartFromTheOthersAndHidin
         }
         for (const Ogre::AxisAlignedBox& earlier : placed)
             EXPECT_FALSE(earlier.intersects(box)) << box << " overlaps " << earlier;
+        // Out of the doorways, a visitor's reach from every point a visitor passes there.
+        for (const Ogre::Vector3& passed : doorways)
+            EXPECT_FALSE(!large && (std::abs(passed.x - box.getCenter().x) < box.getHalfSize().x + reach &&
+                                    std::abs(passed.z - box.getCenter().z) < box.getHalfSize().z + reach))
+                << box << " stands in the doorway at " << passed;
         if (modelTypeOf(file) == qem::ModelPicture) {
             // Its face toward the viewer, and nothing in front of any of it.
             const Ogre::Vector3 face = item->getOrientation().zAxis();
