@@ -471,7 +471,7 @@ qem::Reach Connectivity::approach(const Ogre::Vector3& point, const Ogre::Vector
 {
     prepareRoutes();
     const qem::BodySize body = bodySize();
-    if (qem::carriedBodyTouches(point, body))
+    if (qem::standsInside(point, body))
         return qem::Reach::InsideSomething;
     for (const Ogre::Vector3& near : walkablePointsNear(point, towards)) {
         if (near != point && !qem::bodyPasses(qem::Body::Carried, near, point, body))

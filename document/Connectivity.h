@@ -30,8 +30,8 @@ namespace qem {
 enum class Reach
 {
     Reached,
-    InsideSomething, ///< the body standing at the point overlaps something (inside it, or closer than the
-                     ///< radius)
+    InsideSomething, ///< no visitor stands there (qem::standsInside): the body overlaps something (inside
+                     ///< it, or closer than the radius), or something closed encloses the point
     OutsideCells,    ///< the point lies in no cell, and no walkable square near it has a clear step to it
     CutOff,          ///< no walkable square of the point's cell has a clear step to it (behind a wall, say)
     NoWay,           ///< the point is reached, but no walkable way joins it to where the carry starts

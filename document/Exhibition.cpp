@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Cameras.h"
+#include "Connectivity.h"
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
@@ -495,7 +496,7 @@ void Exhibition::markStructureOutdated()
 
 Item* Exhibition::addItem(const std::string& name, const std::string& modelFile)
 {
-    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile, mEnvironment.get());
+    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile, landing());
     if (item) {
         markStructureOutdated();
         madeFolderOf(*item);
@@ -517,7 +518,7 @@ void Exhibition::removeItem(const std::string& name)
 
 Item* Exhibition::cloneItem(const std::string& name, const Item& item)
 {
-    Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder(), mEnvironment.get());
+    Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder(), landing());
     if (clone) {
         markStructureOutdated();
         madeFolderOf(*clone);
@@ -530,6 +531,26 @@ Item* Exhibition::findItem(const std::string& name) const
     return mItems->find(name);
 }
 
+qem::Landing Exhibition::landing()
+{
+    qem::Landing landing;
+    landing.environment = mEnvironment.get();
+    const Stop* entry = getEntryStop();
+    if (!mEnvironment || !entry)
+        return landing;
+    landing.walkways.reach = qem::bodyOfVisitor().radius;
+    if (const Connectivity* structure = mEnvironment->getStructure())
+        for (std::uint32_t i = 0; i < structure->getConnectionCount(); ++i)
+            if (const Polyline* doorway = structure->getConnection(i)->getPolyline())
+                landing.walkways.doorways.push_back(doorway->getPoints());
+    const Ogre::Vector3 start = entry->getViewpoint().getPose().position;
+    for (std::size_t i = 1; i < mStops->size(); ++i)
+        if (std::unique_ptr<Polyline> route = qem::findPath(
+                *mEnvironment, start, mStops->getStop(int(i))->getViewpoint().getPose().position))
+            landing.walkways.routes.push_back(route->getPoints());
+    return landing;
+}
+
 void Exhibition::madeFolderOf(const Element& item)
 {
     // A new folder of its own: its name was free.
@@ -540,7 +561,10 @@ void Exhibition::madeFolderOf(const Element& item)
 
 Stop* Exhibition::addStop(const std::string& name)
 {
-    Stop* stop = mStops->createStop(name, getFolder());
+    // Its view is sought in the environment: the items standing in it, however large, do not widen that.
+    Stop* stop = mStops->createStop(name, getFolder(),
+                                    mEnvironment ? getNodeBoundingBox(mEnvironment->getNode())
+                                                 : Ogre::AxisAlignedBox());
     // Its folder is new: a stop takes a free name for it.
     if (stop)
         if (const std::optional<std::string> folder = qem::pathInsideFolder(getFolder(), stop->getFolder()))

@@ -140,7 +140,8 @@ public:
     Item* cloneItem(const std::string& name, const Item& item);
     Item* findItem(const std::string& name) const;
 
-    /// Creates a stop at the current view (Stops::createStop); none when refused.
+    /// Creates a stop at the current view (Stops::createStop), its problem's ranges the environment's box;
+    /// none when refused.
     Stop* addStop(const std::string& name);
     /// Removes the stop from every tour (each tour reported), then the stop with its folder.
     void removeStop(const std::string& name);
@@ -211,6 +212,10 @@ private:
     Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
                std::string path, Listener* listener);
     void markStructureOutdated();
+    /// Where a new item lands: in the environment, off the routes a carried visitor walks from the entry
+    /// stop to each other stop and off the doorways of the environment's structure as it stands (none is made
+    /// for it; without one, no doorways, and a straight way where a visitor walks straight).
+    qem::Landing landing();
     /// The item's folder, just made for it, is removed when the document is left unsaved.
     void madeFolderOf(const Element& item);
     /// Whether the files made from the document (the entry stop's page of tours) follow it.

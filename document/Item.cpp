@@ -137,20 +137,20 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
 
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
            const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
-           const Element* environment)
+           const qem::Landing& landing)
     : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
               {qem::ModelLights::LeftOut, true, {}})
 {
     markObject();
     renderThumbnail(exhibitionFolder);
-    placeInFrontOfViewer(environment);
+    placeInFrontOfViewer(landing);
     reportImportWarning();
 }
 
 Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-           const std::string& exhibitionFolder, const Element* environment)
+           const std::string& exhibitionFolder, const qem::Landing& landing)
     : Item(original.getNode() ? original.getNode()->getCreator() : qem::runtime().sceneManager, root, window,
-           name, exhibitionFolder, original.getFilePath(exhibitionFolder), environment)
+           name, exhibitionFolder, original.getFilePath(exhibitionFolder), landing)
 {
     if (!getNode() || !original.getNode())
         return;
@@ -158,7 +158,7 @@ Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, c
     // Resting on a surface, or placed again, the clone must reach as far as it shows; at its scale it must
     // show whole.
     computeHalfSize();
-    placeInFrontOfViewer(environment);
+    placeInFrontOfViewer(landing);
 }
 
 void Item::markObject()
@@ -223,7 +223,7 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     light->setVisible(false);
 }
 
-void Item::placeInFrontOfViewer(const Element* environment)
+void Item::placeInFrontOfViewer(const qem::Landing& landing)
 {
     const qem::ViewState& view = qem::runtime().view;
     Ogre::SceneNode* node = getNode();
@@ -233,10 +233,13 @@ void Item::placeInFrontOfViewer(const Element* environment)
     const Ogre::Vector3 direction = camera->getDerivedDirection();
     const Ogre::Vector3 origin = view.avatarNode->getPosition();
 
-    // Its front (-Z) turned back toward the viewer, upright.
+    // Upright, turned toward the viewer: a model its -Z, a picture its face (+Z), which a computed view of it
+    // looks at square on, so that the view is taken from the viewer's side.
     const Ogre::Vector3 back(-direction.x, 0, -direction.z);
+    const bool picture = modelTypeOf(getFile()) == qem::ModelPicture;
     if (back.squaredLength() > 0)
-        node->setDirection(back.normalisedCopy(), Ogre::Node::TS_PARENT, Ogre::Vector3::NEGATIVE_UNIT_Z);
+        node->setDirection(back.normalisedCopy(), Ogre::Node::TS_PARENT,
+                           picture ? Ogre::Vector3::UNIT_Z : Ogre::Vector3::NEGATIVE_UNIT_Z);
 
     // The farther the bigger the item, closer while something stands in the way, but never so close that a
     // part of it leaves the view: a large model, or one in other units, would surround the viewer. Its own
@@ -258,8 +261,9 @@ void Item::placeInFrontOfViewer(const Element* environment)
     qem::PlacementScene scene;
     scene.items = otherItemBoxes(node);
     scene.itemsNode = items;
-    if (environment)
-        scene.bounds = getNodeBoundingBox(environment->getNode());
+    if (landing.environment)
+        scene.bounds = getNodeBoundingBox(landing.environment->getNode());
+    scene.walkways = landing.walkways;
     node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds, scene) -
                       middle);
     updateCollision();

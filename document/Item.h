@@ -17,6 +17,14 @@ namespace qem {
 
 struct StartTransform;
 
+/// Where a new item lands, as its exhibition tells it: inside the environment's box and over its floor
+/// (none: nothing bounds the spot), off the ways its visitors walk.
+struct Landing
+{
+    const Element* environment = nullptr;
+    Walkways walkways;
+};
+
 /// The side of an item that rests on a surface.
 enum RestSide : int
 {
@@ -63,21 +71,22 @@ public:
     Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sceneManager,
          Ogre::RenderWindow* window, const std::string& exhibitionFolder);
     /// Imports `modelFile` as the item `name` (Element's import, below the node "Items"), renders its
-    /// thumbnail and places it in front of the viewer, facing it, the middle of its box on the line of view:
-    /// ln(4m + 1) + 2 metres away for its largest half size m, nearer while something other than an item
-    /// stands in the way, but never nearer than the whole box shows (qem::wholeBoxDistance); moved from there
-    /// to the nearest spot that stands clear of the items placed before it, inside `environment`'s box and
-    /// over its floor, hides none of them, and shows whole with nothing in front of it
-    /// (qem::clearSpotInView). A model that does not load whole refuses the import: throws
-    /// qem::ImportRefused, as the import does, leaving nothing behind.
+    /// thumbnail and places it in front of the viewer, facing it (a model its back, -Z, toward the viewer; a
+    /// picture its face, +Z, which is the side a view of it is computed from), the middle of its box on the
+    /// line of view: ln(4m + 1) + 2 metres away for its largest half size m, nearer while something other
+    /// than an item stands in the way, but never nearer than the whole box shows (qem::wholeBoxDistance);
+    /// moved from there to the nearest spot where it rests on the floor below it, apart from the items placed
+    /// before it, inside the environment's box, hides none of them, shows whole with nothing in front of it
+    /// and stands off the walkways (qem::clearSpotInView, with what `landing` tells). A model that does not
+    /// load whole refuses the import: throws qem::ImportRefused, as the import does, leaving nothing behind.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
          const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
-         const Element* environment = nullptr);
+         const qem::Landing& landing = {});
     /// A new item `name` made from the model of `original` (imported again from the original's folder),
     /// with its own thumbnail, placed in front of the viewer with the scale of the original and no rest side,
     /// as an import is. Throws qem::ImportRefused as the import does.
     Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-         const std::string& exhibitionFolder, const Element* environment = nullptr);
+         const std::string& exhibitionFolder, const qem::Landing& landing = {});
 
     /// Element's form named "item", then "constraint" with the rest side's name as "type" and the children
     /// "contact" and "normal".
@@ -118,7 +127,7 @@ public:
     Ogre::Vector3 surfaceNormal = Ogre::Vector3::ZERO;
 
 private:
-    void placeInFrontOfViewer(const Element* environment);
+    void placeInFrontOfViewer(const qem::Landing& landing);
     /// Makes the node the node of one object for the camera engine: the model's parts do not hide one another
     /// from its occlusion measures (scopelet::markObjectNode).
     void markObject();

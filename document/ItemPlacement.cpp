@@ -19,29 +19,79 @@ namespace {
 constexpr float kFloorGap = 0.001f;
 /// How much of its size a box may give up and still count as standing in nothing: it may touch a surface.
 constexpr float kTouch = 0.002f;
+/// The least gap between two items' boxes, metres; a larger item keeps a gap of a twentieth of its width.
+constexpr float kLeastGap = 0.01f;
+/// The floor left in view before a model larger than the scene, for the items imported after it, metres.
+constexpr float kRoomAhead = 2.0f;
 /// The spot's distances along the view tried, as factors of the distance asked for; each is tried with the
 /// spots beside it.
 constexpr float kDistanceFactors[] = {1.0f, 1.25f, 0.85f, 1.5f,  0.7f, 2.0f,  0.55f,
                                       2.5f, 0.45f, 3.4f,  0.35f, 5.1f, 0.25f, 0.15f};
+/// The distances tried besides, as factors of the distance along the view at which the floor comes into view
+/// (Placement::floorInViewAlong).
+constexpr float kFloorFactors[] = {1.02f, 1.1f, 1.2f, 1.3f, 1.42f, 1.56f, 1.72f, 1.9f, 2.1f};
 /// How many spots at most are tried beside the line of view on either side, at each distance.
 constexpr int kMostSteps = 40;
 
-/// What a spot outside the scene counts among the faults of a spot (Placement::faults): more than all others.
-constexpr int kOutside = 100;
+/// What each fault of a spot counts (Placement::faults), the worse the more: a spot outside the scene more
+/// than all others together; then one standing in something; then one the viewer does not see whole (out of
+/// view, behind something, or hiding an item seen before); then one in a doorway; then each item whose
+/// picture it covers on the screen; the least, one across a route between stops.
+constexpr int kOutside = 1000;
+constexpr int kStandsInSomething = 100;
+constexpr int kNotSeenWhole = 30;
+constexpr int kInADoorway = 10;
+constexpr int kCoversAnItem = 3;
+constexpr int kOnARoute = 1;
 
-/// How much setting a spot down on the floor counts as moving it, against moving it beside or farther.
-constexpr float kSetDown = 0.15f;
+/// How much nearer its middle than its corners the rays that tell whether an item is seen whole aim, as a
+/// share of its size, so that a ray to a corner on the floor does not graze the floor.
+constexpr float kSeenInset = 0.04f;
 
-/// A spot tried: `distance` along the view, `side` to its right (to the left below 0), on the line of view
-/// or set down on the floor below it, and how far it is from the spot asked for (the least moved spots are
-/// tried first).
+/// A spot tried: `distance` along the view, `side` to its right (to the left below 0), and how far it is from
+/// the spot asked for (the least moved spots are tried first).
 struct Trial
 {
     float distance;
     float side;
-    bool setDown;
     float moved;
 };
+
+/// Whether the segment from `a` to `b` crosses the rectangle from `low` to `high`, on the ground (x and z).
+bool crossesOnGround(const Ogre::Vector3& a, const Ogre::Vector3& b, const Ogre::Vector3& low,
+                     const Ogre::Vector3& high)
+{
+    // The segment's part inside each slab in turn, as a share of its length.
+    float enter = 0.0f, leave = 1.0f;
+    for (const int axis : {0, 2}) {
+        const float start = a[axis], along = b[axis] - a[axis];
+        if (std::abs(along) < 1e-9f) {
+            if (start < low[axis] || start > high[axis])
+                return false;
+            continue;
+        }
+        float near = (low[axis] - start) / along, far = (high[axis] - start) / along;
+        if (near > far)
+            std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+/// Whether a line of points crosses the rectangle, on the ground.
+bool crossesOnGround(const std::vector<Ogre::Vector3>& way, const Ogre::Vector3& low,
+                     const Ogre::Vector3& high)
+{
+    if (way.size() == 1)
+        return crossesOnGround(way.front(), way.front(), low, high);
+    for (std::size_t i = 1; i < way.size(); ++i)
+        if (crossesOnGround(way[i - 1], way[i], low, high))
+            return true;
+    return false;
+}
 
 /// The item's box about its middle, turned as it stands, and what the placement asks of a spot for it.
 class Placement
@@ -60,12 +110,14 @@ public:
                 Ogre::Vector3(std::abs(mCorners[i].x), std::abs(mCorners[i].y), std::abs(mCorners[i].z)));
             mWidth = std::max(mWidth, 2 * std::abs(mCorners[i].dotProduct(right)));
         }
-        mGap = std::max(0.05f * mWidth, 0.01f);
+        mGap = std::max(0.05f * mWidth, kLeastGap);
         // Where the viewer stands over something, the scene has a floor there; without an environment
         // nothing is a floor.
-        mFloorAsked =
-            mScene.bounds.isFinite() &&
-            qem::firstSceneHit(eye, Ogre::Vector3(eye.x, floorDepth(eye.y), eye.z), mScene.itemsNode).hit;
+        const ClosestRayCastHit viewersFloor =
+            qem::firstSceneHit(eye, Ogre::Vector3(eye.x, floorDepth(eye.y), eye.z), mScene.itemsNode);
+        mFloorAsked = mScene.bounds.isFinite() && viewersFloor.hit;
+        if (mFloorAsked && !viewersFloor.backFace)
+            mViewerFloor = viewersFloor.point.y;
         // The items the viewer sees, or would see but for other items, which are moved more easily than
         // walls: a ray to the middle meets nothing of the scene before the item's box.
         for (const Ogre::AxisAlignedBox& item : mScene.items) {
@@ -75,12 +127,27 @@ public:
             const Ogre::Ray ray(eye, toMiddle.normalisedCopy());
             const std::pair<bool, float> entry = ray.intersects(item);
             if (!entry.first ||
-                !qem::firstSceneHit(eye, ray.getPoint(entry.second * 0.999f), mScene.itemsNode).hit)
+                !qem::firstSceneHit(eye, ray.getPoint(entry.second * 0.999f), mScene.itemsNode).hit) {
                 mSeen.push_back(item);
+                const std::array<Ogre::Vector3, 8> itemCorners = item.getAllCorners();
+                if (std::all_of(itemCorners.begin(), itemCorners.end(),
+                                [&camera](const Ogre::Vector3& corner) { return camera.isVisible(corner); }))
+                    mSeenWhole.push_back(item);
+            }
         }
     }
 
     float width() const { return mWidth; }
+    /// How far along the line of view the floor under the viewer comes into the view at its lower edge; 0
+    /// without such a floor, or when the view's lower edge does not look down.
+    float floorInViewAlong() const
+    {
+        if (!mViewerFloor)
+            return 0;
+        const Ogre::Vector3 direction = mCamera.getDerivedDirection();
+        const float level = Ogre::Vector2(direction.x, direction.z).length();
+        return floorInView(*mViewerFloor) / std::max(level, 0.1f);
+    }
     float gap() const { return mGap; }
     /// Whether the scene has a floor where the viewer stands, which every spot then needs below it.
     bool floorAsked() const { return mFloorAsked; }
@@ -91,25 +158,22 @@ public:
         return Ogre::AxisAlignedBox(middle - mHalf, middle + mHalf);
     }
 
-    /// `middle` carried by the floor: lifted onto what lies below it when its box would reach into that, or
-    /// set down on it (`setDown`). None where the scene has a floor and nothing lies below the spot (beyond
-    /// the floor's end).
-    std::optional<Ogre::Vector3> onFloor(Ogre::Vector3 middle, bool required, bool setDown = false) const
+    /// The item set down on the first surface below `spot` (from no higher than the eye, so that a view
+    /// looking up sets nothing on a ceiling): its box's bottom a hair above it. None where `spot` lies inside
+    /// something (what the look down meets first, it meets from within), or where nothing lies below it and
+    /// `required` (beyond the floor's end). Without an environment nothing is a floor.
+    std::optional<Ogre::Vector3> onFloor(const Ogre::Vector3& spot, bool required) const
     {
         if (!mScene.bounds.isFinite())
-            return middle;
-        // From above the box, or from the eye's height when the box lies lower: a spot far along a view
-        // that looks down may lie below the floor.
-        const float top = std::max(middle.y + mHalf.y, mEye.y);
+            return spot;
+        const Ogre::Vector3 from(spot.x, std::min(spot.y, mEye.y), spot.z);
         const ClosestRayCastHit below =
-            qem::firstSceneHit(Ogre::Vector3(middle.x, top, middle.z),
-                               Ogre::Vector3(middle.x, floorDepth(top), middle.z), mScene.itemsNode);
+            qem::firstSceneHit(from, Ogre::Vector3(from.x, floorDepth(from.y), from.z), mScene.itemsNode);
+        if (below.hit && below.backFace)
+            return std::nullopt;
         if (!below.hit)
-            return required ? std::nullopt : std::optional<Ogre::Vector3>(middle);
-        const float bottom = below.point.y + kFloorGap;
-        if (setDown || middle.y - mHalf.y < bottom)
-            middle.y = bottom + mHalf.y;
-        return middle;
+            return required ? std::nullopt : std::optional<Ogre::Vector3>(spot);
+        return Ogre::Vector3(spot.x, below.point.y + kFloorGap + mHalf.y, spot.z);
     }
 
     /// How far an item at `middle` is from meeting every demand of a spot (clearSpotInView): 0 when it
@@ -117,16 +181,16 @@ public:
     /// Counting stops once it reaches `enough`.
     int faults(const Ogre::Vector3& middle, int enough) const
     {
-        // Each item it would stand in, and each whose picture it would cover, counts: among spots that all
-        // fail, the one that spoils the fewest wins (one large item that every spot covers, say, and no
-        // more).
-        int count = (insideScene(middle) ? 0 : kOutside) + 3 * itemsMet(middle) + coveredOnScreen(middle);
+        // Each item whose picture it would cover counts: among spots that all fail, the one that spoils the
+        // fewest wins.
+        int count = (insideScene(middle) ? 0 : kOutside) + kCoversAnItem * coveredOnScreen(middle) +
+                    onWalkways(middle);
         // Cheaper demands first.
         const std::pair<int, bool (Placement::*)(const Ogre::Vector3&) const> demands[] = {
-            {2, &Placement::inView},
-            {3, &Placement::hidesNone},
-            {3, &Placement::standsInNothing},
-            {2, &Placement::inSight}};
+            {kNotSeenWhole, &Placement::inView},
+            {kNotSeenWhole, &Placement::hidesNone},
+            {kStandsInSomething, &Placement::standsInNothing},
+            {kNotSeenWhole, &Placement::inSight}};
         for (const auto& [weight, demand] : demands) {
             if (count >= enough)
                 break;
@@ -136,35 +200,74 @@ public:
         return count;
     }
 
-    /// The spot where nothing else fits: `middle` moved inside the scene's bounds (the whole box where it
-    /// fits, its middle where it is larger than the scene) and lifted onto the floor; and, for a model larger
-    /// than the room around the viewer, moved on along the view until the viewer stands outside it.
-    Ogre::Vector3 keptInScene(Ogre::Vector3 middle) const
+    /// The spot where nothing inside the scene fits: straight ahead on the viewer's floor (or level with the
+    /// viewer without one), its box's side toward the viewer past the near plane and past every item placed
+    /// before it that the box would otherwise meet.
+    Ogre::Vector3 straightAhead() const
     {
-        const Ogre::AxisAlignedBox& scene = mScene.bounds;
-        if (scene.isFinite())
-            for (int axis = 0; axis < 3; ++axis) {
-                const float low = scene.getMinimum()[axis], high = scene.getMaximum()[axis];
-                const float half = mHalf[axis];
-                middle[axis] = 2 * half <= high - low ? std::clamp(middle[axis], low + half, high - half)
-                                                      : std::clamp(middle[axis], low, high);
-            }
-        middle = *onFloor(middle, false);
         Ogre::Vector3 ahead = mCamera.getDerivedDirection();
         ahead.y = 0;
-        const Ogre::AxisAlignedBox box = boxAt(middle);
-        if (box.contains(mEye) && !ahead.isZeroLength()) {
-            // The box's side behind the viewer is brought in front of the viewer, past the near plane.
-            ahead.normalise();
-            const Ogre::Ray back(mEye, -ahead);
-            const std::pair<bool, float> exit = back.intersects(box);
-            const float reach = exit.first ? exit.second : 0.0f;
-            float inside = 0;
-            for (const Ogre::Vector3& corner : box.getAllCorners())
-                inside = std::max(inside, (corner - mEye).dotProduct(-ahead));
-            middle += ahead * (std::max(reach, inside) + mCamera.getNearClipDistance() * 2);
+        if (ahead.isZeroLength()) { // looking straight down: ahead is where the top of the view points
+            ahead = mCamera.getDerivedUp();
+            ahead.y = 0;
         }
-        return middle;
+        if (ahead.isZeroLength())
+            ahead = Ogre::Vector3::NEGATIVE_UNIT_Z;
+        ahead.normalise();
+        const float base = mViewerFloor ? *mViewerFloor : mEye.y - mHalf.y - kFloorGap;
+        // The box's reach toward the viewer from its middle, along the way ahead.
+        const float reach = std::abs(ahead.x) * mHalf.x + std::abs(ahead.z) * mHalf.z;
+        const auto middleAt = [&](float along) {
+            Ogre::Vector3 middle = mEye + ahead * along;
+            middle.y = base + kFloorGap + mHalf.y;
+            return middle;
+        };
+        // Its gap to the items is the least one: the larger the gap, the farther beyond the floor's end a
+        // model larger than the scene would stand.
+        const float gap = kLeastGap;
+        // It leaves room before it on the floor the viewer sees, where the items imported after it land.
+        float along =
+            std::max(reach + 2 * mCamera.getNearClipDistance() + gap, floorInView(base) + kRoomAhead + reach);
+        // Each item met is passed: the box's near side goes beyond the item's far side. No item is passed
+        // twice, as the box only moves on.
+        for (std::size_t passed = 0; passed <= mScene.items.size(); ++passed) {
+            float beyond = along;
+            const Ogre::AxisAlignedBox box = boxAt(middleAt(along));
+            for (const Ogre::AxisAlignedBox& item : mScene.items)
+                if (Ogre::AxisAlignedBox(box.getMinimum() - gap / 2, box.getMaximum() + gap / 2)
+                        .intersects(item)) {
+                    float far = 0;
+                    for (const Ogre::Vector3& corner : item.getAllCorners())
+                        far = std::max(far, (corner - mEye).dotProduct(ahead));
+                    beyond = std::max(beyond, far + reach + gap);
+                }
+            if (beyond == along)
+                break;
+            along = beyond;
+        }
+        return middleAt(along);
+    }
+
+    /// How far ahead, on the ground, the floor at height `floor` comes into the view at its lower edge; 0
+    /// when the lower edge does not look down.
+    float floorInView(float floor) const
+    {
+        const Ogre::Radian halfHeight = mCamera.getFOVy() / 2;
+        const Ogre::Vector3 lowerEdge =
+            (mCamera.getDerivedOrientation() * Ogre::Vector3(0, -Ogre::Math::Tan(halfHeight), -1))
+                .normalisedCopy();
+        if (lowerEdge.y >= 0)
+            return 0;
+        return (mEye.y - floor) / -lowerEdge.y * Ogre::Vector2(lowerEdge.x, lowerEdge.z).length();
+    }
+
+    /// How many of the items placed before it the box at `middle` would meet, within the gap.
+    int itemsMet(const Ogre::Vector3& middle) const
+    {
+        const Ogre::AxisAlignedBox box = boxAt(middle);
+        return static_cast<int>(
+            std::count_if(mScene.items.begin(), mScene.items.end(),
+                          [&](const Ogre::AxisAlignedBox& other) { return meets(box, other); }));
     }
 
 private:
@@ -193,16 +296,28 @@ private:
         return wider.contains(box.getMinimum()) && wider.contains(box.getMaximum());
     }
 
-    bool clearOfItems(const Ogre::Vector3& middle) const { return itemsMet(middle) == 0; }
-
-    /// How many of the items placed before it the box at `middle` would meet, within the gap.
-    int itemsMet(const Ogre::Vector3& middle) const
+    /// Whether `box` comes nearer `other` than half the gap.
+    bool meets(const Ogre::AxisAlignedBox& box, const Ogre::AxisAlignedBox& other) const
     {
-        Ogre::AxisAlignedBox box = boxAt(middle);
-        box.setExtents(box.getMinimum() - mGap / 2, box.getMaximum() + mGap / 2);
-        return static_cast<int>(
-            std::count_if(mScene.items.begin(), mScene.items.end(),
-                          [&box](const Ogre::AxisAlignedBox& other) { return other.intersects(box); }));
+        return Ogre::AxisAlignedBox(box.getMinimum() - mGap / 2, box.getMaximum() + mGap / 2)
+            .intersects(other);
+    }
+
+    /// What the box at `middle` counts for standing in the visitors' way: across a route between stops, or
+    /// in a doorway (a visitor's reach from a route, twice that from a doorway, where visitors pass both
+    /// ways); 0 off them.
+    int onWalkways(const Ogre::Vector3& middle) const
+    {
+        const qem::Walkways& ways = mScene.walkways;
+        const auto crosses = [&](const std::vector<std::vector<Ogre::Vector3>>& lines, float reach) {
+            const Ogre::Vector3 low = middle - mHalf - reach, high = middle + mHalf + reach;
+            return std::any_of(lines.begin(), lines.end(), [&](const std::vector<Ogre::Vector3>& way) {
+                return crossesOnGround(way, low, high);
+            });
+        };
+        if (crosses(ways.doorways, 2 * ways.reach))
+            return kInADoorway;
+        return crosses(ways.routes, ways.reach) ? kOnARoute : 0;
     }
 
     /// Nor does it stand between the viewer and the middle of an item the viewer sees.
@@ -230,8 +345,9 @@ private:
         return shown;
     }
 
-    /// Nor do its picture and that of an item the viewer sees cover much of one another on the screen: the
-    /// one behind would show only in part. How many items the viewer sees it would so cover.
+    /// Nor do its picture and that of an item the viewer sees whole cover much of one another on the screen:
+    /// the one behind would show only in part. (An item larger than the view, a model larger than the scene
+    /// say, shows only in part whatever stands before it.) How many items the viewer sees it would so cover.
     int coveredOnScreen(const Ogre::Vector3& middle) const
     {
         const Ogre::AxisAlignedBox shown = onScreen(boxAt(middle));
@@ -239,7 +355,7 @@ private:
             return 0;
         const auto area = [](const Ogre::AxisAlignedBox& box) { return box.getSize().x * box.getSize().y; };
         return static_cast<int>(
-            std::count_if(mSeen.begin(), mSeen.end(), [&](const Ogre::AxisAlignedBox& other) {
+            std::count_if(mSeenWhole.begin(), mSeenWhole.end(), [&](const Ogre::AxisAlignedBox& other) {
                 const Ogre::AxisAlignedBox otherShown = onScreen(other);
                 if (!otherShown.isFinite())
                     return false;
@@ -264,13 +380,25 @@ private:
             Ogre::Vector3(std::max(size.x, kTouch), std::max(size.y, kTouch), std::max(size.z, kTouch)));
     }
 
-    /// Nothing between the viewer and the box.
+    /// Nothing between the viewer and the box: neither its middle nor any of its corners (a little inside,
+    /// so that a ray to a corner on the floor does not graze the floor) is hidden, so that it shows whole in
+    /// front of whatever else stands in the view.
     bool inSight(const Ogre::Vector3& middle) const
     {
         const Ogre::AxisAlignedBox box = boxAt(middle);
-        const Ogre::Ray ray(mEye, (middle - mEye).normalisedCopy());
-        const std::pair<bool, float> entry = ray.intersects(box);
-        return !entry.first || entry.second <= 0 || !MgrIntersectionTest::RayCheck(ray, entry.second).hit;
+        const auto seen = [&](const Ogre::Vector3& point) {
+            const Ogre::Vector3 toPoint = point - mEye;
+            if (toPoint.isZeroLength())
+                return true;
+            const Ogre::Ray ray(mEye, toPoint.normalisedCopy());
+            const std::pair<bool, float> entry = ray.intersects(box);
+            return !entry.first || entry.second <= 0 || !MgrIntersectionTest::RayCheck(ray, entry.second).hit;
+        };
+        if (!seen(middle))
+            return false;
+        return std::all_of(mCorners.begin(), mCorners.end(), [&](const Ogre::Vector3& corner) {
+            return seen(middle + corner * (1 - kSeenInset) - corner.normalisedCopy() * kTouch);
+        });
     }
 
     const Ogre::Camera& mCamera;
@@ -281,7 +409,11 @@ private:
     float mWidth = 0;
     float mGap = 0;
     bool mFloorAsked = false;
+    /// The height of the floor under the viewer, when there is one.
+    std::optional<float> mViewerFloor;
     std::vector<Ogre::AxisAlignedBox> mSeen;
+    /// Of those, the ones whose box lies whole in the view.
+    std::vector<Ogre::AxisAlignedBox> mSeenWhole;
 };
 
 } // namespace
@@ -339,29 +471,34 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& e
                               const PlacementScene& scene)
 {
     const Ogre::Vector3 direction = camera.getDerivedDirection();
-    const Ogre::Vector3 ahead = eye + direction * distance;
     if (!bounds.isFinite())
-        return ahead;
+        return eye + direction * distance;
     const Placement placement(camera, eye, orientation, bounds, scene);
     const Ogre::Vector3 right = camera.getDerivedRight();
     const float tanX = std::tan(camera.getFOVy().valueRadians() / 2) * camera.getAspectRatio();
     const float nearest = wholeBoxDistance(camera, orientation, bounds);
 
     // The spots, the least moved from the one asked for first: beside it (half the view's width away counts
-    // as much as a quarter farther), then farther or nearer, never nearer than the whole item shows; each on
-    // the line of view and set down on the floor (where an item low in front hides none higher behind).
+    // as much as a quarter farther), then farther or nearer, never nearer than the whole item shows; each set
+    // down on the floor below the line of view. Where the floor comes into view, the distances lie closer
+    // together: an item resting on the floor nearer than that does not show whole, and a narrow band of floor
+    // between there and what stands beyond is where it may.
+    std::vector<float> alongs;
+    for (const float factor : kDistanceFactors)
+        alongs.push_back(distance * factor);
+    if (const float floorNear = placement.floorInViewAlong(); floorNear > 0)
+        for (const float factor : kFloorFactors)
+            alongs.push_back(floorNear * factor);
     std::vector<Trial> trials;
-    for (const float factor : kDistanceFactors) {
-        const float along = distance * factor;
+    for (const float along : alongs) {
         if (along < nearest * 0.999f)
             continue;
         const float halfView = along * tanX;
         const float step = std::max((placement.width() + placement.gap()) / 2, halfView / kMostSteps);
+        const float moved = std::abs(std::log(along / distance));
         for (int n = 0; n * step <= halfView; ++n)
             for (const int sign : {1, -1}) {
-                const float moved = std::abs(std::log(factor)) + 0.5f * n * step / halfView;
-                trials.push_back({along, sign * n * step, false, moved});
-                trials.push_back({along, sign * n * step, true, moved + kSetDown});
+                trials.push_back({along, sign * n * step, moved + 0.5f * n * step / halfView});
                 if (n == 0)
                     break;
             }
@@ -369,13 +506,14 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& e
     std::stable_sort(trials.begin(), trials.end(),
                      [](const Trial& a, const Trial& b) { return a.moved < b.moved; });
     // Where no spot meets every demand (a model as large as the room in front of the viewer, say), the spot
-    // inside the scene that fails the least of them, the least moved of those.
+    // inside the scene that fails the least of them, the least moved of those. No spot meets an item placed
+    // before.
     std::optional<Ogre::Vector3> best;
     int fewest = kOutside;
     for (const Trial& trial : trials) {
-        const std::optional<Ogre::Vector3> middle = placement.onFloor(
-            eye + direction * trial.distance + right * trial.side, placement.floorAsked(), trial.setDown);
-        if (!middle)
+        const std::optional<Ogre::Vector3> middle =
+            placement.onFloor(eye + direction * trial.distance + right * trial.side, placement.floorAsked());
+        if (!middle || placement.itemsMet(*middle) > 0)
             continue;
         const int faults = placement.faults(*middle, fewest);
         if (faults == 0)
@@ -385,7 +523,7 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& e
             best = middle;
         }
     }
-    return best ? *best : placement.keptInScene(ahead);
+    return best ? *best : placement.straightAhead();
 }
 
 } // namespace qem

@@ -60,11 +60,11 @@ Item* Items::append(std::unique_ptr<Item> item)
 
 Item* Items::add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
                  const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
-                 const Element* environment)
+                 const qem::Landing& landing)
 {
     try {
-        return append(std::make_unique<Item>(sceneManager, root, window, name, exhibitionFolder, modelFile,
-                                             environment));
+        return append(
+            std::make_unique<Item>(sceneManager, root, window, name, exhibitionFolder, modelFile, landing));
     } catch (const qem::ImportRefused& refused) {
         qem::reportError(_("Error").utf8_string(), refused.what());
         return nullptr;
@@ -86,10 +86,10 @@ void Items::remove(const std::string& name, const std::string& exhibitionFolder)
 }
 
 Item* Items::clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name, const Item& item,
-                   const std::string& exhibitionFolder, const Element* environment)
+                   const std::string& exhibitionFolder, const qem::Landing& landing)
 {
     try {
-        return append(std::make_unique<Item>(item, root, window, name, exhibitionFolder, environment));
+        return append(std::make_unique<Item>(item, root, window, name, exhibitionFolder, landing));
     } catch (const qem::ImportRefused& refused) {
         qem::reportError(_("Error").utf8_string(), refused.what());
         return nullptr;

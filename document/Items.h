@@ -33,20 +33,20 @@ public:
     Items(const Items&) = delete;
     Items& operator=(const Items&) = delete;
 
-    /// Imports `modelFile` as a new item `name` (Item's import, landing in `environment` when there is one),
+    /// Imports `modelFile` as a new item `name` (Item's import, landing as `landing` tells),
     /// appends and reports it. An import that is refused (an invalid name, a model that
     /// does not load whole) is reported to the user
     /// (qem::reportError) and makes nothing: the result is then none.
     Item* add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
               const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
-              const Element* environment = nullptr);
+              const qem::Landing& landing = {});
     /// Takes the item `name` out of the list, deletes its files (Element::removeFiles) and reports it;
     /// nothing when no item has that name.
     void remove(const std::string& name, const std::string& exhibitionFolder);
     /// Clones `item` as a new item `name` (Item's clone, landing as add's do), appends and reports it;
     /// refused as add is.
     Item* clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name, const Item& item,
-                const std::string& exhibitionFolder, const Element* environment = nullptr);
+                const std::string& exhibitionFolder, const qem::Landing& landing = {});
 
     /// The first item of that name, or none.
     Item* find(const std::string& name) const;

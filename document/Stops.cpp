@@ -47,7 +47,8 @@ std::optional<std::string> deletableStopFolder(const std::string& exhibitionFold
 
 } // namespace
 
-Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder)
+Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder,
+           const Ogre::AxisAlignedBox& scene)
     : mName(name), mFolder(freeStopFolder(name, exhibitionFolder))
 {
     const std::string path = getFolderPath(exhibitionFolder);
@@ -55,7 +56,7 @@ Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::strin
     // A document may come without its "Stops" folder (written by hand, or the empty folder deleted).
     std::filesystem::create_directories(path, error);
     try {
-        mViewpoint = std::make_unique<StopViewpoint>(stopsNode, exhibitionFolder, mFolder);
+        mViewpoint = std::make_unique<StopViewpoint>(stopsNode, exhibitionFolder, mFolder, scene);
     } catch (...) {
         removeFolder(path);
         throw;
@@ -159,7 +160,8 @@ void Stops::append(std::unique_ptr<Stop> stop)
         mListener->stopAdded(mStops.back()->getName());
 }
 
-Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFolder)
+Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFolder,
+                        const Ogre::AxisAlignedBox& scene)
 {
     if (!qem::isValidName(name)) {
         qem::reportError(_("Error").utf8_string(), qem::invalidNameMessage(name));
@@ -167,7 +169,7 @@ Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFo
     }
     std::unique_ptr<Stop> stop;
     try {
-        stop = std::make_unique<Stop>(name, mNode, exhibitionFolder);
+        stop = std::make_unique<Stop>(name, mNode, exhibitionFolder, scene);
     } catch (const std::exception& e) {
         qem::reportError(_("Error").utf8_string(), e.what());
         return nullptr;

@@ -28,9 +28,10 @@ public:
     /// A new stop at the current view: its folder "Stops/<name>" (with "_0", "_1", ... appended while a
     /// folder of that name exists) is made, its viewpoint taken with the thumbnail written there and its
     /// marker hung below `stopsNode`; no description page, laid out top left at half the window's width and a
-    /// third of its height; no behaviours. The name is used as given. Throws, leaving nothing made, when the
-    /// viewpoint's marker cannot be made.
-    Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder);
+    /// third of its height; no behaviours. The name is used as given. Its problem's ranges are `scene`
+    /// (StopViewpoint's). Throws, leaving nothing made, when the viewpoint's marker cannot be made.
+    Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder,
+         const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     /// A stop from a document's "stop" element: the name and folder as they stand (a missing attribute reads
     /// as empty text; no folder is made or tested), the viewpoint, description and behaviours from the
     /// children (a missing child gives the defaults).
@@ -86,8 +87,10 @@ public:
 
     /// Appends a new stop at the current view (Stop's constructor) and reports it to the listener. None,
     /// with the reason reported to the user and nothing made, when the name is not one a stop's folder can
-    /// take (qem::isValidName) or the stop cannot be made.
-    Stop* createStop(const std::string& name, const std::string& exhibitionFolder);
+    /// take (qem::isValidName) or the stop cannot be made. Its problem's ranges are `scene`
+    /// (StopViewpoint's).
+    Stop* createStop(const std::string& name, const std::string& exhibitionFolder,
+                     const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     /// Takes the first stop of that name out of the list, deletes its folder, destroys it and then reports it
     /// to the listener; false when no stop has the name. The folder goes only when it is a folder below
     /// "Stops" inside the exhibition folder; a document naming any other folder loses only the stop (logged).

@@ -20,6 +20,9 @@
 
 namespace {
 
+/// How deep, against its width or height, a target may be and still count as flat.
+constexpr float kFlatDepth = 0.1f;
+
 /// The box of a measure's target (the constraint's first) as the renderer last computed it.
 Ogre::AxisAlignedBox targetBox(const std::vector<ZOVTarget*>* targets)
 {
@@ -47,6 +50,20 @@ Ogre::Quaternion targetOrientation(const std::vector<ZOVTarget*>* targets)
 {
     const Ogre::Node* node = targets->front()->entity->getParentNode();
     return node ? node->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
+}
+
+/// Whether the entity is flat along its front (its node's z axis), as a picture is: its mesh's own box, at
+/// the node's scale, is at most a tenth as deep as it is wide or high.
+bool flatAlongFront(const Ogre::Entity& entity)
+{
+    const Ogre::AxisAlignedBox& own = entity.getBoundingBox();
+    if (!own.isFinite())
+        return false;
+    Ogre::Vector3 size = own.getSize();
+    if (const Ogre::Node* node = entity.getParentNode())
+        size *= node->_getDerivedScale();
+    const float face = std::max(std::abs(size.x), std::abs(size.y));
+    return face > 0 && std::abs(size.z) <= kFlatDepth * face;
 }
 
 /// The angle between `axis` (a unit vector) and `direction`, 0 to pi; pi/2 for a zero direction, whose
@@ -122,12 +139,12 @@ float GeometricFirstLazyEvaluator::evaluateFitness(ZOVCamera* camera, float best
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(float x, float y, float z)
 {
-    return scopelet::inPositionBox(*problem, x, y, z) ? 1.0f : 0.0f;
+    return mayStandAt(Ogre::Vector3(x, y, z)) ? 1.0f : 0.0f;
 }
 
 float GeometricFirstLazyEvaluator::inFeasibleVolume(ZOVCamera* camera)
 {
-    return scopelet::inPositionBox(*problem, *camera) ? 1.0f : 0.0f;
+    return mayStandAt(scopelet::cameraPosition(camera->camera)) ? 1.0f : 0.0f;
 }
 
 float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)
@@ -154,9 +171,13 @@ float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarg
 float HorizontalOrientationEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)
 {
     const Ogre::Quaternion orientation = targetOrientation(targets);
-    const Ogre::Vector3 up = orientation.yAxis();
     Ogre::Vector3 toCamera = scopelet::cameraPosition(camera->camera) - centre(targetBox(targets));
-    toCamera -= up * up.dotProduct(toCamera);
+    // A flat target shows its face only to a view along its front: seen from high above it is as edge-on as
+    // seen from the side, which the horizontal angle alone would not tell.
+    if (!flatAlongFront(*targets->front()->entity)) {
+        const Ogre::Vector3 up = orientation.yAxis();
+        toCamera -= up * up.dotProduct(toCamera);
+    }
     return angleTo(orientation.zAxis(), toCamera);
 }
 

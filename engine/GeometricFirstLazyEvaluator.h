@@ -41,8 +41,9 @@ public:
     /// before it returns, however it ends.
     float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining, float& penalty) override;
 
-    /// 1 when the point lies in the problem's position box, faces included, else 0. An inverted box (a
-    /// minimum above its maximum) holds no point.
+    /// 1 when a camera may stand at the point (mayStandAt: in the problem's position box, faces included,
+    /// and where the place test allows), else 0. An inverted box (a minimum above its maximum) holds no
+    /// point.
     float inFeasibleVolume(float x, float y, float z) override;
     /// The same test on the camera's world position.
     float inFeasibleVolume(ZOVCamera* camera) override;
@@ -67,7 +68,9 @@ public:
 
 /// Orientation, horizontal: the angle in radians (0 to pi) between the front (z axis) of the target's node
 /// and the direction from the box centre to the camera projected on the node's horizontal plane. A camera on
-/// the node's up axis has no horizontal direction and gives pi/2.
+/// the node's up axis has no horizontal direction and gives pi/2. A flat target (a picture: its mesh at most
+/// a tenth as deep along its front as it is wide or high) is measured in three dimensions, the direction not
+/// projected: its face shows to a view from in front of it, not to one from above or below.
 class SCOPELET_EXPORT HorizontalOrientationEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:

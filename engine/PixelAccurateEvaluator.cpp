@@ -1,10 +1,12 @@
 #include "PixelAccurateEvaluator.h"
 
+#include "CameraPose.h"
 #include "EngineOwnership.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "PAMeasures.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
+#include "ZOVTarget.h"
 
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
@@ -153,10 +155,10 @@ float PixelAccurateEvaluator::evaluateFitness(ZOVCamera* camera, float bestSoFar
 
 float PixelAccurateEvaluator::inFeasibleVolume(float x, float y, float z)
 {
-    return scopelet::inPositionBox(*problem, x, y, z) ? 1.0f : 0.0f;
+    return mayStandAt(Ogre::Vector3(x, y, z)) ? 1.0f : 0.0f;
 }
 
 float PixelAccurateEvaluator::inFeasibleVolume(ZOVCamera* camera)
 {
-    return scopelet::inPositionBox(*problem, *camera) ? 1.0f : 0.0f;
+    return mayStandAt(scopelet::cameraPosition(camera->camera)) ? 1.0f : 0.0f;
 }

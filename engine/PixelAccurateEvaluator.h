@@ -11,7 +11,8 @@ class ZOVConstraint;
 /// Scores candidate cameras on off-screen renderings of the caller's scene: every constraint but Orientation
 /// gets a pixel measure (PAMeasures.h) that renders its target from the candidate and counts pixels;
 /// Orientation keeps the bounding-box measures of the geometric evaluator. The lazy fitness, the plain score
-/// and the random start cameras are the base's; a camera may stand only inside the problem's position box.
+/// and the random start cameras are the base's; a camera may stand only inside the problem's position box,
+/// where the place test allows (ZOVCameraEvaluator::setPlaceTest).
 ///
 /// Everything it renders with lives in the caller's scene manager, texture manager and material manager: the
 /// off-screen camera "ZOVOffScreenCamera" and the render textures (made once per name, then reused with the
@@ -39,7 +40,8 @@ public:
     /// targets are not measured. Not used by the solver.
     float evaluateFitness(ZOVCamera* camera, float bestSoFar, float remaining);
 
-    /// 1 when the point lies in the problem's position box, faces included, else 0.
+    /// 1 when a camera may stand at the point (mayStandAt: in the problem's position box, faces included,
+    /// and where the place test allows), else 0.
     float inFeasibleVolume(float x, float y, float z) override;
     /// The same test on the camera's world position.
     float inFeasibleVolume(ZOVCamera* camera) override;

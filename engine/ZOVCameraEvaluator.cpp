@@ -5,6 +5,7 @@
 #include "ZOVTarget.h"
 
 #include <OgreCamera.h>
+#include <OgreVector.h>
 
 #include <cmath>
 #include <utility>
@@ -41,6 +42,12 @@ void ZOVCameraEvaluator::bindProblem(ZOVProblem* newProblem)
 {
     problem = newProblem;
     problem->setCameraEvaluator(this);
+}
+
+bool ZOVCameraEvaluator::mayStandAt(const Ogre::Vector3& point) const
+{
+    // The box first: the place test may cost rays and sweeps through the scene.
+    return scopelet::inPositionBox(*problem, point.x, point.y, point.z) && (!placeTest || placeTest(point));
 }
 
 void ZOVCameraEvaluator::forgetProblem(ZOVProblem* gone)

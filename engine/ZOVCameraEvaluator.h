@@ -3,6 +3,9 @@
 #include "MTRand.h"
 #include "ScopeletExport.h"
 
+#include <OgrePrerequisites.h>
+
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -58,6 +61,16 @@ public:
     std::string getID() const { return id; }
     std::string getType() const { return type; }
 
+    /// Whether a camera may stand at a point, besides lying in the problem's position box: the caller's own
+    /// test (a place a visitor can stand, say).
+    using PlaceTest = std::function<bool(const Ogre::Vector3&)>;
+    /// The evaluators' feasibility asks `test` after the position box from now on, until it is replaced; an
+    /// empty one (as at construction) lets a camera stand anywhere in the box. A search never takes a camera
+    /// where the test refuses it: such a candidate scores nothing, as one outside the box does. A copy of an
+    /// evaluator starts without a test.
+    void setPlaceTest(PlaceTest test) { placeTest = std::move(test); }
+    const PlaceTest& getPlaceTest() const { return placeTest; }
+
     /// Binds to the problem (see bindProblem) and attaches the measures; true when done.
     virtual bool setupEvaluation(ZOVProblem* problem) = 0;
     /// Ends a computation; true when done.
@@ -88,6 +101,10 @@ protected:
     /// evaluator becomes this one.
     void bindProblem(ZOVProblem* problem);
 
+    /// Whether a camera may stand at the point: inside the problem's position box (faces included; an
+    /// inverted box holds no point), and where the place test allows.
+    bool mayStandAt(const Ogre::Vector3& point) const;
+
     /// The lazy weighted sum over `constraints` in id order: a positive weight x fitness is added to `sum`,
     /// the size of any other to `penalty`; each constraint passed takes its weight from `remaining`, and the
     /// result is -1 as soon as `sum` + `remaining` <= `bestSoFar`, else `sum` after the last one. A
@@ -116,4 +133,5 @@ private:
     void forgetProblem(ZOVProblem* gone);
 
     std::set<ZOVProblem*> boundProblems;
+    PlaceTest placeTest;
 };

@@ -1,6 +1,5 @@
 #include "ZOVProblem.h"
 
-#include "CameraPose.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVTarget.h"
@@ -181,10 +180,4 @@ bool scopelet::inPositionBox(const ZOVProblem& problem, float x, float y, float 
     const Ogre::Vector3& min = problem.positionBox->getMinimum();
     const Ogre::Vector3& max = problem.positionBox->getMaximum();
     return min.x <= x && x <= max.x && min.y <= y && y <= max.y && min.z <= z && z <= max.z;
-}
-
-bool scopelet::inPositionBox(const ZOVProblem& problem, const ZOVCamera& camera)
-{
-    const Ogre::Vector3 position = cameraPosition(camera.camera);
-    return inPositionBox(problem, position.x, position.y, position.z);
 }

@@ -97,10 +97,8 @@ namespace scopelet {
 /// Needs both boxes.
 SCOPELET_EXPORT std::array<float, 16> searchBounds(const ZOVProblem& problem);
 
-/// Whether a camera may stand at the point: inside the problem's position box, faces included. An inverted
-/// box (a minimum above its maximum) holds no point.
+/// Whether the point lies inside the problem's position box, faces included. An inverted box (a minimum above
+/// its maximum) holds no point.
 SCOPELET_EXPORT bool inPositionBox(const ZOVProblem& problem, float x, float y, float z);
-/// The same test on a camera's world position.
-SCOPELET_EXPORT bool inPositionBox(const ZOVProblem& problem, const ZOVCamera& camera);
 
 } // namespace scopelet

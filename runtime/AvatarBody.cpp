@@ -62,6 +62,11 @@ bool carriedBodyTouches(const Ogre::Vector3& eye, const BodySize& size)
     return overlaps(shape, eye);
 }
 
+bool standsInside(const Ogre::Vector3& eye, const BodySize& size)
+{
+    return carriedBodyTouches(eye, size) || MgrIntersectionTest::IsEnclosed(eye);
+}
+
 bool carriedAlong(const std::vector<Ogre::Vector3>& points, const BodySize& size)
 {
     if (points.empty())

@@ -44,6 +44,12 @@ bool bodyPasses(Body body, const Ogre::Vector3& from, const Ogre::Vector3& to, c
 /// True when the carried body with its eye at `eye` overlaps something of the collision world.
 bool carriedBodyTouches(const Ogre::Vector3& eye, const BodySize& size);
 
+/// True when no visitor can stand with its eye at `eye`: the carried body there overlaps something (the eye
+/// lies inside it, or nearer to it than the avatar's radius), or something of the world encloses the eye
+/// (MgrIntersectionTest::IsEnclosed: a point deep inside a solid, wider than the body, touches none of its
+/// surfaces). The test the editor makes of a stop's viewpoint and of the cameras a computation may take.
+bool standsInside(const Ogre::Vector3& eye, const BodySize& size);
+
 /// True when a visitor carried along `points` (eye positions, from the first) touches nothing on any of its
 /// straight legs: the carried body all along, but for the first leg of a visitor whose carried body touches
 /// something where it stands (walking let it come that close), which walking's body takes.

@@ -71,11 +71,11 @@ StopViewpoint::StopViewpoint(Ogre::SceneNode* parent)
 }
 
 StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
-                             const std::string& stopFolder)
+                             const std::string& stopFolder, const Ogre::AxisAlignedBox& scene)
     : StopViewpoint(parent)
 {
     imageFile = qem::joinPath(stopFolder, kThumbnail);
-    setDefaultProblem();
+    setDefaultProblem(scene);
     try {
         setFromCamera(exhibitionFolder);
     } catch (const std::runtime_error& e) {
@@ -183,14 +183,15 @@ void StopViewpoint::createMarker(Ogre::SceneNode* parent)
     marker->attachObject(markerEntity);
 }
 
-void StopViewpoint::setDefaultProblem()
+void StopViewpoint::setDefaultProblem(const Ogre::AxisAlignedBox& bounds)
 {
     Ogre::SceneManager* sceneManager = marker->getCreator();
     const Ogre::Camera* camera = qem::runtime().view.firstPersonCamera;
     const Ogre::Radian fov = camera ? camera->getFOVy() : Ogre::Radian(Ogre::Math::PI / 4);
     // Each bound has a box of its own, so that whoever edits or replaces one leaves the other as it was; the
     // problem frees both with itself.
-    const Ogre::AxisAlignedBox scene = getNodeBoundingBox(sceneManager->getRootSceneNode());
+    const Ogre::AxisAlignedBox scene =
+        bounds.isFinite() ? bounds : getNodeBoundingBox(sceneManager->getRootSceneNode());
     problem.reset(new ZOVProblem("ZOV Problem"));
     problem->setProblemBounds(new Ogre::AxisAlignedBox(scene), new Ogre::AxisAlignedBox(scene),
                               Ogre::Radian(0), Ogre::Radian(0), fov, fov);

@@ -9,6 +9,7 @@
 #include "Cameras.h"
 #include "EngineOwnership.h"
 
+#include <OgreAxisAlignedBox.h>
 #include <OgreImage.h>
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -32,12 +33,14 @@ public:
     static constexpr unsigned thumbnailHeight = 96;
 
     /// A viewpoint at the current view, with its thumbnail "screen.bmp" (PNG data) in the stop's folder
-    /// (relative to the exhibition folder) and the default problem. The marker hangs below `parent` (the
+    /// (relative to the exhibition folder) and the default problem, whose camera and look-at ranges are
+    /// `scene` (the environment's box, which the items standing in it do not widen, not even one far larger
+    /// than the environment; a null box: the box of everything shown). The marker hangs below `parent` (the
     /// stops' node). A thumbnail that cannot be written leaves the image empty (the reason goes to the
     /// renderer's log): the stop is made all the same. Throws, leaving nothing behind, when the marker's mesh
     /// cannot be loaded.
-    StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
-                  const std::string& stopFolder);
+    StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder, const std::string& stopFolder,
+                  const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     /// Removes the marker with what hangs on it and frees the problem with everything it points to.
     ~StopViewpoint();
     StopViewpoint(const StopViewpoint&) = delete;
@@ -90,7 +93,9 @@ private:
     explicit StopViewpoint(Ogre::SceneNode* parent);
 
     void createMarker(Ogre::SceneNode* parent);
-    void setDefaultProblem();
+    /// The problem of a new viewpoint: `scene` as the camera's and the look-at's range (a null box: the box
+    /// of every shown entity of the scene).
+    void setDefaultProblem(const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     Ogre::Image renderThumbnail(const std::string& path, unsigned width, unsigned height);
     void placeMarker();
 

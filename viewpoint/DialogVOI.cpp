@@ -83,7 +83,7 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
                      Ogre::Camera* userCamera, ZovCore* engine, ZOVProblem* problem,
                      ListenerComputation* listener)
     : wDialogVOI(parent, wxID_ANY, _("Compute Stop Viewpoint"), wxDefaultPosition, wxSize(550, 400)),
-      exhibition(exhibition), problem(problem), engine(engine), listener(listener), userCamera(userCamera)
+      exhibition(exhibition), problem(problem), listener(listener), userCamera(userCamera)
 {
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, this);
@@ -391,41 +391,39 @@ Ogre::AxisAlignedBox DialogVOI::includedItemsBox() const
     return box;
 }
 
-std::vector<qem::ItemInView> DialogVOI::includedItemsInView(Ogre::Camera* camera)
+std::vector<qem::ItemTargets> DialogVOI::includedItemTargets() const
 {
-    std::vector<qem::ItemInView> items;
-    if (!problem || !engine || !engine->evaluator || !camera)
-        return items;
-    // Every included item has its constraints since the last rebuild, which every computation follows.
-    const auto constraint = [this](const std::string& id) -> const ZOVConstraint* {
+    std::vector<qem::ItemTargets> included;
+    if (!problem)
+        return included;
+    // Every included item has its constraints since the last rebuild, which every computation follows: the
+    // entity its occlusion constraint aims at, and those its in-view constraints do.
+    const auto entityOf = [this](const std::string& id) -> Ogre::Entity* {
         const auto found = problem->constraints.find(id);
-        return found == problem->constraints.end() ? nullptr : found->second;
+        if (found == problem->constraints.end() || found->second->targets.empty() ||
+            !found->second->targets.front())
+            return nullptr;
+        return found->second->targets.front()->entity;
     };
-    std::vector<qem::ItemConstraints> included;
     for (unsigned i = 0; i < m_listBoxIncluded->GetCount(); ++i) {
         const ItemConstraintIds ids{int(i)};
-        qem::ItemConstraints item;
+        qem::ItemTargets item;
         item.name = itemAt(m_listBoxIncluded, int(i))->getName();
-        item.occlusion = constraint(ids.occlusion);
-        for (std::size_t entity = 0; constraint(ids.inViewOf(entity)); ++entity)
-            item.inView.push_back(constraint(ids.inViewOf(entity)));
-        if (item.occlusion && !item.inView.empty())
+        item.seen = entityOf(ids.occlusion);
+        for (std::size_t entity = 0; Ogre::Entity* part = entityOf(ids.inViewOf(entity)); ++entity)
+            item.parts.push_back(part);
+        if (item.seen && !item.parts.empty())
             included.push_back(std::move(item));
     }
-    const std::string failure =
-        qem::engineFailure([&] { items = qem::itemsInView(engine->evaluator, problem, camera, included); });
-    if (!failure.empty()) {
-        qem::logMessage("The computed view was not checked: " + failure);
-        items.clear();
-    }
-    return items;
+    return included;
 }
 
 void DialogVOI::cameraComputed(Ogre::Camera* camera, float quality)
 {
     if (listener)
         listener->cameraComputed(camera, quality);
-    showViewWarning(qem::viewWarning(includedItemsInView(camera)));
+    if (camera)
+        showViewWarning(qem::computedViewWarning(camera, includedItemTargets()));
 }
 
 void DialogVOI::cameraEvaluated(Ogre::Camera* camera, float quality, std::string report)

@@ -27,8 +27,8 @@ class Camera;
 /// and the items, four weighted constraints per item and one more in-view constraint for each further entity
 /// of a model). The embedded computation panel, in simple mode, computes the camera and reports it; the
 /// dialog passes the report on and, when the view found leaves an included item hidden or partly outside it,
-/// says so under the lists (which item, how much of it is hidden, what may give a better view) until the next
-/// computation.
+/// or stands where no visitor can, says so under the lists (qem::computedViewWarning: which item, how much
+/// of it is hidden, what may give a better view) until the next computation.
 ///
 /// The available items keep the order of the exhibition's items, wherever an item comes back from; the
 /// included ones keep the order the author gives them. After a move of one item, that item is selected where
@@ -75,11 +75,9 @@ public:
     void updateButtons();
     /// The item's place in the exhibition's item list, or -1.
     int itemIndex(const Item* item) const;
-    /// How each included item shows in the camera's view, in the included list's order, by the measures of
-    /// its constraints under the engine's evaluator (set up for the measuring, cleaned up afterwards); an
-    /// item the geometric evaluator does not find whole and unhidden is measured again on renderings
-    /// (qem::renderedInView). Empty when the evaluator fails.
-    std::vector<qem::ItemInView> includedItemsInView(Ogre::Camera* camera);
+    /// What the view is asked to show of each included item, in the included list's order, by the targets of
+    /// its constraints: the entity its occlusion constraint aims at and those its in-view constraints do.
+    std::vector<qem::ItemTargets> includedItemTargets() const;
 
     PanelComputation* getPanel() const { return panel; }
     /// The box of each zone, in the zone choice's order: the environment's, then each cell's.
@@ -131,7 +129,6 @@ private:
 
     Exhibition* exhibition;
     ZOVProblem* problem;
-    ZovCore* engine;
     /// Hears of the computation panel's reports after the dialog (may be none).
     ListenerComputation* listener;
     /// The author's view, whose frame the items are framed for (qem::framingAspectRatio).

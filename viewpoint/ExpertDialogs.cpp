@@ -45,14 +45,14 @@ ProblemSettingsDialog::ProblemSettingsDialog(wxWindow* parent, Exhibition& exhib
                                              ListenerComputation* listener)
     : wxDialog(parent, wxID_ANY, _("ZOV Problem Settings"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
-      problem(problem), engine(runtime().engine.get()), listener(listener), names(exhibition)
+      problem(problem), listener(listener), names(exhibition)
 {
     RuntimeState& state = runtime();
     Env* environment = exhibition.getEnvironment();
     const Ogre::AxisAlignedBox sceneBox =
         environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox();
-    computation =
-        new PanelComputation(this, state.engineCamera, state.view.firstPersonCamera, engine, problem, this);
+    computation = new PanelComputation(this, state.engineCamera, state.view.firstPersonCamera,
+                                       state.engine.get(), problem, this);
     problemPanel =
         new PanelProblem(this, problem, computation, candidateEntities(exhibition), sceneBox, names);
     auto* panels = new wxBoxSizer(wxHORIZONTAL);
@@ -85,34 +85,27 @@ void ProblemSettingsDialog::cameraComputed(Ogre::Camera* camera, float quality)
 {
     if (listener)
         listener->cameraComputed(camera, quality);
-    if (!engine || !engine->evaluator || !problem || !camera)
+    if (!problem || !camera)
         return;
-    // Each entity an occlusion constraint asks to see unhidden, once, with the in-view constraints on it.
-    std::vector<ItemConstraints> items;
-    for (const auto& entry : problem->constraints) {
-        const ZOVConstraint* occlusion = entry.second;
-        if (occlusion->type != ZOV_OCCLUSION || occlusion->targets.empty() || !occlusion->targets.front())
-            continue;
-        const Ogre::Entity* entity = occlusion->targets.front()->entity;
-        if (!entity || std::any_of(items.begin(), items.end(), [entity](const ItemConstraints& item) {
-                return item.occlusion->targets.front()->entity == entity;
-            }))
-            continue;
-        ItemConstraints item;
-        item.name = names.itemOf(entity);
-        item.occlusion = occlusion;
-        for (const auto& other : problem->constraints)
-            if (other.second->type == ZOV_IN_VIEW_VOLUME && !other.second->targets.empty() &&
-                other.second->targets.front() && other.second->targets.front()->entity == entity)
-                item.inView.push_back(other.second);
-        items.push_back(std::move(item));
-    }
-    std::vector<ItemInView> shown;
-    const std::string failure =
-        engineFailure([&] { shown = itemsInView(engine->evaluator, problem, camera, items); });
-    if (!failure.empty())
-        logMessage("The computed view was not checked: " + failure);
-    showViewWarning(failure.empty() ? viewWarning(shown) : wxString());
+    // Every item a constraint aims at, once, named as the author knows it: how much of it the view hides
+    // whatever the constraints ask of it, as the stop-viewpoint dialog says it of its items.
+    std::vector<ItemTargets> items;
+    for (const auto& entry : problem->constraints)
+        for (const ZOVTarget* target : entry.second->targets) {
+            Ogre::Entity* entity = target ? target->entity : nullptr;
+            if (!entity)
+                continue;
+            const std::string name = names.itemOf(entity);
+            auto item = std::find_if(items.begin(), items.end(),
+                                     [&name](const ItemTargets& other) { return other.name == name; });
+            if (item == items.end()) {
+                items.push_back({name, entity, {}});
+                item = items.end() - 1;
+            }
+            if (std::find(item->parts.begin(), item->parts.end(), entity) == item->parts.end())
+                item->parts.push_back(entity);
+        }
+    showViewWarning(computedViewWarning(camera, items));
 }
 
 void ProblemSettingsDialog::cameraEvaluated(Ogre::Camera* camera, float quality, std::string report)

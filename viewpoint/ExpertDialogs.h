@@ -18,7 +18,6 @@ class Exhibition;
 class PanelComputation;
 class PanelProblem;
 class ZOVProblem;
-class ZovCore;
 class wxSizer;
 class wxStaticText;
 class wxWindow;
@@ -30,10 +29,12 @@ class Entity;
 namespace qem {
 
 /// "ZOV Problem Settings": the computation panel beside the problem panel over one stop's problem, and under
-/// them, after a search whose view leaves an item the problem asks to see unhidden hidden or cut, what the
-/// stop-viewpoint dialog says of it (qem::viewWarning): which item, how much of it is hidden. The items are
-/// those the problem's occlusion constraints target, each named as the item it belongs to, with the in-view
-/// constraints on the same entity. Reports of the panel go on to `listener` (may be none).
+/// them, after a search whose view leaves an item the problem aims at hidden or cut, or stands where no
+/// visitor can, what the stop-viewpoint dialog says of it (qem::computedViewWarning): which item, how much of
+/// it is hidden. The items are those the problem's constraints target, whatever the constraints ask of them,
+/// each named as the item it belongs to: its first entity a constraint aims at tells how much of it is
+/// hidden, and each entity aimed at must lie in the view. Reports of the panel go on to `listener` (may be
+/// none).
 class ProblemSettingsDialog : public wxDialog, private ListenerComputation
 {
 public:
@@ -52,7 +53,6 @@ private:
     void showViewWarning(const wxString& text);
 
     ZOVProblem* problem;
-    ZovCore* engine;
     ListenerComputation* listener;
     TargetNames names;
     PanelComputation* computation = nullptr;

@@ -37,7 +37,8 @@ struct ItemConstraintNumbers
     ConstraintNumbers occlusion;
     ConstraintNumbers inView;      ///< for each entity of a model, for a picture's face
     ConstraintNumbers distance;    ///< from the camera to the item, in world units
-    ConstraintNumbers orientation; ///< radians off the item's front, measured horizontally
+    ConstraintNumbers orientation; ///< radians off the item's front: horizontally for a model, in three
+                                   ///< dimensions for a picture (flat, HorizontalOrientationEvaluator)
 };
 
 /// How far from the centre of `group` (the included items' boxes merged) the camera stands when the group,
@@ -60,8 +61,8 @@ float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre
 ///   range. An item off the group's centre is wanted as far as it lies to the side of the view's axis, and
 ///   its range widens by its offset either way;
 /// - seen from its front (+Z, the side a picture shows its face on): a picture square on, less the farther
-///   off its normal up to 75 degrees, as much; a model from its front half, a fifth, as few models show which
-///   side is their front.
+///   off its normal up to 75 degrees, from above or below as from the side, as much; a model from its front
+///   half, a fifth, as few models show which side is their front.
 ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
                                             const Ogre::AxisAlignedBox& item,
                                             const Ogre::AxisAlignedBox& group, float aspectRatio,

@@ -213,6 +213,8 @@ void PanelComputation::onFindBestCamera()
         // The view is framed for the author's view and the stop's picture alike.
         computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
         failure = qem::engineFailure([&] {
+            // A visitor can stand where the view is taken: the Stops page asks the same of a viewpoint.
+            qem::VisitorsPlacesOnly places(engine->evaluator);
             qem::Evaluation evaluation(engine->evaluator, problem);
             quality = engine->findBestCamera(
                 computedCamera, problem, engine->solver, engine->evaluator, 0.98f,

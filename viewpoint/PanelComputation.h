@@ -30,6 +30,7 @@ class Camera;
 ///
 /// A search frames the computed camera for the user camera's view, or for the stop's 4:3 picture where that
 /// view is wider (qem::framingAspectRatio), so that the view found shows in the editor as in the picture.
+/// It takes a camera only where a visitor can stand (qem::VisitorsPlacesOnly).
 ///
 /// The panel owns none of what it is given. Every search and evaluation passes the panel's problem to the
 /// engine and brackets its use of the engine with the evaluator's set-up and clean-up; both need a

@@ -2,13 +2,15 @@
 
 #include "ItemConstraints.h"
 
+#include "AvatarBody.h"
 #include "DefaultEngine.h"
+#include "Env.h"
 #include "ErrorReport.h"
 
+#include "CameraPose.h"
 #include "PAMeasures.h"
 #include "PixelAccurateEvaluator.h"
 #include "ZOVCameraEvaluator.h"
-#include "ZOVConstraint.h"
 #include "ZOVTarget.h"
 
 #include <OgreCamera.h>
@@ -47,38 +49,12 @@ Evaluation::~Evaluation()
         qem::logMessage("The camera evaluator was not cleaned up: " + failure);
 }
 
-std::vector<ItemInView> itemsInView(ZOVCameraEvaluator* evaluator, ZOVProblem* problem, Ogre::Camera* camera,
-                                    const std::vector<ItemConstraints>& items)
+std::vector<ItemInView> itemsInView(Ogre::Camera* camera, const std::vector<ItemTargets>& items)
 {
     std::vector<ItemInView> shown;
-    // The geometric evaluator measures boxes and rays: what it finds wrong with an item is measured again on
-    // renderings, which say how much.
-    const bool rendered = dynamic_cast<PixelAccurateEvaluator*>(evaluator) != nullptr;
-    Evaluation evaluation(evaluator, problem);
-    ZOVCamera view(camera);
-    // The raw value of a constraint's measure, as the search had it before the constraint's range.
-    const auto measured = [&view](const ZOVConstraint* constraint) {
-        std::vector<ZOVTarget*> targets = constraint->targets;
-        return constraint->softEvaluator ? constraint->softEvaluator->evaluate(&view, &targets) : 0.0f;
-    };
-    for (const ItemConstraints& constraints : items) {
-        const ZOVConstraint* occlusion = constraints.occlusion;
-        if (!occlusion || occlusion->targets.empty() || !occlusion->targets.front() ||
-            !occlusion->targets.front()->entity)
-            continue;
-        ItemInView item;
-        item.name = constraints.name;
-        item.hidden = measured(occlusion);
-        std::vector<Ogre::Entity*> parts;
-        for (const ZOVConstraint* inView : constraints.inView) {
-            item.inView = std::min(item.inView, measured(inView));
-            if (!inView->targets.empty() && inView->targets.front() && inView->targets.front()->entity)
-                parts.push_back(inView->targets.front()->entity);
-        }
-        if (!rendered && !showsWhole(item))
-            item = renderedInView(item.name, camera, occlusion->targets.front()->entity, parts);
-        shown.push_back(item);
-    }
+    for (const ItemTargets& item : items)
+        if (item.seen)
+            shown.push_back(renderedInView(item.name, camera, item.seen, item.parts));
     return shown;
 }
 
@@ -108,10 +84,14 @@ ItemInView renderedInView(std::string name, Ogre::Camera* camera, Ogre::Entity* 
     return item;
 }
 
-wxString viewWarning(const std::vector<ItemInView>& items)
+wxString viewWarning(const std::vector<ItemInView>& items, bool visitorStands)
 {
     wxString text;
     const auto say = [&text](const wxString& sentence) { text += (text.empty() ? "" : "\n") + sentence; };
+    if (!visitorStands)
+        say(_(
+            "No place where a visitor can stand was found for this view: the camera stands inside something "
+            "of the scene, or nearer to it than the avatar's radius."));
     for (const ItemInView& item : items) {
         if (showsWhole(item))
             continue;
@@ -133,6 +113,33 @@ wxString viewWarning(const std::vector<ItemInView>& items)
             "it may give a better one; in expert mode, so may a higher camera, more particles or the "
             "pixel-accurate evaluator."));
     return text;
+}
+
+bool visitorCanStand(const Ogre::Vector3& point)
+{
+    return !standsInside(point, bodyOfVisitor());
+}
+
+wxString computedViewWarning(Ogre::Camera* camera, const std::vector<ItemTargets>& items)
+{
+    std::vector<ItemInView> shown;
+    const std::string failure = engineFailure([&] { shown = itemsInView(camera, items); });
+    if (!failure.empty()) {
+        logMessage("The computed view was not checked: " + failure);
+        return {};
+    }
+    return viewWarning(shown, visitorCanStand(scopelet::cameraPosition(camera)));
+}
+
+VisitorsPlacesOnly::VisitorsPlacesOnly(ZOVCameraEvaluator* evaluator)
+    : evaluator(evaluator), before(evaluator->getPlaceTest())
+{
+    evaluator->setPlaceTest(visitorCanStand);
+}
+
+VisitorsPlacesOnly::~VisitorsPlacesOnly()
+{
+    evaluator->setPlaceTest(std::move(before));
 }
 
 } // namespace qem

@@ -4,10 +4,13 @@
 #include "MeshTriangles.h"
 #include "OgreBulletConvert.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -197,12 +200,17 @@ ClosestRayCastHit MgrIntersectionTest::RayCheck(const Ogre::Vector3& from, const
     const btVector3 start = scopelet::toBullet(from);
     const btVector3 end = scopelet::toBullet(to);
     btCollisionWorld::ClosestRayResultCallback result(start, end);
+    // The triangle's own normal tells from which side it was met; the hit reports it turned toward the start.
+    result.m_flags |= btTriangleRaycastCallback::kF_KeepUnflippedNormal;
     CollisionWorld->rayTest(start, end, result);
     if (!result.hasHit())
         return hit;
     hit.hit = true;
     hit.point = scopelet::toOgre(result.m_hitPointWorld);
     hit.normal = scopelet::toOgre(result.m_hitNormalWorld);
+    hit.backFace = hit.normal.dotProduct(to - from) > 0;
+    if (hit.backFace)
+        hit.normal = -hit.normal;
     hit.distance = from.distance(hit.point);
     hit.entity = static_cast<Ogre::Entity*>(result.m_collisionObject->getUserPointer());
     return hit;
@@ -250,6 +258,65 @@ bool MgrIntersectionTest::Overlaps(btConvexShape* shape, const Ogre::Vector3& ce
     Overlapping result;
     CollisionWorld->contactTest(&object, result);
     return result.overlapping;
+}
+
+bool MgrIntersectionTest::IsEnclosed(const Ogre::Vector3& point)
+{
+    if (!CollisionWorld)
+        return false;
+    btVector3 lowest, highest;
+    CollisionWorld->getBroadphase()->getBroadphaseAabb(lowest, highest);
+    // Far enough to leave everything the world holds behind, from wherever the point lies.
+    const Ogre::Vector3 low = scopelet::toOgre(lowest), high = scopelet::toOgre(highest);
+    const float reach = (high - low).length() + point.distance((low + high) / 2) + 1.0f;
+    if (!std::isfinite(reach))
+        return false;
+    // Two hits of one object this near along a look are one place: a face shared by two parts of a solid,
+    // met from behind as the one part's and from the front as the other's, is met from behind.
+    const btScalar sameSpot = btScalar(1e-4) / reach;
+    // The six axes and the eight diagonals; a look may slip out through a crack or meet a surface wound the
+    // wrong way, so a few of them may disagree.
+    constexpr int kLooks = 14, kInsideAtLeast = 12;
+    std::unordered_map<const btCollisionObject*, int> metFromBehind;
+    int most = 0;
+    const btVector3 from = scopelet::toBullet(point);
+    for (int look = 0; look < kLooks; ++look) {
+        Ogre::Vector3 direction = Ogre::Vector3::ZERO;
+        if (look < 6) {
+            direction[look / 2] = look % 2 ? -1.0f : 1.0f;
+        } else {
+            const int corner = look - 6; // one bit a sign
+            direction =
+                Ogre::Vector3(corner & 1 ? -1.0f : 1.0f, corner & 2 ? -1.0f : 1.0f, corner & 4 ? -1.0f : 1.0f)
+                    .normalisedCopy();
+        }
+        const btVector3 to = scopelet::toBullet(point + direction * reach);
+        btCollisionWorld::AllHitsRayResultCallback hits(from, to);
+        hits.m_flags |= btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+        CollisionWorld->rayTest(from, to, hits);
+        // Whether each object's nearest surface along the look is met from behind: every object counts on
+        // its own, so that another object inside it, or a floor level with its bottom, does not hide it.
+        std::unordered_map<const btCollisionObject*, std::pair<btScalar, bool>> nearest;
+        for (int i = 0; i < hits.m_collisionObjects.size(); ++i) {
+            const btScalar at = hits.m_hitFractions[i];
+            const bool behind = hits.m_hitNormalWorld[i].dot(to - from) > 0;
+            const auto [found, first] = nearest.try_emplace(hits.m_collisionObjects[i], at, behind);
+            if (first)
+                continue;
+            std::pair<btScalar, bool>& met = found->second;
+            if (at < met.first - sameSpot)
+                met = {at, behind};
+            else if (at <= met.first + sameSpot)
+                met.second = met.second || behind;
+        }
+        for (const auto& [object, met] : nearest)
+            if (met.second)
+                most = std::max(most, ++metFromBehind[object]);
+        // The rest of the looks cannot make up for the ones already outside.
+        if (most + (kLooks - 1 - look) < kInsideAtLeast)
+            return false;
+    }
+    return true;
 }
 
 bool MgrIntersectionTest::isOccupied(const Ogre::Vector3& centre, const Ogre::Vector3& size)

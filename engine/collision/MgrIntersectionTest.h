@@ -24,6 +24,9 @@ struct ClosestRayCastHit
     Ogre::Vector3 point{0, 0, 0};   ///< world point hit
     Ogre::Vector3 normal{0, 0, 0};  ///< world normal of the triangle hit, turned toward the start
     Ogre::Entity* entity = nullptr; ///< the entity added for the object hit
+    /// The triangle was met from behind: the ray came from the side its winding turns away from, the inside
+    /// of a closed shape.
+    bool backFace = false;
 };
 
 /// Where a swept shape first touched the scene. When nothing is hit only `hit` is false.
@@ -81,6 +84,13 @@ public:
     /// True when `shape`, unrotated with its centre at `centre`, overlaps (not only touches) any collision
     /// object.
     static bool Overlaps(btConvexShape* shape, const Ogre::Vector3& centre);
+    /// True when the point lies inside a closed shape of the world, however far from its surface: looking
+    /// out from it along the axes and the diagonals, nearly every look meets the nearest surface of one
+    /// collision object from behind (its inner side). Each object counts on its own, so that what stands
+    /// inside the shape, or a floor level with its bottom, does not hide it. A point in a room, whose walls
+    /// face into it, meets them from the front; a surface met from behind now and then (a plane seen from
+    /// its back) does not make a point inside.
+    static bool IsEnclosed(const Ogre::Vector3& point);
     /// True when any collision object passes through the axis-aligned box of that centre and full size. Three
     /// thin boxes are swept through it (along y, then x, then z); allocates nothing. Grids asking about many
     /// boxes get the same answers faster through scopelet::OccupancyQuery.

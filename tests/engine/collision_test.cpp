@@ -283,6 +283,7 @@ struct RayCase
     Ogre::Vector3 point;
     Ogre::Vector3 normal;
     const char* entity;
+    bool backFace = false; ///< met from the side its winding turns away from
 };
 
 TEST_F(CollisionTest, RaysReportTheClosestHitWithinTheirLength)
@@ -325,6 +326,28 @@ TEST_F(CollisionTest, RaysReportTheClosestHitWithinTheirLength)
         // The length counts in direction units; the distance is in metres.
         {"ray of a longer direction", {0, 5, 0}, {0, -2, 0}, 3, true, 4.5f, {0, 0.5f, 0}, {0, 1, 0}, "crate"},
         {"ray of zero length", {0, 0.5f, 0}, {0, -1, 0}, 0, false, 0, {}, {}, nullptr},
+        // From inside the crate its walls are met from behind; the normal still turns toward the start.
+        {"out of the crate", {0, 0, 0}, {0, 5, 0}, -1, true, 0.5f, {0, 0.5f, 0}, {0, -1, 0}, "crate", true},
+        {"out of the floor, down",
+         {3, -3, 0},
+         {0, -1, 0},
+         9,
+         true,
+         0.5f,
+         {3, -3.5f, 0},
+         {0, 1, 0},
+         "floor",
+         true},
+        {"up onto the floor's underside",
+         {3, -5, 0},
+         {3, 0, 0},
+         -1,
+         true,
+         1.5f,
+         {3, -3.5f, 0},
+         {0, -1, 0},
+         "floor",
+         false},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,6 +363,46 @@ TEST_F(CollisionTest, RaysReportTheClosestHitWithinTheirLength)
         expectNear(hit.point, c.point);
         expectNear(hit.normal, c.normal);
         EXPECT_EQ(hit.entity, sm->getEntity(c.entity));
+        EXPECT_EQ(hit.backFace, c.backFace);
+    }
+}
+
+// A point is enclosed when what it looks out at, all around, it meets from behind: inside a closed solid,
+// however far from its walls, but not in a room whose walls face into it, nor under a surface seen from its
+// back alone.
+TEST_F(CollisionTest, APointIsEnclosedInsideAClosedSolidOnly)
+{
+    // A room 20 m a side whose walls face inward (a box turned inside out), a closed crate 4 m a side in it,
+    // and a slab and a plane facing up, each with open space below.
+    addBox("room", {0, 0, 0}, {-20, 20, 20});
+    addBox("crate", {-5, 0, 0}, {4, 4, 4});
+    addBox("slab", {5, 0, 0}, {4, 0.5f, 4});
+    const Ogre::MeshPtr plane = mesh("plane", {squarePart(Ogre::RenderOperation::OT_TRIANGLE_LIST, 0, true)});
+    Ogre::SceneNode* planeNode = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 5, 5));
+    planeNode->setScale(4, 1, 4);
+    planeNode->attachObject(sm->createEntity("plane", plane));
+    sm->getRootSceneNode()->_update(true, false);
+    EXPECT_FALSE(MgrIntersectionTest::IsEnclosed({-5, 0, 0})) << "an empty world encloses nothing";
+    MgrIntersectionTest::Add(sm->getRootSceneNode());
+
+    const struct
+    {
+        const char* name;
+        Ogre::Vector3 point;
+        bool enclosed;
+    } cases[] = {
+        {"the middle of the crate, 2 m from its walls", {-5, 0, 0}, true},
+        {"near a corner inside the crate", {-3.1f, 1.9f, -1.9f}, true},
+        {"inside the slab", {5, 0, 0}, true},
+        {"in the room, beside the crate", {0, 0, 0}, false},
+        {"in the room, just outside the crate's wall", {-2.9f, 0, 0}, false},
+        {"under the slab", {5, -3, 0}, false},
+        {"under the plane, which is seen from behind", {2, 3, 7}, false},
+        {"outside the room", {0, 0, 30}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MgrIntersectionTest::IsEnclosed(c.point), c.enclosed);
     }
 }
 

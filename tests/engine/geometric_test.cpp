@@ -170,6 +170,42 @@ TEST_F(GeometricTest, MeasuresOfAUnitBoxMatchTheirAnalyticValues)
     }
 }
 
+// A flat target (a picture) shows its face only to a view from in front of it: its facing is the angle off
+// its front in three dimensions, so that a view from high above is as edge-on as one from the side. A target
+// deeper than a tenth of its face keeps the horizontal measure.
+TEST_F(GeometricTest, AFlatTargetFacesInThreeDimensions)
+{
+    const struct
+    {
+        const char* name;
+        float depth; ///< of the target, whose face is 1 m a side
+        Ogre::Vector3 camera;
+        float expected;
+        float yawDegrees = 0;
+    } cases[] = {
+        {"a picture square on", 0, {0, 0, 5}, 0},
+        {"a picture from high above, a little in front", 0, {0, 5, 0.5f}, std::atan2(5.0f, 0.5f)},
+        {"a picture from in front and above", 0, {0, 3, 4}, std::acos(0.8f)},
+        {"a picture from in front and below", 0, {0, -4, 3}, std::acos(0.6f)},
+        {"a picture from the side, level", 0, {5, 0, 0}, kPi / 2},
+        {"a picture from behind and above", 0, {0, 1, -5}, std::acos(-5 / std::sqrt(26.0f))},
+        {"a turned picture from its front and above", 0, {5, 3, 0}, std::acos(5 / std::sqrt(34.0f)), 90},
+        {"a slab a tenth as deep as its face is flat", 0.1f, {0, 5, 0.5f}, std::atan2(5.0f, 0.5f)},
+        {"a deeper box is measured horizontally", 0.2f, {0, 5, 0.5f}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ogre::Entity* box = addBox(c.name, {0, 0, 0}, {1, 1, c.depth});
+        box->getParentSceneNode()->setOrientation(
+            Ogre::Quaternion(Ogre::Degree(c.yawDegrees), Ogre::Vector3::UNIT_Y));
+        sm->getRootSceneNode()->_update(true, false);
+        ZOVTarget target(box);
+        std::vector<ZOVTarget*> targets{&target};
+        pose(c.camera, {0, 0, 0});
+        EXPECT_NEAR(HorizontalOrientationEvaluator().evaluate(view.get(), &targets), c.expected, 1e-5f);
+    }
+}
+
 struct OcclusionCase
 {
     const char* name;
@@ -514,6 +550,19 @@ TEST_F(GeometricTest, ThePositionBoxDecidesFeasibilityFacesIncluded)
     bounded.position.setMaximum(-1, 0, 2);
     EXPECT_EQ(evaluator.inFeasibleVolume(0, 0.5f, 3), 0);
     EXPECT_EQ(evaluator.inFeasibleVolume(1, 1, 4), 0);
+}
+
+// A search never takes a camera where the caller's place test refuses one, however good the view from there:
+// with the half of the zone from which nothing hides the target refused, the camera ends behind the wall's
+// half.
+TEST_F(HeadlessOgreTest, ASearchTakesNoCameraWhereThePlaceTestRefusesOne)
+{
+    HalfWallScene scene(sm);
+    GeometricFirstLazyEvaluator evaluator(sm, "QEM Evaluator");
+    evaluator.setPlaceTest([](const Ogre::Vector3& point) { return point.x < -1; });
+    scene.search(evaluator, 60, 40, 11);
+    evaluator.cleanupEvaluation();
+    EXPECT_LT(scopelet::cameraPosition(scene.camera).x, -1);
 }
 
 // A default search as the program runs it, on a target that a wall hides from half of the camera zone.

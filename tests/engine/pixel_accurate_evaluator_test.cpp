@@ -53,6 +53,40 @@ TEST_F(PixelAccurateLogicTest, ACameraMayStandOnlyInThePositionBox)
     EXPECT_EQ(evaluator.inFeasibleVolume(&wrapped), 0);
 }
 
+// Both evaluators ask the caller's place test of a point in the position box, and only there: a point the
+// test refuses is no place for a camera, one outside the box is none whatever the test says; without a test
+// (the default, or after one is taken away) the box alone decides.
+TEST_F(PixelAccurateLogicTest, BothEvaluatorsLetACameraStandOnlyWhereThePlaceTestAllows)
+{
+    BoundedProblem bounded({{-1, 0, 2}, {1, 3, 4}}, {{0, 0, 0}, {0, 0, 0}});
+    PixelAccurateEvaluator pixel(sm, "QEM Evaluator");
+    GeometricFirstLazyEvaluator geometric(sm, "QEM Evaluator");
+    Ogre::Camera* camera = sm->createCamera("QEM Camera");
+    ZOVCamera wrapped(camera);
+    for (ZOVCameraEvaluator* evaluator :
+         {static_cast<ZOVCameraEvaluator*>(&pixel), static_cast<ZOVCameraEvaluator*>(&geometric)}) {
+        SCOPED_TRACE(evaluator->getType());
+        evaluator->setupEvaluation(&bounded.problem);
+        std::vector<Ogre::Vector3> asked;
+        evaluator->setPlaceTest([&asked](const Ogre::Vector3& point) {
+            asked.push_back(point);
+            return point.x < 0;
+        });
+        EXPECT_EQ(evaluator->inFeasibleVolume(-0.5f, 1, 3), 1);
+        EXPECT_EQ(evaluator->inFeasibleVolume(0.5f, 1, 3), 0);
+        EXPECT_EQ(evaluator->inFeasibleVolume(-0.5f, 1, 5), 0);
+        EXPECT_EQ(asked, (std::vector<Ogre::Vector3>{{-0.5f, 1, 3}, {0.5f, 1, 3}})) << "the box comes first";
+        scopelet::poseCamera(camera, {0.5f, 2, 2}, {0, 0, 0}, Ogre::Radian(0), Ogre::Radian(1));
+        EXPECT_EQ(evaluator->inFeasibleVolume(&wrapped), 0);
+        scopelet::poseCamera(camera, {-0.5f, 2, 2}, {0, 0, 0}, Ogre::Radian(0), Ogre::Radian(1));
+        EXPECT_EQ(evaluator->inFeasibleVolume(&wrapped), 1);
+
+        evaluator->setPlaceTest({});
+        EXPECT_EQ(evaluator->inFeasibleVolume(0.5f, 1, 3), 1);
+        evaluator->cleanupEvaluation();
+    }
+}
+
 TEST_F(PixelAccurateLogicTest, OrientationKeepsItsBoundingBoxMeasureOfTheRightSide)
 {
     OrientationConstraint horizontal("h", target.get(), Ogre::Radian(0), Ogre::Radian(0), Ogre::Radian(1),

@@ -3,7 +3,9 @@
 // The exhibitions the computed views are measured on, copied for one test or benchmark run: the sample the
 // build lays out beside the program, and the fixtures made of other programs' files
 // (tests/fixtures/viewpoint: "Pond", a duck and a poster in a walled yard; "Letters", a duck, a picture and
-// an urn among occluders), with the files those fixtures borrow and the poster picture written in.
+// an urn among occluders; "Hole", among the same letters, a picture behind a letter with a hole, a duck
+// inside a larger one and a picture inside a closed case), with the files those fixtures borrow and the
+// poster pictures written in.
 
 #include "SceneServices.h"
 #include "TempDir.h"
@@ -31,7 +33,8 @@ inline void writePoster(const std::filesystem::path& file)
     picture.SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
-/// Copies the exhibition `which` ("Sample", "Pond" or "Letters") into `folder` and returns its document.
+/// Copies the exhibition `which` ("Sample", "Pond", "Letters" or "Hole") into `folder` and returns its
+/// document.
 inline std::filesystem::path copyViewpointExhibition(const std::string& which,
                                                      const std::filesystem::path& folder)
 {
@@ -45,12 +48,25 @@ inline std::filesystem::path copyViewpointExhibition(const std::string& which,
     fs::copy(fixtures / which, folder / which, fs::copy_options::recursive);
     if (which == "Pond") {
         writePoster(folder / which / "Poster" / "poster.png");
-    } else if (which == "Letters") {
-        fs::create_directories(folder / which / "Duck");
-        fs::copy_file(fixtures / "Pond" / "Duck" / "duck.dae", folder / which / "Duck" / "duck.dae");
-        fs::create_directories(folder / which / "Urn");
-        fs::copy_file(fixturesDir() / "visit" / "box.dae", folder / which / "Urn" / "box.dae");
-        writePoster(folder / which / "Picture" / "picture.png");
+    } else {
+        const auto borrow = [&](const fs::path& file, const std::string& itemFolder) {
+            fs::create_directories(folder / which / itemFolder);
+            fs::copy_file(file, folder / which / itemFolder / file.filename());
+        };
+        const fs::path duck = fixtures / "Pond" / "Duck" / "duck.dae";
+        const fs::path box = fixturesDir() / "visit" / "box.dae";
+        if (which == "Letters") {
+            borrow(duck, "Duck");
+            borrow(box, "Urn");
+            writePoster(folder / which / "Picture" / "picture.png");
+        } else if (which == "Hole") {
+            borrow(fixtures / "Letters" / "Environment" / "letters.dae", "Environment");
+            borrow(duck, "Big duck");
+            borrow(duck, "Small duck");
+            borrow(box, "Case");
+            writePoster(folder / which / "Duck picture" / "picture.png");
+            writePoster(folder / which / "Boxed picture" / "picture.png");
+        }
     }
     return folder / which / (which + ".qem");
 }

@@ -1,19 +1,25 @@
 // Where imported items land in whole exhibitions: one after another, the view never moved, in the sample,
-// in a scene of tall letters on a floor that ends, and in a hall a hundred times larger than the others. Each
-// lands inside the scene, over its floor, in view, clear of the items before it and hiding none of them; a
-// model larger than the scene still stands on its floor in front of the viewer.
+// in a scene of tall letters (one with a hole) on a floor that ends, and in a hall a hundred times larger
+// than the others; the same model twice, a model far larger than the scene, two pictures and models whose
+// origin lies far from their geometry. Each rests on the surface under it, in view, apart from every item
+// before it and hiding none of them; each picture faces the viewer and is seen whole; each but the large
+// model lands inside the scene, and the large model stands on the viewer's floor in front of the viewer
+// without widening the range new stops' cameras are sought in.
 
 #include "CaseNames.h"
 #include "DocumentGlTest.h"
 #include "ExhibitionFiles.h"
 
 #include "Cameras.h"
+#include "Connectivity.h"
 #include "DefaultEngine.h"
+#include "Env.h"
 #include "Exhibition.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 
 #include "MgrIntersectionTest.h"
+#include "ZOVProblem.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
@@ -21,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,8 +54,8 @@ enum class Model
 enum class Scene
 {
     Sample,           ///< a copy of the sample, the view at its entry stop
-    Letters,          ///< tall letters on a floor 16 m by 12 m, the view in the middle
-    LettersFloorsEnd, ///< the same, the view 4 m before the floor's end, looking past it a little down
+    Letters,          ///< tall letters on a floor 16 m by 12 m, the view 7.5 m before the floor's end
+    LettersFloorsEnd, ///< the same, the view 4 m before the floor's end, looking past it, down
     LargeHall,        ///< a hall a hundred times larger than the others: 1 km square, 300 m high
 };
 
@@ -61,6 +68,9 @@ struct LandingCase
     std::vector<Model> standing = {};
     /// The view's width over its height, when not the window's: the editor's view is often taller than wide.
     float aspect = 0;
+    /// The floor in view is too shallow a strip for the items to rest on it side by side: on the screen they
+    /// stand one before another (never before the middle of another).
+    bool crowded = false;
 };
 
 void PrintTo(const LandingCase& c, std::ostream* out)
@@ -144,12 +154,17 @@ protected:
         doc = Exhibition::create(sm, root(), nullptr, "Show", templateFolder(), dir.path().string(), nullptr);
         ASSERT_TRUE(doc);
         ASSERT_TRUE(doc->changeEnvironment(environment.string()));
-        // Where the editor puts the viewer in a scene without a camera: the middle of its box.
+        // Where the editor puts the viewer in a scene without a camera: the middle of its box (among the
+        // letters, farther back, so that the letter O stands in the view).
         Ogre::Vector3 spot = sceneBounds().getCenter();
         Ogre::Quaternion view = Ogre::Quaternion::IDENTITY;
-        if (scene == Scene::LettersFloorsEnd) {
+        if (scene == Scene::Letters) {
+            spot.z = sceneBounds().getMinimum().z + 7.5f;
+        } else if (scene == Scene::LettersFloorsEnd) {
+            // Looking down enough that the floor before its end shows 1.8 m deep, where the five items rest,
+            // and the tall statue still shows whole.
             spot.z = sceneBounds().getMinimum().z + 4.0f;
-            view = Ogre::Quaternion(Ogre::Degree(-10), Ogre::Vector3::UNIT_X);
+            view = Ogre::Quaternion(Ogre::Degree(-15), Ogre::Vector3::UNIT_X);
         }
         const auto floor = MgrIntersectionTest::RayCheck(spot, spot - Ogre::Vector3(0, 1e5f, 0));
         ASSERT_TRUE(floor.hit);
@@ -157,6 +172,26 @@ protected:
     }
 
     Ogre::AxisAlignedBox sceneBounds() const { return getNodeBoundingBox(doc->getEnvironment()->getNode()); }
+
+    /// Points every 5 cm along the doorways of the environment's structure, where every visitor between two
+    /// rooms passes.
+    std::vector<Ogre::Vector3> doorwayPoints() const
+    {
+        std::vector<Ogre::Vector3> points;
+        const Connectivity* structure = doc->getEnvironment()->getStructure();
+        for (std::uint32_t i = 0; structure && i < structure->getConnectionCount(); ++i) {
+            const Polyline* doorway = structure->getConnection(i)->getPolyline();
+            const std::vector<Ogre::Vector3> line =
+                doorway ? doorway->getPoints() : std::vector<Ogre::Vector3>();
+            for (std::size_t p = 0; p < line.size(); ++p) {
+                const Ogre::Vector3 next = p + 1 < line.size() ? line[p + 1] : line[p];
+                const int steps = 1 + int(line[p].distance(next) / 0.05f);
+                for (int step = 0; step < steps; ++step)
+                    points.push_back(line[p] + (next - line[p]) * (float(step) / float(steps)));
+            }
+        }
+        return points;
+    }
 
     static Ogre::Vector3 eye() { return qem::runtime().view.avatarNode->getPosition(); }
 
@@ -166,6 +201,20 @@ protected:
         const Ogre::Ray ray(eye(), (box.getCenter() - eye()).normalisedCopy());
         const std::pair<bool, float> entry = ray.intersects(box);
         return entry.first && !MgrIntersectionTest::RayCheck(ray, entry.second * 0.999f).hit;
+    }
+
+    /// Whether the viewer sees all of `box`: its middle and each corner (a little inside, so that a ray to a
+    /// corner on the floor does not graze it) with nothing in front.
+    static bool seenWhole(const Ogre::AxisAlignedBox& box)
+    {
+        std::vector<Ogre::Vector3> points{box.getCenter()};
+        for (const Ogre::Vector3& corner : box.getAllCorners())
+            points.push_back(box.getCenter() + (corner - box.getCenter()) * 0.9f);
+        return std::all_of(points.begin(), points.end(), [&box](const Ogre::Vector3& point) {
+            const Ogre::Ray ray(eye(), (point - eye()).normalisedCopy());
+            const std::pair<bool, float> entry = ray.intersects(box);
+            return entry.first && !MgrIntersectionTest::RayCheck(ray, entry.second * 0.999f).hit;
+        });
     }
 
     /// The height of what lies below the middle of `box`, when something does.
@@ -212,7 +261,7 @@ class ItemLandingCases : public ItemLandingTest, public ::testing::WithParamInte
 {
 };
 
-TEST_P(ItemLandingCases, EachItemLandsInsideTheSceneOverItsFloorInViewClearAndHidingNone)
+TEST_P(ItemLandingCases, EachItemRestsOnTheFloorInViewApartFromTheOthersAndHidingNone)
 {
     const LandingCase& c = GetParam();
     open(c.scene);
@@ -222,98 +271,117 @@ TEST_P(ItemLandingCases, EachItemLandsInsideTheSceneOverItsFloorInViewClearAndHi
     const Ogre::AxisAlignedBox scene = sceneBounds();
     const Ogre::Vector3 hair(0.01f);
     const Ogre::AxisAlignedBox inside(scene.getMinimum() - hair, scene.getMaximum() + hair);
-    ASSERT_TRUE(floorBelow(Ogre::AxisAlignedBox(eye(), eye()))) << "the viewer stands over the floor";
+    const std::optional<float> viewersFloor = floorBelow(Ogre::AxisAlignedBox(eye(), eye()));
+    // The sample's rooms are joined by doorways, and there is room for every item out of them.
+    const std::vector<Ogre::Vector3> doorways = doorwayPoints();
+    if (c.scene == Scene::Sample) {
+        EXPECT_FALSE(doorways.empty()) << "the sample's structure has no doorways";
+    }
+    const float reach = qem::bodyOfVisitor().radius;
+    ASSERT_TRUE(viewersFloor) << "the viewer stands over the floor";
     if (c.aspect > 0)
         qem::runtime().view.firstPersonCamera->setAspectRatio(c.aspect);
+    // The range a new stop's camera is sought in, before any item stands in the scene.
+    const Stop* before = doc->addStop("Before");
+    ASSERT_TRUE(before);
+    const Ogre::AxisAlignedBox stopRange = *before->getViewpoint().getProblem()->positionBox;
     for (const Model model : c.standing)
         ASSERT_TRUE(doc->addItem("Standing " + std::to_string(int(model)), modelFile(model)));
-    std::vector<Ogre::AxisAlignedBox> before;
+    std::vector<Ogre::AxisAlignedBox> placed;
     for (const std::unique_ptr<Item>& item : doc->getItems().getItems())
-        before.push_back(getNodeBoundingBox(item->getNode()));
+        placed.push_back(getNodeBoundingBox(item->getNode()));
 
     for (const Model model : c.models) {
         const std::string file = modelFile(model);
         SCOPED_TRACE(file);
         std::vector<Ogre::AxisAlignedBox> seenBefore;
-        for (const Ogre::AxisAlignedBox& box : before)
+        for (const Ogre::AxisAlignedBox& box : placed)
             if (seen(box))
                 seenBefore.push_back(box);
-        Item* item = doc->addItem("Item " + std::to_string(before.size()), file);
+        Item* item = doc->addItem("Item " + std::to_string(placed.size()), file);
         ASSERT_TRUE(item);
         const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
         ASSERT_TRUE(box.isFinite());
-        EXPECT_TRUE(inside.contains(box.getMinimum()) && inside.contains(box.getMaximum()))
-            << box << " outside the scene " << scene;
+        // A model larger than the scene fits nowhere inside it.
+        const Ogre::Vector3 size = box.getSize(), room = scene.getSize();
+        const bool large = size.x > room.x || size.y > room.y || size.z > room.z;
         for (const Ogre::Vector3& corner : item->getBounds().getAllCorners()) {
             const Ogre::Vector3 world = item->getPosition() + item->getOrientation() * corner;
-            EXPECT_TRUE(camera->isVisible(world)) << world << " out of view";
+            EXPECT_TRUE(large || camera->isVisible(world)) << world << " out of view";
         }
-        const std::optional<float> floor = floorBelow(box);
-        EXPECT_TRUE(floor) << box << " stands over nothing";
-        if (floor) {
-            EXPECT_GE(box.getMinimum().y, *floor - 1e-3f) << box << " reaches below the floor";
+        // On the first surface under it, within a centimetre; the large model on the viewer's floor.
+        const std::optional<float> floor = large ? viewersFloor : floorBelow(box);
+        ASSERT_TRUE(floor) << box << " stands over nothing";
+        EXPECT_NEAR(box.getMinimum().y, *floor, 0.01f) << box << " does not rest on the floor";
+        if (large) {
+            // In front of the viewer, reaching into the scene, not far beyond it.
+            EXPECT_FALSE(box.contains(eye())) << box;
+            EXPECT_GT((box.getCenter() - eye()).dotProduct(camera->getDerivedDirection()), 0) << box;
+            EXPECT_TRUE(scene.intersects(box)) << box;
+            EXPECT_LT((box.getCenter() - eye()).length(), 2 * box.getSize().length()) << box;
+        } else {
+            EXPECT_TRUE(inside.contains(box.getMinimum()) && inside.contains(box.getMaximum()))
+                << box << " outside the scene " << scene;
         }
-        // An item larger than the scene fills all of it: nothing can keep clear of it.
-        const auto fits = [&inside](const Ogre::AxisAlignedBox& earlier) {
-            return inside.contains(earlier.getMinimum()) && inside.contains(earlier.getMaximum());
-        };
-        for (const Ogre::AxisAlignedBox& earlier : before)
-            if (fits(earlier)) {
-                EXPECT_FALSE(earlier.intersects(box)) << box << " overlaps " << earlier;
-            }
+        for (const Ogre::AxisAlignedBox& earlier : placed)
+            EXPECT_FALSE(earlier.intersects(box)) << box << " overlaps " << earlier;
+        // Out of the doorways, a visitor's reach from every point a visitor passes there.
+        for (const Ogre::Vector3& passed : doorways)
+            EXPECT_FALSE(!large && (std::abs(passed.x - box.getCenter().x) < box.getHalfSize().x + reach &&
+                                    std::abs(passed.z - box.getCenter().z) < box.getHalfSize().z + reach))
+                << box << " stands in the doorway at " << passed;
+        if (modelTypeOf(file) == qem::ModelPicture) {
+            // Its face toward the viewer, and nothing in front of any of it.
+            const Ogre::Vector3 face = item->getOrientation().zAxis();
+            EXPECT_GT(face.dotProduct((eye() - box.getCenter()).normalisedCopy()),
+                      std::cos(Ogre::Degree(75).valueRadians()))
+                << "faces away from the viewer";
+            EXPECT_TRUE(seenWhole(box)) << box << " is hidden in part";
+        }
         for (const Ogre::AxisAlignedBox& earlier : seenBefore) {
             EXPECT_TRUE(seen(earlier)) << box << " hides the middle of " << earlier;
-            // Nor does it cover much of one on the screen, or stand mostly behind it.
+            // Nor does it cover much of one the viewer sees whole on the screen, or stand mostly behind it.
             const Ogre::AxisAlignedBox a = onScreen(earlier), b = onScreen(box);
-            if (fits(earlier)) {
+            const std::array<Ogre::Vector3, 8> corners = earlier.getAllCorners();
+            if (!large && !c.crowded &&
+                std::all_of(corners.begin(), corners.end(),
+                            [camera](const Ogre::Vector3& corner) { return camera->isVisible(corner); })) {
                 EXPECT_LT(overlap(a, b), 0.25f * std::min(area(a), area(b))) << box << " covers " << earlier;
             }
         }
-        before.push_back(box);
+        placed.push_back(box);
     }
+    const Stop* after = doc->addStop("After");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after->getViewpoint().getProblem()->positionBox, stopRange)
+        << "the items widen the range new stops' cameras are sought in";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, ItemLandingCases,
-    ::testing::Values(
-        LandingCase{"sample",
-                    Scene::Sample,
-                    {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
-        LandingCase{"letters",
-                    Scene::Letters,
-                    {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
-        LandingCase{"letters at the floor's end",
-                    Scene::LettersFloorsEnd,
-                    {Model::Duck, Model::ZippedDuck, Model::Statue, Model::Poster, Model::Sign}},
-        LandingCase{"a hall a hundred times larger",
-                    Scene::LargeHall,
-                    {Model::Duck, Model::ZippedDuck, Model::Robot, Model::Poster, Model::Sign}},
-        LandingCase{"letters after a model larger than the scene",
-                    Scene::Letters,
-                    {Model::Poster, Model::Sign},
-                    {Model::Duck, Model::ZippedDuck, Model::Robot},
-                    0.92f}),
-    qem::test::CaseName());
-
-// A model larger than the scene fits nowhere inside it: it still stands on the scene's floor, in front of
-// the viewer, reaching into the scene, never far outside it or below its floor.
-TEST_F(ItemLandingTest, AModelLargerThanTheSceneStandsOnItsFloorInFrontOfTheViewer)
-{
-    open(Scene::Letters);
-    Item* robot = doc->addItem("Robot", modelFile(Model::Robot));
-    ASSERT_TRUE(robot);
-    const Ogre::AxisAlignedBox box = getNodeBoundingBox(robot->getNode());
-    const Ogre::AxisAlignedBox scene = sceneBounds();
-    EXPECT_TRUE(scene.intersects(box)) << box;
-    EXPECT_TRUE(scene.contains(Ogre::Vector3(box.getCenter().x, scene.getCenter().y, scene.getCenter().z)))
-        << box;
-    const std::optional<float> floor = floorBelow(Ogre::AxisAlignedBox(eye(), eye()));
-    ASSERT_TRUE(floor);
-    EXPECT_NEAR(box.getMinimum().y, *floor, 0.01f) << box;
-    EXPECT_FALSE(box.contains(eye())) << box;
-    const Ogre::Vector3 ahead = qem::runtime().view.firstPersonCamera->getDerivedDirection();
-    EXPECT_GT((box.getCenter() - eye()).dotProduct(ahead), 0) << box;
-    EXPECT_LT((box.getCenter() - eye()).length(), 2 * box.getSize().length()) << box;
-}
+INSTANTIATE_TEST_SUITE_P(Scenes, ItemLandingCases,
+                         ::testing::Values(LandingCase{"sample",
+                                                       Scene::Sample,
+                                                       {Model::Duck, Model::ZippedDuck, Model::Robot,
+                                                        Model::Poster, Model::Sign, Model::Statue}},
+                                           LandingCase{"letters",
+                                                       Scene::Letters,
+                                                       {Model::Duck, Model::ZippedDuck, Model::Robot,
+                                                        Model::Poster, Model::Sign, Model::Statue}},
+                                           LandingCase{"letters at the floor's end",
+                                                       Scene::LettersFloorsEnd,
+                                                       {Model::Duck, Model::ZippedDuck, Model::Statue,
+                                                        Model::Poster, Model::Sign},
+                                                       {},
+                                                       0,
+                                                       true},
+                                           LandingCase{"a hall a hundred times larger",
+                                                       Scene::LargeHall,
+                                                       {Model::Duck, Model::ZippedDuck, Model::Robot,
+                                                        Model::Poster, Model::Sign, Model::Statue}},
+                                           LandingCase{"letters after a model larger than the scene",
+                                                       Scene::Letters,
+                                                       {Model::Poster, Model::Sign},
+                                                       {Model::Duck, Model::ZippedDuck, Model::Robot},
+                                                       0.92f}),
+                         qem::test::CaseName());
 
 } // namespace
