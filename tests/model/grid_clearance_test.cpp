@@ -302,8 +302,9 @@ TEST(GridClearance, ThePlannerAsksTheSceneWhereAWalkNeedsItAndFindsWhatAskingEve
             const std::unique_ptr<Polyline> lazyPath = lazy.pathTo(target, 1.7f);
             const std::unique_ptr<Polyline> eagerPath = eager.pathTo(target, 1.7f);
             ASSERT_EQ(bool(lazyPath), bool(eagerPath));
-            if (lazyPath)
+            if (lazyPath) {
                 EXPECT_EQ(lazyPath->getPoints(), eagerPath->getPoints());
+            }
             EXPECT_EQ(lazy.isWalkable(int(target.x), int(target.z)),
                       eager.isWalkable(int(target.x), int(target.z)));
         }

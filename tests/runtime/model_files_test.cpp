@@ -190,7 +190,18 @@ struct ScriptCase
     std::vector<std::string> present;     ///< files beside it
     std::vector<std::string> files;       ///< what comes along beside "hall.scene" and "hall.mesh"
     std::vector<std::string> missed = {}; ///< addresses(missed)
+    int nestedObjects = 0; ///< objects nested one in another after the script, each naming a texture
 };
+
+/// `count` objects nested one in another, each naming a texture. Made when the case runs: every process of
+/// the test executable makes the table of cases, and this text is some megabytes.
+std::string nestedObjects(int count)
+{
+    std::string deep;
+    for (int i = 0; i < count; ++i)
+        deep += "object" + std::to_string(i) + " {\n texture deep" + std::to_string(i) + ".png\n";
+    return deep;
+}
 
 void PrintTo(const ScriptCase& c, std::ostream* out)
 {
@@ -277,15 +288,11 @@ const ScriptCase kScriptCases[] = {
      {"shadow.png", "bumps.png"},
      {"hall.material", "shadow.png", "bumps.png"}},
     {"objects nested deeper than any script nests them",
-     "material Hall { technique { pass { texture_unit { texture wood.png } } } }\n" +
-         [] {
-             std::string deep;
-             for (int i = 0; i < 100000; ++i)
-                 deep += "object" + std::to_string(i) + " {\n texture deep" + std::to_string(i) + ".png\n";
-             return deep;
-         }(),
+     "material Hall { technique { pass { texture_unit { texture wood.png } } } }\n",
      {"wood.png"},
-     {"hall.material", "wood.png"}},
+     {"hall.material", "wood.png"},
+     {},
+     100000},
     {"a script the defining one imports, and one it imports that is not there",
      "import * from \"shared/base.material\"\nimport * from \"gone.material\"\nmaterial Hall : Base {}\n",
      {"shared/base.material"},
@@ -301,7 +308,7 @@ TEST_P(ScriptFormTest, BringsWhatTheUsedMaterialNeedsAndNamesWhatIsMissingOfIt)
 {
     const ScriptCase& c = GetParam();
     const fs::path folder = hallScene();
-    writeFile(folder / "hall.material", c.script);
+    writeFile(folder / "hall.material", c.script + nestedObjects(c.nestedObjects));
     for (const std::string& file : c.present)
         writeFile(folder / file, "bytes of " + file);
     writeFile(folder / "common.glsl", "vec3 shade() { return vec3(1.0); }\n");

@@ -2,8 +2,9 @@
 // a missing formatter included, take a source as built only when a CMake command that builds names it (a file
 // kept out of the unity batches is checked like any other), and refuse the editor's code a write into the
 // exhibition folder that does not go through the document; the test command (scripts/test.sh) without a build
-// says to build first; a file kept out of the unity batches (cmake/unity.cmake) is compiled on its own.
-// Each runs on a small tree of its own.
+// says to build first; a file kept out of the unity batches (cmake/unity.cmake) is compiled on its own; the
+// fuzz runs (scripts/fuzz.sh) go side by side and fail when one target fails, its report printed whole. Each
+// runs on a small tree of its own.
 
 #include "CaseNames.h"
 #include "ShellCommand.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -241,6 +244,85 @@ TEST_F(UnityApart, ANameThatIsNoSourceOfTheTargetIsRefused)
     const qem::test::CommandOutcome built = build("apart.cpp other.cpp");
     EXPECT_NE(built.status, 0);
     EXPECT_NE(built.output.find("other.cpp is no source of parts"), std::string::npos) << built.output;
+}
+
+/// A sanitizer build's folder holding stand-ins for fuzz targets: each notes how many targets run beside it,
+/// stays a second, and ends as its script says.
+class FuzzScript : public ::testing::Test
+{
+protected:
+    /// A target that exits with `exit` after writing `line`; with an `artifact`, it first saves an input of
+    /// that name where the script keeps what fails.
+    void addTarget(const std::string& name, int exit, const std::string& line,
+                   const std::string& artifact = "")
+    {
+        writeFile(dir / "bin/fuzz" / (name + ".seeds"), (dir / "seeds").string() + "\n");
+        const fs::path target = dir / "bin" / ("fuzz_" + name);
+        writeFile(target,
+                  "#!/bin/bash\n"
+                  "for a; do case $a in -artifact_prefix=*) saved=${a#-artifact_prefix=};; esac; done\n"
+                  "touch '" +
+                      (dir / "running").string() +
+                      "'/$$\n"
+                      "ls '" +
+                      (dir / "running").string() + "' | wc -l >> '" + (dir / "beside").string() +
+                      "'\n"
+                      "sleep 1\n"
+                      "rm '" +
+                      (dir / "running").string() +
+                      "'/$$\n"
+                      "echo '" +
+                      line + "'\n" + (artifact.empty() ? "" : "echo input > \"${saved}" + artifact + "\"\n") +
+                      "exit " + std::to_string(exit) + "\n");
+        fs::permissions(target, fs::perms::owner_exec, fs::perm_options::add);
+    }
+
+    qem::test::CommandOutcome fuzz(int jobs)
+    {
+        fs::create_directories(dir / "running");
+        fs::create_directories(dir / "seeds");
+        return run(QEM_SOURCE_DIR, "QEM_JOBS=" + std::to_string(jobs) + " QEM_SANITIZE_DIR='" +
+                                       dir.path().string() + "' bash scripts/fuzz.sh 1");
+    }
+
+    /// The most targets that ran at once.
+    int mostBeside() const
+    {
+        std::istringstream counts(qem::test::readFile(dir / "beside"));
+        int most = 0;
+        for (int count = 0; counts >> count;)
+            most = std::max(most, count);
+        return most;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(FuzzScript, RunsAsManyTargetsAtOnceAsItHasJobsAndPassesWhenAllPass)
+{
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        addTarget(name, 0, std::string("ran ") + name);
+    const qem::test::CommandOutcome fuzzed = fuzz(2);
+    EXPECT_EQ(fuzzed.status, 0) << fuzzed.output;
+    EXPECT_EQ(mostBeside(), 2) << fuzzed.output;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        EXPECT_NE(fuzzed.output.find(std::string("fuzz: ") + name + " for 1s"), std::string::npos)
+            << fuzzed.output;
+}
+
+TEST_F(FuzzScript, AFailingTargetFailsTheRunAndItsReportStaysWhole)
+{
+    addTarget("a", 0, "ran a");
+    addTarget("b", 1, "b found a crash", "crash-1");
+    addTarget("c", 0, "ran c");
+    const qem::test::CommandOutcome fuzzed = fuzz(3);
+    EXPECT_EQ(fuzzed.status, 1) << fuzzed.output;
+    const std::string report =
+        "fuzz: b for 1s, at most 25s an input\nb found a crash\nfuzz: b failed on the input saved as " +
+        (dir / "fuzz/crashes/b/crash-1").string();
+    EXPECT_NE(fuzzed.output.find(report), std::string::npos) << fuzzed.output;
+    EXPECT_NE(fuzzed.output.find("aW5wdXQK"), std::string::npos) << fuzzed.output; // the input, in base64
+    EXPECT_EQ(fuzzed.output.find("ran a"), std::string::npos) << "a passing target's log is not printed";
 }
 
 TEST(TestCommand, WithoutABuildSaysToBuildFirst)
