@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the sanitizer build (scripts/sanitize.sh builds it) for the given number of
 # seconds each (default 15), seeded from tests/fixtures/, as many targets at once as there are cores (or
-# $QEM_JOBS): each target is one process of one thread, so each still gets its seconds of a core. Inputs found to crash a target, to leak (what the
-# suppressions of tests/leak-suppressions.txt name aside), or to take longer than the target allows
-# (bin/fuzz/<target>.timeout, else 25 seconds), are saved under
+# $QEM_JOBS): each target is one process of one thread, so each still gets its seconds of a core. Inputs found
+# to crash a target, to leak (what the suppressions of tests/leak-suppressions.txt name aside), or to take
+# longer than the target allows (bin/fuzz/<target>.timeout, else 25 seconds), are saved under
 # <build>/fuzz/crashes/<target>/ and printed (base64) to the log; the script then fails. What each run learns
 # stays in <build>/fuzz/corpus/<target>/ for the next run.
 set -uo pipefail
@@ -56,18 +56,11 @@ fuzz_one() {
 # Starts the targets in turn, at most $JOBS at once; each report is printed when its target ends.
 status=0
 declare -A running=()
-finish_one() {
-  local ended=$1 rc=$2
+wait_for_one() {
+  local ended
+  wait -n -p ended "${!running[@]}" || status=1
   cat "$BUILD_DIR/fuzz/crashes/$(basename "${running[$ended]}" .seeds)/report.txt"
   unset "running[$ended]"
-  if [ "$rc" -ne 0 ]; then
-    status=1
-  fi
-}
-wait_for_one() {
-  local ended rc=0
-  wait -n -p ended "${!running[@]}" || rc=$?
-  finish_one "$ended" "$rc"
 }
 for seeds in "${seeds_files[@]}"; do
   while [ "${#running[@]}" -ge "$JOBS" ]; do
