@@ -24,6 +24,9 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core locales imagemagick wx3.2-i18n openbox libxtst-dev
   # tovrmlx3d: an independent VRML97 and X3D reader, for the tests of the scenes the program writes
   view3dscene
+  # models made by other programs (COLLADA of many sizes, units and up axes), for the tests of placing items
+  # and computing viewpoints on real scenes (tests/support/PackagedModels.h)
+  assimp-testmodels
 )
 
 as_root() {
