@@ -179,6 +179,18 @@ bool screenArea(Ogre::RenderWindow* window, wxRect& area)
     return true;
 }
 
+unsigned long keyboardFocus(Ogre::RenderWindow* window)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    if (!xWindowOf(window, display, id))
+        return 0;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus;
+}
+
 PointerQuery::PointerQuery() : mDisplay(XOpenDisplay(nullptr))
 {
 }

@@ -38,6 +38,10 @@ void fitToScreen(Ogre::RenderWindow* window);
 /// Where the renderer's own X11 window lies on the screen, in pixels; false for a window without one.
 bool screenArea(Ogre::RenderWindow* window, wxRect& area);
 
+/// The X11 window that has the keyboard's focus on the display of the renderer's own window, as the X server
+/// tells it (1 while the focus follows the pointer, 0 while it is nowhere, and for a window without one).
+unsigned long keyboardFocus(Ogre::RenderWindow* window);
+
 /// Asks the X server where the pointer is, on a connection of its own to the display.
 class PointerQuery
 {

@@ -239,6 +239,7 @@ void RenderOgre::initInput()
         }
     }
     windowResized(window);
+    mKeyboardFocus = qem::keyboardFocus(window);
     OgreBites::WindowEventUtilities::addWindowEventListener(window, this);
 }
 
@@ -532,6 +533,19 @@ void RenderOgre::windowClosed(Ogre::RenderWindow* window)
     if (window == getRenderWindow())
         mInput.reset();
     mOwner.closeApplication();
+}
+
+void RenderOgre::windowFocusChange(Ogre::RenderWindow* window)
+{
+    // The renderer tells of its window's visibility by the same notice: only a change of the keyboard's
+    // focus lets go of the keys.
+    if (window != getRenderWindow() || !mInput)
+        return;
+    const unsigned long focus = qem::keyboardFocus(window);
+    if (focus == mKeyboardFocus)
+        return;
+    mKeyboardFocus = focus;
+    mInput->resetKeyboard();
 }
 
 void RenderOgre::mouseMoved(const qem::PointerEvent& event)

@@ -115,6 +115,10 @@ public:
     bool windowClosing(Ogre::RenderWindow* window) override;
     /// Lets go of the keyboard and the mouse and tells the owner to close; the settings stay as read.
     void windowClosed(Ogre::RenderWindow* window) override;
+    /// When the keyboard's focus has gone to another window or come back, the keys are read afresh: those
+    /// released meanwhile were released in another window (left Alt of an Alt+Tab, a walking key), so this
+    /// one would hold them for ever.
+    void windowFocusChange(Ogre::RenderWindow* window) override;
 
     // The pointer, from the input source.
     void mouseMoved(const qem::PointerEvent& event);
@@ -177,6 +181,7 @@ private:
     unsigned mFrames = 0;
     bool mCloseRequested = false;
     bool mClosed = false; ///< windowClosed has run
+    unsigned long mKeyboardFocus = 0; ///< the window with the keyboard's focus at the last notice
     std::optional<qem::ViewCursor> mCursor;
     std::vector<qem::ViewCursor> mCursorChanges;
 };

@@ -65,6 +65,8 @@ RenderView::RenderView(wxWindow* parent, const std::string& appFolder, int timer
       RenderPanel(appFolder), mTimer(std::make_unique<wxTimer>(this, timerId)),
       mClock(std::make_unique<Ogre::Timer>()), mTickMilliseconds(tickMilliseconds)
 {
+    Bind(wxEVT_SET_FOCUS, &RenderView::onFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &RenderView::onFocusChange, this);
 }
 
 RenderView::~RenderView()
@@ -182,6 +184,16 @@ void RenderView::onKeyUp(wxKeyEvent& event)
 {
     if (const std::optional<Key> key = keyOfToolkitCode(event.GetKeyCode()))
         routeViewKey(*key, false, isRunning(), runtime().navigation.keys);
+}
+
+void RenderView::onFocusChange(wxFocusEvent& event)
+{
+    // A key released while another window had the keyboard (the walking key of an Alt+Tab) never comes up
+    // here: the visitor would walk on for ever.
+    NavigationState& navigation = runtime().navigation;
+    navigation.keys = MovementFlags{};
+    clearBorderFlags(navigation.border);
+    event.Skip();
 }
 
 void RenderView::onTimer(wxTimerEvent&)

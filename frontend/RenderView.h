@@ -4,8 +4,9 @@
 // also the renderer's front end. The renderer draws into a child window of the control; a repeating timer
 // renders a frame at each tick after the runtime's per-frame updates, over the time since the last tick
 // (FrameClock.h: none while the view's window is minimised or hidden, nor a modal box's); plain keys set
-// walking's movement flags while the view runs (keys pressed with Ctrl go on to the window's menus), and the
-// pointer goes through the routing of ControlInput.h. Toolkit events only: the input library is never used on
+// walking's movement flags while the view runs (keys pressed with Ctrl go on to the window's menus) and all
+// come up when the view loses or takes the keyboard's focus, and the pointer goes through the routing of
+// ControlInput.h. Toolkit events only: the input library is never used on
 // an embedded view, which would take the events from the toolkit.
 
 #include "ControlInput.h"
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class wxFocusEvent;
 class wxKeyEvent;
 class wxMouseEvent;
 class wxSizeEvent;
@@ -78,6 +80,8 @@ protected:
     void onSize(wxSizeEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
+    /// The view lost or took the keyboard's focus: no key is held any more, nor a button at the border.
+    void onFocusChange(wxFocusEvent& event);
     void onTimer(wxTimerEvent& event);
 
     /// The per-frame updates over `milliseconds`.

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
 #include <iterator>
 
 namespace qem::test {
@@ -86,6 +87,26 @@ void ServerInput::release(unsigned long keySymbol)
         return;
     const KeyCode code = XKeysymToKeycode(displayOf(mDisplay), KeySym(keySymbol));
     XTestFakeKeyEvent(displayOf(mDisplay), code, False, CurrentTime);
+    XSync(displayOf(mDisplay), False);
+}
+
+void ServerInput::wheel(int steps)
+{
+    if (!mDisplay)
+        return;
+    const unsigned int button = steps > 0 ? Button4 : Button5;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        XTestFakeButtonEvent(displayOf(mDisplay), button, True, CurrentTime);
+        XTestFakeButtonEvent(displayOf(mDisplay), button, False, CurrentTime);
+    }
+    XSync(displayOf(mDisplay), False);
+}
+
+void ServerInput::focus(unsigned long window)
+{
+    if (!mDisplay)
+        return;
+    XSetInputFocus(displayOf(mDisplay), window ? Window(window) : None, RevertToNone, CurrentTime);
     XSync(displayOf(mDisplay), False);
 }
 

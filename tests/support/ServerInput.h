@@ -32,6 +32,14 @@ public:
     void press(unsigned long keySymbol);
     void release(unsigned long keySymbol);
 
+    /// Turns the mouse wheel where the pointer is: `steps` notches up (towards the top of a page), or down
+    /// when negative.
+    void wheel(int steps);
+    /// Gives the keyboard's focus to the X11 window `window`, or to none (0): the keys pressed and released
+    /// meanwhile reach no window, as those released while a person works in another program's window do not
+    /// reach this one.
+    void focus(unsigned long window);
+
     /// Where the point (x, y) of the X11 window `window` is on the screen.
     std::pair<int, int> onScreen(unsigned long window, int x, int y) const;
 

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -159,6 +160,77 @@ TEST_F(PlayerEscape, AQuestionDuringACarryTakesNoTimeFromIt)
     EXPECT_EQ(owner.closed, 1);
 }
 
+// Alt+Tab to another window and back, while W walks: the player's window sees W and left Alt go down, then
+// loses the keyboard's focus, and both come up where it has none; only its focus events tell it, as a window
+// manager's Alt+Tab does. Back in the window, the visitor stands, Esc asks to close, and W walks again.
+TEST_F(PlayerEscape, KeysReleasedInAnotherWindowAreReleasedHereToo)
+{
+    const qem::test::PlayerFolder folder;
+    qem::test::ServerInput person;
+    constexpr unsigned kFocus = 10, kHold = 20, kAway = 40, kBack = 50, kLook = 70, kStill = 100, kWalk = 110,
+                       kStand = 130, kEscape = 140, kGiveUp = 400;
+    std::vector<std::string> asked;
+    qem::PlayerOptions options; // the keyboard and the mouse of the player's window
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [&asked](const wxString& title, const wxString& question) {
+        asked.push_back((title + ": " + question).utf8_string());
+        return true;
+    };
+    std::optional<Ogre::Vector3> looked, still, walked;
+    options.afterFrame = [&](RenderOgre& player) {
+        Ogre::RenderWindow* window = player.getRenderWindow();
+        unsigned long id = 0;
+        window->getCustomAttribute("WINDOW", &id);
+        switch (player.framesRendered()) {
+        case kFocus:
+            person.focus(id);
+            break;
+        case kHold:
+            person.press(XK_w);
+            person.press(XK_Alt_L);
+            break;
+        case kAway:
+            person.focus(0);
+            person.release(XK_Alt_L);
+            person.release(XK_w);
+            break;
+        case kBack:
+            person.focus(id);
+            break;
+        case kLook:
+            looked = getAvatarPosition();
+            break;
+        case kStill:
+            still = getAvatarPosition();
+            person.press(XK_w);
+            break;
+        case kWalk:
+            person.release(XK_w);
+            break;
+        case kStand:
+            walked = getAvatarPosition();
+            break;
+        case kEscape:
+            person.tap(XK_Escape);
+            break;
+        case kGiveUp:
+            window->destroy(); // Esc went unheard: the loop ends with the window
+            break;
+        default:
+            break;
+        }
+    };
+    qem::test::ReturningOwner owner;
+    RenderOgre player(owner, folder.app(), folder.sample().string(), options);
+
+    ASSERT_TRUE(looked && still && walked) << "the player ended after " << player.framesRendered() << " frames";
+    EXPECT_LT(looked->distance(*still), 1e-4f) << "W walks on, released in another window";
+    EXPECT_GT(still->distance(*walked), 0.3f) << "W does not walk";
+    EXPECT_EQ(asked, std::vector<std::string>{"Quit: Do you want to close the application?"});
+    EXPECT_LT(player.framesRendered(), kGiveUp) << "Esc went unheard";
+    EXPECT_EQ(owner.closed, 1);
+}
+
 /// A part of the viewer frame the visitor clicks: where it is on the screen, and whether the click took.
 struct ClickedPart
 {
@@ -236,5 +308,60 @@ TEST_P(ViewerEscape, AsksToCloseWhicheverPartWasClickedLast)
 
 INSTANTIATE_TEST_SUITE_P(Parts, ViewerEscape, ::testing::ValuesIn(kParts),
                          [](const ::testing::TestParamInfo<ClickedPart>& info) { return info.param.name; });
+
+class ViewerFocus : public qem::test::RendererRunTest
+{
+};
+
+// The player's Alt+Tab (above) in the viewer: W and left Alt go down in the 3-D view, the frame loses the
+// keyboard's focus, and both come up where it has none. Back in the frame the visitor stands, Esc asks to
+// close and W walks again.
+TEST_F(ViewerFocus, KeysReleasedInAnotherWindowAreReleasedHereToo)
+{
+    ScriptedDialogs dialogs{DialogAnswer::no().titled("Quit")};
+    wxWeakRef<DORODI> viewer =
+        new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    ASSERT_TRUE(viewer);
+    viewer->Raise();
+    qem::test::pumpEvents(300);
+    qem::test::ServerInput person;
+    const unsigned long frame =
+        gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(viewer->GetHandle())));
+    person.focus(frame);
+    viewer->renderView->SetFocus();
+    qem::test::pumpEvents(200);
+
+    person.press(XK_w);
+    person.press(XK_Alt_L);
+    qem::test::pumpEvents(200);
+    EXPECT_TRUE(qem::runtime().navigation.keys.forward) << "W did not reach the view";
+    person.focus(0);
+    person.release(XK_Alt_L);
+    person.release(XK_w);
+    qem::test::pumpEvents(200);
+    person.focus(frame);
+    qem::test::pumpEvents(200);
+    const Ogre::Vector3 looked = getAvatarPosition();
+    qem::test::pumpEvents(400);
+    EXPECT_LT(looked.distance(getAvatarPosition()), 1e-4f) << "W walks on, released in another window";
+
+    person.tap(XK_Escape);
+    for (int waited = 0; waited < 5000 && dialogs.shown().empty(); waited += 50)
+        qem::test::pumpEvents(50);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << "Esc went unheard";
+    EXPECT_EQ(dialogs.shown()[0].text, "Do you want to close the application?");
+    ASSERT_TRUE(viewer);
+
+    viewer->renderView->SetFocus();
+    qem::test::pumpEvents(100);
+    const Ogre::Vector3 still = getAvatarPosition();
+    person.press(XK_w);
+    qem::test::pumpEvents(400);
+    person.release(XK_w);
+    qem::test::pumpEvents(100);
+    EXPECT_GT(still.distance(getAvatarPosition()), 0.3f) << "W does not walk";
+    viewer->Destroy();
+    qem::test::pumpEvents(100);
+}
 
 } // namespace
