@@ -44,7 +44,7 @@ DORODI::DORODI(const std::string& appFolder, const std::string& file)
     browser = new wxAwesomium(m_panelLeft, wxSize(500, 300));
 
     wxConfigBase* config = wxConfigBase::Get();
-    mStoredSize.apply(*this, *config);
+    qem::applyStoredSize(*this, *config);
 
     qem::RuntimeState& runtime = qem::runtime();
     runtime.visit.visitListener = this;
@@ -157,7 +157,7 @@ void DORODI::OnClose(wxCloseEvent& event)
         }
     }
     wxConfigBase* config = wxConfigBase::Get();
-    mStoredSize.store(*this, *config);
+    qem::storeSize(*this, *config);
     config->Flush();
     Destroy();
 }

@@ -6,7 +6,6 @@
 // the visit's item clicks and the description panel's links come to it, and an address link opens in the
 // browser panel. The frame lives until the process ends; no other file can be opened in it.
 
-#include "FrameSize.h"
 #include "Listener.h"
 #include "WxWeb.h"
 
@@ -70,5 +69,4 @@ private:
 
     std::string home;
     std::unique_ptr<Exhibition> exhibition;
-    qem::StoredFrameSize mStoredSize;
 };

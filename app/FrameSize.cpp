@@ -15,17 +15,15 @@ constexpr long kDefaultHeight = 768;
 
 } // namespace
 
-void StoredFrameSize::apply(wxFrame& frame, const wxConfigBase& config)
+void applyStoredSize(wxFrame& frame, const wxConfigBase& config)
 {
-    frame.SetSize(wxSize(config.ReadLong("width", kDefaultWidth), config.ReadLong("height", kDefaultHeight)));
-    mClientArea = frame.GetClientSize();
+    frame.SetClientSize(
+        wxSize(config.ReadLong("width", kDefaultWidth), config.ReadLong("height", kDefaultHeight)));
 }
 
-void StoredFrameSize::store(const wxFrame& frame, wxConfigBase& config) const
+void storeSize(const wxFrame& frame, wxConfigBase& config)
 {
-    if (frame.GetClientSize() == mClientArea)
-        return;
-    const wxSize size = frame.GetSize();
+    const wxSize size = frame.GetClientSize();
     writeChangedSetting(config, "width", long(size.x), kDefaultWidth);
     writeChangedSetting(config, "height", long(size.y), kDefaultHeight);
 }

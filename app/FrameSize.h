@@ -1,6 +1,9 @@
 #pragma once
 
-// The size of the editor's and the viewer's frames, kept in the settings "width" and "height".
+// The size of the editor's and the viewer's frames, kept in the settings "width" and "height": the size of
+// their inside (the client area), which is all the program decides. The window manager puts its own frame
+// around it, whose size the toolkit learns only once the window shows: a frame's outer size written at the
+// end and given back at the next start as the size of its inside would grow the window at every start.
 
 #include <wx/gdicmn.h>
 
@@ -9,20 +12,10 @@ class wxFrame;
 
 namespace qem {
 
-class StoredFrameSize
-{
-public:
-    /// Gives `frame` the stored size (1024 x 768 without one) and notes the client area that leaves it.
-    void apply(wxFrame& frame, const wxConfigBase& config);
+/// Gives `frame`'s client area the stored size (1024 x 768 without one).
+void applyStoredSize(wxFrame& frame, const wxConfigBase& config);
 
-    /// Writes the frame's size when its client area is no longer the one noted: the author resized it. The
-    /// window manager may give the frame's borders another size than the toolkit guessed when the size was
-    /// applied, which changes the frame's size but keeps its client area; that is no change of the author's,
-    /// and writing it would grow the frame a little at every start.
-    void store(const wxFrame& frame, wxConfigBase& config) const;
-
-private:
-    wxSize mClientArea;
-};
+/// Writes the size of the frame's client area, unless the settings hold it already.
+void storeSize(const wxFrame& frame, wxConfigBase& config);
 
 } // namespace qem

@@ -10,6 +10,7 @@
 #include "ErrorReport.h"
 #include "Exhibition.h"
 #include "ExhibitionPath.h"
+#include "FrameSize.h"
 #include "FolderOperations.h"
 #include "GuardedCall.h"
 #include "Manipulation.h"
@@ -62,7 +63,7 @@ QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
     wxConfigBase* config = wxConfigBase::Get();
     clearExpertMode();
     installKeys();
-    mStoredSize.apply(*this, *config);
+    qem::applyStoredSize(*this, *config);
 
     setManipulationMode(mRuntime.editing.manipulationMode);
     mItems.refresh();
@@ -410,7 +411,7 @@ void QEMCMS::OnClose(wxCloseEvent& event)
         }
     }
     wxConfigBase* config = wxConfigBase::Get();
-    mStoredSize.store(*this, *config);
+    qem::storeSize(*this, *config);
     qem::writeChangedSetting(*config, "expertMode", expertMode, false);
     config->Flush();
     Destroy();

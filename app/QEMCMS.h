@@ -15,7 +15,6 @@
 
 #include "Cameras.h"
 #include "DocumentStatus.h"
-#include "FrameSize.h"
 #include "ItemsController.h"
 #include "Listener.h"
 #include "PageHost.h"
@@ -232,7 +231,6 @@ private:
     int mExpertToggleId = wxWindow::NewControlId();
     /// The "Advanced" menu, kept while it is off the menu bar.
     std::unique_ptr<wxMenu> mAdvancedMenu;
-    qem::StoredFrameSize mStoredSize;
     /// The title and the status line, which follow the open exhibition's change notice.
     DocumentStatus mDocumentStatus{*this};
     /// The 3-D runtime's state, handed to the pages.

@@ -24,8 +24,10 @@
 #include "ScriptedDialogs.h"
 #include "StopDescription.h"
 #include "Stops.h"
+#include "ServerInput.h"
 #include "TempDir.h"
 #include "WebLoads.h"
+#include "WindowManager.h"
 #include "wxAwesomium.h"
 
 #include <gmock/gmock.h>
@@ -44,8 +46,11 @@
 #include <wx/weakref.h>
 #include <wx/webview.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -54,6 +59,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -479,6 +485,66 @@ TEST_F(ViewerProgramTest, FilesItDoesNotShowLeaveNoWindowAndEndTheProcess)
         EXPECT_TRUE(program->waitForEnd(40, "QEM", &windowSeen)) << "the program still runs";
         EXPECT_FALSE(windowSeen);
         EXPECT_TRUE(WIFEXITED(program->status()) && WEXITSTATUS(program->status()) == 1) << program->status();
+    }
+}
+
+namespace {
+
+/// Asks the window manager to give the X11 window `window` the size `size`, and waits until the window has
+/// it; the size it has then.
+wxSize resizeWindow(unsigned long window, const wxSize& size)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    XResizeWindow(display, Window(window), unsigned(size.x), unsigned(size.y));
+    XSync(display, False);
+    XWindowAttributes attributes{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XGetWindowAttributes(display, Window(window), &attributes);
+    } while (wxSize(attributes.width, attributes.height) != size && std::chrono::steady_clock::now() < deadline);
+    XCloseDisplay(display);
+    return {attributes.width, attributes.height};
+}
+
+} // namespace
+
+// Under a window manager, whose frame around the window the toolkit learns of only once the window shows,
+// the viewer comes back at the size it was left: three starts in a row, left at another size twice and
+// once as it came, each next start at the size of the last end, none grown.
+TEST_F(ViewerProgramTest, ReopensAtTheSizeItWasLeft)
+{
+    const qem::test::WindowManager manager;
+    ASSERT_TRUE(manager.running());
+    const fs::path settings = home / ".local" / "share" / "qem" / "qem.ini";
+    ASSERT_TRUE(qem::test::writeFile(settings, "browser=1\nwidth=900\nheight=700\n"));
+    wxSize expected(900, 700);
+    for (const wxSize& left : {wxSize(1000, 740), wxSize(1100, 800), wxSize(1100, 800)}) {
+        SCOPED_TRACE("left at " + std::to_string(left.x) + " x " + std::to_string(left.y));
+        auto program = run(qem::sampleExhibitionPath(qem::applicationDir()));
+        const std::optional<qem::test::WindowOnScreen> window = program->waitForWindow("QEM", 40);
+        ASSERT_TRUE(window) << (program->ended() ? "the program ended" : "no window titled \"QEM\" came up");
+        // The window manager frames the window when it maps: its inside keeps the size the program gave.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::optional<qem::test::WindowOnScreen> shown = qem::test::findMappedWindow("QEM");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(std::pair(shown->width, shown->height), std::pair(expected.x, expected.y));
+        if (left != expected)
+            ASSERT_TRUE(resizeWindow(shown->id, left) == left) << "the window manager did not resize it";
+
+        qem::test::ServerInput person;
+        person.focus(shown->id);
+        person.tap(XK_Escape);
+        ASSERT_TRUE(program->waitForWindow("Quit", 20)) << "Esc asked nothing";
+        person.focus(qem::test::findMappedWindow("Quit")->id);
+        person.tap(XK_Return); // yes
+        ASSERT_TRUE(program->waitForEnd(20)) << "the viewer did not close";
+        const std::string stored = qem::test::readFile(settings);
+        EXPECT_NE(stored.find("width=" + std::to_string(left.x) + "\n"), std::string::npos) << stored;
+        EXPECT_NE(stored.find("height=" + std::to_string(left.y) + "\n"), std::string::npos) << stored;
+        expected = left;
     }
 }
 
