@@ -2,6 +2,7 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -28,6 +29,30 @@ int FrameClock::frame()
 void FrameClock::restart()
 {
     mLast = mClock();
+}
+
+void FrameStatistics::frame(int milliseconds)
+{
+    milliseconds = std::max(milliseconds, 0);
+    mBestTime = mFrames == 0 ? milliseconds : std::min(mBestTime, milliseconds);
+    mWorstTime = std::max(mWorstTime, milliseconds);
+    ++mFrames;
+    mTime += milliseconds;
+    ++mSecondFrames;
+    mSecondTime += milliseconds;
+    if (mSecondTime < 1000)
+        return;
+    mLastFps = float(mSecondFrames) * 1000.0f / float(mSecondTime);
+    const bool first = mBestFps == 0.0f;
+    mBestFps = first ? mLastFps : std::max(mBestFps, mLastFps);
+    mWorstFps = first ? mLastFps : std::min(mWorstFps, mLastFps);
+    mSecondFrames = 0;
+    mSecondTime = 0;
+}
+
+float FrameStatistics::averageFps() const
+{
+    return mTime > 0 ? float(double(mFrames) * 1000.0 / double(mTime)) : 0.0f;
 }
 
 ModalBoxesRestart::ModalBoxesRestart(FrameClock& clock) : mClock(clock)

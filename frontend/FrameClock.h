@@ -35,6 +35,38 @@ private:
     std::int64_t mLast;
 };
 
+/// The player's frame statistics, over the frames drawn and their times as the frame clock gives them, so
+/// that the time it lets pass for nothing (a question standing over the view for half a minute) is no frame's
+/// and no second's. Rates are in frames per second, times in milliseconds.
+class FrameStatistics
+{
+public:
+    /// A frame drawn `milliseconds` after the last one.
+    void frame(int milliseconds);
+
+    /// The rate over the last whole second of frames (0 until one has passed).
+    float lastFps() const { return mLastFps; }
+    /// The rate over every frame so far.
+    float averageFps() const;
+    /// The best and the worst rate of a whole second of frames (0 until one has passed).
+    float bestFps() const { return mBestFps; }
+    float worstFps() const { return mWorstFps; }
+    /// The shortest and the longest frame (0 before the first).
+    int bestFrameTime() const { return mBestTime; }
+    int worstFrameTime() const { return mWorstTime; }
+
+private:
+    long long mFrames = 0;
+    long long mTime = 0;
+    int mSecondFrames = 0; ///< the frames of the second under way
+    int mSecondTime = 0;   ///< and its milliseconds
+    float mLastFps = 0.0f;
+    float mBestFps = 0.0f;
+    float mWorstFps = 0.0f;
+    int mBestTime = 0;
+    int mWorstTime = 0;
+};
+
 /// While it lives, the end of every modal box of the toolkit (its Exit) restarts `clock`: the frames stand
 /// still while such a box shows, and its time is no frame's.
 class ModalBoxesRestart : public wxModalDialogHook

@@ -45,6 +45,7 @@
 #include <wx/msgdlg.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -348,6 +349,8 @@ void RenderOgre::renderLoop()
         }
         const double seconds =
             mOptions.frameSeconds > 0.0 ? mOptions.frameSeconds : mFrameClock.frame() / 1000.0;
+        // The renderer's own statistics count every pause of the loop as a frame's time.
+        mFrameStatistics.frame(int(std::lround(seconds * 1000.0)));
         if (!root->renderOneFrame(Ogre::Real(seconds)))
             break;
         ++mFrames;
@@ -475,14 +478,15 @@ void RenderOgre::updateStats()
         if (!overlays.hasOverlayElement(name))
             return;
     const Ogre::RenderTarget::FrameStats& stats = getRenderWindow()->getStatistics();
+    const qem::FrameStatistics& frames = mFrameStatistics;
     using Ogre::StringConverter;
     const std::pair<const char*, std::string> texts[] = {
-        {"Core/AverageFps", "Average FPS: " + StringConverter::toString(stats.avgFPS)},
-        {"Core/CurrFps", "Current FPS: " + StringConverter::toString(stats.lastFPS)},
-        {"Core/BestFps", "Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
-                             StringConverter::toString(stats.bestFrameTime) + " ms"},
-        {"Core/WorstFps", "Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
-                              StringConverter::toString(stats.worstFrameTime) + " ms"},
+        {"Core/AverageFps", "Average FPS: " + StringConverter::toString(frames.averageFps())},
+        {"Core/CurrFps", "Current FPS: " + StringConverter::toString(frames.lastFps())},
+        {"Core/BestFps", "Best FPS: " + StringConverter::toString(frames.bestFps()) + " " +
+                             StringConverter::toString(frames.bestFrameTime()) + " ms"},
+        {"Core/WorstFps", "Worst FPS: " + StringConverter::toString(frames.worstFps()) + " " +
+                              StringConverter::toString(frames.worstFrameTime()) + " ms"},
         {"Core/NumTris", "Triangle Count: " + StringConverter::toString(stats.triangleCount)},
         {"Core/NumBatches", "Batch Count: " + StringConverter::toString(stats.batchCount)},
         {kStatusText, statusText()},

@@ -100,7 +100,9 @@ public:
     bool frameEnded(const Ogre::FrameEvent& event) override;
     /// The key table for this frame; false when Esc asks to close the window.
     bool processKeys(const Ogre::FrameEvent& event);
-    /// The statistics overlay's texts; stops quietly at the first element the overlay lacks.
+    /// The statistics overlay's texts: the rates and frame times of the frames drawn (qem::FrameStatistics),
+    /// the window's triangle and batch counts and the status text; stops quietly at the first element the
+    /// overlay lacks.
     void updateStats();
     /// Moves the statistics, as high as their status text needs, and the map inset where none covers another
     /// nor the guidance text and the description panel: the statistics to the first corner those leave free
@@ -133,6 +135,8 @@ public:
     Exhibition* getDocument() const { return mDocument.get(); }
     const std::string& getDebugText() const { return mDebugText; }
     bool statisticsShown() const { return mStatisticsOn; }
+    /// The frame statistics F shows (their rates and frame times).
+    const qem::FrameStatistics& frameStatistics() const { return mFrameStatistics; }
     /// The visit log's file; empty while none is kept.
     std::string visitLogPath() const { return mVisitLog ? mVisitLog->path() : std::string(); }
     /// Frames the loop has rendered.
@@ -178,6 +182,7 @@ private:
 
     qem::PlayerOptions mOptions;
     qem::FrameClock mFrameClock;
+    qem::FrameStatistics mFrameStatistics;
     unsigned mFrames = 0;
     bool mCloseRequested = false;
     bool mClosed = false; ///< windowClosed has run

@@ -1,8 +1,10 @@
 // The front ends' frame clock: the time between frames, none of a pause (a modal box, a window not shown);
-// and a carry whose frames stop for several seconds goes on from where it stood.
+// the player's frame statistics over the clock's frames, which a pause leaves out; and a carry whose frames
+// stop for several seconds goes on from where it stood.
 
 #include "FrameClock.h"
 
+#include "CaseNames.h"
 #include "VisitScene.h"
 
 #include "VisitEngine.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,82 @@ TEST(FrameClock, FramesCountTheTimeBetweenThemButNoneOfAPause)
     now += 17;
     EXPECT_EQ(clock.frame(), 17);
 }
+
+/// A stretch of frames: `count` frames of `milliseconds` each, after a pause of `pause` milliseconds in which
+/// no frame was drawn (the frame clock restarted at its end, as a modal box's end restarts it).
+struct Stretch
+{
+    int count;
+    int milliseconds;
+    int pause = 0;
+};
+
+struct StatisticsCase
+{
+    const char* name;
+    std::vector<Stretch> frames;
+    float last, average, best, worst; // frames per second
+    int bestTime, worstTime;          // milliseconds
+};
+
+std::ostream& operator<<(std::ostream& out, const StatisticsCase& c)
+{
+    return out << c.name;
+}
+
+const StatisticsCase kStatistics[] = {
+    {"less than a second", {{10, 16}}, 0, 62.5f, 0, 0, 16, 16},
+    {"steady", {{150, 20}}, 50, 50, 50, 50, 20, 20},
+    {"a question standing 21 s between two seconds of frames",
+     {{50, 20}, {50, 20, 21000}},
+     50,
+     50,
+     50,
+     50,
+     20,
+     20},
+    {"a question standing 21 s within a second", {{25, 20}, {25, 20, 21000}, {50, 20}}, 50, 50, 50, 50, 20, 20},
+    {"a window minimised for a minute, then quicker frames",
+     {{50, 20}, {100, 10, 60000}},
+     100,
+     float(150 * 1000) / 2000,
+     100,
+     50,
+     10,
+     20},
+    {"one slow frame", {{25, 20}, {1, 500}, {50, 20}}, 50, float(76 * 1000) / 2000, 50, 26000.0f / 1000, 20, 500},
+};
+
+class FrameStatisticsRows : public ::testing::TestWithParam<StatisticsCase>
+{
+};
+
+// The rates and frame times F shows, over the frames the frame clock counts: a pause in which no frame was
+// drawn is no frame's time and no second's.
+TEST_P(FrameStatisticsRows, LeaveOutThePauses)
+{
+    const StatisticsCase& c = GetParam();
+    std::int64_t now = 0;
+    qem::FrameClock clock([&now] { return now; });
+    qem::FrameStatistics statistics;
+    for (const Stretch& stretch : c.frames) {
+        now += stretch.pause;
+        if (stretch.pause > 0)
+            clock.restart();
+        for (int i = 0; i < stretch.count; ++i) {
+            now += stretch.milliseconds;
+            statistics.frame(clock.frame());
+        }
+    }
+    EXPECT_FLOAT_EQ(statistics.lastFps(), c.last);
+    EXPECT_FLOAT_EQ(statistics.averageFps(), c.average);
+    EXPECT_FLOAT_EQ(statistics.bestFps(), c.best);
+    EXPECT_FLOAT_EQ(statistics.worstFps(), c.worst);
+    EXPECT_EQ(statistics.bestFrameTime(), c.bestTime);
+    EXPECT_EQ(statistics.worstFrameTime(), c.worstTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameStatisticsRows, ::testing::ValuesIn(kStatistics), qem::test::CaseName());
 
 class PausedCarry : public qem::test::VisitSceneTest
 {

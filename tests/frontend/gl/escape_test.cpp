@@ -104,7 +104,8 @@ TEST_F(PlayerEscape, AfterALinkClickAsksToClose)
 
 // Esc two seconds into the carry that choosing the tour of the pictures starts, and its question left open
 // for 4 s before it is answered no: the carry goes on from where it stood, each frame a frame's walk further,
-// never a leap of those 4 s. The player's frames go by the test's clock here, 1/32 s each.
+// never a leap of those 4 s, and the frame statistics count no frame of 4 s. The player's frames go by the
+// test's clock here, 1/32 s each.
 TEST_F(PlayerEscape, AQuestionDuringACarryTakesNoTimeFromIt)
 {
     const qem::test::PlayerFolder folder;
@@ -156,6 +157,8 @@ TEST_F(PlayerEscape, AQuestionDuringACarryTakesNoTimeFromIt)
     // The carry walks 1 m in 1.75 s at a speed of 1 m/s.
     const float fastest = qem::runtime().navigation.settings.currentSpeed / 1.75f;
     EXPECT_LE(longest, fastest * kFrameMilliseconds / 1000.0f + 1e-3f) << "a leap of the carry";
+    // Nor is it a frame's in the frame statistics F shows.
+    EXPECT_EQ(player.frameStatistics().worstFrameTime(), kFrameMilliseconds);
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(owner.closed, 1);
 }
