@@ -16,6 +16,7 @@
 #include <wx/msgdlg.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace qem {
 
@@ -53,13 +54,14 @@ template <class Make> wxWindow* frameOrNone(Make make)
 }
 
 // The viewer frame on a file. A file it cannot show ends the process with code 1, refused before the
-// renderer starts when that can be told (saying why, but of a type the viewer does not show), else when the
-// frame has said why.
+// renderer starts when that can be told (saying why, but of a type the viewer does not show; a folder is
+// named one), else when the frame has said why.
 wxWindow* viewer(const std::string& appFolder, const std::string& file)
 {
     const std::string path = canonicalPath(file);
     if (const std::string problem = visitorFileProblem(path); !problem.empty()) {
-        if (isVisitorFileType(path))
+        std::error_code error;
+        if (isVisitorFileType(path) || std::filesystem::is_directory(path, error))
             endVisitorsWithError(cannotShowMessage(path, problem));
         std::exit(1);
     }

@@ -324,6 +324,36 @@ std::string Exhibition::missingEnvironmentModel(const std::string& path)
     return fs::is_regular_file(model, error) ? std::string() : model;
 }
 
+std::string Exhibition::missingToursPage(const std::string& path)
+{
+    TiXmlDocument document;
+    std::string reason;
+    if (!readDocument(path, document, reason))
+        return {};
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* tours = root->FirstChildElement("tours");
+    const TiXmlElement* first = tours ? tours->FirstChildElement("tour") : nullptr;
+    if (!first || !first->NextSiblingElement("tour"))
+        return {}; // no visit, or one that enters its tour at once
+    const TiXmlElement* stops = root->FirstChildElement("stops");
+    const TiXmlElement* entry = stops ? stops->FirstChildElement("stop") : nullptr;
+    if (!entry)
+        return {};
+    // Read as the entry stop reads its description: an address is loaded as it stands, and a stop without a
+    // page shows none.
+    const std::unique_ptr<StopDescription> description =
+        StopDescription::fromXml(entry->FirstChildElement("description"));
+    if (description->source != StopDescription::SourceOwn &&
+        description->source != StopDescription::SourceChosenFile)
+        return {};
+    const std::string page =
+        description->getFilePath(fs::path(path).parent_path().string(), false, false);
+    std::error_code error;
+    if (fs::is_regular_file(fs::u8path(page), error) && std::ifstream(fs::u8path(page)).good())
+        return {};
+    return page;
+}
+
 bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");

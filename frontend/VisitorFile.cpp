@@ -68,9 +68,12 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
 
 std::string visitorFileProblem(const std::string& file)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        return wxString::Format(_("\"%s\" is a folder, not a file QEM can show."), wxString::FromUTF8(file))
+            .utf8_string();
     if (!isVisitorFileType(file))
         return _("QEM cannot show this kind of file.").utf8_string();
-    std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) || !std::ifstream(file).good())
         return missingFileText();
     if (modelTypeOf(file) != ModelDocument)
@@ -82,6 +85,13 @@ std::string visitorFileProblem(const std::string& file)
     if (!environment.empty())
         return wxString::Format(_("Its environment's model \"%s\" is missing."),
                                 wxString::FromUTF8(environment))
+            .utf8_string();
+    // A visit of several tours begins on that page, choosing one by its links: without it the visitor
+    // could choose none.
+    const std::string toursPage = Exhibition::missingToursPage(file);
+    if (!toursPage.empty())
+        return wxString::Format(_("Its list of tours, the page \"%s\", is missing or cannot be read."),
+                                wxString::FromUTF8(toursPage))
             .utf8_string();
     return {};
 }

@@ -340,12 +340,15 @@ public:
     }
 };
 
-// A missing document, and a document whose environment's model is missing, are refused before the renderer
-// starts: the message names the file, and the process ends with code 1.
+// A missing document, a document whose environment's model is missing, one whose list of tours is missing
+// and a folder are refused before the renderer starts: the message names the file, and the process ends
+// with code 1.
 TEST_F(ViewerTest, ADocumentItCannotShowIsRefusedBeforeTheRendererAndEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const fs::path lost = copySample();
+    fs::copy(lost.parent_path(), copies / "Listless", fs::copy_options::recursive);
+    fs::remove(copies / "Listless" / "Stops" / "--- Entry ---" / "description.html");
     fs::remove(lost.parent_path() / "Environment" / "rooms.dae");
     struct Case
     {
@@ -356,6 +359,9 @@ TEST_F(ViewerTest, ADocumentItCannotShowIsRefusedBeforeTheRendererAndEndsTheProc
     const Case cases[] = {
         {"a missing document", copies / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist"},
         {"its environment's model missing", lost, "Environment/rooms\\.dae.*is missing"},
+        {"its list of tours missing", copies / "Listless" / lost.filename(),
+         "Listless/Stops/--- Entry ---/description\\.html.*missing"},
+        {"a folder", copies / "Listless", "\"[^\"]*/Listless\" is a folder, not a file QEM can show\\."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

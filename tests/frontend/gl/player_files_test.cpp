@@ -202,6 +202,7 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
         {"a missing file", files / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist"},
         {"not a document", files / "Broken.qem", "The exhibition \".*/Broken\\.qem\" cannot be loaded: "},
         {"a type the player cannot show", files / "notes.txt", "notes\\.txt.*\n.*this kind of file"},
+        {"a folder", files.path(), "\"[^\"]*\" is a folder, not a file QEM can show\\."},
         {"a bare model that does not load", files / "cut.dae", "The file \".*/cut\\.dae\" is cut short\\."},
     };
     for (const BadFile& c : cases) {
@@ -231,8 +232,8 @@ public:
 };
 
 // A file the player cannot show is refused before the renderer starts (its configuration dialog and its
-// black window would come first): a missing document, and a document whose environment's model is missing,
-// which the message names. An environment that is there but does not load is found once the renderer has
+// black window would come first): a missing document, a document whose environment's model is missing, and
+// one whose list of tours, the page its visit begins on, is missing; the message names the missing file. An environment that is there but does not load is found once the renderer has
 // started, and named too. Each ends the process with code 1.
 TEST_F(PlayerOnABareScene, RefusesADocumentItCannotShowAndNamesTheMissingFile)
 {
@@ -241,6 +242,8 @@ TEST_F(PlayerOnABareScene, RefusesADocumentItCannotShowAndNamesTheMissingFile)
     const qem::test::TempDir copies;
     fs::copy(sample, copies / "Lost", fs::copy_options::recursive);
     fs::remove(copies / "Lost" / "Environment" / "rooms.dae");
+    fs::copy(sample, copies / "Listless", fs::copy_options::recursive);
+    fs::remove(copies / "Listless" / "Stops" / "--- Entry ---" / "description.html");
     fs::copy(sample, copies / "Broken", fs::copy_options::recursive);
     qem::test::writeFile(copies / "Broken" / "Environment" / "rooms.dae", "<COLLADA><library_geometries>");
     struct Case
@@ -254,6 +257,10 @@ TEST_F(PlayerOnABareScene, RefusesADocumentItCannotShowAndNamesTheMissingFile)
         {"a missing document", copies / "Nowhere.qem", "Nowhere\\.qem.*\n.*does not exist", false},
         {"its environment's model missing", copies / "Lost" / "Sample Exhibition.qem",
          "Sample Exhibition\\.qem.*\n.*Lost/Environment/rooms\\.dae.*is missing", false},
+        {"its list of tours missing", copies / "Listless" / "Sample Exhibition.qem",
+         "Sample Exhibition\\.qem.*\n.*list of tours.*Listless/Stops/--- Entry ---/description\\.html.*is "
+         "missing or cannot be read",
+         false},
         {"its environment's model broken", copies / "Broken" / "Sample Exhibition.qem",
          "Sample Exhibition\\.qem.*\n.*Error in loading the 3D model.*\n.*Broken/Environment/rooms\\.dae",
          true},
