@@ -147,7 +147,7 @@ std::string roomModel(const std::vector<FixtureCamera>& cameras)
 
 // "Yes" in the start dialog: the program's editor opens the sample with the pages split in on the left and
 // the document commands enabled; the Advanced menu is not there; the lists hold the sample's items, stops and
-// tours; the title names the exhibition; the window takes the stored width and the default height.
+// tours; the title names the exhibition; the window's inside takes the stored width and the default height.
 TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
 {
     wxConfigBase::Get()->Write("width", 1100);
@@ -156,7 +156,7 @@ TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
     EXPECT_EQ(frame->exhibition->getFilePath(), qem::sampleExhibitionPath(qem::applicationDir()));
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM");
-    EXPECT_EQ(frame->GetSize(), wxSize(1100, 768));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(1100, 768));
 
     EXPECT_TRUE(frame->m_splitter->IsSplit());
     EXPECT_TRUE(frame->m_panelLeft->IsShown());
@@ -473,7 +473,7 @@ TEST_F(EditorTest, CloseWithYesAndYesSavesAndStoresTheSettings)
     ASSERT_NE(startEmpty(), nullptr);
     frame->loadExhibition(document.string());
     ASSERT_NE(frame->exhibition, nullptr);
-    frame->SetSize(wxSize(900, 650));
+    frame->SetClientSize(wxSize(900, 650));
     qem::test::pumpEvents(100);
     fs::remove(document);
     // A change to save.

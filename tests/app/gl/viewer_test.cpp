@@ -173,7 +173,7 @@ TEST_F(ViewerTest, ShowsTheSampleWholeWithTheListOfToursAndNoMarkers)
 {
     ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
     EXPECT_EQ(frame->GetMinSize(), wxSize(700, 625));
-    EXPECT_EQ(frame->GetSize(), wxSize(1024, 768)) << "the configuration has no size yet";
+    EXPECT_EQ(frame->GetClientSize(), wxSize(1024, 768)) << "the configuration has no size yet";
     EXPECT_EQ(frame->GetTitle(), "QEM");
     EXPECT_FALSE(frame->m_splitter->IsSplit());
     const wxSize view = frame->renderView->GetClientSize();
@@ -414,7 +414,7 @@ TEST_F(ViewerTest, AnAddressLinkClickedInTheViewOpensInTheBrowser)
 TEST_F(ViewerTest, TheCloseQuestionAnsweredNoKeepsTheFrameAndYesWritesItsSize)
 {
     ASSERT_TRUE(open(qem::sampleExhibitionPath(qem::applicationDir())));
-    frame->SetSize(wxSize(900, 700));
+    frame->SetClientSize(wxSize(900, 700));
     qem::test::pumpEvents(100);
     wxConfigBase* config = wxConfigBase::Get();
     {
