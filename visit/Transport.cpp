@@ -27,6 +27,7 @@ constexpr float kTurnTime = 1.5f;        ///< added to every turn of the gaze an
 constexpr float kTurnThreshold = 1.0f;   ///< radians: a wider turn gets a middle key
 constexpr float kShortPathLength = 6.0f; ///< metres
 constexpr float kSmallestLeg = 0.4f;     ///< metres: shorter legs get no keys
+constexpr float kStraightOn = 0.5f;      ///< radians: a way that bends no more than this goes straight on
 constexpr float kSamePoint = 1e-3f;      ///< metres: points closer than this are one (a route's joints)
 constexpr float kInstant = 1e-3f;        ///< seconds: the view this long before a turn is where it begins
 constexpr float kMoment = 0.05f;         ///< seconds: too short a stop to be seen
@@ -172,24 +173,74 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
             const float share = leg > 0.0f ? std::clamp((arc - arcs[i - 1]) / leg, 0.0f, 1.0f) : 1.0f;
             return way[i - 1] + (way[i] - way[i - 1]) * share;
         };
-        // Turning in place towards the way ahead: the point 3 m along it (or its end), which a short first
-        // step (to the walkable squares) does not turn the view away from.
-        const float aheadArc = std::min(kGazeDistance, arcs.back());
-        Ogre::Vector3 f = pointAt(aheadArc) - p0;
-        if (f.length() < kSamePoint)
-            f = way[1] - p0;
-        const float ahead = f.length();
-        key(t, p0 + look0 * ahead, p0);
-        turn(p0, p0, look0, f.normalisedCopy(), ahead, (look0 * ahead - f).length() * pace + kTurnTime);
-        // The gaze point passes each inner point beyond it; the avatar follows 3 m of walking behind it. The
-        // gaze point passes short legs by, for a smooth look; the avatar goes each one, along the way that
-        // was found to pass what stands beside it.
+        // The view turns towards the way ahead, the point 3 m along it (which a short first step to the
+        // walkable squares does not turn the view away from), while the avatar already walks: it sets off
+        // at once, at its pace, and walks the way's first leg during the turn, as far as the way goes straight
+        // on (the points where it passes a door split a straight leg; short steps do not bend it). Only a first
+        // leg too short for the turn has it stand first, as long as the leg leaves of the turn, so that the
+        // turn ends where the leg does, before the way bends.
+        std::size_t bend = 1;
+        Ogre::Vector3 heading = Ogre::Vector3::ZERO;
+        for (; bend < way.size(); ++bend) {
+            const Ogre::Vector3 leg = way[bend] - way[bend - 1];
+            if (leg.length() <= kSmallestLeg)
+                continue;
+            if (heading.isZeroLength())
+                heading = leg;
+            else if (heading.angleBetween(leg) > Ogre::Radian(kStraightOn))
+                break;
+        }
+        const float walkable = arcs[bend - 1];
+
+        float setOff = 0.0f; // when the avatar sets off
+        // Where the turn ends, `length` seconds in: the avatar on the way, the gaze point 3 m further on.
+        struct TurnEnd
+        {
+            Ogre::Vector3 avatar, gaze;
+        };
+        const auto avatarAt = [&](float time) { return pointAt(std::max(time - setOff, 0.0f) / pace); };
+        const auto endOfTurn = [&](float length) {
+            setOff = std::max(length - walkable * pace, 0.0f);
+            const float walked = (length - setOff) / pace;
+            TurnEnd end{avatarAt(length), pointAt(std::min(walked + kGazeDistance, arcs.back()))};
+            if (end.gaze.distance(end.avatar) < kSamePoint) // the turn ends at the way's end: along its last leg
+                end.gaze = end.avatar + (way.back() - way[way.size() - 2]).normalisedCopy() * kGazeDistance;
+            return end;
+        };
+        const auto needs = [&](float length) {
+            const TurnEnd end = endOfTurn(length);
+            return turnTime(look0, (end.gaze - end.avatar).normalisedCopy(), pace);
+        };
+        // The turn's length decides where it ends, and so how far the view turns, which decides its length:
+        // the length that the turn to where it ends needs lies between none and the widest turn's.
+        float shortest = 0.0f, longest = turnTime(look0, -look0, pace);
+        for (int step = 0; step < 24 && longest - shortest > 1e-4f; ++step) {
+            const float middle = 0.5f * (shortest + longest);
+            (needs(middle) > middle ? shortest : longest) = middle;
+        }
+        const float turnEnd = longest;
+        const TurnEnd end = endOfTurn(turnEnd);
+        const Ogre::Vector3 ahead = end.gaze - end.avatar;
+        key(t, p0 + look0 * ahead.length(), p0);
+        if (setOff > 0.0f)
+            keys.avatar.push_back({setOff, p0});
+        if (look0.angleBetween(ahead) > Ogre::Radian(kTurnThreshold)) {
+            const float middle = turnEnd * 0.5f;
+            const ViewTurn view{t, turnEnd, look0, ahead.normalisedCopy(), ahead.length()};
+            keys.gaze.push_back({middle, avatarAt(middle) + turnDirection(view, 0.5f) * ahead.length()});
+        }
+        keys.gaze.push_back({turnEnd, end.gaze});
+        keys.turns.push_back({t, turnEnd, look0, ahead.normalisedCopy(), ahead.length()});
+        t = turnEnd;
+        // Then the gaze point goes along the way 3 m of walking ahead of the avatar, through each inner point
+        // beyond where the turn left it; the avatar goes through every one. The gaze point passes short legs
+        // by, for a smooth look; the avatar goes each one, along the way that was found to pass what stands
+        // beside it.
         for (std::size_t i = 1; i + 1 < way.size(); ++i) {
-            const float leg = way[i].distance(way[i - 1]);
-            t += leg * pace;
-            if (leg > kSmallestLeg && arcs[i] > aheadArc)
-                keys.gaze.push_back({t, way[i]});
-            keys.avatar.push_back({t + gazeLead, way[i]});
+            const float reached = setOff + arcs[i] * pace;
+            if (way[i].distance(way[i - 1]) > kSmallestLeg && reached - gazeLead > turnEnd + kInstant)
+                keys.gaze.push_back({reached - gazeLead, way[i]});
+            keys.avatar.push_back({reached, way[i]});
         }
         // The last leg: the gaze point goes on past the way's end, the way its last 3 m go, while the avatar
         // walks the leg in its walking time and the turn time besides. Along the gaze point's last leg (from
@@ -203,9 +254,10 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
             along = lastLeg;
         along.normalise();
         const float legStart = std::max(keys.avatar.back().time - gazeLead, keys.turns.front().end);
-        t += lastLeg.length() * pace;
-        keys.gaze.push_back({t, last});
-        const float arrival = t + gazeLead + kTurnTime;
+        const float gazeThere = setOff + arcs.back() * pace - gazeLead;
+        if (gazeThere > turnEnd + kInstant)
+            keys.gaze.push_back({gazeThere, last});
+        const float arrival = setOff + arcs.back() * pace + kTurnTime;
         key(arrival, last + along * kGazeDistance, last);
         // The turn begins as long before the arrival as it needs from where the view then looks: along the
         // way, or (at a bend) not quite yet. It turns from where the view looks just before it, the gaze

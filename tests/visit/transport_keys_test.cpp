@@ -47,41 +47,66 @@ TransportKeys keysOf(const std::vector<Ogre::Vector3>& points, const Pose& start
     return *keys;
 }
 
+/// The point `distance` metres further along `path` than its point `from` (its end at most).
+Ogre::Vector3 pointAlong(const std::vector<Ogre::Vector3>& path, const Ogre::Vector3& from, float distance)
+{
+    bool found = false;
+    Ogre::Vector3 at = from;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Ogre::Vector3 leg = path[i] - path[i - 1];
+        if (!found) {
+            // Whether `from` lies on this leg.
+            const float along = leg.isZeroLength() ? 0.0f : (from - path[i - 1]).dotProduct(leg) / leg.squaredLength();
+            found = along >= -1e-4f && along <= 1.0f + 1e-4f &&
+                    from.distance(path[i - 1] + leg * std::clamp(along, 0.0f, 1.0f)) < 1e-3f;
+            if (!found)
+                continue;
+        }
+        const float left = at.distance(path[i]);
+        if (left >= distance)
+            return at + (path[i] - at).normalisedCopy() * distance;
+        distance -= left;
+        at = path[i];
+    }
+    return path.back();
+}
+
 TEST(TransportKeys, AStraightLongPathTurnsWalksAndArrives)
 {
-    // 10 m north, looking north: a turn of nothing (1.5 s), 10 m, the last 3 m of the avatar behind the gaze,
-    // and the arrival's 1.5 s: 16 s, the last turn (of nothing) ending as the avatar arrives. The gaze point
-    // goes on 3 m past the end meanwhile.
+    // 10 m north, looking north: the avatar sets off at once while the view makes its turn (of nothing,
+    // 1.5 s), walks 10 m, and arrives in the arrival's 1.5 s besides: 11.5 s, the last turn (of nothing)
+    // ending as the avatar arrives. The gaze point goes 3 m ahead of the avatar, and on 3 m past the end.
     const Ogre::Vector3 from(0, 1.7f, 0), to(0, 1.7f, -10);
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth});
-    EXPECT_NEAR(keys.length, 16.0f, 1e-4f);
+    EXPECT_NEAR(keys.length, 11.5f, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze, {{0, from + ahead}, {1.5f, from + ahead}, {11.5f, to}, {16, to + ahead}});
-    expectKeys(keys.avatar, {{0, from}, {1.5f, from}, {16, to}});
+    expectKeys(keys.gaze, {{0, from + ahead}, {1.5f, from + Ogre::Vector3(0, 0, -4.5f)}, {7, to}, {11.5f, to + ahead}});
+    expectKeys(keys.avatar, {{0, from}, {11.5f, to}});
     ASSERT_EQ(keys.turns.size(), 2u);
     EXPECT_NEAR(keys.turns[0].end, 1.5f, 1e-4f);
-    EXPECT_NEAR(keys.turns[1].start, 14.5f, 1e-4f);
-    EXPECT_NEAR(keys.turns[1].end, 16.0f, 1e-4f);
+    EXPECT_NEAR(keys.turns[1].start, 10.0f, 1e-4f);
+    EXPECT_NEAR(keys.turns[1].end, 11.5f, 1e-4f);
 
     // Twice as fast, half the walking but the same turns.
     EXPECT_NEAR(keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth}, 2 * kOneMetreASecond).length,
-                1.5f + 5 + 1.5f + 1.5f, 1e-4f);
+                5 + 1.5f, 1e-4f);
 }
 
 TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoGazeKeys)
 {
-    // North 4 m, a leg of 0.3 m east, then north 4 m again.
-    const Ogre::Vector3 p0(0, 0, 0), p1(0, 0, -4), p2(0.3f, 0, -4), p3(0.3f, 0, -8);
+    // North 8 m, a leg of 0.3 m east, then north 4 m again.
+    const Ogre::Vector3 p0(0, 0, 0), p1(0, 0, -8), p2(0.3f, 0, -8), p3(0.3f, 0, -12);
     const TransportKeys keys = keysOf({p0, p1, p2, p3}, {p0, kLookingNorth}, {p3, kLookingNorth});
-    // Turn 1.5; legs 4 and 0.3 (no gaze key at p2, its time kept); last leg 4, 3 behind, the arrival's 1.5.
-    const float atP1 = 1.5f + 4, atP2 = atP1 + 0.3f, atP3 = atP2 + 4;
-    const float end = atP3 + 3 + 1.5f;
+    // The avatar walks from the start, a metre a second, through every point, the short leg too (its time
+    // kept), and the last leg in the arrival's 1.5 s besides; the gaze point goes 3 m (3 s) ahead of it,
+    // through p1 and p3 but not p2 at the end of the short leg.
+    const float atP1 = 8, atP2 = atP1 + 0.3f, atP3 = atP2 + 4;
+    const float end = atP3 + 1.5f;
     EXPECT_NEAR(keys.length, end, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze, {{0, ahead}, {1.5f, ahead}, {atP1, p1}, {atP3, p3}, {end, p3 + ahead}});
-    // The avatar walks every leg of the way, the short one too, 3 m behind the gaze point, and the last one
-    // in the arrival's 1.5 s besides.
-    expectKeys(keys.avatar, {{0, p0}, {1.5f, p0}, {atP1 + 3, p1}, {atP2 + 3, p2}, {end, p3}});
+    expectKeys(keys.gaze, {{0, ahead}, {1.5f, Ogre::Vector3(0, 0, -4.5f)}, {atP1 - 3, p1}, {atP3 - 3, p3},
+                           {end, p3 + ahead}});
+    expectKeys(keys.avatar, {{0, p0}, {atP1, p1}, {atP2, p2}, {end, p3}});
 }
 
 TEST(TransportKeys, AShortPathWalksStraightWhileTheViewTurns)
@@ -102,20 +127,79 @@ TEST(TransportKeys, AShortPathWalksStraightWhileTheViewTurns)
 
 TEST(TransportKeys, ATurnWiderThanARadianPassesAMiddleKey)
 {
-    // Looking north, the path leads 8 m east: a quarter turn, whose middle key looks north-east.
-    const Ogre::Vector3 from(0, 0, 0), to(8, 0, 0);
+    // Looking north, the path leads 12 m east: a quarter turn while the avatar walks east, whose middle key
+    // looks north-east from where the avatar then is.
+    const Ogre::Vector3 from(0, 0, 0), to(12, 0, 0);
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingEast});
     const Ogre::Vector3 g(0, 0, -3), f(3, 0, 0);
     const float turn = (g - f).length() + 1.5f;
+    const Ogre::Vector3 halfWay(turn / 2, 0, 0);
     ASSERT_EQ(keys.gaze.size(), 5u);
-    expectKeys(
-        {keys.gaze.begin(), keys.gaze.begin() + 3},
-        {{0, from + g}, {turn / 2, from + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3}, {turn, from + f}});
+    expectKeys({keys.gaze.begin(), keys.gaze.begin() + 3},
+               {{0, from + g},
+                {turn / 2, halfWay + Ogre::Vector3(1, 0, -1).normalisedCopy() * 3},
+                {turn, Ogre::Vector3(turn, 0, 0) + f}});
 
     // A turn of less than a radian has none.
     const Ogre::Quaternion slightlyEast(Ogre::Radian(-0.9f), Ogre::Vector3::UNIT_Y);
-    EXPECT_EQ(keysOf({from, Ogre::Vector3(0, 0, -8)}, {from, slightlyEast}, {to, kLookingNorth}).gaze.size(),
+    EXPECT_EQ(keysOf({from, Ogre::Vector3(0, 0, -12)}, {from, slightlyEast}, {to, kLookingNorth}).gaze.size(),
               5u - 1u);
+}
+
+/// How long the view takes to turn from `a` to `b` (unit vectors) at `pace` seconds a metre: the gaze point's
+/// travel 3 m ahead, and 1.5 s.
+float turnNeeds(const Ogre::Vector3& a, const Ogre::Vector3& b, float pace)
+{
+    return (a - b).length() * qem::kGazeDistance * pace + 1.5f;
+}
+
+// A long carry sets off at once, at the walking pace, while the view turns towards the way: it walks its
+// first leg during the turn (the short steps before it too) and stands first only where that leg is too
+// short for the turn, as long as the leg leaves of the turn, so that the turn ends where the leg does.
+TEST(TransportKeys, ALongCarrySetsOffWhileItTurns)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Ogre::Vector3> path;
+        float firstLeg; ///< what the avatar may walk while it turns, metres
+    };
+    const Case cases[] = {
+        {"straight on", {{0, 1.7f, 0}, {0, 1.7f, -9}, {2, 1.7f, -9}}, 9},
+        {"a quarter turn to a long leg", {{0, 1.7f, 0}, {8, 1.7f, 0}, {8, 1.7f, -5}}, 8},
+        {"half a circle to a long leg", {{0, 1.7f, 0}, {0, 1.7f, 10}, {4, 1.7f, 10}}, 10},
+        {"a short step to a long leg", {{0, 1.7f, 0}, {0.2f, 1.7f, 0}, {0.2f, 1.7f, 8}, {3, 1.7f, 8}}, 8.2f},
+        {"half a circle to a leg of a metre, from a corner", {{0, 1.7f, 0}, {0, 1.7f, 1}, {7, 1.7f, 1}}, 1},
+        {"a quarter turn to a leg of 2 m", {{0, 1.7f, 0}, {2, 1.7f, 0}, {2, 1.7f, -7}}, 2},
+    };
+    for (const float speed : {kOneMetreASecond, 4.0f}) {
+        const float pace = 1.75f / speed;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(speed) + " m/s");
+            const Pose start{c.path.front(), kLookingNorth};
+            const TransportKeys keys = keysOf(c.path, start, {c.path.back(), kLookingNorth}, speed);
+            const qem::ViewTurn& turn = keys.turns.front();
+            EXPECT_NEAR(turn.start, 0.0f, 1e-6f);
+            // The turn lasts as long as it needs, to where the view looks as it ends.
+            const qem::CarryPlace atEnd = qem::carryPlaceAt(keys, turn.end);
+            const Ogre::Vector3 look = (atEnd.gaze - atEnd.avatar).normalisedCopy();
+            EXPECT_LT(look.angleBetween(turn.to).valueDegrees(), 0.1f);
+            EXPECT_NEAR(turn.end, turnNeeds(Ogre::Vector3::NEGATIVE_UNIT_Z, look, pace), 0.05f);
+            // It stands only for what the first leg leaves of the turn, then walks at its pace.
+            const float stands = std::max(turn.end - c.firstLeg * pace, 0.0f);
+            float setOff = 0.0f;
+            while (qem::carryPlaceAt(keys, setOff + 0.01f).avatar.distance(c.path.front()) < 1e-4f)
+                setOff += 0.01f;
+            EXPECT_NEAR(setOff, stands, 0.02f);
+            EXPECT_LT(qem::carryPlaceAt(keys, stands + 0.5f * pace)
+                          .avatar.distance(pointAlong(c.path, c.path.front(), 0.5f)),
+                      0.01f)
+                << "not at the walking pace";
+            if (stands > 0.0f) { // the turn ends as the avatar reaches the first bend
+                EXPECT_LT(atEnd.avatar.distance(pointAlong(c.path, c.path.front(), c.firstLeg)), 0.01f);
+            }
+        }
+    }
 }
 
 /// The view's pitch and yaw when it looks from `eye` at `gaze`, radians.
@@ -210,66 +294,61 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
         }
         const qem::CarryPlace last = qem::carryPlaceAt(keys, keys.length);
         EXPECT_NEAR(pitchAndYaw(last.avatar, last.gaze).first, c.endPitch, 1e-3f);
-        // The first turn of a long carry ends looking at the point 3 m along the way, not along a short first
-        // step, which would have the view turn again as soon as the walk begins.
+        // The first turn of a long carry ends looking at the point 3 m further along the way than the avatar
+        // then is, not along a short first step, which would have the view turn again as the walk goes on.
         if (keys.turns.size() == 2) {
-            Ogre::Vector3 ahead = c.path.back();
-            float walked = 0.0f;
-            for (std::size_t i = 1; i < c.path.size(); ++i) {
-                const float leg = c.path[i].distance(c.path[i - 1]);
-                if (walked + leg >= qem::kGazeDistance) {
-                    ahead =
-                        c.path[i - 1] + (c.path[i] - c.path[i - 1]) * ((qem::kGazeDistance - walked) / leg);
-                    break;
-                }
-                walked += leg;
-            }
-            EXPECT_LT(keys.turns.front().to.angleBetween(ahead - c.path.front()).valueRadians(), 0.01f)
+            const Ogre::Vector3 at = qem::carryPlaceAt(keys, keys.turns.front().end).avatar;
+            EXPECT_LT(keys.turns.front().to.angleBetween(pointAlong(c.path, at, qem::kGazeDistance) - at)
+                          .valueRadians(),
+                      0.01f)
                 << "the first turn looks aside";
         }
     }
 }
 
-/// How long the view takes to turn from `a` to `b` (unit vectors) at `pace` seconds a metre: the gaze point's
-/// travel 3 m ahead, and 1.5 s.
-float turnNeeds(const Ogre::Vector3& a, const Ogre::Vector3& b, float pace)
-{
-    return (a - b).length() * qem::kGazeDistance * pace + 1.5f;
-}
-
 // Long carries whose viewpoint looks back the way they came, or aside: the view turns along the last leg and
 // the visitor arrives looking where the stop looks, level but for the viewpoint's own pitch; the avatar stops
-// only for what is left of a turn that the last leg is too short for, never longer than the turn needs.
+// only for what is left of a turn that the last leg is too short for (after a first turn that took the way
+// before it), never longer than the turn needs.
 TEST(TransportKeys, ALongCarryArrivesLookingTheWayTheViewpointLooks)
 {
     struct Case
     {
         const char* name;
         std::vector<Ogre::Vector3> path;
-        float endYaw, endPitch;
+        float startYaw, endYaw, endPitch;
         bool turnsInPlace;
     };
     const float half = Ogre::Math::PI;
     const Case cases[] = {
-        // The sample's Gallery Door to Sculptures: through the door, and looking back at the sculptures.
+        // As the sample's Gallery Door to Sculptures, a little further: through the door, and looking back at
+        // the sculptures.
         {"back the way it came, after a long last leg",
-         {{15.4f, 1.7f, 3}, {13.7f, 1.7f, 3}, {7.2f, 1.7f, 3}},
+         {{15.4f, 1.7f, 3}, {13.7f, 1.7f, 3}, {4, 1.7f, 3}},
+         half / 2,
          -1.6f,
          -0.18f,
          false},
-        {"aside, after a long last leg", {{0, 1.7f, 0}, {0, 1.7f, -4}, {5, 1.7f, -4}}, 0.0f, -0.3f, false},
+        {"back the way it came, after a first turn that took the way",
+         {{15.4f, 1.7f, 3}, {13.7f, 1.7f, 3}, {7.2f, 1.7f, 3}},
+         0.0f,
+         -1.6f,
+         -0.18f,
+         true},
+        {"aside, after a long last leg", {{0, 1.7f, 0}, {0, 1.7f, -4}, {5, 1.7f, -4}}, 0.0f, 0.0f, -0.3f, false},
         {"back, after a corner and a last leg of a metre",
          {{0, 1.7f, 0}, {0, 1.7f, -7}, {1, 1.7f, -7}},
+         0.0f,
          half / 2,
          -0.2f,
          true},
-        {"a straight way, looking on", {{0, 1.7f, 0}, {0, 1.7f, -9}}, 0.0f, 0.0f, false},
+        {"a straight way, looking on", {{0, 1.7f, 0}, {0, 1.7f, -9}}, 0.0f, 0.0f, 0.0f, false},
     };
     for (const float speed : {kOneMetreASecond, 4.0f}) {
         const float pace = 1.75f / speed;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(speed) + " m/s");
-            const Pose start{c.path.front(), looking(0.0f, 0.0f)};
+            const Pose start{c.path.front(), looking(c.startYaw, 0.0f)};
             const Pose end{c.path.back(), looking(c.endYaw, c.endPitch)};
             const TransportKeys keys = keysOf(c.path, start, end, speed);
             const Ogre::Vector3 look1 = end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z;

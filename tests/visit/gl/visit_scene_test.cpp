@@ -150,7 +150,8 @@ float pitchTowards(const Ogre::Vector3& eye, const Ogre::Vector3& gaze)
 // and passes from room to room only through the doors; it never first backs away from the stop it is
 // carried to, and it arrives there, looking where the stop looks as the carry ends. The view never looks
 // further down or up than the start, the viewpoint and the level walk between them do, never jumps from one
-// frame to the next, and turns in place after the arrival only as long as what is left of its turn needs.
+// frame to the next, sets off while it turns at the start (standing first no longer than the turn takes), and
+// turns in place after the arrival only as long as what is left of its turn needs.
 TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
 {
     exhibition = loadSample(*panel, dir.path());
@@ -162,7 +163,7 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
     startVisit(exhibition.get());
     const float square = 0.25f;
     int carried = 0, samples = 0;
-    float least = 1.0f, inPlace = 0.0f;
+    float least = 1.0f, inPlace = 0.0f, stood = 0.0f;
     for (std::size_t t = 0; t < exhibition->getTours().size(); ++t) {
         const Tour& tour = *exhibition->getTours().getTour(int(t));
         for (std::size_t s = 0; s < exhibition->getStops().size(); ++s) {
@@ -189,8 +190,18 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                 Ogre::Vector3 looked = Ogre::Vector3::ZERO;
                 std::optional<Ogre::Vector3> lookOnArrival;
                 int framesInPlace = 0;
+                // The visitor sets off while the view turns: standing (or creeping at less than a quarter of
+                // the walking pace) at the start no longer than the turn takes.
+                const float firstTurn = runtime().visit.carry.keys.turns.front().end;
+                const float walking = runtime().navigation.settings.currentSpeed / 1.75f;
+                int standing = 0;
+                bool setOff = false;
                 for (int frames = 0; runtime().visit.carried() && frames < 2000; ++frames) {
                     const Ogre::Vector3 at = getAvatarPosition();
+                    if (frames > 0 && !setOff) {
+                        setOff = at.distance(before) >= 0.25f * walking * 0.05f;
+                        standing += !setOff;
+                    }
                     const float distance = qem::test::distanceToGeometry(at, 1.0f);
                     least = std::min(least, distance);
                     ++samples;
@@ -226,6 +237,8 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
                     sm->getRootSceneNode()->_update(true, false);
                 }
                 EXPECT_FALSE(runtime().visit.carried()) << "still carried";
+                EXPECT_LE(standing * 0.05f, firstTurn + 0.05f) << "standing still longer than the turn needs";
+                stood = std::max(stood, standing * 0.05f);
                 // The last frame of the carry looks where the stop looks: entering it turns the view no more.
                 const Ogre::Vector3 view = end.orientation * Ogre::Vector3::NEGATIVE_UNIT_Z;
                 EXPECT_LT(looked.angleBetween(view).valueDegrees(), 3.0f) << "the last frame looks aside";
@@ -244,7 +257,8 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
     }
     EXPECT_GE(carried, 30);
     std::cout << carried << " carries, " << samples << " frames, the eye at least " << least
-              << " m from every surface, at most " << inPlace << " s turning in place\n";
+              << " m from every surface, at most " << inPlace << " s turning in place at the end and " << stood
+              << " s standing at the start\n";
 }
 
 // The arrival the sample's visitors met most: from the tour of the pictures' door to the sculptures, which
