@@ -27,8 +27,10 @@ constexpr float kGazeDistance = 3.0f;
 /// (ViewTurn): by the yaw the short way round and the pitch between its two ends, never looking further down
 /// or up than both, easing in and out. A turn takes 1.5 s plus the gaze point's travel, 3 m ahead, at the
 /// walking pace (the turning speed).
-/// - a path of more than 2 points or longer than 6 m: the view first turns in place towards the point 3 m
-///   along the path (or its end; a turn wider than 1 radian has a middle key), then the gaze point goes
+/// - a path of more than 2 points or longer than 6 m: the avatar sets off at once, at the walking pace, while
+///   the view turns towards the point 3 m further along the path than the turn leaves the avatar (a turn
+///   wider than 1 radian has a middle key); it walks the path's first straight leg during the turn, and
+///   stands first only for what a first leg too short for the turn leaves of it. Then the gaze point goes
 ///   ahead through the path's points beyond it, the avatar 3 m of walking behind it along every leg (legs of
 ///   0.4 m or less get no gaze keys but keep their time). The avatar walks the last leg in its walking time
 ///   and 1.5 s besides; from the way's last bend on (where the gaze point passes it, 3 m of walking before
