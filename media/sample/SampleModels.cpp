@@ -140,7 +140,7 @@ void Model::writeCollada(const std::string& path) const
         out << "    <effect id=\"" << idOf(material.name)
             << "-fx\"><profile_COMMON><technique sid=\"common\"><phong>"
             << "<emission><color>" << colour(material.colour, material.glow) << "</color></emission>"
-            << "<diffuse><color>" << colour(material.colour) << "</color></diffuse>"
+            << "<diffuse><color>" << colour(material.colour, material.lit) << "</color></diffuse>"
             << "<specular><color>0 0 0 1</color></specular><shininess><float>1</float></shininess>"
             << "</phong></technique></profile_COMMON></effect>\n";
     out << "  </library_effects>\n  <library_materials>\n";

@@ -40,6 +40,10 @@ struct Material
     std::string name;
     Ogre::ColourValue colour;
     float glow = 0.2f; ///< the share of the colour the surface shows unlit
+    /// The share of the colour each light adds at most, where it shines straight at the surface. The unlit
+    /// share and what the scene's lights and the visitor's headlight add together stay below the full colour
+    /// on every surface a visitor sees, so that no surface is washed out to white.
+    float lit = 1.0f;
 };
 
 /// A light that shines everywhere along `direction`.

@@ -110,8 +110,8 @@ Model rooms()
     // its full white to what faces it, then brightens them without washing them out to white. The ceiling
     // takes no direct light (the lights shine down): it shows its colour as a room's ceiling lit by its
     // walls would.
-    model.materials = {{"Wall", rgb(0.43f, 0.415f, 0.38f), 0.8f},
-                       {"Ceiling", rgb(0.9f, 0.89f, 0.85f), 0.7f},
+    model.materials = {{"Wall", rgb(0.43f, 0.415f, 0.38f), 1.0f, 0.45f},
+                       {"Ceiling", rgb(0.9f, 0.89f, 0.85f), 0.7f, 0.25f},
                        {"Hall floor", rgb(0.55f, 0.42f, 0.32f), 0.3f},
                        {"Gallery floor", rgb(0.45f, 0.47f, 0.5f), 0.3f},
                        {"Picture floor", rgb(0.36f, 0.45f, 0.36f), 0.3f}};
@@ -178,7 +178,7 @@ std::string structure()
 Model vase()
 {
     Model model;
-    model.materials = {{"Terracotta", rgb(0.72f, 0.36f, 0.2f), 0.25f}};
+    model.materials = {{"Terracotta", rgb(0.72f, 0.36f, 0.2f), 0.45f, 0.55f}};
     model.part("Vase", "Terracotta")
         .lathe({{0.0f, -0.45f},
                 {0.16f, -0.45f},
@@ -196,7 +196,7 @@ Model vase()
 Model column()
 {
     Model model;
-    model.materials = {{"Marble", rgb(0.9f, 0.9f, 0.87f), 0.3f}};
+    model.materials = {{"Marble", rgb(0.9f, 0.9f, 0.87f), 0.62f, 0.25f}};
     qem::sample::Part& part = model.part("Column", "Marble");
     part.box({-0.3f, -0.9f, -0.3f}, {0.3f, -0.75f, 0.3f});
     part.lathe({{0.0f, -0.75f}, {0.2f, -0.75f}, {0.18f, 0.75f}, {0.0f, 0.75f}}, Vector3::ZERO, 24);
@@ -207,7 +207,7 @@ Model column()
 Model bust()
 {
     Model model;
-    model.materials = {{"Bronze", rgb(0.55f, 0.4f, 0.2f), 0.25f}, {"Stone", rgb(0.5f, 0.5f, 0.52f), 0.3f}};
+    model.materials = {{"Bronze", rgb(0.55f, 0.4f, 0.2f), 0.45f, 0.6f}, {"Stone", rgb(0.5f, 0.5f, 0.52f), 0.6f, 0.4f}};
     model.part("Pedestal", "Stone").box({-0.25f, -0.8f, -0.25f}, {0.25f, 0.3f, 0.25f});
     qem::sample::Part& head = model.part("Head", "Bronze");
     head.lathe({{0.0f, 0.3f}, {0.22f, 0.3f}, {0.2f, 0.42f}, {0.08f, 0.48f}, {0.0f, 0.48f}}, Vector3::ZERO,
@@ -219,7 +219,7 @@ Model bust()
 Model lamp()
 {
     Model model;
-    model.materials = {{"Brass", rgb(0.8f, 0.65f, 0.3f), 0.3f}, {"Shade", rgb(0.95f, 0.88f, 0.6f), 0.6f}};
+    model.materials = {{"Brass", rgb(0.8f, 0.65f, 0.3f), 0.45f, 0.55f}, {"Shade", rgb(0.95f, 0.88f, 0.6f), 0.78f, 0.15f}};
     qem::sample::Part& stand = model.part("Stand", "Brass");
     stand.lathe({{0.0f, -0.8f}, {0.2f, -0.8f}, {0.2f, -0.75f}, {0.03f, -0.7f}, {0.03f, 0.45f}, {0.0f, 0.45f}},
                 Vector3::ZERO, 20);

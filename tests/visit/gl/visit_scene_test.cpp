@@ -336,8 +336,8 @@ TEST_F(VisitGlTest, ASampleViewpointNoCarryReachesIsEnteredAtOnce)
 
 // The views of the sample's stops as a visitor sees them, in windows of 1024 x 768 and 1600 x 1000, with the
 // headlight off and on: the rooms close round every one, and no pixel of the void behind the scene (the
-// view's background) shows above or between the walls. The headlight washes out no wall: at most a tenth of
-// a view (the white marble column facing it) turns pure white.
+// view's background) shows above or between the walls. The headlight adds light without washing anything out
+// to white: not the walls it faces, nor the white marble column, nor the ceiling a visitor looks up at.
 TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
 {
     exhibition = loadSample(*panel, dir.path());
@@ -364,13 +364,20 @@ TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
         for (const bool headlight : {false, true}) {
             if (runtime().view.headlightOn != headlight)
                 toggleHeadlight();
-            for (std::size_t i = 0; i < exhibition->getStops().size(); ++i) {
-                const Stop& stop = *exhibition->getStops().getStop(int(i));
-                const std::string name = stop.getName() + " " + std::to_string(size.width) + "x" +
-                                         std::to_string(size.height) + (headlight ? " headlight" : "");
+            // With the headlight, each stop's view looking up at the ceiling, which only the headlight lights
+            // straight on, too.
+            for (std::size_t i = 0; i < 2 * exhibition->getStops().size(); ++i) {
+                const bool up = i % 2 == 1;
+                if (up && !headlight)
+                    continue;
+                const Stop& stop = *exhibition->getStops().getStop(int(i / 2));
+                const std::string name = stop.getName() + (up ? " looking up " : " ") +
+                                         std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                         (headlight ? " headlight" : "");
                 SCOPED_TRACE(name);
                 const qem::Pose pose = stop.getViewpoint().getPose();
-                jumpToPose(pose.position, pose.orientation);
+                const Ogre::Quaternion lookingUp(Ogre::Degree(60), Ogre::Vector3::UNIT_X);
+                jumpToPose(pose.position, up ? pose.orientation * lookingUp : pose.orientation);
                 target->update();
                 Ogre::Image image(Ogre::PF_BYTE_RGBA, size.width, size.height);
                 target->copyContentsToMemory(Ogre::Box(0, 0, size.width, size.height), image.getPixelBox());
@@ -384,7 +391,7 @@ TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
                         white += c.r > 254.5f / 255 && c.g > 254.5f / 255 && c.b > 254.5f / 255;
                     }
                 EXPECT_EQ(void_, 0u) << "pixels of the void";
-                EXPECT_LT(white, std::size_t(size.width) * size.height / 10) << "washed out";
+                EXPECT_EQ(white, 0u) << "washed out to white";
                 std::filesystem::create_directories(qem::test::artefactsDir());
                 image.save((qem::test::artefactsDir() / ("VisitGlTest.view " + name + ".png")).string());
                 ++views;
@@ -396,7 +403,7 @@ TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
     camera->setAspectRatio(aspect);
     if (runtime().view.headlightOn)
         toggleHeadlight();
-    EXPECT_GE(views, 2 * 2 * 7);
+    EXPECT_GE(views, 2 * 3 * 7);
 }
 
 TEST_F(VisitGlTest, TheGuidanceTextShowsBelowOrAboveTheDescription)
