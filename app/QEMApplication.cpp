@@ -30,11 +30,18 @@ bool QEMApplication::OnInit()
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());
-    return start(arguments);
+    mRunning = start(arguments);
+    return mRunning || mEndedByChoice;
+}
+
+int QEMApplication::OnRun()
+{
+    return mRunning ? wxApp::OnRun() : 0;
 }
 
 bool QEMApplication::start(const std::vector<std::string>& arguments)
 {
+    mEndedByChoice = false;
     mAppFolder = qem::applicationDir();
     // The folder is asked for before it is made: a missing one is the user's first run.
     mFirstRun = !wxDirExists(wxString::FromUTF8(qem::userDataPath()));
@@ -81,7 +88,11 @@ bool QEMApplication::startDialogBranch()
                                 "Collada (*.dae;*.zae)|*.dae;*.zae")),
                           wxFD_OPEN);
         open.CentreOnScreen();
-        if (open.ShowModal() != wxID_OK || !wxFileExists(open.GetPath()))
+        if (open.ShowModal() != wxID_OK) {
+            mEndedByChoice = true;
+            return false;
+        }
+        if (!wxFileExists(open.GetPath()))
             return false;
         qem::rememberChoice(open.GetPath(), false);
         return openForVisitors(open.GetPath().utf8_string());
@@ -94,6 +105,9 @@ bool QEMApplication::startDialogBranch()
         SetTopWindow(editor);
         return true;
     }
+    case -1: // closed
+        mEndedByChoice = true;
+        return false;
     default:
         return false;
     }

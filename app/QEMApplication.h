@@ -21,8 +21,12 @@ public:
     explicit QEMApplication(qem::FrontEnds frontEnds);
 
     /// Starts with the process's command line. The toolkit's own initialisation is not called: its
-    /// command-line parser would refuse the file argument.
+    /// command-line parser would refuse the file argument. A start the user ended by choice (the start dialog
+    /// closed, the file dialog cancelled) goes on to OnRun, which ends the process quietly with code 0, as any
+    /// cancel does; any other start that runs no front end ends it with the toolkit's failure code.
     bool OnInit() override;
+    /// The toolkit's main loop while a front end runs; none, and code 0, after a start the user ended.
+    int OnRun() override;
 
     /// What OnInit does, on the given command-line words (the program's path first): true when a front end
     /// runs, false when the process is to end at once.
@@ -40,6 +44,9 @@ public:
     const std::string& applicationFolder() const { return mAppFolder; }
     const std::string& userDataFolder() const { return mUserFolder; }
     bool firstRun() const { return mFirstRun; }
+    /// Whether the last start ran no front end because the user chose so: the start dialog closed, or its
+    /// file dialog cancelled (its Cancel, its close box or Esc).
+    bool endedByChoice() const { return mEndedByChoice; }
 
 private:
     /// Says once, when the interface language is settled, that the user data folder cannot be written, and so
@@ -55,4 +62,6 @@ private:
     std::string mUserFolder;
     bool mFirstRun = false;
     bool mBrowser = false;
+    bool mEndedByChoice = false;
+    bool mRunning = false; ///< a front end runs
 };

@@ -35,6 +35,7 @@ struct BranchCase
     std::optional<FrontEndCall> expected; // the argument "<file>" stands for the chosen or given file
     bool result;
     bool viewerMode;
+    bool endedByChoice = false; ///< the program ends quietly, with code 0, as after any cancel
 };
 
 std::ostream& operator<<(std::ostream& out, const BranchCase& c)
@@ -45,8 +46,8 @@ std::ostream& operator<<(std::ostream& out, const BranchCase& c)
 const BranchCase branchCases[] = {
     {"viewer button, file, player", {}, 0, Chosen::File, false, FrontEndCall{"player", "<file>"}, true, true},
     {"viewer button, file, browser", {}, 0, Chosen::File, true, FrontEndCall{"viewer", "<file>"}, true, true},
-    {"viewer button, cancelled, player", {}, 0, Chosen::Cancelled, false, std::nullopt, false, false},
-    {"viewer button, cancelled, browser", {}, 0, Chosen::Cancelled, true, std::nullopt, false, false},
+    {"viewer button, file dialog cancelled (Esc), player", {}, 0, Chosen::Cancelled, false, std::nullopt, false, false, true},
+    {"viewer button, file dialog cancelled (Esc), browser", {}, 0, Chosen::Cancelled, true, std::nullopt, false, false, true},
     {"viewer button, file deleted meanwhile, player",
      {},
      0,
@@ -67,8 +68,8 @@ const BranchCase branchCases[] = {
     {"editor button, browser", {}, 1, Chosen::None, true, FrontEndCall{"editor", "no sample"}, true, false},
     {"sample, player", {}, 2, Chosen::None, false, FrontEndCall{"editor", "sample"}, true, false},
     {"sample, browser", {}, 2, Chosen::None, true, FrontEndCall{"editor", "sample"}, true, false},
-    {"dialog closed, player", {}, -1, Chosen::None, false, std::nullopt, false, false},
-    {"dialog closed, browser", {}, -1, Chosen::None, true, std::nullopt, false, false},
+    {"dialog closed, player", {}, -1, Chosen::None, false, std::nullopt, false, false, true},
+    {"dialog closed, browser", {}, -1, Chosen::None, true, std::nullopt, false, false, true},
     {"one argument, player",
      {"/no/such/Show.qem"},
      0,
@@ -131,6 +132,7 @@ TEST_P(StartUpBranches, OpenTheFrontEndTheStartAsksFor)
 
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(viewerMode, c.viewerMode);
+    EXPECT_EQ(app().endedByChoice(), c.endedByChoice);
     std::vector<FrontEndCall> expected;
     if (c.expected) {
         FrontEndCall call = *c.expected;
