@@ -23,12 +23,13 @@ std::string withSeparator(std::string dir)
 }
 
 /// The application's name: the toolkit application's, which it takes from the program file's name; the
-/// program file's name itself before there is an application.
+/// program file's name itself before there is an application (whose paths the toolkit cannot tell yet).
 std::string applicationName()
 {
     if (const wxAppConsole* app = wxAppConsole::GetInstance())
         return app->GetAppName().utf8_string();
-    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetName().utf8_string();
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).stem().string();
 }
 
 } // namespace

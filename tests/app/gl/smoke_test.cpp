@@ -11,8 +11,11 @@
 #include <wx/image.h>
 
 #include <X11/keysym.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -171,24 +174,38 @@ protected:
         answerMessage(*box);
     }
     /// Nothing but the program's own words came on standard error, no box of the toolkit, and nothing was
-    /// written: no data folder made, the settings as they were and no log.
+    /// written: no data folder made, the settings as they were and no log; nor did the toolkit, the renderer
+    /// or the browser engine keep their caches or data in the home folder.
     void expectNoToolkitBoxAndNothingWritten(qem::test::ProgramRun& program)
     {
         EXPECT_FALSE(qem::test::findMappedWindow("Qem Error"));
         const std::string said = qem::test::readFile(errors / "errors.txt");
         EXPECT_EQ(said.find("couldn't be created"), std::string::npos) << said;
         EXPECT_EQ(said.find("Unhandled"), std::string::npos) << said;
+        EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
+        EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
         EXPECT_FALSE(program.ended()) << said;
         if (mUnwritable == Unwritable::Home) {
             EXPECT_FALSE(fs::exists(home / ".local"));
         } else {
             EXPECT_EQ(qem::test::readFile(data() / "qem.ini"), mSettings);
             EXPECT_FALSE(fs::exists(data() / "Ogre.log"));
+            EXPECT_FALSE(fs::exists(home / ".cache")) << "caches kept in the home folder";
+            EXPECT_EQ(std::distance(fs::directory_iterator(home / ".local" / "share"), fs::directory_iterator()),
+                      1)
+                << "data kept beside the program's";
         }
     }
 
     qem::test::TempDir home;
     qem::test::TempDir errors;
+    /// The toolkit keeps its settings as it does on a desktop, where the harness keeps them in memory for the
+    /// tests' own process: the program decides.
+    struct DesktopSettings
+    {
+        DesktopSettings() { unsetenv("GSETTINGS_BACKEND"); }
+        ~DesktopSettings() { setenv("GSETTINGS_BACKEND", "memory", 1); }
+    } desktopSettings;
 
 private:
     Unwritable mUnwritable = Unwritable::Home;
@@ -260,6 +277,35 @@ TEST_F(UnwritableDataFolder, TheViewerOpensTheSampleWithAReadOnlyDataFolder)
     qem::test::pumpEvents(1500);
     qem::test::screenshot("viewer with a read-only data folder");
     expectNoToolkitBoxAndNothingWritten(*program);
+}
+
+// The start dialog's file dialog with a read-only data folder, where the toolkit would keep its settings
+// through the desktop's settings service and its list of recent files: it keeps them with the process and
+// says nothing on standard error. Esc in it ends the program quietly, with code 0.
+TEST_F(UnwritableDataFolder, TheStartsFileDialogKeepsNothingAndEscEndsQuietly)
+{
+    ASSERT_NO_FATAL_FAILURE(makeUnwritable(Unwritable::DataFolder, "language=english\n"));
+    auto program = run({});
+    const std::optional<qem::test::WindowOnScreen> start = program->waitForWindow("SELECT THE APPLICATION", 40);
+    ASSERT_TRUE(start) << (program->ended() ? "the program ended" : "the start dialog did not come up");
+    qem::test::ServerInput person;
+    person.focus(start->id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    person.tap(XK_space); // the viewer's button, which has the focus
+    ASSERT_NO_FATAL_FAILURE(answerTheMessage(*program));
+    const std::optional<qem::test::WindowOnScreen> files = program->waitForWindow("Load Exhibition", 40);
+    ASSERT_TRUE(files) << (program->ended() ? "the program ended" : "the file dialog did not come up");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    person.focus(files->id);
+    person.tap(XK_Escape);
+    ASSERT_TRUE(program->waitForEnd(20)) << "the program still runs";
+    EXPECT_TRUE(WIFEXITED(program->status()) && WEXITSTATUS(program->status()) == 0) << program->status();
+    const std::string said = qem::test::readFile(errors / "errors.txt");
+    EXPECT_EQ(said, "qem: QEM cannot write in the folder \"" + data().string() +
+                        "\": settings and logs will not be kept.\n");
+    EXPECT_EQ(qem::test::readFile(data() / "qem.ini"), "language=english\n");
+    EXPECT_FALSE(fs::exists(home / ".cache"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / ".local" / "share"), fs::directory_iterator()), 1);
 }
 
 } // namespace
