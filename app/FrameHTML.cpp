@@ -70,6 +70,12 @@ FrameHTML::FrameHTML(wxWindow* parent, qem::FolderWriter& files, Stop* stop)
             mEditorDocumentPath = qem::joinPath(mExhibitionFolder, mEditorDocument);
         }
 
+    // Typed before the control takes the key: text typed after a link, a new line included, is plain.
+    m_richText->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        plainAfterLink();
+        event.Skip();
+    });
+
     mStyleSheet->AddListStyle(bulletListStyle());
     m_richText->SetStyleSheet(mStyleSheet.get());
     m_richText->SetFont(qem::descriptionFont());
@@ -302,6 +308,30 @@ void FrameHTML::replaceSelectionWithLink(const wxString& text, const std::string
 {
     m_richText->DeleteSelection();
     qem::writeLink(*m_richText, text, address);
+}
+
+void FrameHTML::plainAfterLink()
+{
+    if (m_richText->HasSelection())
+        return;
+    const long at = m_richText->GetInsertionPoint();
+    wxRichTextAttr before;
+    if (at == 0 || !m_richText->GetStyle(at - 1, before) || !before.HasURL())
+        return;
+    // Inside a link the text typed belongs to it: the same link goes on after the insertion point.
+    wxRichTextAttr after;
+    if (at < m_richText->GetLastPosition() && m_richText->GetRange(at, at + 1) != wxT("\n") &&
+        m_richText->GetStyle(at, after) && after.HasURL() && after.GetURL() == before.GetURL())
+        return;
+    // At a link's end the control would carry on in the link's style, the address and its blue underline
+    // with it.
+    wxRichTextAttr plain = m_richText->GetDefaultStyleEx();
+    plain.SetURL(wxEmptyString);
+    plain.RemoveFlag(wxTEXT_ATTR_URL);
+    plain.SetTextColour(m_richText->GetBasicStyle().HasTextColour() ? m_richText->GetBasicStyle().GetTextColour()
+                                                                   : *wxBLACK);
+    plain.SetFontUnderlined(false);
+    m_richText->SetAndShowDefaultStyle(plain);
 }
 
 int FrameHTML::currentIndent() const

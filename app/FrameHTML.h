@@ -90,6 +90,8 @@ private:
     void setIndent(int indent);
     /// Writes `text` back in place of the selection as a link to `address`: blue and underlined.
     void replaceSelectionWithLink(const wxString& text, const std::string& address);
+    /// At the end of a link (not inside one), what is typed next is plain text, not more of the link.
+    void plainAfterLink();
 
     Stop* mStop;
     qem::FolderWriter& mFiles;

@@ -5,12 +5,18 @@
 
 #include "CaseNames.h"
 #include "DescriptionPage.h"
+#include "ServerInput.h"
 
 #include <wx/app.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 
 #include <vector>
+
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -237,6 +243,53 @@ TEST_F(DescriptionEditor, LinksCarryTheirTextOrAddress)
     text().GetStyle(5, style);
     EXPECT_EQ(style.GetTextColour(), *wxBLUE);
     EXPECT_TRUE(style.GetFontUnderlined());
+}
+
+// The author types on after a link as at a keyboard: a new line typed at the end of the last link, and words
+// typed right after a link on its line, are plain text, neither part of the link nor blue and underlined;
+// what is typed inside a link stays part of it.
+TEST_F(DescriptionEditor, TextTypedAfterALinkIsPlain)
+{
+    open(stopA);
+    write("see the web");
+    select("web");
+    dialogs.answer(DialogAnswer::text("example.org").titled("Insert URL"));
+    click(dHTMLEditor::ID_LINK);
+    ASSERT_NE(linkAt(8), "");
+    editor->Raise();
+    qem::test::pumpEvents(200);
+    qem::test::ServerInput person;
+    person.focus(
+        gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(editor->GetHandle()))));
+    text().SetFocus();
+    text().SetInsertionPointEnd();
+    qem::test::pumpEvents(200);
+    person.tap(XK_Return);
+    for (const unsigned long key : {XK_n, XK_e, XK_w})
+        person.tap(key);
+    qem::test::pumpEvents(300);
+    text().SetInsertionPoint(11); // right after the link, on its line
+    qem::test::pumpEvents(100);
+    person.tap(XK_s);
+    qem::test::pumpEvents(300);
+
+    EXPECT_EQ(text().GetValue(), "see the webs\nnew");
+    EXPECT_EQ(linkAt(8), "javascript:Client.linkSelected('open','http://example.org')") << "the link itself";
+    for (const long typed : {11L, 13L, 14L, 15L}) {
+        SCOPED_TRACE("at " + std::to_string(typed));
+        EXPECT_EQ(linkAt(typed), "");
+        wxRichTextAttr style;
+        text().GetStyle(typed, style);
+        EXPECT_NE(style.GetTextColour(), *wxBLUE);
+        EXPECT_FALSE(style.GetFontUnderlined());
+    }
+    // Inside a link, what is typed belongs to it.
+    text().SetInsertionPoint(9);
+    qem::test::pumpEvents(100);
+    person.tap(XK_x);
+    qem::test::pumpEvents(300);
+    EXPECT_EQ(text().GetValue(), "see the wxebs\nnew");
+    EXPECT_EQ(linkAt(9), "javascript:Client.linkSelected('open','http://example.org')");
 }
 
 struct Closing
