@@ -177,6 +177,9 @@ StopsController::StopsController(WxQEMCMS& form, RenderWx& view, RenderGraph& gr
     mForm.m_buttonGoTo->Bind(wxEVT_BUTTON, &StopsController::onGoTo, this);
     mForm.m_checkShowCameras->Bind(wxEVT_CHECKBOX, &StopsController::onShowCameras, this);
     mForm.m_choiceSource->Bind(wxEVT_CHOICE, &StopsController::onSource, this);
+    // The toolkit turns the box's choice with the wheel, which only passes over it on the way down the page:
+    // a new source asks for its page at once. The box changes by a click or a key only.
+    mForm.m_choiceSource->Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});
     mForm.m_buttonEditDescription->Bind(wxEVT_BUTTON, &StopsController::onEditDescription, this);
     mForm.m_checkShowDisplay->Bind(wxEVT_CHECKBOX, &StopsController::onShowDisplay, this);
     mForm.m_buttonSettings->Bind(wxEVT_BUTTON, &StopsController::onSettings, this);

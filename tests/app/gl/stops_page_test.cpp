@@ -17,6 +17,7 @@
 #include "RenderGraph.h"
 #include "RenderWx.h"
 #include "RuntimeState.h"
+#include "ServerInput.h"
 #include "StopInstance.h"
 #include "Tours.h"
 
@@ -361,6 +362,28 @@ TEST_F(StopsPageTest, RenamedStopsAreRenamedInTheToursAndKeepTheirFolders)
     EXPECT_EQ(shop->getEntry()->encode(), "5#Lobby#3.0");
     ASSERT_EQ(shop->getTransitions().size(), 1u);
     EXPECT_EQ(shop->getTransitions().at(0).action->encode(), "6#Exit Gate");
+}
+
+// The mouse wheel turned over the description's source, as when the page is scrolled past it, changes
+// nothing and asks nothing: the source changes by a click or a key only.
+TEST_F(StopsPageTest, TheWheelDoesNotChangeTheSource)
+{
+    ASSERT_NO_FATAL_FAILURE(openFixture());
+    ASSERT_NO_FATAL_FAILURE(select("Cafe"));
+    frame->Raise();
+    qem::test::pumpEvents(300);
+    const int source = frame->m_choiceSource->GetSelection();
+    const wxRect box = frame->m_choiceSource->GetScreenRect();
+    ASSERT_TRUE(frame->m_choiceSource->IsShownOnScreen());
+    qem::test::ServerInput person;
+    person.moveTo(box.x + box.width / 2, box.y + box.height / 2);
+    qem::test::pumpEvents(200);
+    for (const int steps : {-1, -1, 1, 1, 1})
+        person.wheel(steps);
+    qem::test::pumpEvents(300);
+    EXPECT_EQ(frame->m_choiceSource->GetSelection(), source);
+    EXPECT_EQ(stop("Cafe").getDescription().source, source);
+    EXPECT_TRUE(shownTexts().empty());
 }
 
 // The description's source: a cancelled address leaves the choice on the source in force; an address long
