@@ -11,6 +11,7 @@
 #include "wPanelSelectEnvironment.h"
 #include "wPanelSelectFolder.h"
 
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -29,6 +30,12 @@ namespace {
 void refuse(wxWindow* page, const wxString& message)
 {
     wxMessageBox(message, _("Not allowed"), wxOK | wxICON_EXCLAMATION, page);
+}
+
+/// Whether a folder holds an exhibition: its document lies in it.
+bool holdsExhibition(const wxString& folder)
+{
+    return wxDir(folder).HasFiles(wxT("*.qem"));
 }
 
 } // namespace
@@ -124,17 +131,27 @@ void PageDefineName::leaving(wxWizardEvent& event)
         const std::string& open = mWizard.openFolder();
         const std::string folder = qem::fromWx(targetFolder);
         if (!open.empty() && (qem::isSameOrInside(folder, open) || qem::isSameOrInside(open, folder))) {
-            refuse(this, wxString::Format(_("The virtual exhibition '%s' cannot be overwritten: the "
-                                            "exhibition open in the editor is in its folder, or holds it. "
-                                            "Specify a different virtual exhibition name."),
-                                          name));
+            refuse(this, holdsExhibition(targetFolder)
+                             ? wxString::Format(_("The virtual exhibition '%s' cannot be overwritten: the "
+                                                  "exhibition open in the editor is in its folder, or holds "
+                                                  "it. Specify a different virtual exhibition name."),
+                                                name)
+                             : wxString::Format(_("The folder '%s' cannot be overwritten: the exhibition "
+                                                  "open in the editor is in it, or holds it. Specify a "
+                                                  "different virtual exhibition name."),
+                                                name));
             event.Veto();
             return;
         }
-        DialogYesNo question(this, _("Not allowed"),
-                             _("The virtual exhibition '") + name +
-                                 _("' already exists in the specified path. Do you want to overwrite the "
-                                   "previous virtual exhibition ?"));
+        DialogYesNo question(
+            this, _("Not allowed"),
+            holdsExhibition(targetFolder)
+                ? _("The virtual exhibition '") + name +
+                      _("' already exists in the specified path. Do you want to overwrite the previous "
+                        "virtual exhibition ?")
+                : wxString::Format(_("The folder '%s' already exists in the specified path. Do you want to "
+                                     "replace it, with everything in it, by the new virtual exhibition ?"),
+                                   name));
         if (question.ShowModal() != wxYES) {
             refuse(this, _("Specify a different virtual exhibition name."));
             event.Veto();

@@ -286,6 +286,9 @@ TEST_F(WizardTest, AnExistingExhibitionIsOverwrittenOnlyWhenTheAuthorAgreesAndNo
     EXPECT_EQ(shown[1].text, question);
     EXPECT_EQ(refusal(shown[2]), notAllowed("Specify a different virtual exhibition name."));
     EXPECT_EQ(shown[3].text, question);
+    // A folder that holds no exhibition is called a folder.
+    EXPECT_EQ(shown[4].text, "The folder 'Linked' already exists in the specified path. Do you want to replace "
+                             "it, with everything in it, by the new virtual exhibition ?");
     // Cancelled afterwards: every file as it was, and nobody was told of an exhibition.
     EXPECT_EQ(treeOf(temp.path()), before);
     EXPECT_TRUE(recorder.calls.empty());
@@ -295,6 +298,10 @@ struct OpenCase
 {
     const char* name;
     std::string open; ///< the open exhibition's folder, relative to the chosen folder ("" for the chosen one)
+    std::string target = "Expo"; ///< the name typed: an exhibition's folder, or a plain folder
+    std::string refusal =
+        "The virtual exhibition 'Expo' cannot be overwritten: the exhibition open in the editor is in its "
+        "folder, or holds it. Specify a different virtual exhibition name.";
 };
 
 std::ostream& operator<<(std::ostream& out, const OpenCase& c)
@@ -307,18 +314,20 @@ class OpenExhibition : public WizardTest, public ::testing::WithParamInterface<O
 };
 
 // The exhibition open in the editor is never offered for overwriting: neither its folder, nor one that holds
-// it, nor one inside it. The wizard says why and stays on the name page; no file changes.
+// it, nor one inside it. The wizard says why, calling a plain folder a folder, and stays on the name page; no
+// file changes.
 TEST_P(OpenExhibition, IsNeverOfferedForOverwriting)
 {
     const OpenCase& c = GetParam();
     qem::test::writeFile(chosen / "Expo" / "Expo.qem", "<scene/>");
     qem::test::writeFile(chosen / "Expo" / "Inner" / "Inner.qem", "<scene/>");
+    qem::test::writeFile(chosen / "Shows" / "Show" / "Show.qem", "<scene/>");
     const fs::path open = c.open.empty() ? chosen : chosen / c.open;
     const auto before = treeOf(temp.path());
     run(
         [&](WizardDriver& driver) {
             driver.toNamePage(chosen);
-            driver.typeName("Expo");
+            driver.typeName(c.target);
             driver.next();
             EXPECT_EQ(driver.page(), driver.wizard.pageDefineName);
             EXPECT_TRUE(driver.wizard.results().name.empty());
@@ -326,10 +335,7 @@ TEST_P(OpenExhibition, IsNeverOfferedForOverwriting)
         },
         {DialogAnswer::ok()}, false, open);
     ASSERT_EQ(dialogs->shown().size(), 2u);
-    EXPECT_EQ(
-        refusal(dialogs->shown()[1]),
-        notAllowed("The virtual exhibition 'Expo' cannot be overwritten: the exhibition open in the "
-                   "editor is in its folder, or holds it. Specify a different virtual exhibition name."));
+    EXPECT_EQ(refusal(dialogs->shown()[1]), notAllowed(c.refusal));
     EXPECT_EQ(treeOf(temp.path()), before);
     EXPECT_TRUE(recorder.calls.empty());
 }
@@ -338,6 +344,9 @@ const OpenCase openCases[] = {
     {"TheOpenExhibitionItself", "Expo"},
     {"AFolderHoldingTheOpenExhibition", "Expo/Inner"},
     {"AFolderInsideTheOpenExhibition", ""},
+    {"APlainFolderHoldingTheOpenExhibition", "Shows/Show", "Shows",
+     "The folder 'Shows' cannot be overwritten: the exhibition open in the editor is in it, or holds it. "
+     "Specify a different virtual exhibition name."},
 };
 INSTANTIATE_TEST_SUITE_P(Table, OpenExhibition, ::testing::ValuesIn(openCases), qem::test::CaseName());
 
