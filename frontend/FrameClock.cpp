@@ -65,13 +65,22 @@ ModalBoxesRestart::~ModalBoxesRestart()
     Unregister();
 }
 
-int ModalBoxesRestart::Enter(wxDialog*)
+bool ModalBoxesRestart::boxShown()
 {
+    mShown.erase(std::remove_if(mShown.begin(), mShown.end(), [](const wxWeakRef<wxDialog>& box) { return !box; }),
+                 mShown.end());
+    return !mShown.empty();
+}
+
+int ModalBoxesRestart::Enter(wxDialog* dialog)
+{
+    mShown.emplace_back(dialog);
     return wxID_NONE; // the box shows as it would
 }
 
-void ModalBoxesRestart::Exit(wxDialog*)
+void ModalBoxesRestart::Exit(wxDialog* dialog)
 {
+    mShown.erase(std::remove(mShown.begin(), mShown.end(), dialog), mShown.end());
     mClock.restart();
 }
 

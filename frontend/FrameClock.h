@@ -6,10 +6,13 @@
 // on from where the last one stood, so that a carry never leaps ahead, through what it goes around, and a
 // wait or a time condition does not run out unseen.
 
+#include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace qem {
 
@@ -77,12 +80,19 @@ public:
     ModalBoxesRestart(const ModalBoxesRestart&) = delete;
     ModalBoxesRestart& operator=(const ModalBoxesRestart&) = delete;
 
+    /// Whether a modal box shows now. A front end whose frames go on meanwhile (the toolkit's timers run
+    /// under the box) lets them advance by nothing.
+    bool boxShown();
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog* dialog) override;
 
 private:
     FrameClock& mClock;
+    /// The boxes entered and not yet left; one that another hook answered without showing it is never left,
+    /// and counts no more once it is gone.
+    std::vector<wxWeakRef<wxDialog>> mShown;
 };
 
 } // namespace qem

@@ -122,7 +122,9 @@ void RenderView::stopTick()
 void RenderView::renderFrame()
 {
     int milliseconds = 0;
-    if (seen())
+    // The tick goes on under a modal box (a question over the frame): the visit waits for it as for a
+    // window that is not seen.
+    if (seen() && !mModalBoxes.boxShown())
         milliseconds = mFrameClock.frame();
     else
         mFrameClock.restart();

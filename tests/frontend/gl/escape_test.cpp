@@ -21,9 +21,13 @@
 #include "Process.h"
 #include "RuntimeState.h"
 
+#include "Action.h"
+
 #include <OgreRenderWindow.h>
 
+#include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/webview.h>
 
@@ -363,6 +367,44 @@ TEST_F(ViewerFocus, KeysReleasedInAnotherWindowAreReleasedHereToo)
     person.release(XK_w);
     qem::test::pumpEvents(100);
     EXPECT_GT(still.distance(getAvatarPosition()), 0.3f) << "W does not walk";
+    viewer->Destroy();
+    qem::test::pumpEvents(100);
+}
+
+class ViewerBox : public qem::test::RendererRunTest
+{
+};
+
+// A box over the viewer (its question, a message) stands over a carry: the visit waits while it stands, though
+// the view's tick goes on under it, and the carry goes on from where it stood once the box is gone.
+TEST_F(ViewerBox, TheVisitWaitsWhileABoxStands)
+{
+    wxWeakRef<DORODI> viewer =
+        new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    ASSERT_TRUE(viewer);
+    qem::test::pumpEvents(300);
+    Action::fromString("8#Pictures")->execute();
+    for (int waited = 0; waited < 3000 && !qem::runtime().visit.carried(); waited += 50)
+        qem::test::pumpEvents(50);
+    ASSERT_TRUE(qem::runtime().visit.carried()) << "no carry";
+    qem::test::pumpEvents(300);
+
+    wxDialog box(nullptr, wxID_ANY, "A box");
+    std::optional<Ogre::Vector3> opened, closing;
+    wxTimer look, end;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { opened = getAvatarPosition(); });
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        closing = getAvatarPosition();
+        box.EndModal(wxID_OK);
+    });
+    look.StartOnce(200);
+    end.StartOnce(1700);
+    box.ShowModal();
+    ASSERT_TRUE(opened && closing);
+    EXPECT_LT(opened->distance(*closing), 1e-4f) << "the carry went on under the box";
+    ASSERT_TRUE(qem::runtime().visit.carried());
+    qem::test::pumpEvents(300);
+    EXPECT_GT(closing->distance(getAvatarPosition()), 0.1f) << "the carry did not go on";
     viewer->Destroy();
     qem::test::pumpEvents(100);
 }
