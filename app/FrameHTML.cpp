@@ -328,8 +328,8 @@ void FrameHTML::plainAfterLink()
     wxRichTextAttr plain = m_richText->GetDefaultStyleEx();
     plain.SetURL(wxEmptyString);
     plain.RemoveFlag(wxTEXT_ATTR_URL);
-    plain.SetTextColour(m_richText->GetBasicStyle().HasTextColour() ? m_richText->GetBasicStyle().GetTextColour()
-                                                                   : *wxBLACK);
+    plain.SetTextColour(
+        m_richText->GetBasicStyle().HasTextColour() ? m_richText->GetBasicStyle().GetTextColour() : *wxBLACK);
     plain.SetFontUnderlined(false);
     m_richText->SetAndShowDefaultStyle(plain);
 }

@@ -22,8 +22,8 @@ public:
 
     /// Starts with the process's command line. The toolkit's own initialisation is not called: its
     /// command-line parser would refuse the file argument. A start the user ended by choice (the start dialog
-    /// closed, the file dialog cancelled) goes on to OnRun, which ends the process quietly with code 0, as any
-    /// cancel does; any other start that runs no front end ends it with the toolkit's failure code.
+    /// closed, the file dialog cancelled) goes on to OnRun, which ends the process quietly with code 0, as
+    /// any cancel does; any other start that runs no front end ends it with the toolkit's failure code.
     bool OnInit() override;
     /// The toolkit's main loop while a front end runs; none, and code 0, after a start the user ended.
     int OnRun() override;

@@ -24,7 +24,7 @@ fs::path& temporaryStores()
 void removeTemporaryStores()
 {
     std::error_code ignored;
-    fs::remove_all(temporaryStores(), ignored);
+    fs::remove_all(temporaryStores(), ignored); // the process's own, outside the exhibition folder
 }
 
 } // namespace
@@ -55,10 +55,11 @@ void keepToolkitStoresWithTheProcess()
         return;
     temporaryStores() = pattern;
     std::atexit(removeTemporaryStores);
-    for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_DATA_HOME", "data"},
-                                          std::pair{"XDG_STATE_HOME", "state"}}) {
+    for (const auto& [variable, below] :
+         {std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_DATA_HOME", "data"},
+          std::pair{"XDG_STATE_HOME", "state"}}) {
         const fs::path store = temporaryStores() / below;
-        fs::create_directory(store, error);
+        fs::create_directory(store, error); // outside the exhibition folder
         setenv(variable, store.c_str(), 1);
     }
 }

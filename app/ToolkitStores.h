@@ -1,10 +1,10 @@
 #pragma once
 
-// Where the program keeps nothing (its user data folder cannot be written, which start-up tells the user), the
-// toolkit and the browser engine would still keep what is theirs in the user's folders, or say on standard
-// error, again and again, that they cannot: the file dialog its settings through the desktop's settings
-// service, GTK its list of recent files, the browser engine its cache and its sites' data. They keep them in
-// stores that go with the process instead.
+// Where the program keeps nothing (its user data folder cannot be written, which start-up tells the user),
+// the toolkit and the browser engine would still keep what is theirs in the user's folders, or say on
+// standard error, again and again, that they cannot: the file dialog its settings through the desktop's
+// settings service, GTK its list of recent files, the browser engine its cache and its sites' data. They keep
+// them in stores that go with the process instead.
 
 #include <string>
 

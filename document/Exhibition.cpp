@@ -346,8 +346,7 @@ std::string Exhibition::missingToursPage(const std::string& path)
     if (description->source != StopDescription::SourceOwn &&
         description->source != StopDescription::SourceChosenFile)
         return {};
-    const std::string page =
-        description->getFilePath(fs::path(path).parent_path().string(), false, false);
+    const std::string page = description->getFilePath(fs::path(path).parent_path().string(), false, false);
     std::error_code error;
     if (fs::is_regular_file(fs::u8path(page), error) && std::ifstream(fs::u8path(page)).good())
         return {};

@@ -71,10 +71,10 @@ public:
     /// such file; empty when the document names none, the file is there, or the document does not read.
     /// Touches no scene: the visitors' front ends ask before they start the renderer.
     static std::string missingEnvironmentModel(const std::string& path);
-    /// The full path of the page that lists the tours of the document at `path` (its entry stop's page, a file
-    /// of the exhibition), when the document has several tours, so that a visit begins on that page, and the
-    /// page is missing or cannot be read; empty otherwise, and when the document does not read. Touches no
-    /// scene, as missingEnvironmentModel.
+    /// The full path of the page that lists the tours of the document at `path` (its entry stop's page, a
+    /// file of the exhibition), when the document has several tours, so that a visit begins on that page, and
+    /// the page is missing or cannot be read; empty otherwise, and when the document does not read. Touches
+    /// no scene, as missingEnvironmentModel.
     static std::string missingToursPage(const std::string& path);
     /// destroy().
     ~Exhibition();

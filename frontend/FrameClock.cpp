@@ -67,8 +67,9 @@ ModalBoxesRestart::~ModalBoxesRestart()
 
 bool ModalBoxesRestart::boxShown()
 {
-    mShown.erase(std::remove_if(mShown.begin(), mShown.end(), [](const wxWeakRef<wxDialog>& box) { return !box; }),
-                 mShown.end());
+    mShown.erase(
+        std::remove_if(mShown.begin(), mShown.end(), [](const wxWeakRef<wxDialog>& box) { return !box; }),
+        mShown.end());
     return !mShown.empty();
 }
 

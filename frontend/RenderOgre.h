@@ -185,7 +185,7 @@ private:
     qem::FrameStatistics mFrameStatistics;
     unsigned mFrames = 0;
     bool mCloseRequested = false;
-    bool mClosed = false; ///< windowClosed has run
+    bool mClosed = false;             ///< windowClosed has run
     unsigned long mKeyboardFocus = 0; ///< the window with the keyboard's focus at the last notice
     std::optional<qem::ViewCursor> mCursor;
     std::vector<qem::ViewCursor> mCursorChanges;

@@ -22,10 +22,10 @@ namespace qem {
 bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr<Exhibition>& document);
 
 /// Why the visitors' front ends cannot show `file`, as far as it can be told before the renderer starts: a
-/// folder (named), a type they do not show, a file that is missing or cannot be read, a document that does not
-/// read, one whose environment's model file is missing (named), or one of several tours whose list of tours
-/// (the page a visit begins on) is missing or cannot be read (named). Empty when nothing stands in the way. A file refused
-/// here is one loadVisitorFile would refuse too.
+/// folder (named), a type they do not show, a file that is missing or cannot be read, a document that does
+/// not read, one whose environment's model file is missing (named), or one of several tours whose list of
+/// tours (the page a visit begins on) is missing or cannot be read (named). Empty when nothing stands in the
+/// way. A file refused here is one loadVisitorFile would refuse too.
 std::string visitorFileProblem(const std::string& file);
 
 /// The message a visitor reads about a file that cannot be shown: its path, then the reason; the reason

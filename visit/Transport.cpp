@@ -175,10 +175,10 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
         };
         // The view turns towards the way ahead, the point 3 m along it (which a short first step to the
         // walkable squares does not turn the view away from), while the avatar already walks: it sets off
-        // at once, at its pace, and walks the way's first leg during the turn, as far as the way goes straight
-        // on (the points where it passes a door split a straight leg; short steps do not bend it). Only a first
-        // leg too short for the turn has it stand first, as long as the leg leaves of the turn, so that the
-        // turn ends where the leg does, before the way bends.
+        // at once, at its pace, and walks the way's first leg during the turn, as far as the way goes
+        // straight on (the points where it passes a door split a straight leg; short steps do not bend it).
+        // Only a first leg too short for the turn has it stand first, as long as the leg leaves of the turn,
+        // so that the turn ends where the leg does, before the way bends.
         std::size_t bend = 1;
         Ogre::Vector3 heading = Ogre::Vector3::ZERO;
         for (; bend < way.size(); ++bend) {
@@ -203,7 +203,8 @@ std::optional<TransportKeys> transportKeys(const Polyline& path, const Pose& sta
             setOff = std::max(length - walkable * pace, 0.0f);
             const float walked = (length - setOff) / pace;
             TurnEnd end{avatarAt(length), pointAt(std::min(walked + kGazeDistance, arcs.back()))};
-            if (end.gaze.distance(end.avatar) < kSamePoint) // the turn ends at the way's end: along its last leg
+            if (end.gaze.distance(end.avatar) <
+                kSamePoint) // the turn ends at the way's end: along its last leg
                 end.gaze = end.avatar + (way.back() - way[way.size() - 2]).normalisedCopy() * kGazeDistance;
             return end;
         };

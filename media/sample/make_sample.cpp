@@ -207,7 +207,8 @@ Model column()
 Model bust()
 {
     Model model;
-    model.materials = {{"Bronze", rgb(0.55f, 0.4f, 0.2f), 0.45f, 0.6f}, {"Stone", rgb(0.5f, 0.5f, 0.52f), 0.6f, 0.4f}};
+    model.materials = {{"Bronze", rgb(0.55f, 0.4f, 0.2f), 0.45f, 0.6f},
+                       {"Stone", rgb(0.5f, 0.5f, 0.52f), 0.6f, 0.4f}};
     model.part("Pedestal", "Stone").box({-0.25f, -0.8f, -0.25f}, {0.25f, 0.3f, 0.25f});
     qem::sample::Part& head = model.part("Head", "Bronze");
     head.lathe({{0.0f, 0.3f}, {0.22f, 0.3f}, {0.2f, 0.42f}, {0.08f, 0.48f}, {0.0f, 0.48f}}, Vector3::ZERO,
@@ -219,7 +220,8 @@ Model bust()
 Model lamp()
 {
     Model model;
-    model.materials = {{"Brass", rgb(0.8f, 0.65f, 0.3f), 0.45f, 0.55f}, {"Shade", rgb(0.95f, 0.88f, 0.6f), 0.78f, 0.15f}};
+    model.materials = {{"Brass", rgb(0.8f, 0.65f, 0.3f), 0.45f, 0.55f},
+                       {"Shade", rgb(0.95f, 0.88f, 0.6f), 0.78f, 0.15f}};
     qem::sample::Part& stand = model.part("Stand", "Brass");
     stand.lathe({{0.0f, -0.8f}, {0.2f, -0.8f}, {0.2f, -0.75f}, {0.03f, -0.7f}, {0.03f, 0.45f}, {0.0f, 0.45f}},
                 Vector3::ZERO, 20);

@@ -56,7 +56,8 @@ Ogre::Vector3 pointAlong(const std::vector<Ogre::Vector3>& path, const Ogre::Vec
         const Ogre::Vector3 leg = path[i] - path[i - 1];
         if (!found) {
             // Whether `from` lies on this leg.
-            const float along = leg.isZeroLength() ? 0.0f : (from - path[i - 1]).dotProduct(leg) / leg.squaredLength();
+            const float along =
+                leg.isZeroLength() ? 0.0f : (from - path[i - 1]).dotProduct(leg) / leg.squaredLength();
             found = along >= -1e-4f && along <= 1.0f + 1e-4f &&
                     from.distance(path[i - 1] + leg * std::clamp(along, 0.0f, 1.0f)) < 1e-3f;
             if (!found)
@@ -80,7 +81,8 @@ TEST(TransportKeys, AStraightLongPathTurnsWalksAndArrives)
     const TransportKeys keys = keysOf({from, to}, {from, kLookingNorth}, {to, kLookingNorth});
     EXPECT_NEAR(keys.length, 11.5f, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze, {{0, from + ahead}, {1.5f, from + Ogre::Vector3(0, 0, -4.5f)}, {7, to}, {11.5f, to + ahead}});
+    expectKeys(keys.gaze,
+               {{0, from + ahead}, {1.5f, from + Ogre::Vector3(0, 0, -4.5f)}, {7, to}, {11.5f, to + ahead}});
     expectKeys(keys.avatar, {{0, from}, {11.5f, to}});
     ASSERT_EQ(keys.turns.size(), 2u);
     EXPECT_NEAR(keys.turns[0].end, 1.5f, 1e-4f);
@@ -104,8 +106,9 @@ TEST(TransportKeys, TheGazeGoesAheadThroughInnerPointsAndShortLegsGetNoGazeKeys)
     const float end = atP3 + 1.5f;
     EXPECT_NEAR(keys.length, end, 1e-4f);
     const Ogre::Vector3 ahead(0, 0, -3);
-    expectKeys(keys.gaze, {{0, ahead}, {1.5f, Ogre::Vector3(0, 0, -4.5f)}, {atP1 - 3, p1}, {atP3 - 3, p3},
-                           {end, p3 + ahead}});
+    expectKeys(
+        keys.gaze,
+        {{0, ahead}, {1.5f, Ogre::Vector3(0, 0, -4.5f)}, {atP1 - 3, p1}, {atP3 - 3, p3}, {end, p3 + ahead}});
     expectKeys(keys.avatar, {{0, p0}, {atP1, p1}, {atP2, p2}, {end, p3}});
 }
 
@@ -298,7 +301,8 @@ TEST(TransportKeys, TheViewTurnsLevelTheShortWayAtTheStartAndTheEnd)
         // then is, not along a short first step, which would have the view turn again as the walk goes on.
         if (keys.turns.size() == 2) {
             const Ogre::Vector3 at = qem::carryPlaceAt(keys, keys.turns.front().end).avatar;
-            EXPECT_LT(keys.turns.front().to.angleBetween(pointAlong(c.path, at, qem::kGazeDistance) - at)
+            EXPECT_LT(keys.turns.front()
+                          .to.angleBetween(pointAlong(c.path, at, qem::kGazeDistance) - at)
                           .valueRadians(),
                       0.01f)
                 << "the first turn looks aside";
@@ -335,7 +339,12 @@ TEST(TransportKeys, ALongCarryArrivesLookingTheWayTheViewpointLooks)
          -1.6f,
          -0.18f,
          true},
-        {"aside, after a long last leg", {{0, 1.7f, 0}, {0, 1.7f, -4}, {5, 1.7f, -4}}, 0.0f, 0.0f, -0.3f, false},
+        {"aside, after a long last leg",
+         {{0, 1.7f, 0}, {0, 1.7f, -4}, {5, 1.7f, -4}},
+         0.0f,
+         0.0f,
+         -0.3f,
+         false},
         {"back, after a corner and a last leg of a metre",
          {{0, 1.7f, 0}, {0, 1.7f, -7}, {1, 1.7f, -7}},
          0.0f,

@@ -191,8 +191,8 @@ protected:
             EXPECT_EQ(qem::test::readFile(data() / "qem.ini"), mSettings);
             EXPECT_FALSE(fs::exists(data() / "Ogre.log"));
             EXPECT_FALSE(fs::exists(home / ".cache")) << "caches kept in the home folder";
-            EXPECT_EQ(std::distance(fs::directory_iterator(home / ".local" / "share"), fs::directory_iterator()),
-                      1)
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(home / ".local" / "share"), fs::directory_iterator()), 1)
                 << "data kept beside the program's";
         }
     }
@@ -286,7 +286,8 @@ TEST_F(UnwritableDataFolder, TheStartsFileDialogKeepsNothingAndEscEndsQuietly)
 {
     ASSERT_NO_FATAL_FAILURE(makeUnwritable(Unwritable::DataFolder, "language=english\n"));
     auto program = run({});
-    const std::optional<qem::test::WindowOnScreen> start = program->waitForWindow("SELECT THE APPLICATION", 40);
+    const std::optional<qem::test::WindowOnScreen> start =
+        program->waitForWindow("SELECT THE APPLICATION", 40);
     ASSERT_TRUE(start) << (program->ended() ? "the program ended" : "the start dialog did not come up");
     qem::test::ServerInput person;
     person.focus(start->id);

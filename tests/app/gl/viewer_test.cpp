@@ -510,7 +510,8 @@ wxSize resizeWindow(unsigned long window, const wxSize& size)
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         XGetWindowAttributes(display, Window(window), &attributes);
-    } while (wxSize(attributes.width, attributes.height) != size && std::chrono::steady_clock::now() < deadline);
+    } while (wxSize(attributes.width, attributes.height) != size &&
+             std::chrono::steady_clock::now() < deadline);
     XCloseDisplay(display);
     return {attributes.width, attributes.height};
 }

@@ -287,8 +287,9 @@ TEST_F(WizardTest, AnExistingExhibitionIsOverwrittenOnlyWhenTheAuthorAgreesAndNo
     EXPECT_EQ(refusal(shown[2]), notAllowed("Specify a different virtual exhibition name."));
     EXPECT_EQ(shown[3].text, question);
     // A folder that holds no exhibition is called a folder.
-    EXPECT_EQ(shown[4].text, "The folder 'Linked' already exists in the specified path. Do you want to replace "
-                             "it, with everything in it, by the new virtual exhibition ?");
+    EXPECT_EQ(shown[4].text,
+              "The folder 'Linked' already exists in the specified path. Do you want to replace "
+              "it, with everything in it, by the new virtual exhibition ?");
     // Cancelled afterwards: every file as it was, and nobody was told of an exhibition.
     EXPECT_EQ(treeOf(temp.path()), before);
     EXPECT_TRUE(recorder.calls.empty());

@@ -230,7 +230,8 @@ TEST_F(PlayerEscape, KeysReleasedInAnotherWindowAreReleasedHereToo)
     qem::test::ReturningOwner owner;
     RenderOgre player(owner, folder.app(), folder.sample().string(), options);
 
-    ASSERT_TRUE(looked && still && walked) << "the player ended after " << player.framesRendered() << " frames";
+    ASSERT_TRUE(looked && still && walked)
+        << "the player ended after " << player.framesRendered() << " frames";
     EXPECT_LT(looked->distance(*still), 1e-4f) << "W walks on, released in another window";
     EXPECT_GT(still->distance(*walked), 0.3f) << "W does not walk";
     EXPECT_EQ(asked, std::vector<std::string>{"Quit: Do you want to close the application?"});
@@ -375,8 +376,8 @@ class ViewerBox : public qem::test::RendererRunTest
 {
 };
 
-// A box over the viewer (its question, a message) stands over a carry: the visit waits while it stands, though
-// the view's tick goes on under it, and the carry goes on from where it stood once the box is gone.
+// A box over the viewer (its question, a message) stands over a carry: the visit waits while it stands,
+// though the view's tick goes on under it, and the carry goes on from where it stood once the box is gone.
 TEST_F(ViewerBox, TheVisitWaitsWhileABoxStands)
 {
     wxWeakRef<DORODI> viewer =

@@ -233,8 +233,9 @@ public:
 
 // A file the player cannot show is refused before the renderer starts (its configuration dialog and its
 // black window would come first): a missing document, a document whose environment's model is missing, and
-// one whose list of tours, the page its visit begins on, is missing; the message names the missing file. An environment that is there but does not load is found once the renderer has
-// started, and named too. Each ends the process with code 1.
+// one whose list of tours, the page its visit begins on, is missing; the message names the missing file. An
+// environment that is there but does not load is found once the renderer has started, and named too. Each
+// ends the process with code 1.
 TEST_F(PlayerOnABareScene, RefusesADocumentItCannotShowAndNamesTheMissingFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

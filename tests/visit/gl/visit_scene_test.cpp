@@ -257,8 +257,8 @@ TEST_F(VisitGlTest, TheSamplesTransportsGoAroundWhatStandsInTheWay)
     }
     EXPECT_GE(carried, 30);
     std::cout << carried << " carries, " << samples << " frames, the eye at least " << least
-              << " m from every surface, at most " << inPlace << " s turning in place at the end and " << stood
-              << " s standing at the start\n";
+              << " m from every surface, at most " << inPlace << " s turning in place at the end and "
+              << stood << " s standing at the start\n";
 }
 
 // The arrival the sample's visitors met most: from the tour of the pictures' door to the sculptures, which

@@ -259,8 +259,7 @@ TEST_F(DescriptionEditor, TextTypedAfterALinkIsPlain)
     editor->Raise();
     qem::test::pumpEvents(200);
     qem::test::ServerInput person;
-    person.focus(
-        gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(editor->GetHandle()))));
+    person.focus(gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(editor->GetHandle()))));
     text().SetFocus();
     text().SetInsertionPointEnd();
     qem::test::pumpEvents(200);
