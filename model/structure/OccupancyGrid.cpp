@@ -391,11 +391,12 @@ void OccupancyGrid::measureDistances(bool clearance)
         mark[x] = cost[x] == blockedCost ? 1 : 0;
     for (std::size_t z = 1; z < height; ++z) {
         std::uint32_t* row = mark + z * width;
+        const std::uint32_t* above = row - width;
         const std::int32_t* own = cost + z * width;
         const std::uint32_t here = std::uint32_t(z + 1);
         for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t above = row[x - width];
-            row[x] = own[x] == blockedCost ? here : above;
+            const std::uint32_t last = above[x];
+            row[x] = own[x] == blockedCost ? here : last;
         }
     }
 
