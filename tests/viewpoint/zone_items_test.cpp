@@ -3,8 +3,6 @@
 // (the letters scene's: 1.13 m to 2.83 m over a floor at 0), and the pictures on the floor stand below it;
 // in a building of two storeys, what stands on the ground floor is the ground floor's room's only.
 
-#include "CaseNames.h"
-
 #include "ZoneItems.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +24,6 @@ struct ZoneCase
     /// For each cell, whether its zone offers the item.
     std::vector<bool> offered;
 };
-
-void PrintTo(const ZoneCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const std::vector<Ogre::AxisAlignedBox> kFloatingCell = {box(-4, 1.13f, -2, 4, 2.83f, 2)};
 const std::vector<Ogre::AxisAlignedBox> kStoreys = {box(0, 0, 0, 10, 1.7f, 10), box(0, 3, 0, 10, 4.7f, 10)};
@@ -61,18 +54,15 @@ const ZoneCase kCases[] = {
     {"an item without a box", kTwoRooms, Ogre::AxisAlignedBox(), {false, false}},
 };
 
-class ZoneItems : public ::testing::TestWithParam<ZoneCase>
+// One process for the whole table: each case is a handful of box comparisons.
+TEST(ZoneItems, EachRoomOffersWhatStandsOnItsFloor)
 {
-};
-
-TEST_P(ZoneItems, EachRoomOffersWhatStandsOnItsFloor)
-{
-    const ZoneCase& c = GetParam();
-    for (std::size_t cell = 0; cell < c.cells.size(); ++cell)
-        EXPECT_EQ(qem::standsInCell(c.item, cell, c.cells), c.offered[cell]) << "cell " << cell;
-    EXPECT_FALSE(qem::standsInCell(c.item, c.cells.size(), c.cells)) << "no such cell";
+    for (const ZoneCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t cell = 0; cell < c.cells.size(); ++cell)
+            EXPECT_EQ(qem::standsInCell(c.item, cell, c.cells), c.offered[cell]) << "cell " << cell;
+        EXPECT_FALSE(qem::standsInCell(c.item, c.cells.size(), c.cells)) << "no such cell";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Rooms, ZoneItems, ::testing::ValuesIn(kCases), qem::test::CaseName());
 
 } // namespace
