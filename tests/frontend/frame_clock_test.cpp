@@ -47,12 +47,18 @@ struct Stretch
     int pause = 0;
 };
 
+/// What F shows: the rates in frames per second, the frame times in milliseconds.
+struct Shown
+{
+    float last, average, best, worst;
+    int bestTime, worstTime;
+};
+
 struct StatisticsCase
 {
     const char* name;
     std::vector<Stretch> frames;
-    float last, average, best, worst; // frames per second
-    int bestTime, worstTime;          // milliseconds
+    Shown shown;
 };
 
 std::ostream& operator<<(std::ostream& out, const StatisticsCase& c)
@@ -60,42 +66,19 @@ std::ostream& operator<<(std::ostream& out, const StatisticsCase& c)
     return out << c.name;
 }
 
+// clang-format off
 const StatisticsCase kStatistics[] = {
-    {"less than a second", {{10, 16}}, 0, 62.5f, 0, 0, 16, 16},
-    {"steady", {{150, 20}}, 50, 50, 50, 50, 20, 20},
-    {"a question standing 21 s between two seconds of frames",
-     {{50, 20}, {50, 20, 21000}},
-     50,
-     50,
-     50,
-     50,
-     20,
-     20},
-    {"a question standing 21 s within a second",
-     {{25, 20}, {25, 20, 21000}, {50, 20}},
-     50,
-     50,
-     50,
-     50,
-     20,
-     20},
-    {"a window minimised for a minute, then quicker frames",
-     {{50, 20}, {100, 10, 60000}},
-     100,
-     float(150 * 1000) / 2000,
-     100,
-     50,
-     10,
-     20},
-    {"one slow frame",
-     {{25, 20}, {1, 500}, {50, 20}},
-     50,
-     float(76 * 1000) / 2000,
-     50,
-     26000.0f / 1000,
-     20,
-     500},
+    {"less than a second", {{10, 16}}, {0, 62.5f, 0, 0, 16, 16}},
+    {"steady", {{150, 20}}, {50, 50, 50, 50, 20, 20}},
+    {"a question standing 21 s between two seconds of frames", {{50, 20}, {50, 20, 21000}},
+     {50, 50, 50, 50, 20, 20}},
+    {"a question standing 21 s within a second", {{25, 20}, {25, 20, 21000}, {50, 20}},
+     {50, 50, 50, 50, 20, 20}},
+    {"a window minimised for a minute, then quicker frames", {{50, 20}, {100, 10, 60000}},
+     {100, 150 * 1000 / 2000.0f, 100, 50, 10, 20}},
+    {"one slow frame", {{25, 20}, {1, 500}, {50, 20}}, {50, 76 * 1000 / 2000.0f, 50, 26, 20, 500}},
 };
+// clang-format on
 
 class FrameStatisticsRows : public ::testing::TestWithParam<StatisticsCase>
 {
@@ -118,12 +101,12 @@ TEST_P(FrameStatisticsRows, LeaveOutThePauses)
             statistics.frame(clock.frame());
         }
     }
-    EXPECT_FLOAT_EQ(statistics.lastFps(), c.last);
-    EXPECT_FLOAT_EQ(statistics.averageFps(), c.average);
-    EXPECT_FLOAT_EQ(statistics.bestFps(), c.best);
-    EXPECT_FLOAT_EQ(statistics.worstFps(), c.worst);
-    EXPECT_EQ(statistics.bestFrameTime(), c.bestTime);
-    EXPECT_EQ(statistics.worstFrameTime(), c.worstTime);
+    EXPECT_FLOAT_EQ(statistics.lastFps(), c.shown.last);
+    EXPECT_FLOAT_EQ(statistics.averageFps(), c.shown.average);
+    EXPECT_FLOAT_EQ(statistics.bestFps(), c.shown.best);
+    EXPECT_FLOAT_EQ(statistics.worstFps(), c.shown.worst);
+    EXPECT_EQ(statistics.bestFrameTime(), c.shown.bestTime);
+    EXPECT_EQ(statistics.worstFrameTime(), c.shown.worstTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameStatisticsRows, ::testing::ValuesIn(kStatistics), qem::test::CaseName());

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -63,6 +64,19 @@ class PlayerEscape : public qem::test::RendererRunTest
 {
 };
 
+/// The keyboard and the mouse of the player's window, frames of 1/64 s, and every question noted in `asked`
+/// ("title: question") and answered yes.
+qem::PlayerOptions answeringYes(std::vector<std::string>& asked)
+{
+    qem::PlayerOptions options;
+    options.frameSeconds = 1.0 / 64.0;
+    options.askYesNo = [&asked](const wxString& title, const wxString& question) {
+        asked.push_back((title + ": " + question).utf8_string());
+        return true;
+    };
+    return options;
+}
+
 TEST_F(PlayerEscape, AfterALinkClickAsksToClose)
 {
     const qem::test::PlayerFolder folder;
@@ -70,12 +84,7 @@ TEST_F(PlayerEscape, AfterALinkClickAsksToClose)
     constexpr unsigned kClick = 40, kEscape = 60, kGiveUp = 300;
     bool linkClicked = false, tourChosen = false;
     std::vector<std::string> asked;
-    qem::PlayerOptions options; // the keyboard and the mouse of the player's window
-    options.frameSeconds = 1.0 / 64.0;
-    options.askYesNo = [&asked](const wxString& title, const wxString& question) {
-        asked.push_back((title + ": " + question).utf8_string());
-        return true;
-    };
+    qem::PlayerOptions options = answeringYes(asked);
     options.afterFrame = [&](RenderOgre& player) {
         Ogre::RenderWindow* window = player.getRenderWindow();
         const unsigned frame = player.framesRendered();
@@ -174,58 +183,46 @@ TEST_F(PlayerEscape, KeysReleasedInAnotherWindowAreReleasedHereToo)
 {
     const qem::test::PlayerFolder folder;
     qem::test::ServerInput person;
-    constexpr unsigned kFocus = 10, kHold = 20, kAway = 40, kBack = 50, kLook = 70, kStill = 100, kWalk = 110,
-                       kStand = 130, kEscape = 140, kGiveUp = 400;
+    constexpr unsigned kGiveUp = 400;
     std::vector<std::string> asked;
-    qem::PlayerOptions options; // the keyboard and the mouse of the player's window
-    options.frameSeconds = 1.0 / 64.0;
-    options.askYesNo = [&asked](const wxString& title, const wxString& question) {
-        asked.push_back((title + ": " + question).utf8_string());
-        return true;
-    };
+    qem::PlayerOptions options = answeringYes(asked);
     std::optional<Ogre::Vector3> looked, still, walked;
+    // What the person does after a frame, with the player's X window.
+    const std::map<unsigned, std::function<void(unsigned long)>> steps = {
+        {10, [&](unsigned long window) { person.focus(window); }},
+        {20,
+         [&](unsigned long) {
+             person.press(XK_w);
+             person.press(XK_Alt_L);
+         }},
+        {40, // Alt+Tab: the keys come up in another window
+         [&](unsigned long) {
+             person.focus(0);
+             person.release(XK_Alt_L);
+             person.release(XK_w);
+         }},
+        {50, [&](unsigned long window) { person.focus(window); }},
+        {70, [&](unsigned long) { looked = getAvatarPosition(); }},
+        {100,
+         [&](unsigned long) {
+             still = getAvatarPosition();
+             person.press(XK_w);
+         }},
+        {110, [&](unsigned long) { person.release(XK_w); }},
+        {130, [&](unsigned long) { walked = getAvatarPosition(); }},
+        {140, [&](unsigned long) { person.tap(XK_Escape); }},
+    };
     options.afterFrame = [&](RenderOgre& player) {
         Ogre::RenderWindow* window = player.getRenderWindow();
+        if (player.framesRendered() == kGiveUp) {
+            window->destroy(); // Esc went unheard: the loop ends with the window
+            return;
+        }
+        const auto step = steps.find(player.framesRendered());
         unsigned long id = 0;
         window->getCustomAttribute("WINDOW", &id);
-        switch (player.framesRendered()) {
-        case kFocus:
-            person.focus(id);
-            break;
-        case kHold:
-            person.press(XK_w);
-            person.press(XK_Alt_L);
-            break;
-        case kAway:
-            person.focus(0);
-            person.release(XK_Alt_L);
-            person.release(XK_w);
-            break;
-        case kBack:
-            person.focus(id);
-            break;
-        case kLook:
-            looked = getAvatarPosition();
-            break;
-        case kStill:
-            still = getAvatarPosition();
-            person.press(XK_w);
-            break;
-        case kWalk:
-            person.release(XK_w);
-            break;
-        case kStand:
-            walked = getAvatarPosition();
-            break;
-        case kEscape:
-            person.tap(XK_Escape);
-            break;
-        case kGiveUp:
-            window->destroy(); // Esc went unheard: the loop ends with the window
-            break;
-        default:
-            break;
-        }
+        if (step != steps.end())
+            step->second(id);
     };
     qem::test::ReturningOwner owner;
     RenderOgre player(owner, folder.app(), folder.sample().string(), options);
@@ -279,16 +276,22 @@ class ViewerEscape : public qem::test::RendererRunTest, public ::testing::WithPa
 {
 };
 
+/// The viewer on the sample, brought to the front with the keyboard's focus, as a window manager brings a
+/// window that comes up.
+DORODI* openSampleViewer()
+{
+    auto* viewer = new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    viewer->Raise();
+    qem::test::pumpEvents(300);
+    return viewer;
+}
+
 TEST_P(ViewerEscape, AsksToCloseWhicheverPartWasClickedLast)
 {
     const ClickedPart& part = GetParam();
     ScriptedDialogs dialogs{DialogAnswer::no().titled("Quit")};
-    wxWeakRef<DORODI> viewer =
-        new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    wxWeakRef<DORODI> viewer = openSampleViewer();
     ASSERT_TRUE(viewer);
-    // As a window manager does for a window that comes up: the frame gets the keyboard's focus.
-    viewer->Raise();
-    qem::test::pumpEvents(300);
     if (part.inTheBrowser) {
         viewer->openUrl("about:blank");
         qem::test::pumpEvents(300);
@@ -327,11 +330,8 @@ class ViewerFocus : public qem::test::RendererRunTest
 TEST_F(ViewerFocus, KeysReleasedInAnotherWindowAreReleasedHereToo)
 {
     ScriptedDialogs dialogs{DialogAnswer::no().titled("Quit")};
-    wxWeakRef<DORODI> viewer =
-        new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    wxWeakRef<DORODI> viewer = openSampleViewer();
     ASSERT_TRUE(viewer);
-    viewer->Raise();
-    qem::test::pumpEvents(300);
     qem::test::ServerInput person;
     const unsigned long frame =
         gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(viewer->GetHandle())));
@@ -380,10 +380,8 @@ class ViewerBox : public qem::test::RendererRunTest
 // though the view's tick goes on under it, and the carry goes on from where it stood once the box is gone.
 TEST_F(ViewerBox, TheVisitWaitsWhileABoxStands)
 {
-    wxWeakRef<DORODI> viewer =
-        new DORODI(qem::applicationDir(), qem::sampleExhibitionPath(qem::applicationDir()));
+    wxWeakRef<DORODI> viewer = openSampleViewer();
     ASSERT_TRUE(viewer);
-    qem::test::pumpEvents(300);
     Action::fromString("8#Pictures")->execute();
     for (int waited = 0; waited < 3000 && !qem::runtime().visit.carried(); waited += 50)
         qem::test::pumpEvents(50);
