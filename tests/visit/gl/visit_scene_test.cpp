@@ -364,6 +364,9 @@ TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
         for (const bool headlight : {false, true}) {
             if (runtime().view.headlightOn != headlight)
                 toggleHeadlight();
+            // The brightest pixel of these views, for the log: how far below white the headlight leaves it.
+            Ogre::ColourValue brightest = Ogre::ColourValue::Black;
+            std::string brightestView;
             // With the headlight, each stop's view looking up at the ceiling, which only the headlight lights
             // straight on, too.
             for (std::size_t i = 0; i < 2 * exhibition->getStops().size(); ++i) {
@@ -389,6 +392,10 @@ TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
                                  std::abs(c.g - background.g) < 0.5f / 255 &&
                                  std::abs(c.b - background.b) < 0.5f / 255;
                         white += c.r > 254.5f / 255 && c.g > 254.5f / 255 && c.b > 254.5f / 255;
+                        if (c.r + c.g + c.b > brightest.r + brightest.g + brightest.b) {
+                            brightest = c;
+                            brightestView = name;
+                        }
                     }
                 EXPECT_EQ(void_, 0u) << "pixels of the void";
                 EXPECT_EQ(white, 0u) << "washed out to white";
@@ -396,6 +403,10 @@ TEST_F(VisitGlTest, TheSamplesStopViewsShowNoVoid)
                 image.save((qem::test::artefactsDir() / ("VisitGlTest.view " + name + ".png")).string());
                 ++views;
             }
+            std::cout << size.width << "x" << size.height << (headlight ? " headlight on" : " headlight off")
+                      << ": the brightest pixel (" << std::lround(brightest.r * 255) << ", "
+                      << std::lround(brightest.g * 255) << ", " << std::lround(brightest.b * 255) << ") in \""
+                      << brightestView << "\"\n";
         }
         target->removeAllViewports();
         Ogre::TextureManager::getSingleton().remove(texture);
