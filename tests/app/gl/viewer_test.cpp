@@ -496,24 +496,39 @@ TEST_F(ViewerProgramTest, FilesItDoesNotShowLeaveNoWindowAndEndTheProcess)
 
 namespace {
 
-/// Asks the window manager to give the X11 window `window` the size `size`, and waits until the window has
-/// it; the size it has then.
+/// Asks the window manager to give the X11 window `window` the size `size`, as a user drags its border, and
+/// waits until the window keeps it for a second; the size it has then. A window that has just come up may
+/// still be given the size it asked for once the window manager's frame is known (the toolkit keeps its
+/// inside as asked), undoing a resize that came before: the resize is asked again then, as a user would drag
+/// again.
 wxSize resizeWindow(unsigned long window, const wxSize& size)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return {};
-    XResizeWindow(display, Window(window), unsigned(size.x), unsigned(size.y));
-    XSync(display, False);
     XWindowAttributes attributes{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto current = [&] {
         XGetWindowAttributes(display, Window(window), &attributes);
-    } while (wxSize(attributes.width, attributes.height) != size &&
-             std::chrono::steady_clock::now() < deadline);
+        return wxSize(attributes.width, attributes.height);
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        XResizeWindow(display, Window(window), unsigned(size.x), unsigned(size.y));
+        XSync(display, False);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (current() != size && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bool kept = current() == size;
+        for (int tenth = 0; kept && tenth < 10; ++tenth) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kept = current() == size;
+        }
+        if (kept)
+            break;
+        std::cout << "the window went back to " << current().x << " x " << current().y << " after a resize\n";
+    }
+    const wxSize result = current();
     XCloseDisplay(display);
-    return {attributes.width, attributes.height};
+    return result;
 }
 
 } // namespace
@@ -533,8 +548,11 @@ TEST_F(ViewerProgramTest, ReopensAtTheSizeItWasLeft)
         auto program = run(qem::sampleExhibitionPath(qem::applicationDir()));
         const std::optional<qem::test::WindowOnScreen> window = program->waitForWindow("QEM", 40);
         ASSERT_TRUE(window) << (program->ended() ? "the program ended" : "no window titled \"QEM\" came up");
-        // The window manager frames the window when it maps: its inside keeps the size the program gave.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The window manager frames the window when it maps: its inside keeps the size the program gave. The
+        // toolkit, still settling its first size on a loaded machine, may miss a resize in the window's first
+        // moments (the window takes it, the frame's size stays as given); a user resizes a window that has
+        // stood.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
         const std::optional<qem::test::WindowOnScreen> shown = qem::test::findMappedWindow("QEM");
         ASSERT_TRUE(shown);
         EXPECT_EQ(std::pair(shown->width, shown->height), std::pair(expected.x, expected.y));
