@@ -249,7 +249,8 @@ std::vector<std::string> Connectivity::imageFiles() const
 std::vector<std::string> Connectivity::automaticImageFiles(const std::string& folder)
 {
     // The map and the one cell, named after the environment: its top view is the map's file.
-    return {qem::fileInFolder(folder, kMapImage), qem::fileInFolder(folder, qem::fileStem(Cell::automaticName) + ".bmp")};
+    return {qem::fileInFolder(folder, kMapImage),
+            qem::fileInFolder(folder, qem::fileStem(Cell::automaticName) + ".bmp")};
 }
 
 void Connectivity::deleteImageFiles(qem::FolderWriter& files) const

@@ -192,9 +192,9 @@ public:
     void unload();
     /// Unloads the element, then removes its folder (ownFolder of the exhibition folder of `files`) with
     /// what is in it through `files` (the document's writer keeps it until the next save), but only when the
-    /// file's folder part names a proper sub-folder of the exhibition folder (not empty, not absolute, no ".."
-    /// part, not reached through a symbolic link from outside); otherwise only unloads, with a line in the
-    /// log. A document can thus never make the program remove the exhibition folder or anything outside.
+    /// file's folder part names a proper sub-folder of the exhibition folder (not empty, not absolute, no
+    /// ".." part, not reached through a symbolic link from outside); otherwise only unloads, with a line in
+    /// the log. A document can thus never make the program remove the exhibition folder or anything outside.
     void removeFiles(qem::FolderWriter& files);
 
     /// Set by whoever highlights the element, together with setHighlight.

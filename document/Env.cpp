@@ -38,8 +38,8 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
     structureDefined = Ogre::StringConverter::parseBool(defined ? defined : "");
 }
 
-Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window, qem::FolderWriter& files,
-         const std::string& modelFile)
+Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+         qem::FolderWriter& files, const std::string& modelFile)
     : Element(root, sceneManager->getRootSceneNode(), window, "Environment", files, modelFile,
               {qem::ModelLights::LightTheScene, true, qem::structureFiles(qem::modelFolder(modelFile))}),
       structureOutdated(true), mEnvironmentFolder(structureFolder(files.folder()))
@@ -111,9 +111,10 @@ void Env::updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar,
         // The images of an automatic structure show the scene before the change: made again, not read.
         if (mStructure)
             mStructure->deleteImageFiles(files);
-        mStructure.reset();
         const std::string folder = structureFolder(files.folder());
         writeImages(files, Connectivity::automaticImageFiles(folder), [&] {
+            // The old structure's volumes go before the new one makes its own.
+            mStructure.reset();
             mStructure = std::make_unique<Connectivity>(folder, getNode(), entryHeight, avatar);
         });
     }

@@ -37,8 +37,8 @@ public:
     /// structure. The structure is out of date. The model must load whole: throws qem::ImportRefused, having
     /// left nothing behind (folder, scene and ambient light as they were), when it does not or when the
     /// import is refused.
-    Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window, qem::FolderWriter& files,
-        const std::string& modelFile);
+    Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
+        qem::FolderWriter& files, const std::string& modelFile);
     /// Destroys the structure (its images stay), then unloads the element.
     ~Env() override;
 

@@ -7,7 +7,6 @@
 #include "ExhibitionPath.h"
 #include "NameCheck.h"
 #include "NaviText.h"
-#include "Process.h"
 #include "ProblemTargets.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
@@ -184,17 +183,15 @@ void reportUnreadable(const std::string& path, const std::string& reason)
 /// (what that program wrote since its last save, which it alone may put back).
 std::string heldText(const std::string& path, long process)
 {
-    return unreadableText(path, translated(_("it is open in another editor (process %s): close it there first"),
-                                           std::to_string(process)));
+    return unreadableText(path,
+                          translated(_("it is open in another editor (process %s): close it there first"),
+                                     std::to_string(process)));
 }
 
 /// heldText when another program that still runs holds the keep of the document at `path`; empty otherwise
-/// (this program's own document is closed before another is opened). The viewer and the player, which write
-/// nothing, open it as it stands.
+/// (this program's own document is closed before another is opened).
 std::string heldElsewhere(const std::string& path)
 {
-    if (viewerMode)
-        return {};
     const qem::LeftKeep keep = qem::UnsavedFiles::inspect(fs::path(path).parent_path().string());
     if (keep.state != qem::LeftKeep::Held || keep.process == static_cast<long>(::getpid()))
         return {};
@@ -204,15 +201,31 @@ std::string heldElsewhere(const std::string& path)
 } // namespace
 
 Exhibition::Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-                       std::string path, Listener* listener)
-    : qem::FolderWriter(fs::path(path).parent_path().string(), path, !viewerMode), mSceneManager(sceneManager),
-      mRoot(root), mWindow(window), mFilePath(std::move(path)), mListener(listener)
+                       std::string path, Listener* listener, Opening opening)
+    : qem::FolderWriter(fs::path(path).parent_path().string(), path, opening == Opening::ToEdit),
+      mSceneManager(sceneManager), mRoot(root), mWindow(window), mFilePath(std::move(path)),
+      mListener(listener)
 {
 }
 
 Exhibition::~Exhibition()
 {
     destroy();
+}
+
+std::unique_ptr<Exhibition> Exhibition::make(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                             Ogre::RenderWindow* window, const std::string& path,
+                                             Listener* listener, Opening opening)
+{
+    try {
+        return std::unique_ptr<Exhibition>(
+            new Exhibition(sceneManager, root, window, path, listener, opening));
+    } catch (const std::runtime_error&) {
+        // Taken since it was asked, or held by another document of this program.
+        reportError(
+            heldText(path, qem::UnsavedFiles::inspect(fs::path(path).parent_path().string()).process));
+        return nullptr;
+    }
 }
 
 std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager, Ogre::Root* root,
@@ -227,7 +240,8 @@ std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager,
     }
     const std::string folder = qem::joinPath(parentFolder, name);
     std::error_code error;
-    fs::create_directory(folder, error); // the exhibition's own folder, in its parent: outside the exhibition folder
+    // The exhibition's own folder is made in its parent, before it has a writer.
+    fs::create_directory(folder, error); // in the parent, outside the exhibition folder
     if (!fs::is_directory(folder, error)) {
         reportError(translated(_("The folder \"%s\" cannot be made for the new exhibition."), folder));
         return nullptr;
@@ -239,13 +253,10 @@ std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager,
     }
     // The camera engine's settings of an exhibition open before are not this one's.
     qem::useDefaultEngineSettings();
-    std::unique_ptr<Exhibition> exhibition;
-    try {
-        exhibition.reset(new Exhibition(sceneManager, root, window, path, listener));
-    } catch (const std::runtime_error&) {
-        reportError(heldText(path, qem::UnsavedFiles::inspect(folder).process));
+    std::unique_ptr<Exhibition> exhibition =
+        make(sceneManager, root, window, path, listener, Opening::ToEdit);
+    if (!exhibition)
         return nullptr;
-    }
     exhibition->mItems = std::make_unique<Items>(listener, sceneManager);
     exhibition->mStops = std::make_unique<Stops>(sceneManager, templateFolder, *exhibition, listener);
     exhibition->mTours = std::make_unique<Tours>(*exhibition->mStops, listener);
@@ -257,7 +268,7 @@ std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager,
 
 std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
                                              Ogre::RenderWindow* window, const std::string& path,
-                                             Listener* listener)
+                                             Listener* listener, Opening opening)
 {
     banner("**       Load Exhibition      **");
     qem::logMessage(path);
@@ -270,7 +281,9 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     std::string reason;
     if (!readDocument(path, document, reason))
         return refuse(reason);
-    if (const std::string held = heldElsewhere(path); !held.empty()) {
+    // The viewer and the player, which write nothing, show a document another editor holds as it stands.
+    if (const std::string held = opening == Opening::ToEdit ? heldElsewhere(path) : std::string();
+        !held.empty()) {
         reportError(held);
         return nullptr;
     }
@@ -288,21 +301,17 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     // put back before anything is read: the editor's writer does it as it takes the keep, a viewer, which
     // keeps nothing, here.
     const std::string folder = fs::path(path).parent_path().string();
-    const bool recovered = viewerMode && qem::UnsavedFiles::recoverLeftKeep(folder, path);
-    std::unique_ptr<Exhibition> exhibition;
-    try {
-        exhibition.reset(new Exhibition(sceneManager, root, window, path, listener));
-    } catch (const std::runtime_error&) {
-        // Taken since it was asked, or held by another document of this program.
-        reportError(heldText(path, qem::UnsavedFiles::inspect(folder).process));
+    const bool recovered = opening == Opening::ToShow && qem::UnsavedFiles::recoverLeftKeep(folder, path);
+    std::unique_ptr<Exhibition> exhibition = make(sceneManager, root, window, path, listener, opening);
+    if (!exhibition)
         return nullptr;
-    }
     Exhibition& e = *exhibition;
     if (recovered || e.recovered())
-        qem::reportError(_("Virtual Exhibition").utf8_string(),
-                         _("The exhibition was not closed properly: the changes made after its last save were "
-                           "undone.")
-                             .utf8_string());
+        qem::reportError(
+            _("Virtual Exhibition").utf8_string(),
+            _("The exhibition was not closed properly: the changes made after its last save were "
+              "undone.")
+                .utf8_string());
     std::vector<qem::StrayTarget> strays;
     try {
         if (const TiXmlElement* environment = scene->FirstChildElement("environment"))
@@ -382,11 +391,17 @@ std::string Exhibition::missingEnvironmentModel(const std::string& path)
 bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");
-    updateStructure();
-    // What the folder holds that is made from the document follows it at every save, whatever left it
-    // otherwise; kept like an edit's write until the file is written.
+    try {
+        updateStructure();
+    } catch (const std::runtime_error& failure) {
+        // Its images could not be kept (a full disk): the structure stays as it was, out of date, and the
+        // document is written all the same.
+        qem::logMessage(failure.what());
+    }
     std::string text = toText();
     try {
+        // What the folder holds that is made from the document follows it at every save, whatever left it
+        // otherwise; kept like an edit's write until the file is written.
         if (!derivedFilesFollow())
             mTours->writeToursPage(*this, getEntryStop());
         // The document, then nothing kept any more: a folder removed since the last save goes now.
@@ -586,9 +601,8 @@ qem::Landing Exhibition::landing()
 Stop* Exhibition::addStop(const std::string& name)
 {
     // Its view is sought in the environment: the items standing in it, however large, do not widen that.
-    Stop* stop = mStops->createStop(name, *this,
-                                    mEnvironment ? getNodeBoundingBox(mEnvironment->getNode())
-                                                 : Ogre::AxisAlignedBox());
+    Stop* stop = mStops->createStop(
+        name, *this, mEnvironment ? getNodeBoundingBox(mEnvironment->getNode()) : Ogre::AxisAlignedBox());
     return noted(stop);
 }
 

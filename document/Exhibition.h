@@ -18,7 +18,7 @@
 // about to replace or remove until the next save (qem::UnsavedFiles), so that a document left without saving,
 // or not closed at all, puts back what they wrote and nothing else (a file the author put in the folder, or
 // changed outside the program, stays as it is); a folder they remove waits there for the save. The viewer
-// and the player write nothing and keep nothing.
+// and the player open a document to show it: they write nothing and keep nothing.
 
 #include "Env.h"
 #include "FolderWriter.h"
@@ -45,6 +45,14 @@ class SceneManager;
 class Exhibition : public qem::FolderWriter
 {
 public:
+    /// What a document is opened for: the editor edits it, the viewer and the player only show it (and
+    /// keep nothing, since they write nothing).
+    enum class Opening
+    {
+        ToEdit,
+        ToShow
+    };
+
     /// A new exhibition `name` in the folder `parentFolder`/`name` (made here; the parent must exist) with
     /// the document `name`.qem there: no environment, no items, the entry stop (Stops' new list, with the
     /// description templates of `templateFolder`), no tours; then saved. None, with the reason reported,
@@ -59,14 +67,14 @@ public:
     /// fail to load are reported one by one and the document loads without them. None, with an error naming
     /// the file reported, when the file is missing, empty, not well-formed XML, its root is not "scene", its
     /// "zov" cannot be read, or anything else fails half way: the scene, the collision world, the resource
-    /// groups and the engine are then as they were. In the editor (not viewerMode) also none, with the
-    /// reason reported, while another editor that still runs holds the folder (its keep, UnsavedFiles).
-    /// What a program that ended without closing the document wrote into the folder after its last save is
-    /// put back first (UnsavedFiles::recoverLeftKeep), and the author is told so once: "The exhibition was
-    /// not closed properly: the changes made after its last save were undone."
+    /// groups and the engine are then as they were. Opened to edit, also none, with the reason reported,
+    /// while another editor that still runs holds the folder (its keep, UnsavedFiles); opened to show, such
+    /// a folder is shown as it stands. What a program that ended without closing the document wrote into the
+    /// folder after its last save is put back first (UnsavedFiles::recoverLeftKeep), and the author is told
+    /// so once: "The exhibition was not closed properly: the changes made after its last save were undone."
     static std::unique_ptr<Exhibition> load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
                                             Ogre::RenderWindow* window, const std::string& path,
-                                            Listener* listener);
+                                            Listener* listener, Opening opening = Opening::ToEdit);
     /// Whether the file at `path` reads as an exhibition document, as load first checks (there is such a
     /// file, it is not empty, it is whole, well-formed XML with the root "scene", and in the editor no other
     /// editor holds it); when not, the error load would give is reported. Touches no scene: the editor asks
@@ -95,7 +103,8 @@ public:
     /// parts are saved alike exactly when their texts are equal.
     static std::string partText(TiXmlElement* part);
     /// Whether the document differs from what its last load or save left in its file (toText then and now),
-    /// or a file of the exhibition folder that an edit wrote differs from what that save left, or a file made
+    /// or a file of the exhibition folder that an edit wrote differs from what that save left, or a folder an
+    /// edit removed waits in the keep (a removal whose save failed), or a file made
     /// from the document (the entry stop's page of tours) does not follow it: every change counts, whatever
     /// made it, and a change undone no longer does. It writes the whole document and reads those files: the
     /// editor asks it before it closes or replaces one, never in passing.
@@ -117,7 +126,8 @@ public:
     /// reverted by hand still counts; isModified, which compares the text, no longer sees it.
     bool hasChanges() const;
     /// Brings the environment's structure up to date for the current avatar, its top at the first stop's
-    /// height, as save does before writing; without an environment or a stop nothing changes.
+    /// height, as save does before writing, its images written through this writer; without an environment
+    /// or a stop nothing changes.
     void updateStructure();
     /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
     /// the scene; their files stay. What the edits since the last save wrote into the folder is put back as
@@ -221,7 +231,12 @@ public:
 
 private:
     Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-               std::string path, Listener* listener);
+               std::string path, Listener* listener, Opening opening);
+    /// The document object for the file `path`, its writer taking the folder's keep when it is opened to
+    /// edit; none, reported, when another editor holds the keep.
+    static std::unique_ptr<Exhibition> make(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                            Ogre::RenderWindow* window, const std::string& path,
+                                            Listener* listener, Opening opening);
     void markStructureOutdated();
     /// Where a new item lands: in the environment, off the routes a carried visitor walks from the entry
     /// stop to each other stop and off the doorways of the environment's structure as it stands (none is made

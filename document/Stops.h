@@ -98,8 +98,8 @@ public:
                      const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     /// Takes the first stop of that name out of the list, removes its folder through `files` (the document's
     /// writer keeps it until the next save), destroys it and then reports it to the listener; false when no
-    /// stop has the name. The folder goes only when it is a folder below "Stops" inside the exhibition folder;
-    /// a document naming any other folder loses only the stop (logged).
+    /// stop has the name. The folder goes only when it is a folder below "Stops" inside the exhibition
+    /// folder; a document naming any other folder loses only the stop (logged).
     bool remove(const std::string& name, qem::FolderWriter& files);
 
     Stop* find(const std::string& name) const;

@@ -5,9 +5,9 @@
 // lies outside it (or in the keep, below). Every function that writes into an exhibition folder takes the
 // writer, never a folder's name.
 //
-// A plain writer writes and removes at once and keeps nothing (a new exhibition's first files, tools, tests, a
-// viewer that only reads). The open document's writer keeps, before it changes anything, what it is about to
-// replace or remove (qem::UnsavedFiles, on disk in the exhibition's hidden folder ".qem-unsaved"): a save
+// A plain writer writes and removes at once and keeps nothing (a new exhibition's first files, tools, tests,
+// a viewer that only reads). The open document's writer keeps, before it changes anything, what it is about
+// to replace or remove (qem::UnsavedFiles, on disk in the exhibition's hidden folder ".qem-unsaved"): a save
 // lets it go, leaving the document without saving puts back exactly what its commands wrote, and so does the
 // next load after a program that ended without closing the document. A folder it removes waits in the keep
 // until the next save.

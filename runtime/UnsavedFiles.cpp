@@ -21,6 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include <wx/string.h>
+#include <wx/translation.h>
+
 namespace fs = std::filesystem;
 
 namespace qem {
@@ -256,7 +259,8 @@ struct UnsavedFiles::Journal
         const Digest now = digestNow(base / fs::u8path(key));
         if (now == file.kept)
             return false;
-        return pendingAt(key) || std::find(file.written.begin(), file.written.end(), now) != file.written.end();
+        return pendingAt(key) ||
+               std::find(file.written.begin(), file.written.end(), now) != file.written.end();
     }
 
     /// Whether putting back would make the folder again (one the program removed) or remove it (one it
@@ -403,8 +407,10 @@ struct UnsavedFiles::Journal
             fs::path to = base / fs::u8path(it->first);
             if (standsThere(to)) {
                 to = freshSibling(to, ".kept");
-                logMessage("The folder \"" + it->first + "\" removed before the exhibition's last save came "
-                           "back as \"" + to.u8string() + "\": its place was taken.");
+                logMessage("The folder \"" + it->first +
+                           "\" removed before the exhibition's last save came "
+                           "back as \"" +
+                           to.u8string() + "\": its place was taken.");
             }
             fs::create_directories(to.parent_path(), error);
             fs::rename(from, to, error);
@@ -508,10 +514,19 @@ std::string startOf(long process)
     return {};
 }
 
-std::string lockText()
+/// The folder as the lock names it: with links, "." and ".." resolved as far as it exists.
+std::string lockedFolder(const fs::path& keep)
+{
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(keep.parent_path(), error);
+    return (error ? keep.parent_path() : folder).u8string();
+}
+
+/// The lock of the keep `keep` for this process: its number, its start and the folder it keeps.
+std::string lockText(const fs::path& keep)
 {
     const long self = static_cast<long>(::getpid());
-    return std::to_string(self) + " " + startOf(self) + "\n";
+    return std::to_string(self) + " " + startOf(self) + "\n" + lockedFolder(keep) + "\n";
 }
 
 } // namespace
@@ -526,9 +541,14 @@ LeftKeep UnsavedFiles::inspect(const std::string& folder)
     std::ifstream in(keep / kLockFile);
     long process = 0;
     std::string start;
-    if (!(in >> process >> start) || process <= 0)
+    std::string locked;
+    if (!(in >> process >> start) || process <= 0 || !std::getline(in >> std::ws, locked))
         return left;
     left.process = process;
+    // A keep copied with its folder (the folder of an open exhibition copied whole) is no keep of the
+    // program that holds the original.
+    if (locked != lockedFolder(keep))
+        return left;
     if (process == static_cast<long>(::getpid())) {
         // A document of this very process holds it, or one let go as a crash would.
         if (heldHere().count(keep.u8string()))
@@ -555,8 +575,8 @@ bool UnsavedFiles::recoverLeftKeep(const std::string& folder, const std::string&
         // Nothing is put back from a journal that cannot be read, and nothing it keeps is lost either.
         const fs::path aside = freshSibling(keep, ".unreadable");
         fs::rename(keep, aside, error);
-        logMessage("The record of the changes not saved in \"" + folder + "\" cannot be read; it was moved to \"" +
-                   aside.u8string() + "\".");
+        logMessage("The record of the changes not saved in \"" + folder +
+                   "\" cannot be read; it was moved to \"" + aside.u8string() + "\".");
         return false;
     }
     bool undone = false;
@@ -582,8 +602,8 @@ bool UnsavedFiles::recoverLeftKeep(const std::string& folder, const std::string&
 }
 
 UnsavedFiles::UnsavedFiles(std::string folder, std::string documentFile)
-    : mFolder(std::move(folder)), mDocumentFile(std::move(documentFile)),
-      mKeep(keepOf(mFolder).u8string()), mJournal(std::make_unique<Journal>())
+    : mFolder(std::move(folder)), mDocumentFile(std::move(documentFile)), mKeep(keepOf(mFolder).u8string()),
+      mJournal(std::make_unique<Journal>())
 {
     const LeftKeep left = inspect(mFolder);
     if (left.state == LeftKeep::Held)
@@ -599,22 +619,30 @@ UnsavedFiles::UnsavedFiles(std::string folder, std::string documentFile)
     if (descriptor < 0) {
         if (errno == EEXIST && inspect(mFolder).state == LeftKeep::Held)
             throw std::runtime_error("The exhibition is open in another editor.");
-        mUnwritable = "The changes to the exhibition \"" + mFolder + "\" cannot be kept until it is saved: \"" +
-                      lock + "\" cannot be made.";
-        logMessage(mUnwritable);
+        refuseWrites();
         return;
     }
-    const std::string text = lockText();
+    const std::string text = lockText(fs::u8path(mKeep));
     const bool written = ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(descriptor);
     if (!written) {
         fs::remove(fs::u8path(lock), error);
-        mUnwritable = "The changes to the exhibition \"" + mFolder + "\" cannot be kept until it is saved.";
-        logMessage(mUnwritable);
+        refuseWrites();
         return;
     }
     heldHere().insert(mKeep);
     mHeld = true;
+}
+
+void UnsavedFiles::refuseWrites()
+{
+    // Nothing is written that could not be put back.
+    mUnwritable =
+        wxString::Format(_("The folder of the exhibition \"%s\" cannot be written: nothing in it can be "
+                           "changed."),
+                         wxString::FromUTF8(mFolder))
+            .utf8_string();
+    logMessage(mUnwritable + " (" + mKeep + ")");
 }
 
 UnsavedFiles::~UnsavedFiles()
@@ -652,8 +680,8 @@ std::optional<std::string> UnsavedFiles::keyOf(const std::string& path) const
 {
     if (mFolder.empty())
         return std::nullopt;
-    const fs::path relative = fs::u8path(path).lexically_normal().lexically_relative(
-        fs::u8path(mFolder).lexically_normal());
+    const fs::path relative =
+        fs::u8path(path).lexically_normal().lexically_relative(fs::u8path(mFolder).lexically_normal());
     std::string key = relative.generic_u8string();
     while (!key.empty() && key.back() == '/')
         key.pop_back();
@@ -672,6 +700,11 @@ template <class Change> void UnsavedFiles::update(Change change)
     Journal before = *mJournal;
     try {
         change(*mJournal);
+        if (mJournal->empty() && !mJournal->saving) {
+            // Nothing kept any more (a folder made and removed again): the keep holds the lock alone.
+            drop();
+            return;
+        }
         const fs::path keep = fs::u8path(mKeep);
         if (!mJournal->started) {
             // The journal begins: the document as the last save left it, and a keep holding nothing else.
@@ -891,8 +924,12 @@ void UnsavedFiles::commit(const std::string& bytes)
 {
     if (mJournal->started) {
         // Should the program end while the document is written, the next load tells from the document
-        // whether the save went through.
-        update([&](Journal& journal) { journal.saving = digestOfBytes(bytes); });
+        // whether the save went through. A journal that cannot say so (a full disk) still tells it from a
+        // document that differs from the last save's: the document's own write says what went wrong.
+        try {
+            update([&](Journal& journal) { journal.saving = digestOfBytes(bytes); });
+        } catch (const std::runtime_error&) {
+        }
     }
     try {
         writeFileAtomically(mDocumentFile, bytes);

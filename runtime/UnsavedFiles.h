@@ -1,9 +1,9 @@
 #pragma once
 
 // What the edits of an open exhibition write into its folder before the document is saved: the entry stop's
-// page of tours, a stop's thumbnail and description, the folder of a new stop or item, a stop or item removed,
-// the structure's images. They are written at once, so that whatever reads them while the document is open
-// (the description panel and editor, a preview, the publication) sees the document as it stands.
+// page of tours, a stop's thumbnail and description, the folder of a new stop or item, a stop or item
+// removed, the structure's images. They are written at once, so that whatever reads them while the document
+// is open (the description panel and editor, a preview, the publication) sees the document as it stands.
 //
 // Before the program changes anything there, what it is about to replace or remove is kept on disk, in the
 // hidden folder ".qem-unsaved" of the exhibition folder ("the keep"), with a journal that lists what was kept
@@ -61,8 +61,8 @@ public:
     /// When the keep of `folder` was abandoned: the folder is put back as the last save of the document
     /// `documentFile` left it (or, when the document was saved after the keep last changed, what was kept is
     /// let go), and the keep is removed. True when that undid changes made after the last save; false when
-    /// there was nothing to undo, or the keep is held or missing (which is then left as it is). Writes nothing
-    /// else, and never the document file.
+    /// there was nothing to undo, or the keep is held or missing (which is then left as it is). Writes
+    /// nothing else, and never the document file.
     static bool recoverLeftKeep(const std::string& folder, const std::string& documentFile);
 
     /// Whether taking the keep undid changes an abandoned keep held.
@@ -120,6 +120,8 @@ private:
     void drop();
     /// Lets go of the keep itself, its lock with it.
     void release();
+    /// The keep cannot be made: every keeping is refused from now on.
+    void refuseWrites();
 
     std::string mFolder;
     std::string mDocumentFile;

@@ -559,7 +559,8 @@ void checkLoads(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* wi
 {
     reported.clear();
     viewerMode = true;
-    std::unique_ptr<Exhibition> exhibition = Exhibition::load(sm, root, window, document.string(), nullptr);
+    std::unique_ptr<Exhibition> exhibition =
+        Exhibition::load(sm, root, window, document.string(), nullptr, Exhibition::Opening::ToShow);
     viewerMode = false;
     if (!exhibition || !reported.empty())
         fail("the sample does not load cleanly");

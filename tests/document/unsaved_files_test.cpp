@@ -8,6 +8,10 @@
 #include "TempDir.h"
 
 #include "AtomicFile.h"
+#include "Env.h"
+#include "FolderWriter.h"
+#include "Items.h"
+#include "Stops.h"
 #include "UnsavedFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,6 +32,29 @@ using qem::test::readFile;
 using qem::test::writeFile;
 
 namespace {
+
+// Every function that writes into an exhibition folder takes its writer, never a folder's name: what the
+// writer keeps cannot be passed by, and a call that tries does not compile.
+using Name = const std::string&;
+static_assert(
+    std::is_invocable_v<decltype(&StopViewpoint::setPose), StopViewpoint&, qem::FolderWriter&,
+                        const qem::Pose&> &&
+    !std::is_invocable_v<decltype(&StopViewpoint::setPose), StopViewpoint&, Name, const qem::Pose&>);
+static_assert(!std::is_invocable_v<decltype(&StopViewpoint::setFromCamera), StopViewpoint&, Name>);
+static_assert(
+    !std::is_constructible_v<StopViewpoint, Ogre::SceneNode*, Name, Name, const Ogre::AxisAlignedBox&>);
+static_assert(!std::is_invocable_v<decltype(&Item::renderThumbnail), Item&, Name>);
+static_assert(!std::is_invocable_v<decltype(&Element::removeFiles), Element&, Name>);
+static_assert(!std::is_constructible_v<Element, Ogre::Root*, Ogre::SceneNode*, Ogre::RenderWindow*, Name,
+                                       Name, Name, const qem::ImportRules&>);
+static_assert(!std::is_invocable_v<decltype(&Items::remove), Items&, Name, Name>);
+static_assert(!std::is_invocable_v<decltype(&Stops::remove), Stops&, Name, Name> &&
+              std::is_invocable_v<decltype(&Stops::remove), Stops&, Name, qem::FolderWriter&>);
+static_assert(
+    !std::is_invocable_v<decltype(&Stops::createStop), Stops&, Name, Name, const Ogre::AxisAlignedBox&>);
+static_assert(!std::is_constructible_v<Stop, Name, Ogre::SceneNode*, Name, const Ogre::AxisAlignedBox&>);
+static_assert(!std::is_invocable_v<decltype(&Env::updateStructure), Env&, Name, const Ogre::Vector3&, float>);
+static_assert(!std::is_invocable_v<decltype(&Env::getConnectivity), Env&, const Ogre::Vector3&, float>);
 
 /// When the process `process` started, as the lock of a keep names it.
 std::string startOf(long process)
@@ -253,8 +281,8 @@ struct Crash
 {
     const char* name;
     std::function<void(UnsavedFilesTest&)> commands; ///< what the program did before it ended
-    bool undone;                                    ///< whether taking the keep undoes anything
-    const char* document;                           ///< the document after the crash
+    bool undone;                                     ///< whether taking the keep undoes anything
+    const char* document;                            ///< the document after the crash
 };
 
 std::ostream& operator<<(std::ostream& out, const Crash& c)
@@ -363,10 +391,14 @@ TEST_F(UnsavedFilesTest, AKeepIsLeftAloneWhileItsProgramRuns)
         std::string text;
         qem::LeftKeep::State state;
     };
+    const std::string here = fs::canonical(show).string() + "\n";
+    const std::string running = std::to_string(parent) + " " + startOf(parent) + "\n";
     const Lock locks[] = {
-        {"a program that runs", std::to_string(parent) + " " + startOf(parent) + "\n", qem::LeftKeep::Held},
-        {"its number used again", std::to_string(parent) + " 1\n", qem::LeftKeep::Abandoned},
-        {"a program that has ended", "2147483646 1\n", qem::LeftKeep::Abandoned},
+        {"a program that runs", running + here, qem::LeftKeep::Held},
+        {"its number used again", std::to_string(parent) + " 1\n" + here, qem::LeftKeep::Abandoned},
+        {"a program that has ended", "2147483646 1\n" + here, qem::LeftKeep::Abandoned},
+        {"a running program's keep copied from another folder", running + "/elsewhere/Show\n",
+         qem::LeftKeep::Abandoned},
         {"no lock that reads", "", qem::LeftKeep::Abandoned},
     };
     for (const Lock& l : locks) {
@@ -393,8 +425,8 @@ TEST_F(UnsavedFilesTest, AJournalThatDoesNotReadPutsNothingBack)
     writeFile(show / qem::kUnsavedFolder / "journal", "qem-unsaved 1\nremoved ../../etc 0\n");
     EXPECT_FALSE(qem::UnsavedFiles::recoverLeftKeep(show.string(), document.string()));
     EXPECT_FALSE(fs::exists(show / qem::kUnsavedFolder));
-    EXPECT_TRUE(fs::exists(show / (std::string(qem::kUnsavedFolder) + ".unreadable") / "removed" / "0" /
-                           "vase.dae"));
+    EXPECT_TRUE(
+        fs::exists(show / (std::string(qem::kUnsavedFolder) + ".unreadable") / "removed" / "0" / "vase.dae"));
 }
 
 } // namespace

@@ -444,9 +444,10 @@ bool writeAll(int descriptor, std::string_view bytes)
     return true;
 }
 
-// A stop or an item removed waits in the keep for the save that no longer names it. When that save fails (here
-// the disk is full for the document), nothing of them is lost: the author is told, the folders wait whole, and
-// leaving the exhibition without saving brings the stop and the item back, their folders as they were.
+// A stop or an item removed waits in the keep for the save that no longer names it. When that save fails
+// (here the disk is full for the document), nothing of them is lost: the author is told, the folders wait
+// whole, and leaving the exhibition without saving brings the stop and the item back, their folders as they
+// were.
 TEST_F(UnsavedFilesTest, ARemovalWhoseSaveFailsComesBackWithADiscard)
 {
     document = openCopyOfSample();

@@ -325,8 +325,7 @@ TEST_F(ItemsGlTest, TwoModelsDefiningOneMaterialNameEachShowTheirOwnColour)
     items->remove("Red", files());
     EXPECT_TRUE(alike(colourSeen(eye, {1, 0, -5}), blue)) << "after the other is removed";
 
-    Item* clone =
-        items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Blue copy", *second, files());
+    Item* clone = items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Blue copy", *second, files());
     ASSERT_TRUE(clone);
     clone->getNode()->setPosition(-1, 0, -5);
     EXPECT_TRUE(alike(colourSeen(eye, {-1, 0, -5}), blue)) << "the clone";
