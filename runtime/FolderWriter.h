@@ -83,8 +83,6 @@ public:
     /// Removes the file `relative`, when there is one; kept as writeFile keeps what it replaces.
     void removeFile(const std::string& relative);
 
-    /// Whether this writer keeps what it changes until the document is saved.
-    bool keeps() const { return mKept != nullptr; }
     /// Whether taking the keep put back what a program that ended without closing the document had left.
     bool recovered() const;
     /// Whether putting back would change anything now (UnsavedFiles::changed).

@@ -365,8 +365,9 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
         std::map<std::string, std::string> saved = filesOf(folder);
         command.run();
         qem::test::pumpEvents(50);
-        if (!command.saves)
+        if (!command.saves) {
             EXPECT_FALSE(differences(filesOf(folder), saved).empty()) << "written at once";
+        }
         authors.addTo(folder, stopFolder(command.stop), "before a discard");
         ASSERT_NO_FATAL_FAILURE(discard(!command.saves));
         EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
