@@ -239,8 +239,9 @@ private:
                                             Listener* listener, Opening opening);
     void markStructureOutdated();
     /// Where a new item lands: in the environment, off the routes a carried visitor walks from the entry
-    /// stop to each other stop and off the doorways of the environment's structure as it stands (none is made
-    /// for it; without one, no doorways, and a straight way where a visitor walks straight).
+    /// stop to each other stop (found with one search from the entry, Connectivity::routesFrom) and off the
+    /// doorways of the environment's structure as it stands (none is made for it; without one, no doorways,
+    /// and a straight way where a visitor walks straight).
     qem::Landing landing();
     /// Whether the files made from the document (the entry stop's page of tours) follow it.
     bool derivedFilesFollow() const;
