@@ -159,7 +159,7 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
 
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
-    const std::string loaded = qem::joinPath(files.folder(), mFile);
+    const std::string loaded = qem::joinPath(files.getFolder(), mFile);
     std::string failure = loadModel(root, loaded, window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
                                     Ogre::Quaternion::IDENTITY, read.read && notCopied ? &read : nullptr);
     // The author knows the model by the file they chose, not by its copy.
@@ -410,11 +410,11 @@ std::string Element::ownFolder(const std::string& baseFolder) const
 void Element::removeFiles(qem::FolderWriter& files)
 {
     unload();
-    const std::string folder = ownFolder(files.folder());
+    const std::string folder = ownFolder(files.getFolder());
     const std::optional<std::string> relative = folder.empty() ? std::nullopt : files.relativeOf(folder);
     if (!relative) {
         qem::logMessage("The files of \"" + mName + "\" are kept: its file \"" + mFile +
-                        "\" names no folder of its own inside \"" + files.folder() + "\".");
+                        "\" names no folder of its own inside \"" + files.getFolder() + "\".");
         return;
     }
     files.removeFolder(*relative);

@@ -42,7 +42,7 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
          qem::FolderWriter& files, const std::string& modelFile)
     : Element(root, sceneManager->getRootSceneNode(), window, "Environment", files, modelFile,
               {qem::ModelLights::LightTheScene, true, qem::structureFiles(qem::modelFolder(modelFile))}),
-      structureOutdated(true), mEnvironmentFolder(structureFolder(files.folder()))
+      structureOutdated(true), mEnvironmentFolder(structureFolder(files.getFolder()))
 {
     std::string error;
     mStructure = qem::readStructureFile(mEnvironmentFolder, getNode(), error);
@@ -111,7 +111,7 @@ void Env::updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar,
         // The images of an automatic structure show the scene before the change: made again, not read.
         if (mStructure)
             mStructure->deleteImageFiles(files);
-        const std::string folder = structureFolder(files.folder());
+        const std::string folder = structureFolder(files.getFolder());
         writeImages(files, Connectivity::automaticImageFiles(folder), [&] {
             // The old structure's volumes go before the new one makes its own.
             mStructure.reset();

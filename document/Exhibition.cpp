@@ -503,11 +503,6 @@ void Exhibition::destroy()
     putBack();
 }
 
-std::string Exhibition::getFolder() const
-{
-    return fs::path(mFilePath).parent_path().string();
-}
-
 Stop* Exhibition::getEntryStop() const
 {
     return mStops ? mStops->getStop(0) : nullptr;

@@ -137,9 +137,8 @@ public:
 
     /// The document's full path.
     const std::string& getFilePath() const { return mFilePath; }
-    /// The folder of the document, without a trailing separator. Every relative path the document stores is
-    /// relative to it.
-    std::string getFolder() const;
+    /// The folder of the document, without a trailing separator: the one its writer writes into.
+    using qem::FolderWriter::getFolder;
 
     /// Replaces the environment by the model `modelFile` and saves. The new environment is imported (its
     /// files in a folder "Environment" of its own, or "Environment_0", ... while the old one holds that name)

@@ -152,7 +152,7 @@ Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindo
 Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
            qem::FolderWriter& files, const qem::Landing& landing)
     : Item(original.getNode() ? original.getNode()->getCreator() : qem::runtime().sceneManager, root, window,
-           name, files, original.getFilePath(files.folder()), landing)
+           name, files, original.getFilePath(files.getFolder()), landing)
 {
     if (!getNode() || !original.getNode())
         return;
@@ -190,7 +190,7 @@ TiXmlElement* Item::toXml() const
 
 void Item::renderThumbnail(qem::FolderWriter& files)
 {
-    const std::string folder = ownFolder(files.folder());
+    const std::string folder = ownFolder(files.getFolder());
     const std::optional<std::string> relative = folder.empty() ? std::nullopt : files.relativeOf(folder);
     if (!relative) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": its folder lies outside the exhibition.");

@@ -102,7 +102,7 @@ Stops::Stops(Ogre::SceneManager* sceneManager, const std::string& templateFolder
     : Stops(sceneManager, listener)
 {
     std::error_code error;
-    if (!std::filesystem::exists(qem::joinPath(files.folder(), kStopsFolder), error)) {
+    if (!std::filesystem::exists(qem::joinPath(files.getFolder(), kStopsFolder), error)) {
         files.makeFolder(kStopsFolder);
         for (const char* name : kTemplates) {
             // A template that cannot be read or copied is missing, as a stop's page started from it would be.

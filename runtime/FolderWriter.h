@@ -38,8 +38,9 @@ public:
     FolderWriter(const FolderWriter&) = delete;
     FolderWriter& operator=(const FolderWriter&) = delete;
 
-    /// The folder written into.
-    const std::string& folder() const { return mFolder; }
+    /// The folder written into, without a trailing separator: the exhibition folder, to which every
+    /// relative path its document stores is relative.
+    const std::string& getFolder() const { return mFolder; }
     /// The full path of `relative` (as pathInsideFolder reads it); none when it names no place strictly
     /// inside the folder, or a place in its keep.
     std::optional<std::string> pathOf(const std::string& relative) const;

@@ -335,8 +335,10 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
             clickButton(frame->m_buttonCreateStop);
             ASSERT_TRUE(frame->saveExhibition());
             selectEntry(frame->m_listStops, "Shed");
+            const std::string shed = stopFolder("Shed");
             script({DialogAnswer::yes().titled("Stop")});
-            clickButton(frame->m_buttonDeleteStop); }, true},
+            clickButton(frame->m_buttonDeleteStop);
+            EXPECT_FALSE(fs::exists(folder / shed)) << "gone with the save"; }, true},
         {"an item added", "Hall", [&] {
             toPage(WxQEMCMS::PageItems);
             script({DialogAnswer::file(poster), DialogAnswer::text("Poster")});
@@ -353,20 +355,26 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
             clickButton(frame->m_buttonCloneItem);
             ASSERT_TRUE(frame->saveExhibition());
             selectEntry(frame->m_listItems, "Placard");
+            const fs::path placard =
+                fs::path(frame->exhibition->findItem("Placard")->getFilePath(folder.string())).parent_path();
             script({DialogAnswer::yes().titled("Item")});
-            clickButton(frame->m_buttonRemoveItem); }, true},
+            clickButton(frame->m_buttonRemoveItem);
+            EXPECT_FALSE(fs::exists(placard)) << "gone with the save"; }, true},
     };
     // clang-format on
 
     AuthorsFiles authors;
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
-        // Left without saving.
+        // Left without saving. A command that saves is its own last save: the structure's images it
+        // brought up to date stay as that save wrote them.
         std::map<std::string, std::string> saved = filesOf(folder);
         command.run();
         qem::test::pumpEvents(50);
         if (!command.saves) {
             EXPECT_FALSE(differences(filesOf(folder), saved).empty()) << "written at once";
+        } else {
+            saved = filesOf(folder);
         }
         authors.addTo(folder, stopFolder(command.stop), "before a discard");
         ASSERT_NO_FATAL_FAILURE(discard(!command.saves));
@@ -376,6 +384,8 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
         saved = filesOf(folder);
         command.run();
         qem::test::pumpEvents(50);
+        if (command.saves)
+            saved = filesOf(folder);
         authors.addTo(folder, stopFolder(command.stop), "before a crash");
         ASSERT_NO_FATAL_FAILURE(crashAndLoad(!command.saves));
         EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
