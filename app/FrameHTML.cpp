@@ -54,7 +54,7 @@ void tell(wxWindow* editor, const wxString& message, const wxString& caption)
 } // namespace
 
 FrameHTML::FrameHTML(wxWindow* parent, qem::FolderWriter& files, Stop* stop)
-    : dHTMLEditor(parent), mStop(stop), mFiles(files), mExhibitionFolder(files.folder()),
+    : dHTMLEditor(parent), mStop(stop), mFiles(files), mExhibitionFolder(files.getFolder()),
       mStyleSheet(std::make_unique<wxRichTextStyleSheet>())
 {
     qem::addDescriptionFormats();

@@ -12,6 +12,7 @@
 #include "BenchTiming.h"
 #include "Element.h"
 #include "FileReads.h"
+#include "FolderWriter.h"
 #include "GlOgre.h"
 #include "ModelLoaders.h"
 #include "RuntimeState.h"
@@ -142,6 +143,7 @@ int main()
     const fs::path exhibition = base / "Show";
     fs::create_directories(models);
     fs::create_directories(exhibition);
+    qem::FolderWriter files(exhibition.string());
     writePicture(models / "ground.png");
     const std::string model = (models / "ground.dae").string();
     std::ofstream(model) << surfaceDocument("ground.png");
@@ -157,7 +159,7 @@ int main()
         for (int i = 0; i < kElements; ++i) {
             double start = cpuMilliseconds();
             elements.push_back(std::make_unique<Element>(&ogre.root(), sm->getRootSceneNode(), nullptr,
-                                                         "Ground", exhibition.string(), model));
+                                                         "Ground", files, model));
             importTime += cpuMilliseconds() - start;
             start = cpuMilliseconds();
             nodes.push_back(sm->getRootSceneNode()->createChildSceneNode("Direct " + std::to_string(i)));
@@ -173,7 +175,7 @@ int main()
             MgrIntersectionTest::Add(element->getNode());
         collisionTime = cpuMilliseconds() - start;
         for (const auto& element : elements)
-            element->removeFiles(exhibition.string());
+            element->removeFiles(files);
         for (Ogre::SceneNode* node : nodes)
             qem::unloadModel(node);
     };
@@ -204,8 +206,8 @@ int main()
 
     // The reads of the model file: one import, then one direct load.
     qem::bench::countReadsOf(".dae");
-    auto element = std::make_unique<Element>(&ogre.root(), sm->getRootSceneNode(), nullptr, "Ground",
-                                             exhibition.string(), model);
+    auto element =
+        std::make_unique<Element>(&ogre.root(), sm->getRootSceneNode(), nullptr, "Ground", files, model);
     const std::map<std::string, int> importReads = qem::bench::fileReads();
     const std::string copy = element->getFilePath(exhibition.string());
     qem::bench::countReadsOf(".dae");
@@ -219,7 +221,7 @@ int main()
     std::printf("reads of the model file: an import %d of the chosen file, %d of its copy (target 1 and 0); "
                 "a direct load %d\n",
                 readsOf(importReads, model), readsOf(importReads, copy), readsOf(loadReads, model));
-    element->removeFiles(exhibition.string());
+    element->removeFiles(files);
     element.reset();
     qem::unloadModel(direct);
 

@@ -298,7 +298,6 @@ void benchRoutes(Ogre::SceneManager* scene)
                 "%.1f points\n",
                 routes, ms, ms / routes, found, walked, found ? double(points) / found : 0.0);
 
-    structure->deleteImageFiles();
     structure.reset();
     std::filesystem::remove_all(folder);
     scene->destroySceneNode(hall);
@@ -369,10 +368,8 @@ std::vector<LargestCell> benchLargest(Ogre::SceneNode* hall, float side, double 
             cell.points = route ? route->getPointCount() : 0;
         }
     }
-    for (std::size_t i = 0; i < avatars.size(); ++i) {
-        Connectivity(&structures[i], folders[i], hall).deleteImageFiles();
+    for (std::size_t i = 0; i < avatars.size(); ++i)
         std::filesystem::remove_all(folders[i]);
-    }
     return figures;
 }
 

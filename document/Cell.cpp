@@ -65,7 +65,7 @@ Cell::Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNo
 
 Cell::Cell(const Ogre::AxisAlignedBox& box, const std::string& folder, Ogre::SceneNode* environmentNode,
            const Ogre::Vector3& avatar)
-    : Cell("Environment", automaticAccuracy(box), box.isFinite() ? box.getMinimum() : Ogre::Vector3::ZERO,
+    : Cell(automaticName, automaticAccuracy(box), box.isFinite() ? box.getMinimum() : Ogre::Vector3::ZERO,
            box.isFinite() ? box.getMaximum() : Ogre::Vector3::ZERO, folder, environmentNode, avatar)
 {
 }
@@ -209,15 +209,6 @@ void Cell::update()
     mPlanner->rebuildWeights();
     if (mVolumeTexture)
         showGridOnVolume();
-}
-
-void Cell::deleteImageFiles() const
-{
-    std::error_code error;
-    for (const std::string& path : {mOccupancyImagePath, mTopViewPath}) {
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
-            std::filesystem::remove(path, error);
-    }
 }
 
 void Cell::makeVolume(Ogre::SceneNode* parent, float heightOffset)

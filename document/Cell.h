@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TiXmlElement;
 
@@ -28,7 +29,7 @@ class SceneNode;
 /// that no name from a document reaches outside that folder. Images found there are read; a missing one, or
 /// one that cannot serve (not an image, another grid's size), is computed again (the grid from the
 /// collision-query service's world, the top view rendered) and written. Destroying a cell leaves its images
-/// on disk: they are the cache of the next load (deleteImageFiles removes them).
+/// on disk: they are the cache of the next load (Connectivity::deleteImageFiles removes them).
 ///
 /// The volume is a horizontal plane "Volume <name>" a step above the floor, below the environment node,
 /// textured with the grid and hidden until shown. It is made only when there is an environment node.
@@ -40,6 +41,8 @@ public:
     /// carry a grid (see checkGrid).
     Cell(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode,
          const Ogre::Vector3& avatar);
+    /// The name of the automatic cell.
+    static constexpr const char* automaticName = "Environment";
     /// The automatic cell "Environment" over `box`, with the accuracy automaticAccuracy gives. Throws
     /// std::invalid_argument as the other constructor does.
     Cell(const Ogre::AxisAlignedBox& box, const std::string& folder, Ogre::SceneNode* environmentNode,
@@ -93,8 +96,8 @@ public:
     /// image), rebuilds the planner's weights and shows the new grid on the volume, once it has been shown.
     void update();
 
-    /// Deletes the cell's occupancy image and top view from the environment folder, when they are there.
-    void deleteImageFiles() const;
+    /// The full paths of the cell's occupancy image and top view in the environment folder.
+    std::vector<std::string> imageFiles() const { return {mOccupancyImagePath, mTopViewPath}; }
 
     const OccupancyGrid& getGrid() const { return *mGrid; }
     const GridPlanner& getPlanner() const { return *mPlanner; }

@@ -1,6 +1,7 @@
 #include "Connectivity.h"
 
 #include "ErrorReport.h"
+#include "FolderWriter.h"
 #include "NameCheck.h"
 #include "NumberText.h"
 #include "SceneHelpers.h"
@@ -235,13 +236,28 @@ TiXmlElement* Connectivity::toXml() const
     return element;
 }
 
-void Connectivity::deleteImageFiles() const
+std::vector<std::string> Connectivity::imageFiles() const
 {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(mMapImagePath, error)))
-        std::filesystem::remove(mMapImagePath, error);
+    std::vector<std::string> files{mMapImagePath};
     for (const auto& cell : mCells)
-        cell->deleteImageFiles();
+        for (const std::string& file : cell->imageFiles())
+            if (std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+    return files;
+}
+
+std::vector<std::string> Connectivity::automaticImageFiles(const std::string& folder)
+{
+    // The map and the one cell, named after the environment: its top view is the map's file.
+    return {qem::fileInFolder(folder, kMapImage),
+            qem::fileInFolder(folder, qem::fileStem(Cell::automaticName) + ".bmp")};
+}
+
+void Connectivity::deleteImageFiles(qem::FolderWriter& files) const
+{
+    for (const std::string& image : imageFiles())
+        if (const std::optional<std::string> relative = files.relativeOf(image))
+            files.removeFile(*relative);
 }
 
 // ---- Connectivity: queries ------------------------------------------------------------------------------

@@ -25,6 +25,8 @@ class SceneNode;
 }
 
 namespace qem {
+class FolderWriter;
+
 /// Whether a carried visitor can reach a point, or be carried from one point to another; if not, what keeps
 /// it.
 enum class Reach
@@ -76,7 +78,8 @@ private:
 /// The structure keeps "Environment.png", a top view of the whole environment, in the environment folder
 /// beside its cells' images; an image there is read, a missing one rendered and written. Destroying the
 /// structure leaves every image on disk, so that the next load reads them instead of computing them again;
-/// deleteImageFiles removes them when an automatic structure is replaced.
+/// deleteImageFiles removes them (through the exhibition folder's writer) when an automatic structure is
+/// replaced.
 ///
 /// Cells that cannot carry a grid, and connections with an end in no cell, are left out with a line in the
 /// renderer's log; getLeftOut says which. What was left out is kept as it was written, and toXml writes it
@@ -164,8 +167,12 @@ public:
     /// The avatar's size, as the body tests take it.
     qem::BodySize bodySize() const { return {mAvatar.y, mAvatar.x, mAvatar.z}; }
 
-    /// Deletes "Environment.png" and every cell's images from the environment folder.
-    void deleteImageFiles() const;
+    /// The full paths of its images: "Environment.png" and every cell's images, in the environment folder.
+    std::vector<std::string> imageFiles() const;
+    /// The full paths of the images of an automatic structure whose environment folder is `folder`.
+    static std::vector<std::string> automaticImageFiles(const std::string& folder);
+    /// Removes "Environment.png" and every cell's images from the environment folder, through `files`.
+    void deleteImageFiles(qem::FolderWriter& files) const;
 
     /// The route node of a connection end.
     static std::int32_t nodeOf(std::int32_t connection, bool secondEnd) { return 2 * connection + secondEnd; }

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "FolderOperations.h"
+#include "FolderWriter.h"
 #include "ModelFault.h"
 #include "ModelFiles.h"
 #include "ModelLoaders.h"
@@ -98,13 +99,12 @@ void reportLoadFailure(const std::string& failure)
     qem::reportError(_("Error").utf8_string(), qem::modelLoadError(failure));
 }
 
-/// The name of a folder directly below `category` that nothing takes yet: `name`, else `name`_0, `name`_1,
-/// ...
-std::string freeFolderName(const std::string& category, const std::string& name)
+/// The name of a folder directly in the exhibition folder that is free there: `name`, else `name`_0,
+/// `name`_1, ...
+std::string freeFolderName(const qem::FolderWriter& files, const std::string& name)
 {
-    std::error_code error;
     std::string candidate = name;
-    for (unsigned n = 0; fs::exists(fs::path(category) / candidate, error); ++n)
+    for (unsigned n = 0; !files.isFree(candidate); ++n)
         candidate = name + "_" + std::to_string(n);
     return candidate;
 }
@@ -133,7 +133,7 @@ Element::Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode*
 }
 
 Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window,
-                 const std::string& name, const std::string& categoryFolder, const std::string& modelFile,
+                 const std::string& name, qem::FolderWriter& files, const std::string& modelFile,
                  const qem::ImportRules& rules)
     : mName(name), mLights(rules.lights)
 {
@@ -150,19 +150,16 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     for (const std::string& file : rules.alongside)
         if (std::find(needed.files.begin(), needed.files.end(), file) == needed.files.end())
             needed.files.push_back(file);
-    const std::string folder = freeFolderName(categoryFolder, name);
+    const std::string folder = freeFolderName(files, name);
     mFile = folder + "/" + fileNameOf(modelFile);
-    const std::string target = qem::joinPath(categoryFolder, folder);
-    std::error_code error;
-    fs::create_directory(target, error);
     // A copy that fails shows as the load that follows fails.
-    const std::optional<std::vector<std::string>> notCopied = replaceFolderByFiles(
-        qem::modelFolder(modelFile), needed.files, target, read.read ? &read.bytes : nullptr);
+    const std::optional<std::vector<std::string>> notCopied = files.replaceFolder(
+        folder, qem::modelFolder(modelFile), needed.files, read.read ? &read.bytes : nullptr);
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
-    const std::string loaded = qem::joinPath(categoryFolder, mFile);
+    const std::string loaded = qem::joinPath(files.getFolder(), mFile);
     std::string failure = loadModel(root, loaded, window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
                                     Ogre::Quaternion::IDENTITY, read.read && notCopied ? &read : nullptr);
     // The author knows the model by the file they chose, not by its copy.
@@ -172,7 +169,7 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
         at = failure.find(loaded, at + modelFile.size());
     }
     if (!failure.empty() && rules.wholeOrNothing) {
-        removeFiles(categoryFolder);
+        removeFiles(files);
         sceneManager->setAmbientLight(ambient);
         throw qem::ImportRefused(qem::modelLoadError(failure));
     }
@@ -410,14 +407,15 @@ std::string Element::ownFolder(const std::string& baseFolder) const
     return *folder;
 }
 
-void Element::removeFiles(const std::string& baseFolder)
+void Element::removeFiles(qem::FolderWriter& files)
 {
     unload();
-    const std::string folder = ownFolder(baseFolder);
-    if (folder.empty()) {
+    const std::string folder = ownFolder(files.getFolder());
+    const std::optional<std::string> relative = folder.empty() ? std::nullopt : files.relativeOf(folder);
+    if (!relative) {
         qem::logMessage("The files of \"" + mName + "\" are kept: its file \"" + mFile +
-                        "\" names no folder of its own inside \"" + baseFolder + "\".");
+                        "\" names no folder of its own inside \"" + files.getFolder() + "\".");
         return;
     }
-    removeFolder(folder);
+    files.removeFolder(*relative);
 }

@@ -19,6 +19,7 @@ class SceneNode;
 
 namespace qem {
 
+class FolderWriter;
 struct ModelRead;
 
 /// An import that is refused: a name that cannot be a folder name, or (where the import asks for a whole
@@ -87,8 +88,9 @@ public:
     Element(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneNode* parent,
             Ogre::RenderWindow* window, const std::string& baseFolder,
             qem::ModelLights lights = qem::ModelLights::LightTheScene, bool reportNow = true);
-    /// Imports the model file `modelFile` into a folder of its own directly below `categoryFolder` (`name`,
-    /// or `name`_0, `name`_1, ... when that is taken), and loads it from there below a new child of `parent`
+    /// Imports the model file `modelFile` into a folder of its own directly in the exhibition folder of
+    /// `files`, written through it (`name`, or `name`_0, `name`_1, ... while that place is not free:
+    /// FolderWriter::isFree), and loads it from there below a new child of `parent`
     /// named uniqueNodeName(name), at the origin, unscaled and unturned. The model file is read once: its
     /// files are listed, its copy written and its model loaded from what was read. The folder receives the
     /// files the model needs (qem::modelFiles: a picture alone, a COLLADA document with the pictures it
@@ -99,8 +101,7 @@ public:
     /// valid one (qem::isValidName), when a script the model needs must not reach the renderer's compiler
     /// (qem::ModelFiles::unsafe; nothing is copied then), or when a model that must load whole does not.
     Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
-            const std::string& categoryFolder, const std::string& modelFile,
-            const qem::ImportRules& rules = {});
+            qem::FolderWriter& files, const std::string& modelFile, const qem::ImportRules& rules = {});
     /// Unloads the element; its files stay.
     virtual ~Element();
     Element(const Element&) = delete;
@@ -189,12 +190,12 @@ public:
     /// Takes the element out of the collision world and the scene: the resource group named like the node,
     /// the node and everything below it. Nothing more happens a second time.
     void unload();
-    /// Unloads the element, then deletes its folder (getFolderPath(`baseFolder`)) with what is in it, but
-    /// only when the file's folder part names a proper sub-folder of `baseFolder` (not empty, not absolute,
-    /// no ".." part, not reached through a symbolic link from outside); otherwise only unloads, with a line
-    /// in the log. A document can thus never make the program delete the exhibition folder or anything
-    /// outside.
-    void removeFiles(const std::string& baseFolder);
+    /// Unloads the element, then removes its folder (ownFolder of the exhibition folder of `files`) with
+    /// what is in it through `files` (the document's writer keeps it until the next save), but only when the
+    /// file's folder part names a proper sub-folder of the exhibition folder (not empty, not absolute, no
+    /// ".." part, not reached through a symbolic link from outside); otherwise only unloads, with a line in
+    /// the log. A document can thus never make the program remove the exhibition folder or anything outside.
+    void removeFiles(qem::FolderWriter& files);
 
     /// Set by whoever highlights the element, together with setHighlight.
     bool highlighted = false;

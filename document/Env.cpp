@@ -3,6 +3,7 @@
 #include "Connectivity.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
+#include "FolderWriter.h"
 #include "ModelFiles.h"
 #include "Walking.h"
 
@@ -38,10 +39,10 @@ Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow*
 }
 
 Env::Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-         const std::string& exhibitionFolder, const std::string& modelFile)
-    : Element(root, sceneManager->getRootSceneNode(), window, "Environment", exhibitionFolder, modelFile,
+         qem::FolderWriter& files, const std::string& modelFile)
+    : Element(root, sceneManager->getRootSceneNode(), window, "Environment", files, modelFile,
               {qem::ModelLights::LightTheScene, true, qem::structureFiles(qem::modelFolder(modelFile))}),
-      structureOutdated(true), mEnvironmentFolder(structureFolder(exhibitionFolder))
+      structureOutdated(true), mEnvironmentFolder(structureFolder(files.getFolder()))
 {
     std::string error;
     mStructure = qem::readStructureFile(mEnvironmentFolder, getNode(), error);
@@ -81,26 +82,41 @@ TiXmlElement* Env::toXml() const
     return element;
 }
 
-Connectivity* Env::getConnectivity(const Ogre::Vector3& avatar, float entryHeight)
+void Env::writeImages(qem::FolderWriter& files, const std::vector<std::string>& images,
+                      const std::function<void()>& make)
+{
+    std::vector<std::string> relatives;
+    for (const std::string& image : images)
+        if (const std::optional<std::string> relative = files.relativeOf(image))
+            relatives.push_back(*relative);
+    files.writeBy(relatives, make);
+}
+
+Connectivity* Env::getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight)
 {
     if (!mStructure)
-        mStructure = std::make_unique<Connectivity>(mEnvironmentFolder, getNode(), entryHeight, avatar);
+        writeImages(files, Connectivity::automaticImageFiles(mEnvironmentFolder), [&] {
+            mStructure = std::make_unique<Connectivity>(mEnvironmentFolder, getNode(), entryHeight, avatar);
+        });
     return mStructure.get();
 }
 
-void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight)
+void Env::updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight)
 {
     if (!structureOutdated)
         return;
     if (structureDefined && mStructure) {
-        mStructure->rebuild();
+        writeImages(files, mStructure->imageFiles(), [&] { mStructure->rebuild(); });
     } else {
         // The images of an automatic structure show the scene before the change: made again, not read.
         if (mStructure)
-            mStructure->deleteImageFiles();
-        mStructure.reset();
-        mStructure =
-            std::make_unique<Connectivity>(structureFolder(baseFolder), getNode(), entryHeight, avatar);
+            mStructure->deleteImageFiles(files);
+        const std::string folder = structureFolder(files.getFolder());
+        writeImages(files, Connectivity::automaticImageFiles(folder), [&] {
+            // The old structure's volumes go before the new one makes its own.
+            mStructure.reset();
+            mStructure = std::make_unique<Connectivity>(folder, getNode(), entryHeight, avatar);
+        });
     }
     structureOutdated = false;
     if (mStructure)

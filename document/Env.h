@@ -3,8 +3,10 @@
 #include "AvatarBody.h"
 #include "Element.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Connectivity;
 class Polyline;
@@ -28,14 +30,15 @@ public:
     /// from it, defined as its "structureDefined" attribute says. The structure is up to date.
     Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
         const std::string& baseFolder, const TiXmlElement* element);
-    /// Imports `modelFile` as the element "Environment" of `exhibitionFolder` (Element's import, into the
-    /// folder "Environment", or "Environment_0", ... while that one is taken), with the files of an author's
+    /// Imports `modelFile` as the element "Environment" of the exhibition folder of `files`, written through
+    /// it (Element's import, into the folder "Environment", or "Environment_0", ... while that one is not
+    /// free), with the files of an author's
     /// structure lying beside the model (qem::structureFiles), and takes that "structure.xml" as the author's
     /// structure. The structure is out of date. The model must load whole: throws qem::ImportRefused, having
     /// left nothing behind (folder, scene and ambient light as they were), when it does not or when the
     /// import is refused.
     Env(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-        const std::string& exhibitionFolder, const std::string& modelFile);
+        qem::FolderWriter& files, const std::string& modelFile);
     /// Destroys the structure (its images stay), then unloads the element.
     ~Env() override;
 
@@ -44,14 +47,15 @@ public:
     TiXmlElement* toXml() const override;
 
     /// The structure; first makes the automatic one for the avatar (radius, height, step) and the entry
-    /// height when there is none.
-    Connectivity* getConnectivity(const Ogre::Vector3& avatar, float entryHeight);
+    /// height when there is none, its images written through `files`.
+    Connectivity* getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight);
     /// The structure, or none.
     Connectivity* getStructure() const { return mStructure.get(); }
     /// When the structure is out of date: rebuilds the author's structure, or replaces the automatic one
-    /// (deleting its images first, since they show the scene as it was) with a new automatic one in
-    /// getFolderPath(`baseFolder`); then it is up to date and its volumes are shown as structureShown says.
-    void updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight);
+    /// (removing its images first, since they show the scene as it was) with a new automatic one; its images
+    /// are written through `files`, in the environment folder. Then it is up to date and its volumes are
+    /// shown as structureShown says.
+    void updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight);
 
     /// The folder the structure keeps its images in, ending with the separator: the model's folder when it
     /// is a proper sub-folder of the exhibition folder (Element::ownFolder), otherwise the exhibition's
@@ -68,6 +72,9 @@ public:
 
 private:
     std::string structureFolder(const std::string& exhibitionFolder) const;
+    /// Runs `make`, which writes the structure's images `images` (full paths), through `files`.
+    static void writeImages(qem::FolderWriter& files, const std::vector<std::string>& images,
+                            const std::function<void()>& make);
 
     std::unique_ptr<Connectivity> mStructure;
     std::string mEnvironmentFolder;

@@ -1,6 +1,5 @@
 #include "Exhibition.h"
 
-#include "AtomicFile.h"
 #include "Cameras.h"
 #include "Connectivity.h"
 #include "DefaultEngine.h"
@@ -11,6 +10,7 @@
 #include "ProblemTargets.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
+#include "UnsavedFiles.h"
 #include "Walking.h"
 #include "XmlRead.h"
 
@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -178,18 +179,53 @@ void reportUnreadable(const std::string& path, const std::string& reason)
     reportError(unreadableText(path, reason));
 }
 
+/// Why the editor cannot open the document at `path` while the program `process` holds its folder's keep
+/// (what that program wrote since its last save, which it alone may put back).
+std::string heldText(const std::string& path, long process)
+{
+    return unreadableText(path,
+                          translated(_("it is open in another editor (process %s): close it there first"),
+                                     std::to_string(process)));
+}
+
+/// heldText when another program that still runs holds the keep of the document at `path`; empty otherwise
+/// (this program's own document is closed before another is opened).
+std::string heldElsewhere(const std::string& path)
+{
+    const qem::LeftKeep keep = qem::UnsavedFiles::inspect(fs::path(path).parent_path().string());
+    if (keep.state != qem::LeftKeep::Held || keep.process == static_cast<long>(::getpid()))
+        return {};
+    return heldText(path, keep.process);
+}
+
 } // namespace
 
 Exhibition::Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-                       std::string path, Listener* listener)
-    : qem::FolderWriter(fs::path(path).parent_path().string()), mSceneManager(sceneManager), mRoot(root),
-      mWindow(window), mFilePath(std::move(path)), mListener(listener), mUnsaved(folder())
+                       std::string path, Listener* listener, Opening opening)
+    : qem::FolderWriter(fs::path(path).parent_path().string(), path, opening == Opening::ToEdit),
+      mSceneManager(sceneManager), mRoot(root), mWindow(window), mFilePath(std::move(path)),
+      mListener(listener)
 {
 }
 
 Exhibition::~Exhibition()
 {
     destroy();
+}
+
+std::unique_ptr<Exhibition> Exhibition::make(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                             Ogre::RenderWindow* window, const std::string& path,
+                                             Listener* listener, Opening opening)
+{
+    try {
+        return std::unique_ptr<Exhibition>(
+            new Exhibition(sceneManager, root, window, path, listener, opening));
+    } catch (const std::runtime_error&) {
+        // Taken since it was asked, or held by another document of this program.
+        reportError(
+            heldText(path, qem::UnsavedFiles::inspect(fs::path(path).parent_path().string()).process));
+        return nullptr;
+    }
 }
 
 std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager, Ogre::Root* root,
@@ -204,17 +240,25 @@ std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager,
     }
     const std::string folder = qem::joinPath(parentFolder, name);
     std::error_code error;
-    fs::create_directory(folder, error);
+    // The exhibition's own folder is made in its parent, before it has a writer.
+    fs::create_directory(folder, error); // in the parent, outside the exhibition folder
     if (!fs::is_directory(folder, error)) {
         reportError(translated(_("The folder \"%s\" cannot be made for the new exhibition."), folder));
         return nullptr;
     }
+    const std::string path = folder + "/" + name + ".qem";
+    if (const std::string held = heldElsewhere(path); !held.empty()) {
+        reportError(held);
+        return nullptr;
+    }
     // The camera engine's settings of an exhibition open before are not this one's.
     qem::useDefaultEngineSettings();
-    std::unique_ptr<Exhibition> exhibition(
-        new Exhibition(sceneManager, root, window, folder + "/" + name + ".qem", listener));
+    std::unique_ptr<Exhibition> exhibition =
+        make(sceneManager, root, window, path, listener, Opening::ToEdit);
+    if (!exhibition)
+        return nullptr;
     exhibition->mItems = std::make_unique<Items>(listener, sceneManager);
-    exhibition->mStops = std::make_unique<Stops>(sceneManager, templateFolder, folder, listener);
+    exhibition->mStops = std::make_unique<Stops>(sceneManager, templateFolder, *exhibition, listener);
     exhibition->mTours = std::make_unique<Tours>(*exhibition->mStops, listener);
     banner("**   New Exhibition created   **");
     if (!exhibition->save())
@@ -224,7 +268,7 @@ std::unique_ptr<Exhibition> Exhibition::create(Ogre::SceneManager* sceneManager,
 
 std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
                                              Ogre::RenderWindow* window, const std::string& path,
-                                             Listener* listener)
+                                             Listener* listener, Opening opening)
 {
     banner("**       Load Exhibition      **");
     qem::logMessage(path);
@@ -237,6 +281,12 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
     std::string reason;
     if (!readDocument(path, document, reason))
         return refuse(reason);
+    // The viewer and the player, which write nothing, show a document another editor holds as it stands.
+    if (const std::string held = opening == Opening::ToEdit ? heldElsewhere(path) : std::string();
+        !held.empty()) {
+        reportError(held);
+        return nullptr;
+    }
     const TiXmlElement* scene = document.RootElement();
     // The engine settings first: they are the only part that can refuse the document, which then leaves
     // nothing changed. The engine takes them once the whole document has loaded.
@@ -247,9 +297,21 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
         return refuse(reason);
     readNavigation(scene->FirstChildElement("navigation"));
 
-    std::unique_ptr<Exhibition> exhibition(new Exhibition(sceneManager, root, window, path, listener));
+    // What the commands of a program that ended without closing the document wrote after its last save is
+    // put back before anything is read: the editor's writer does it as it takes the keep, a viewer, which
+    // keeps nothing, here.
+    const std::string folder = fs::path(path).parent_path().string();
+    const bool recovered = opening == Opening::ToShow && qem::UnsavedFiles::recoverLeftKeep(folder, path);
+    std::unique_ptr<Exhibition> exhibition = make(sceneManager, root, window, path, listener, opening);
+    if (!exhibition)
+        return nullptr;
     Exhibition& e = *exhibition;
-    const std::string folder = e.getFolder();
+    if (recovered || e.recovered())
+        qem::reportError(
+            _("Virtual Exhibition").utf8_string(),
+            _("The exhibition was not closed properly: the changes made after its last save were "
+              "undone.")
+                .utf8_string());
     std::vector<qem::StrayTarget> strays;
     try {
         if (const TiXmlElement* environment = scene->FirstChildElement("environment"))
@@ -295,7 +357,9 @@ std::unique_ptr<Exhibition> Exhibition::load(Ogre::SceneManager* sceneManager, O
 
 bool Exhibition::isReadable(const std::string& path)
 {
-    const std::string failure = readFailure(path);
+    std::string failure = readFailure(path);
+    if (failure.empty())
+        failure = heldElsewhere(path);
     if (!failure.empty())
         reportError(failure);
     return failure.empty();
@@ -356,25 +420,27 @@ std::string Exhibition::missingToursPage(const std::string& path)
 bool Exhibition::save()
 {
     banner("**    Save the Exhibition     **");
-    updateStructure();
-    // What the folder holds that is made from the document follows it at every save, whatever left it
-    // otherwise; kept like an edit's write until the file is written.
-    if (!derivedFilesFollow())
-        mTours->writeToursPage(*this, getEntryStop());
+    try {
+        updateStructure();
+    } catch (const std::runtime_error& failure) {
+        // Its images could not be kept (a full disk): the structure stays as it was, out of date, and the
+        // document is written all the same.
+        qem::logMessage(failure.what());
+    }
     std::string text = toText();
     try {
-        qem::writeFileAtomically(mFilePath, text);
+        // What the folder holds that is made from the document follows it at every save, whatever left it
+        // otherwise; kept like an edit's write until the file is written.
+        if (!derivedFilesFollow())
+            mTours->writeToursPage(*this, getEntryStop());
+        // The document, then nothing kept any more: a folder removed since the last save goes now.
+        commit(text);
     } catch (const std::runtime_error& failure) {
         reportError(failure.what());
         return false;
     }
     mSavedText = std::move(text);
-    mUnsaved.commit();
     markSaved();
-    if (mReplacedEnvironment) {
-        mReplacedEnvironment->removeFiles(getFolder());
-        mReplacedEnvironment.reset();
-    }
     banner("**       Exhibition saved     **");
     return true;
 }
@@ -409,7 +475,7 @@ std::string Exhibition::partText(TiXmlElement* part)
 
 bool Exhibition::isModified() const
 {
-    return toText() != mSavedText || mUnsaved.changed() || !derivedFilesFollow();
+    return toText() != mSavedText || changed() || !derivedFilesFollow();
 }
 
 bool Exhibition::derivedFilesFollow() const
@@ -453,7 +519,7 @@ void Exhibition::updateStructure()
     if (!mEnvironment || !entry)
         return;
     const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
-    mEnvironment->updateStructure(getFolder(), Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
+    mEnvironment->updateStructure(*this, Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
                                   entry->getViewpoint().getPose().position.y);
 }
 
@@ -463,26 +529,7 @@ void Exhibition::destroy()
     mStops.reset();
     mItems.reset();
     mEnvironment.reset();
-    mReplacedEnvironment.reset();
-    mUnsaved.putBack();
-}
-
-void Exhibition::willWrite(const std::string& path, bool wholeFolder)
-{
-    if (wholeFolder)
-        mUnsaved.keepFolder(path);
-    else
-        mUnsaved.keepFile(path);
-}
-
-void Exhibition::haveWritten(const std::string& path)
-{
-    mUnsaved.wrote(path);
-}
-
-std::string Exhibition::getFolder() const
-{
-    return fs::path(mFilePath).parent_path().string();
+    putBack();
 }
 
 Stop* Exhibition::getEntryStop() const
@@ -498,17 +545,16 @@ bool Exhibition::changeEnvironment(const std::string& modelFile)
     // old folder is still there while the new model is copied, even when the model was chosen inside it.
     std::unique_ptr<Env> next;
     try {
-        next = std::make_unique<Env>(mSceneManager, mRoot, mWindow, folder, modelFile);
+        next = std::make_unique<Env>(mSceneManager, mRoot, mWindow, *this, modelFile);
     } catch (const qem::ImportRefused& refused) {
         reportError(refused.what() + ("\n" + _("The environment has not been changed.").utf8_string()));
         return false;
     }
     std::unique_ptr<Env> previous = std::exchange(mEnvironment, std::move(next));
     if (previous) {
-        // Out of the scene at once; its folder goes with the first save that no longer names it.
+        // Out of the scene at once; its folder waits in the keep for the first save that no longer names it.
         qem::forgetTargets(*mStops, previous->getEntities());
-        previous->unload();
-        mReplacedEnvironment = std::move(previous);
+        previous->removeFiles(*this);
     }
     if (!save()) {
         noteChange();
@@ -525,11 +571,9 @@ void Exhibition::markStructureOutdated()
 
 Item* Exhibition::addItem(const std::string& name, const std::string& modelFile)
 {
-    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, getFolder(), modelFile, landing());
-    if (item) {
+    Item* item = mItems->add(mRoot, mSceneManager, mWindow, name, *this, modelFile, landing());
+    if (item)
         markStructureOutdated();
-        madeFolderOf(*item);
-    }
     return noted(item);
 }
 
@@ -540,18 +584,16 @@ void Exhibition::removeItem(const std::string& name)
         return;
     // The stops' problems let go of the item before its entities go.
     qem::forgetTargets(*mStops, item->getEntities());
-    mItems->remove(name, getFolder());
+    mItems->remove(name, *this);
     markStructureOutdated();
     noteChange();
 }
 
 Item* Exhibition::cloneItem(const std::string& name, const Item& item)
 {
-    Item* clone = mItems->clone(mRoot, mWindow, name, item, getFolder(), landing());
-    if (clone) {
+    Item* clone = mItems->clone(mRoot, mWindow, name, item, *this, landing());
+    if (clone)
         markStructureOutdated();
-        madeFolderOf(*clone);
-    }
     return noted(clone);
 }
 
@@ -589,24 +631,11 @@ qem::Landing Exhibition::landing()
     return landing;
 }
 
-void Exhibition::madeFolderOf(const Element& item)
-{
-    // A new folder of its own: its name was free.
-    if (const std::optional<std::string> folder =
-            qem::pathInsideFolder(getFolder(), fs::path(item.getFile()).parent_path().generic_string()))
-        mUnsaved.made(*folder);
-}
-
 Stop* Exhibition::addStop(const std::string& name)
 {
     // Its view is sought in the environment: the items standing in it, however large, do not widen that.
-    Stop* stop = mStops->createStop(name, getFolder(),
-                                    mEnvironment ? getNodeBoundingBox(mEnvironment->getNode())
-                                                 : Ogre::AxisAlignedBox());
-    // Its folder is new: a stop takes a free name for it.
-    if (stop)
-        if (const std::optional<std::string> folder = qem::pathInsideFolder(getFolder(), stop->getFolder()))
-            mUnsaved.made(*folder);
+    Stop* stop = mStops->createStop(
+        name, *this, mEnvironment ? getNodeBoundingBox(mEnvironment->getNode()) : Ogre::AxisAlignedBox());
     return noted(stop);
 }
 
@@ -628,12 +657,9 @@ void Exhibition::setViewpoint(Stop& stop, const qem::Pose& pose)
         if (&stop == getEntryStop() && mEnvironment && !mEnvironment->structureDefined)
             mEnvironment->structureOutdated = true;
     };
-    const auto take = [&](const std::string&) { viewpoint.setPose(getFolder(), pose); };
     try {
-        if (pathOf(viewpoint.getImageFile()))
-            writeBy(viewpoint.getImageFile(), take);
-        else
-            take({}); // refuses a picture outside the folder, once the pose is taken
+        // A picture outside the folder is refused once the pose is taken.
+        viewpoint.setPose(*this, pose);
     } catch (...) {
         taken();
         throw;
@@ -644,7 +670,7 @@ void Exhibition::setViewpoint(Stop& stop, const qem::Pose& pose)
 void Exhibition::removeStop(const std::string& name)
 {
     mTours->removeStopEverywhere(name);
-    noted(mStops->remove(name, getFolder()));
+    noted(mStops->remove(name, *this));
 }
 
 Stop* Exhibition::findStop(const std::string& name) const

@@ -10,13 +10,15 @@
 // first child of each name). Paths are UTF-8; the exhibition folder is the document's folder.
 //
 // Long operations log banners framed by asterisks to the renderer's log. Failures are reported to the user
-// (qem::reportError) and leave what exists as it was: a document that cannot be read makes no document and
-// changes no scene, a save that fails leaves the old file whole.
+// (qem::reportError): a document that cannot be read makes no document, and a save that fails leaves the old
+// file whole.
 //
-// The document is the one writer of its folder (qem::FolderWriter): its own operations and every command of
-// the editor write there through it, and it keeps what they are about to change, so that a document left
-// without saving puts back what they wrote (and nothing else: a file the author put in the folder, or changed
-// outside the program, stays as it is).
+// The document is the writer of its folder (qem::FolderWriter): its own operations and the editor's commands
+// write, make and remove files and folders there through it. In the editor it keeps on disk what they are
+// about to replace or remove until the next save (qem::UnsavedFiles), so that a document left without saving,
+// or not closed at all, puts back what they wrote and nothing else (a file the author put in the folder, or
+// changed outside the program, stays as it is); a folder they remove waits there for the save. The viewer
+// and the player open a document to show it: they write nothing and keep nothing.
 
 #include "Env.h"
 #include "FolderWriter.h"
@@ -25,7 +27,6 @@
 #include "Stops.h"
 #include "TargetRenaming.h"
 #include "Tours.h"
-#include "UnsavedFiles.h"
 
 #include <functional>
 #include <memory>
@@ -44,10 +45,19 @@ class SceneManager;
 class Exhibition : public qem::FolderWriter
 {
 public:
+    /// What a document is opened for: the editor edits it, the viewer and the player only show it (and
+    /// keep nothing, since they write nothing).
+    enum class Opening
+    {
+        ToEdit,
+        ToShow
+    };
+
     /// A new exhibition `name` in the folder `parentFolder`/`name` (made here; the parent must exist) with
     /// the document `name`.qem there: no environment, no items, the entry stop (Stops' new list, with the
     /// description templates of `templateFolder`), no tours; then saved. None, with the reason reported,
-    /// when the name is not valid (qem::isValidName), the folder cannot be made or the first save fails.
+    /// when the name is not valid (qem::isValidName), the folder cannot be made, another editor holds it
+    /// (as load says) or the first save fails.
     static std::unique_ptr<Exhibition> create(Ogre::SceneManager* sceneManager, Ogre::Root* root,
                                               Ogre::RenderWindow* window, const std::string& name,
                                               const std::string& templateFolder,
@@ -57,13 +67,18 @@ public:
     /// fail to load are reported one by one and the document loads without them. None, with an error naming
     /// the file reported, when the file is missing, empty, not well-formed XML, its root is not "scene", its
     /// "zov" cannot be read, or anything else fails half way: the scene, the collision world, the resource
-    /// groups and the engine are then as they were.
+    /// groups and the engine are then as they were. Opened to edit, also none, with the reason reported,
+    /// while another editor that still runs holds the folder (its keep, UnsavedFiles); opened to show, such
+    /// a folder is shown as it stands. What a program that ended without closing the document wrote into the
+    /// folder after its last save is put back first (UnsavedFiles::recoverLeftKeep), and the author is told
+    /// so once: "The exhibition was not closed properly: the changes made after its last save were undone."
     static std::unique_ptr<Exhibition> load(Ogre::SceneManager* sceneManager, Ogre::Root* root,
                                             Ogre::RenderWindow* window, const std::string& path,
-                                            Listener* listener);
+                                            Listener* listener, Opening opening = Opening::ToEdit);
     /// Whether the file at `path` reads as an exhibition document, as load first checks (there is such a
-    /// file, it is not empty, it is whole, well-formed XML with the root "scene"); when not, the error load
-    /// would give is reported. Touches no scene: the editor asks before it closes the open exhibition.
+    /// file, it is not empty, it is whole, well-formed XML with the root "scene", and in the editor no other
+    /// editor holds it); when not, the error load would give is reported. Touches no scene: the editor asks
+    /// before it closes the open exhibition.
     static bool isReadable(const std::string& path);
     /// The error isReadable would report for the file at `path`, without reporting it; empty when it reads.
     static std::string readFailure(const std::string& path);
@@ -82,8 +97,10 @@ public:
     Exhibition& operator=(const Exhibition&) = delete;
 
     /// Brings the environment's structure up to date (for the current avatar, its top at the first stop's
-    /// height; without a stop the structure is left as it is) and writes the document, replacing the file
-    /// atomically. False, with the reason reported and the old file whole, when the file cannot be written.
+    /// height; without a stop the structure is left as it is), writes the entry stop's page of tours where it
+    /// does not follow the document, and writes the document, replacing the file atomically; then nothing is
+    /// kept any more (a folder removed since the last save is deleted). False, with the reason reported, the
+    /// old file whole and everything still kept, when the file cannot be written.
     bool save();
     /// The document as save would write it now, the structure as it stands (not brought up to date).
     std::string toText() const;
@@ -91,7 +108,8 @@ public:
     /// parts are saved alike exactly when their texts are equal.
     static std::string partText(TiXmlElement* part);
     /// Whether the document differs from what its last load or save left in its file (toText then and now),
-    /// or a file of the exhibition folder that an edit wrote differs from what that save left, or a file made
+    /// or a file of the exhibition folder that an edit wrote differs from what that save left, or a folder an
+    /// edit removed waits in the keep (a removal whose save failed), or a file made
     /// from the document (the entry stop's page of tours) does not follow it: every change counts, whatever
     /// made it, and a change undone no longer does. It writes the whole document and reads those files: the
     /// editor asks it before it closes or replaces one, never in passing.
@@ -113,32 +131,33 @@ public:
     /// reverted by hand still counts; isModified, which compares the text, no longer sees it.
     bool hasChanges() const;
     /// Brings the environment's structure up to date for the current avatar, its top at the first stop's
-    /// height, as save does before writing; without an environment or a stop nothing changes.
+    /// height, as save does before writing, its images written through this writer; without an environment
+    /// or a stop nothing changes.
     void updateStructure();
     /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
-    /// the scene; their files stay. What the edits since the last save wrote into the folder (through this
-    /// writer, or as the folder of a new stop or item) is put back as that save left it, as far as it still
-    /// stands as they wrote it (qem::UnsavedFiles). Nothing more happens a second time.
+    /// the scene; their files stay. What the edits since the last save wrote into the folder is put back as
+    /// that save left it, as far as it still stands as they wrote it, and what they removed comes back
+    /// (qem::UnsavedFiles). Nothing more happens a second time. The keep itself goes with the document.
     void destroy();
 
     /// The document's full path.
     const std::string& getFilePath() const { return mFilePath; }
-    /// The folder of the document, without a trailing separator. Every relative path the document stores is
-    /// relative to it.
-    std::string getFolder() const;
+    /// The folder of the document, without a trailing separator: the one its writer writes into.
+    using qem::FolderWriter::getFolder;
 
     /// Replaces the environment by the model `modelFile` and saves. The new environment is imported (its
     /// files in a folder "Environment" of its own, or "Environment_0", ... while the old one holds that name)
-    /// and loaded beside the old one; only when it has loaded whole does the old one go with its folder, and
-    /// the document is saved. False when the import is refused or the model does not load whole (reported
-    /// with the file and what in it failed; the folder, the scene and the document are then as they were), or
-    /// when the save fails (reported): the new environment is then a change not saved yet, and the old one's
-    /// folder stays until a save no longer names it.
+    /// and loaded beside the old one; only when it has loaded whole does the old one go, its folder removed
+    /// into the keep, and the document is saved. False when the import is refused or the model does not load
+    /// whole (reported with the file and what in it failed; the folder, the scene and the document are then
+    /// as they were), or when the save fails (reported): the new environment is then a change not saved yet,
+    /// and the old one's folder waits in the keep until a save no longer names it (a discard brings it back).
     bool changeEnvironment(const std::string& modelFile);
 
     /// Imports the model as a new item (Items::add) and marks the structure out of date; none when refused.
     Item* addItem(const std::string& name, const std::string& modelFile);
-    /// Removes the item with its files (Items::remove) and marks the structure out of date.
+    /// Removes the item with its folder (Items::remove; the folder waits in the keep for the next save) and
+    /// marks the structure out of date.
     void removeItem(const std::string& name);
     /// Clones the item under a new name (Items::clone) and marks the structure out of date; none when
     /// refused.
@@ -148,7 +167,8 @@ public:
     /// Creates a stop at the current view (Stops::createStop), its problem's ranges the environment's box;
     /// none when refused.
     Stop* addStop(const std::string& name);
-    /// Removes the stop from every tour (each tour reported), then the stop with its folder.
+    /// Removes the stop from every tour (each tour reported), then the stop with its folder (which waits in
+    /// the keep for the next save).
     void removeStop(const std::string& name);
     /// Gives the stop the viewpoint `pose` with a new thumbnail, written through this writer; a new pose or
     /// a new picture counts as a change. The entry stop's height bounds an automatic structure, which is then
@@ -215,21 +235,21 @@ public:
 
 private:
     Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-               std::string path, Listener* listener);
+               std::string path, Listener* listener, Opening opening);
+    /// The document object for the file `path`, its writer taking the folder's keep when it is opened to
+    /// edit; none, reported, when another editor holds the keep.
+    static std::unique_ptr<Exhibition> make(Ogre::SceneManager* sceneManager, Ogre::Root* root,
+                                            Ogre::RenderWindow* window, const std::string& path,
+                                            Listener* listener, Opening opening);
     void markStructureOutdated();
     /// Where a new item lands: in the environment, off the routes a carried visitor walks from the entry
     /// stop to each other stop (found with one search from the entry, Connectivity::routesFrom) and off the
     /// doorways of the environment's structure as it stands (none is made for it; without one, no doorways,
     /// and a straight way where a visitor walks straight).
     qem::Landing landing();
-    /// The item's folder, just made for it, is removed when the document is left unsaved.
-    void madeFolderOf(const Element& item);
     /// Whether the files made from the document (the entry stop's page of tours) follow it.
     bool derivedFilesFollow() const;
 
-    // qem::FolderWriter: what a write is about to change is kept, and what it wrote remembered.
-    void willWrite(const std::string& path, bool wholeFolder) override;
-    void haveWritten(const std::string& path) override;
     bool refuseRename(const std::string& newName, bool taken) const;
     template <class Named>
     bool rename(Named* thing, const Named* holder, qem::TargetKind kind, const std::string& oldName,
@@ -242,8 +262,6 @@ private:
     std::string mFilePath;
     Listener* mListener;
     std::unique_ptr<Env> mEnvironment;
-    /// An environment replaced while the file still names it: out of the scene, its folder kept until a save.
-    std::unique_ptr<Env> mReplacedEnvironment;
     std::unique_ptr<Items> mItems;
     std::unique_ptr<Stops> mStops;
     std::unique_ptr<Tours> mTours;
@@ -261,8 +279,6 @@ private:
 
     /// toText() as of the last load or save.
     std::string mSavedText;
-    /// The files the edits since then wrote, as that load or save left them.
-    qem::UnsavedFiles mUnsaved;
     unsigned long mChanges = 0;      ///< changes counted since the document was made
     unsigned long mSavedChanges = 0; ///< mChanges at the last load or save
     unsigned long mSavedMoves = 0;   ///< where the item moves' undo stack stood then

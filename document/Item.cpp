@@ -2,6 +2,7 @@
 
 #include "Env.h"
 #include "ErrorReport.h"
+#include "FolderWriter.h"
 #include "ImageFile.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
@@ -137,21 +138,21 @@ Item::Item(const TiXmlElement* element, Ogre::Root* root, Ogre::SceneManager* sc
 }
 
 Item::Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-           const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
+           const std::string& name, qem::FolderWriter& files, const std::string& modelFile,
            const qem::Landing& landing)
-    : Element(root, itemsNode(sceneManager), window, name, exhibitionFolder, modelFile,
+    : Element(root, itemsNode(sceneManager), window, name, files, modelFile,
               {qem::ModelLights::LeftOut, true, {}})
 {
     markObject();
-    renderThumbnail(exhibitionFolder);
+    renderThumbnail(files);
     placeInFrontOfViewer(landing);
     reportImportWarning();
 }
 
 Item::Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-           const std::string& exhibitionFolder, const qem::Landing& landing)
+           qem::FolderWriter& files, const qem::Landing& landing)
     : Item(original.getNode() ? original.getNode()->getCreator() : qem::runtime().sceneManager, root, window,
-           name, exhibitionFolder, original.getFilePath(exhibitionFolder), landing)
+           name, files, original.getFilePath(files.getFolder()), landing)
 {
     if (!getNode() || !original.getNode())
         return;
@@ -187,10 +188,11 @@ TiXmlElement* Item::toXml() const
     return element;
 }
 
-void Item::renderThumbnail(const std::string& exhibitionFolder)
+void Item::renderThumbnail(qem::FolderWriter& files)
 {
-    const std::string folder = ownFolder(exhibitionFolder);
-    if (folder.empty()) {
+    const std::string folder = ownFolder(files.getFolder());
+    const std::optional<std::string> relative = folder.empty() ? std::nullopt : files.relativeOf(folder);
+    if (!relative) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": its folder lies outside the exhibition.");
         return;
     }
@@ -216,8 +218,10 @@ void Item::renderThumbnail(const std::string& exhibitionFolder)
     light->setVisible(true);
     try {
         mThumbnailFile.clear();
-        mThumbnail = snapshotBox(getNode()->getCreator(), folder + "/" + kThumbnail, camera->getFOVy(),
-                                 centre, half * 2, Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
+        files.writeBy(*relative + "/" + kThumbnail, [&](const std::string& path) {
+            mThumbnail = snapshotBox(getNode()->getCreator(), path, camera->getFOVy(), centre, half * 2,
+                                     Ogre::Vector3::UNIT_Z, kThumbnailSize, kThumbnailSize);
+        });
     } catch (const std::exception& e) {
         qem::logMessage("No thumbnail for \"" + getName() + "\": " + e.what());
     }

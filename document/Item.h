@@ -80,13 +80,13 @@ public:
     /// and stands off the walkways (qem::clearSpotInView, with what `landing` tells). A model that does not
     /// load whole refuses the import: throws qem::ImportRefused, as the import does, leaving nothing behind.
     Item(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
-         const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
+         const std::string& name, qem::FolderWriter& files, const std::string& modelFile,
          const qem::Landing& landing = {});
     /// A new item `name` made from the model of `original` (imported again from the original's folder),
     /// with its own thumbnail, placed in front of the viewer with the scale of the original and no rest side,
     /// as an import is. Throws qem::ImportRefused as the import does.
     Item(const Item& original, Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name,
-         const std::string& exhibitionFolder, const qem::Landing& landing = {});
+         qem::FolderWriter& files, const qem::Landing& landing = {});
 
     /// Element's form named "item", then "constraint" with the rest side's name as "type" and the children
     /// "contact" and "normal".
@@ -99,10 +99,10 @@ public:
     /// renders it from the front into "screen.png" in the item's folder (96 x 96, the first-person camera's
     /// field of view), framing the box the item fills in the world (a model whose parts the loader placed
     /// on nodes of their own, away from the item's origin, is framed whole), which becomes the thumbnail;
-    /// the light is hidden again. The file is written only inside the exhibition folder (as removeFiles
-    /// deletes only there). Nothing is rendered, with a line in the log, without a renderer or when the file
-    /// cannot be written.
-    void renderThumbnail(const std::string& exhibitionFolder);
+    /// the light is hidden again. The file is written through `files`, only inside the exhibition folder (as
+    /// removeFiles removes only there). Nothing is rendered, with a line in the log, without a renderer or
+    /// when the file cannot be written.
+    void renderThumbnail(qem::FolderWriter& files);
 
     /// Rests the item at `contact` on a surface of normal `normal`: turned by the rotation that takes the
     /// item's present normal onto the new one, and lifted off the surface by the half size along its rest

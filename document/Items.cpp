@@ -59,19 +59,18 @@ Item* Items::append(std::unique_ptr<Item> item)
 }
 
 Item* Items::add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
-                 const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
+                 const std::string& name, qem::FolderWriter& files, const std::string& modelFile,
                  const qem::Landing& landing)
 {
     try {
-        return append(
-            std::make_unique<Item>(sceneManager, root, window, name, exhibitionFolder, modelFile, landing));
+        return append(std::make_unique<Item>(sceneManager, root, window, name, files, modelFile, landing));
     } catch (const qem::ImportRefused& refused) {
         qem::reportError(_("Error").utf8_string(), refused.what());
         return nullptr;
     }
 }
 
-void Items::remove(const std::string& name, const std::string& exhibitionFolder)
+void Items::remove(const std::string& name, qem::FolderWriter& files)
 {
     const int index = indexOf(name);
     if (index < 0)
@@ -79,17 +78,17 @@ void Items::remove(const std::string& name, const std::string& exhibitionFolder)
     std::unique_ptr<Item> item = std::move(mItems[std::size_t(index)]);
     mItems.erase(mItems.begin() + index);
     const std::string removed = item->getName();
-    item->removeFiles(exhibitionFolder);
+    item->removeFiles(files);
     item.reset();
     if (mListener)
         mListener->itemRemoved(removed);
 }
 
 Item* Items::clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name, const Item& item,
-                   const std::string& exhibitionFolder, const qem::Landing& landing)
+                   qem::FolderWriter& files, const qem::Landing& landing)
 {
     try {
-        return append(std::make_unique<Item>(item, root, window, name, exhibitionFolder, landing));
+        return append(std::make_unique<Item>(item, root, window, name, files, landing));
     } catch (const qem::ImportRefused& refused) {
         qem::reportError(_("Error").utf8_string(), refused.what());
         return nullptr;

@@ -38,15 +38,15 @@ public:
     /// does not load whole) is reported to the user
     /// (qem::reportError) and makes nothing: the result is then none.
     Item* add(Ogre::Root* root, Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window,
-              const std::string& name, const std::string& exhibitionFolder, const std::string& modelFile,
+              const std::string& name, qem::FolderWriter& files, const std::string& modelFile,
               const qem::Landing& landing = {});
-    /// Takes the item `name` out of the list, deletes its files (Element::removeFiles) and reports it;
-    /// nothing when no item has that name.
-    void remove(const std::string& name, const std::string& exhibitionFolder);
+    /// Takes the item `name` out of the list, removes its files through `files` (Element::removeFiles) and
+    /// reports it; nothing when no item has that name.
+    void remove(const std::string& name, qem::FolderWriter& files);
     /// Clones `item` as a new item `name` (Item's clone, landing as add's do), appends and reports it;
     /// refused as add is.
     Item* clone(Ogre::Root* root, Ogre::RenderWindow* window, const std::string& name, const Item& item,
-                const std::string& exhibitionFolder, const qem::Landing& landing = {});
+                qem::FolderWriter& files, const qem::Landing& landing = {});
 
     /// The first item of that name, or none.
     Item* find(const std::string& name) const;

@@ -213,7 +213,7 @@ std::string SceneExport::claim(const std::string& name, const std::string& exten
 bool SceneExport::writeFile(const std::string& fileName, std::string_view content)
 {
     try {
-        writeFileAtomically(inFolder(mDestinationFolder, fileName), content);
+        writeFileAtomically(inFolder(mDestinationFolder, fileName), content); // into the export's destination
         return true;
     } catch (const std::runtime_error& failure) {
         mStatus.add(failure.what());
@@ -249,7 +249,8 @@ bool SceneExport::copyIn(const std::string& source, const std::string& fileName)
     if (fs::equivalent(fs::path(source), target, error) && !error)
         return true;
     error.clear();
-    fs::copy_file(fs::path(source), target, fs::copy_options::overwrite_existing, error);
+    const auto replacing = fs::copy_options::overwrite_existing;
+    fs::copy_file(fs::path(source), target, replacing, error); // into the export's destination
     if (!error)
         return true;
     mStatus.add(translated(_("The file \"%s\" was not copied: %s"), target.string(), error.message()));
@@ -303,7 +304,7 @@ bool prepareDestination(const std::string& destination, ExportStatus& status)
         return false;
     }
     std::error_code error;
-    fs::create_directories(destination, error);
+    fs::create_directories(destination, error); // the export's destination
     if (!fs::is_directory(destination, error)) {
         status.add(
             translated(_("The destination folder \"%s\" cannot be made: nothing was written."), destination));
@@ -328,7 +329,7 @@ bool copyOwnFolder(const Element& element, qem::SceneExport& run)
                                     element.getName()));
         return false;
     }
-    if (!copyFolder(folder, run.destinationFolder(), false)) {
+    if (!copyFolder(folder, run.destinationFolder(), false)) { // into the export's destination
         run.status().add(
             translated(_("The folder \"%s\" was not copied into \"%s\"."), folder, run.destinationFolder()));
         return false;

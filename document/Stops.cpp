@@ -2,7 +2,6 @@
 
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
-#include "FolderOperations.h"
 #include "FolderWriter.h"
 #include "Listener.h"
 #include "NameCheck.h"
@@ -15,7 +14,9 @@
 #include <wx/translation.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -23,42 +24,40 @@ namespace {
 const char* const kStopsFolder = "Stops";
 const char* const kTemplates[] = {"empty.xml", "empty.html"};
 
-/// The first of "Stops/<name>", "Stops/<name>_0", "Stops/<name>_1", ... that names no file or folder yet.
-std::string freeStopFolder(const std::string& name, const std::string& exhibitionFolder)
+/// The first of "Stops/<name>", "Stops/<name>_0", "Stops/<name>_1", ... that is free in the folder.
+std::string freeStopFolder(const std::string& name, const qem::FolderWriter& files)
 {
     const std::string base = std::string(kStopsFolder) + "/" + name;
     std::string folder = base;
-    std::error_code error;
-    for (unsigned n = 0; std::filesystem::exists(qem::joinPath(exhibitionFolder, folder), error); ++n)
+    for (unsigned n = 0; !files.isFree(folder); ++n)
         folder = base + "_" + std::to_string(n);
     return folder;
 }
 
-/// The full path of a stop's folder when it is one the program may delete: a folder strictly below "Stops"
-/// inside the exhibition folder.
-std::optional<std::string> deletableStopFolder(const std::string& exhibitionFolder, const std::string& folder)
+/// A stop's folder, relative to the exhibition folder, when it is one the program may delete: a folder
+/// strictly below "Stops" inside the exhibition folder.
+std::optional<std::string> deletableStopFolder(const std::string& folder)
 {
     const std::optional<std::string> inside = qem::relativeInsideFolder(folder);
     const std::string prefix = std::string(kStopsFolder) + "/";
     if (!inside || inside->compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
-    return qem::joinPath(exhibitionFolder, *inside);
+    return inside;
 }
 
 } // namespace
 
-Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder,
+Stop::Stop(const std::string& name, Ogre::SceneNode* stopsNode, qem::FolderWriter& files,
            const Ogre::AxisAlignedBox& scene)
-    : mName(name), mFolder(freeStopFolder(name, exhibitionFolder))
+    : mName(name), mFolder(freeStopFolder(name, files))
 {
-    const std::string path = getFolderPath(exhibitionFolder);
-    std::error_code error;
-    // A document may come without its "Stops" folder (written by hand, or the empty folder deleted).
-    std::filesystem::create_directories(path, error);
+    // A document may come without its "Stops" folder (written by hand, or the empty folder deleted). A
+    // folder that cannot be made shows as the thumbnail that cannot be written (logged): the stop is made.
+    files.makeFolder(mFolder);
     try {
-        mViewpoint = std::make_unique<StopViewpoint>(stopsNode, exhibitionFolder, mFolder, scene);
+        mViewpoint = std::make_unique<StopViewpoint>(stopsNode, files, mFolder, scene);
     } catch (...) {
-        removeFolder(path);
+        files.removeFolder(mFolder);
         throw;
     }
     mDescription = std::make_unique<StopDescription>();
@@ -98,25 +97,31 @@ Stops::Stops(Ogre::SceneManager* sceneManager, Listener* listener) : mListener(l
     mNode->setVisible(false, true);
 }
 
-Stops::Stops(Ogre::SceneManager* sceneManager, const std::string& templateFolder,
-             const std::string& exhibitionFolder, Listener* listener)
+Stops::Stops(Ogre::SceneManager* sceneManager, const std::string& templateFolder, qem::FolderWriter& files,
+             Listener* listener)
     : Stops(sceneManager, listener)
 {
-    const std::string folder = qem::joinPath(exhibitionFolder, kStopsFolder);
     std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directory(folder, error);
-        for (const char* name : kTemplates)
-            std::filesystem::copy_file(qem::joinPath(templateFolder, name), qem::joinPath(folder, name),
-                                       std::filesystem::copy_options::overwrite_existing, error);
+    if (!std::filesystem::exists(qem::joinPath(files.getFolder(), kStopsFolder), error)) {
+        files.makeFolder(kStopsFolder);
+        for (const char* name : kTemplates) {
+            // A template that cannot be read or copied is missing, as a stop's page started from it would be.
+            std::ifstream in(std::filesystem::u8path(qem::joinPath(templateFolder, name)), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.is_open() || in.bad())
+                continue;
+            try {
+                files.writeFile(std::string(kStopsFolder) + "/" + name, bytes);
+            } catch (const std::runtime_error& failure) {
+                qem::logMessage(failure.what());
+            }
+        }
     }
 
-    Stop* entry = createStop(_("--- Entry ---").utf8_string(), exhibitionFolder);
+    Stop* entry = createStop(_("--- Entry ---").utf8_string(), files);
     if (!entry)
         return;
     StopDescription& description = entry->getDescription();
-    // A new exhibition's first files: nothing to keep for them.
-    qem::FolderWriter files(exhibitionFolder);
     description.setOwnFile(files, entry->getFolder());
     // The entry page doubles as the menu of tours: a fixed size in the middle of the window.
     description.width = 400;
@@ -160,8 +165,7 @@ void Stops::append(std::unique_ptr<Stop> stop)
         mListener->stopAdded(mStops.back()->getName());
 }
 
-Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFolder,
-                        const Ogre::AxisAlignedBox& scene)
+Stop* Stops::createStop(const std::string& name, qem::FolderWriter& files, const Ogre::AxisAlignedBox& scene)
 {
     if (!qem::isValidName(name)) {
         qem::reportError(_("Error").utf8_string(), qem::invalidNameMessage(name));
@@ -169,7 +173,7 @@ Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFo
     }
     std::unique_ptr<Stop> stop;
     try {
-        stop = std::make_unique<Stop>(name, mNode, exhibitionFolder, scene);
+        stop = std::make_unique<Stop>(name, mNode, files, scene);
     } catch (const std::exception& e) {
         qem::reportError(_("Error").utf8_string(), e.what());
         return nullptr;
@@ -178,15 +182,15 @@ Stop* Stops::createStop(const std::string& name, const std::string& exhibitionFo
     return mStops.back().get();
 }
 
-bool Stops::remove(const std::string& name, const std::string& exhibitionFolder)
+bool Stops::remove(const std::string& name, qem::FolderWriter& files)
 {
     const int index = indexOf(name);
     if (index < 0)
         return false;
     std::unique_ptr<Stop> stop = std::move(mStops[static_cast<std::size_t>(index)]);
     mStops.erase(mStops.begin() + index);
-    if (const std::optional<std::string> folder = deletableStopFolder(exhibitionFolder, stop->getFolder()))
-        removeFolder(*folder);
+    if (const std::optional<std::string> folder = deletableStopFolder(stop->getFolder()))
+        files.removeFolder(*folder);
     else
         qem::logMessage("The stop \"" + name + "\" was removed, but not its folder \"" + stop->getFolder() +
                         "\", which does not lie below the exhibition's \"Stops\" folder.");

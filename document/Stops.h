@@ -3,8 +3,8 @@
 // The stops of an exhibition: named places, each with a viewpoint (StopViewpoint.h), an HTML description
 // (StopDescription.h), a list of behaviours and a folder of its own below the exhibition's "Stops" folder.
 // The document owns one Stops list; its first stop is the entry stop, whose description page lists the tours.
-// Tours refer to stops by name through this list. Paths are UTF-8; the exhibition folder is passed in by the
-// document wherever a stop's files are touched.
+// Tours refer to stops by name through this list. Paths are UTF-8; every function that writes a stop's files
+// takes the exhibition folder's writer (qem::FolderWriter).
 
 #include "Behavior.h"
 #include "StopDescription.h"
@@ -17,6 +17,10 @@
 class Listener;
 class TiXmlElement;
 
+namespace qem {
+class FolderWriter;
+}
+
 namespace Ogre {
 class SceneManager;
 class SceneNode;
@@ -25,12 +29,13 @@ class SceneNode;
 class Stop
 {
 public:
-    /// A new stop at the current view: its folder "Stops/<name>" (with "_0", "_1", ... appended while a
-    /// folder of that name exists) is made, its viewpoint taken with the thumbnail written there and its
+    /// A new stop at the current view: its folder "Stops/<name>" (with "_0", "_1", ... appended while that
+    /// place is not free: a file or folder stands there, or a folder removed since the last save waits to
+    /// come back there) is made through `files`, its viewpoint taken with the thumbnail written there and its
     /// marker hung below `stopsNode`; no description page, laid out top left at half the window's width and a
     /// third of its height; no behaviours. The name is used as given. Its problem's ranges are `scene`
     /// (StopViewpoint's). Throws, leaving nothing made, when the viewpoint's marker cannot be made.
-    Stop(const std::string& name, Ogre::SceneNode* stopsNode, const std::string& exhibitionFolder,
+    Stop(const std::string& name, Ogre::SceneNode* stopsNode, qem::FolderWriter& files,
          const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     /// A stop from a document's "stop" element: the name and folder as they stand (a missing attribute reads
     /// as empty text; no folder is made or tested), the viewpoint, description and behaviours from the
@@ -72,9 +77,9 @@ public:
     /// The list of a new exhibition: the node "Stops" (hidden), the folder "Stops" with the description
     /// templates "empty.xml" and "empty.html" copied from `templateFolder` (only when the folder is new), and
     /// the entry stop, named by the catalogue's "--- Entry ---", with its own description page of 400 x 240
-    /// pixels, centred, opaque. Reports the entry stop to the listener.
-    Stops(Ogre::SceneManager* sceneManager, const std::string& templateFolder,
-          const std::string& exhibitionFolder, Listener* listener);
+    /// pixels, centred, opaque; all written through `files`. Reports the entry stop to the listener.
+    Stops(Ogre::SceneManager* sceneManager, const std::string& templateFolder, qem::FolderWriter& files,
+          Listener* listener);
     /// The list of a document's "stops" element (none: an empty list), one stop per "stop" child in order,
     /// each reported to the listener once it is in the list. No folder is made.
     static std::unique_ptr<Stops> fromXml(Ogre::SceneManager* sceneManager,
@@ -89,12 +94,13 @@ public:
     /// with the reason reported to the user and nothing made, when the name is not one a stop's folder can
     /// take (qem::isValidName) or the stop cannot be made. Its problem's ranges are `scene`
     /// (StopViewpoint's).
-    Stop* createStop(const std::string& name, const std::string& exhibitionFolder,
+    Stop* createStop(const std::string& name, qem::FolderWriter& files,
                      const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
-    /// Takes the first stop of that name out of the list, deletes its folder, destroys it and then reports it
-    /// to the listener; false when no stop has the name. The folder goes only when it is a folder below
-    /// "Stops" inside the exhibition folder; a document naming any other folder loses only the stop (logged).
-    bool remove(const std::string& name, const std::string& exhibitionFolder);
+    /// Takes the first stop of that name out of the list, removes its folder through `files` (the document's
+    /// writer keeps it until the next save), destroys it and then reports it to the listener; false when no
+    /// stop has the name. The folder goes only when it is a folder below "Stops" inside the exhibition
+    /// folder; a document naming any other folder loses only the stop (logged).
+    bool remove(const std::string& name, qem::FolderWriter& files);
 
     Stop* find(const std::string& name) const;
     /// The index of the first stop of exactly that name (letter case counts), or -1.

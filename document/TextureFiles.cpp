@@ -239,7 +239,7 @@ std::string TextureFiles::copyFile(const Source& source, const std::string& name
     // Exporting into the folder the picture comes from leaves it where it is.
     if (!source.entry.empty() || !fs::equivalent(fs::path(source.path), target, error) || error) {
         try {
-            writeFileAtomically(target.string(), bytes);
+            writeFileAtomically(target.string(), bytes); // into the export's destination
         } catch (const std::runtime_error& failure) {
             fail("The texture '" + name + "' could not be copied to '" + target.string() +
                  "': " + failure.what());

@@ -353,7 +353,7 @@ std::optional<std::string> Tours::toursPagePath(const std::string& exhibitionFol
 
 bool Tours::writeToursPage(qem::FolderWriter& files, const Stop* entryStop) const
 {
-    if (!toursPagePath(files.folder(), entryStop))
+    if (!toursPagePath(files.getFolder(), entryStop))
         return true;
     try {
         files.writeFile(entryStop->getDescription().url, toursPageText(getNames()));

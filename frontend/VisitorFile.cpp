@@ -56,7 +56,8 @@ bool loadVisitorFile(RenderPanel& view, const std::string& file, std::unique_ptr
         setNavigationMode(1);
         return true;
     }
-    document = Exhibition::load(sm, view.getRoot(), view.getRenderWindow(), file, nullptr);
+    document = Exhibition::load(sm, view.getRoot(), view.getRenderWindow(), file, nullptr,
+                                Exhibition::Opening::ToShow);
     if (!document) // the document has reported why
         throw std::runtime_error(std::string());
     if (const Env* environment = document->getEnvironment(); environment && environment->modelFailed()) {

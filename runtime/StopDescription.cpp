@@ -134,13 +134,13 @@ bool StopDescription::setOwnFile(qem::FolderWriter& files, const std::string& st
     if (!folder)
         return false;
     const std::string page = *folder + "/" + kPageName;
-    const std::string templates = qem::joinPath(files.folder(), kStopsFolder);
+    const std::string templates = qem::joinPath(files.getFolder(), kStopsFolder);
     copyTemplateIfMissing(files, qem::joinPath(templates, "empty.xml"), page + "xml");
     copyTemplateIfMissing(files, qem::joinPath(templates, "empty.html"), page + "html");
     url = page + "html";
     source = SourceOwn;
     if (isShown())
-        qem::loadDescriptionPage(getUrl(files.folder()));
+        qem::loadDescriptionPage(getUrl(files.getFolder()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "DescriptionPanel.h"
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
+#include "FolderWriter.h"
 #include "ImageFile.h"
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
@@ -70,14 +71,14 @@ StopViewpoint::StopViewpoint(Ogre::SceneNode* parent)
     createMarker(parent);
 }
 
-StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder,
-                             const std::string& stopFolder, const Ogre::AxisAlignedBox& scene)
+StopViewpoint::StopViewpoint(Ogre::SceneNode* parent, qem::FolderWriter& files, const std::string& stopFolder,
+                             const Ogre::AxisAlignedBox& scene)
     : StopViewpoint(parent)
 {
     imageFile = qem::joinPath(stopFolder, kThumbnail);
     setDefaultProblem(scene);
     try {
-        setFromCamera(exhibitionFolder);
+        setFromCamera(files);
     } catch (const std::runtime_error& e) {
         qem::logMessage(std::string("The stop's thumbnail was not made: ") + e.what());
     }
@@ -150,21 +151,22 @@ void StopViewpoint::keepProblem()
     unreadReason.clear();
 }
 
-void StopViewpoint::setFromCamera(const std::string& exhibitionFolder)
+void StopViewpoint::setFromCamera(qem::FolderWriter& files)
 {
-    setPose(exhibitionFolder, {getAvatarPosition(), getViewOrientation()});
+    setPose(files, {getAvatarPosition(), getViewOrientation()});
 }
 
-void StopViewpoint::setPose(const std::string& exhibitionFolder, const qem::Pose& pose)
+void StopViewpoint::setPose(qem::FolderWriter& files, const qem::Pose& pose)
 {
     position = pose.position;
     orientation = pose.orientation;
     placeMarker();
-    const std::optional<std::string> path = qem::pathInsideFolder(exhibitionFolder, imageFile);
-    if (!path)
+    if (!files.pathOf(imageFile))
         throw std::runtime_error("The thumbnail \"" + imageFile +
                                  "\" does not lie inside the exhibition folder.");
-    image = renderThumbnail(*path, kThumbnailWidth, kThumbnailHeight);
+    files.writeBy(imageFile, [this](const std::string& path) {
+        image = renderThumbnail(path, kThumbnailWidth, kThumbnailHeight);
+    });
 }
 
 void StopViewpoint::createMarker(Ogre::SceneNode* parent)

@@ -20,6 +20,10 @@
 class TiXmlElement;
 class ZOVProblem;
 
+namespace qem {
+class FolderWriter;
+}
+
 namespace Ogre {
 class Entity;
 class SceneNode;
@@ -39,7 +43,7 @@ public:
     /// stops' node). A thumbnail that cannot be written leaves the image empty (the reason goes to the
     /// renderer's log): the stop is made all the same. Throws, leaving nothing behind, when the marker's mesh
     /// cannot be loaded.
-    StopViewpoint(Ogre::SceneNode* parent, const std::string& exhibitionFolder, const std::string& stopFolder,
+    StopViewpoint(Ogre::SceneNode* parent, qem::FolderWriter& files, const std::string& stopFolder,
                   const Ogre::AxisAlignedBox& scene = Ogre::AxisAlignedBox());
     /// Removes the marker with what hangs on it and frees the problem with everything it points to.
     ~StopViewpoint();
@@ -62,12 +66,13 @@ public:
     TiXmlElement* toXml() const;
 
     /// Takes the current view (the avatar's position and the view's orientation), moves the marker there and
-    /// renders the thumbnail anew (128 x 96) into its file. Throws std::runtime_error when the file lies
-    /// outside the exhibition folder or cannot be written; the pose is taken all the same.
-    void setFromCamera(const std::string& exhibitionFolder);
+    /// renders the thumbnail anew (128 x 96) into its file, written through `files`. Throws
+    /// std::runtime_error when the file lies outside the exhibition folder or cannot be written; the pose is
+    /// taken all the same.
+    void setFromCamera(qem::FolderWriter& files);
     /// The same with a pose given as a value (a computed one, whatever the view does meanwhile): the
     /// thumbnail shows the scene from that pose with the first-person camera's field of view.
-    void setPose(const std::string& exhibitionFolder, const qem::Pose& pose);
+    void setPose(qem::FolderWriter& files, const qem::Pose& pose);
 
     /// The pose a visitor takes at this stop.
     qem::Pose getPose() const { return {position, orientation}; }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks on the sources that need no build: every C++ file matches .clang-format (with the clang-format that
 # scripts/setup.sh installs), every library source is named in its CMakeLists.txt (a file left out would be
-# dropped without a word), no include runs up the library graph, and the editor's code writes into an
-# exhibition folder only through the document. Prints each fault; fails on any, and when the formatter is
-# missing (the other checks still run).
+# dropped without a word), no include runs up the library graph, and the document, the visit and the editor's
+# code write into an exhibition folder only through its writer. Prints each fault; fails on any, and when the
+# formatter is missing (the other checks still run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -108,18 +108,21 @@ for layer in "${!may_include[@]}"; do
              sed -E 's/:#include "([^"]+)"$/:\1/')
 done
 
-# The editor's code (app, viewpoint) writes into an exhibition folder only through the document's writer
-# (qem::FolderWriter, which the open Exhibition is), which keeps what it is about to change so that leaving the
-# exhibition without saving puts back exactly what the commands wrote. A call that writes, copies or removes
-# files directly is refused there, unless its line says in a comment that it writes "outside the exhibition
-# folder" (settings, logs, screenshots, memory). Calls named in comments are not calls.
-direct_write='(^|[^A-Za-z0-9_])(writeFileAtomically|replaceFolderByFiles|replaceFolderByCopy|copyFolder|findAndCopy|removeFolder|deleteFolder|copy_file|ofstream|fopen|wxCopyFile|wxRemoveFile|wxRenameFile|wxRmdir|wxMkdir|create_directory|create_directories|remove_all|SaveFile)([^A-Za-z0-9_]|$)|(fs|filesystem)::(remove|rename)([^A-Za-z0-9_]|$)'
+# Every command writes into an exhibition folder only through its writer (qem::FolderWriter, which the open
+# Exhibition is): the writer keeps on disk what it is about to change, so that leaving the exhibition without
+# saving it, or a program that ends without closing it, puts back exactly what the commands wrote. In the
+# document, the visit and the editor's code (document, visit, app, viewpoint) a call that writes, copies,
+# makes or removes files or folders directly is refused, unless its line says in a comment that it writes
+# elsewhere: "outside the exhibition folder" (settings, logs, screenshots, the folder of a new exhibition) or
+# into "the export's destination", the folder the author chose for an export. Calls named in comments are not
+# calls, nor are the writer's own (files.removeFolder, exhibition->replaceFolder).
+direct_write='(^|[^A-Za-z0-9_.>])(writeFileAtomically|replaceFolderByFiles|replaceFolderByCopy|copyFolder|findAndCopy|removeFolder|deleteFolder|copy_file|ofstream|fopen|wxCopyFile|wxRemoveFile|wxRenameFile|wxRmdir|wxMkdir|create_directory|create_directories|remove_all|SaveFile)([^A-Za-z0-9_]|$)|(fs|filesystem)::(remove|rename)([^A-Za-z0-9_]|$)'
 while IFS=: read -r file line code; do
-    [[ "$code" == *"outside the exhibition folder"* ]] && continue
+    [[ "$code" == *"outside the exhibition folder"* || "$code" == *"the export's destination"* ]] && continue
     grep -qE "$direct_write" <<<"${code%%//*}" || continue
-    echo "writes into the exhibition folder without the document's writer (Exhibition::writeFile, replaceFolder): $file:$line"
+    echo "writes into the exhibition folder without its writer (qem::FolderWriter): $file:$line"
     faults=1
-done < <(git ls-files -co --exclude-standard -- 'app/*.cpp' 'app/*.h' 'viewpoint/*.cpp' 'viewpoint/*.h' |
-         xargs -r grep -HnE "$direct_write")
+done < <(git ls-files -co --exclude-standard -- 'document/*.cpp' 'document/*.h' 'visit/*.cpp' 'visit/*.h' \
+             'app/*.cpp' 'app/*.h' 'viewpoint/*.cpp' 'viewpoint/*.h' | xargs -r grep -HnE "$direct_write")
 
 exit "$faults"

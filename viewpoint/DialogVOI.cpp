@@ -127,8 +127,8 @@ void DialogVOI::setUpZones()
         const qem::NavigationSettings& avatar = state.navigation.settings;
         const float eye = state.view.avatarNode ? state.view.avatarNode->getPosition().y : 0.0f;
         try {
-            structure =
-                environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
+            structure = environment->getConnectivity(
+                *exhibition, Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
         } catch (const std::exception& e) {
             // Without a structure the whole environment is the only zone.
             qem::logMessage(std::string("The environment's structure cannot be made: ") + e.what());

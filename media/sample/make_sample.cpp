@@ -464,7 +464,6 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
     hangPicture(*exhibition, "Sunset", models.sun, 1.8f, 1.4f);
     hangPicture(*exhibition, "Waves", models.waves, 4.2f, 1.4f);
 
-    const std::string folder = exhibition->getFolder();
     // The first page a visitor meets: its link shows whole in the smallest window too, of 640 x 480.
     addStop(*exhibition, "Hall", {{3.5f, 1.7f, 3.0f}, {6.0f, 1.7f, 3.0f}},
             page("The Entrance Hall", "Welcome! In a moment you are taken to the sculptures.",
@@ -513,7 +512,7 @@ void makeExhibition(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow
 
     // The entry stop looks at the hall too, now that it stands.
     standAt(entry);
-    exhibition->getEntryStop()->getViewpoint().setFromCamera(folder);
+    exhibition->getEntryStop()->getViewpoint().setFromCamera(*exhibition);
 
     // Between them the two tours test every kind of condition: 0 at once, 1 a time spent, 2 a click on an
     // item, 3 near an item, 4 away from an item, 5 near a stop, 6 away from a stop, 7 a link. Their
@@ -562,7 +561,8 @@ void checkLoads(Ogre::Root* root, Ogre::SceneManager* sm, Ogre::RenderWindow* wi
 {
     reported.clear();
     viewerMode = true;
-    std::unique_ptr<Exhibition> exhibition = Exhibition::load(sm, root, window, document.string(), nullptr);
+    std::unique_ptr<Exhibition> exhibition =
+        Exhibition::load(sm, root, window, document.string(), nullptr, Exhibition::Opening::ToShow);
     viewerMode = false;
     if (!exhibition || !reported.empty())
         fail("the sample does not load cleanly");

@@ -2,6 +2,7 @@
 // drawing of a path in the scene.
 
 #include "DrawPolyline.h"
+#include "FolderWriter.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
 
@@ -91,7 +92,8 @@ TEST_F(AutomaticStructure, AReplacedStructureComputesItsImagesAnew)
 {
     auto structure =
         std::make_unique<Connectivity>(folder(), environment, 1.7f, Ogre::Vector3(0.3f, 1.7f, 0.4f));
-    structure->deleteImageFiles();
+    qem::FolderWriter files(dir.path().parent_path().string());
+    structure->deleteImageFiles(files);
     structure.reset();
     EXPECT_FALSE(fs::exists(dir / "Environment.bmp"));
     EXPECT_FALSE(fs::exists(dir / "Environment.png"));

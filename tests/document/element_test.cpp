@@ -282,8 +282,8 @@ TEST_F(ImportTest, ImportingOneNameTwiceGivesNumberedFoldersAndNodes)
     writeFile(models / "photo.png", "a picture the model does not use");
     Ogre::Root* root = &qem::test::HeadlessOgre::instance().root();
 
-    Element first(root, sm->getRootSceneNode(), nullptr, "Vase", exhibition(), model);
-    Element second(root, sm->getRootSceneNode(), nullptr, "Vase", exhibition(), model);
+    Element first(root, sm->getRootSceneNode(), nullptr, "Vase", files(), model);
+    Element second(root, sm->getRootSceneNode(), nullptr, "Vase", files(), model);
 
     EXPECT_EQ(first.getFile(), "Vase/vase.scene");
     EXPECT_EQ(second.getFile(), "Vase_0/vase.scene");
@@ -308,7 +308,7 @@ TEST_F(ImportTest, APictureIsCopiedAlone)
     writeFile(models / "other.png", "another one, not copied");
     // Without a render system the picture cannot show; its copy is what counts here.
     Element picture(&qem::test::HeadlessOgre::instance().root(), sm->getRootSceneNode(), nullptr, "Photo",
-                    exhibition(), (models / "photo.png").string());
+                    files(), (models / "photo.png").string());
     EXPECT_EQ(picture.getFile(), "Photo/photo.png");
     std::vector<std::string> copied;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir / "Show" / "Photo"))
@@ -321,9 +321,9 @@ TEST_F(ImportTest, RemovingFilesDeletesTheElementsOwnFolderOnly)
     const std::string model =
         qem::test::writeBoxScene(dir / "models" / "vase", "vase", Ogre::ColourValue::Red);
     Element element(&qem::test::HeadlessOgre::instance().root(), sm->getRootSceneNode(), nullptr, "Vase",
-                    exhibition(), model);
+                    files(), model);
     writeFile(dir / "Show" / "keep.txt", "the exhibition's own");
-    element.removeFiles(exhibition());
+    element.removeFiles(files());
     EXPECT_FALSE(fs::exists(dir / "Show" / "Vase"));
     EXPECT_TRUE(fs::exists(dir / "Show" / "keep.txt"));
     EXPECT_TRUE(fs::exists(model)) << "the model it came from";
@@ -448,12 +448,12 @@ TEST_P(StructureUpdateTest, ADefinedStructureIsRebuiltAndAnAutomaticOneReplacedW
     EXPECT_EQ(env->getEnvironmentFolder(), (dir / "Show" / "Environment").string() + "/");
     const Connectivity* before = env->getStructure();
 
-    env->updateStructure(exhibition(), avatar, 1.7f);
+    env->updateStructure(files(), avatar, 1.7f);
     EXPECT_EQ(env->getStructure(), before) << "nothing happens while the structure is up to date";
 
     env->structureOutdated = true;
     env->structureShown = true;
-    env->updateStructure(exhibition(), avatar, 1.7f);
+    env->updateStructure(files(), avatar, 1.7f);
     EXPECT_FALSE(env->structureOutdated);
     EXPECT_TRUE(env->structureShown);
     const bool roomImages = fs::exists(dir / "Show" / "Environment" / "Room A.bmp");
@@ -494,7 +494,7 @@ TEST_F(EnvTest, AModelNamedOutsideTheExhibitionLeavesTheImagesThereAlone)
     EXPECT_FALSE(env->getEntities().empty());
     EXPECT_EQ(env->getEnvironmentFolder(), (dir / "Show" / "Environment").string() + "/");
     env->structureOutdated = true;
-    env->updateStructure(exhibition(), avatar, 1.7f);
+    env->updateStructure(files(), avatar, 1.7f);
     ASSERT_TRUE(env->getStructure());
 
     for (const char* image : {"Room A.bmp", "Room A.png", "Room B.bmp", "Room B.png"})
@@ -511,10 +511,10 @@ TEST_F(EnvTest, WithoutAStructureTheFormHasNoConnectivityAndTheFirstRequestMakes
     std::unique_ptr<TiXmlElement> written(env.toXml());
     EXPECT_FALSE(written->FirstChildElement("connectivity"));
 
-    Connectivity* structure = env.getConnectivity(avatar, 1.7f);
+    Connectivity* structure = env.getConnectivity(files(), avatar, 1.7f);
     ASSERT_TRUE(structure);
     EXPECT_EQ(structure->getCellCount(), 1u);
-    EXPECT_EQ(env.getConnectivity(avatar, 1.7f), structure);
+    EXPECT_EQ(env.getConnectivity(files(), avatar, 1.7f), structure);
 }
 
 TEST_F(EnvTest, AnImportedEnvironmentTakesTheStructureFileThatCameAlong)
@@ -522,7 +522,7 @@ TEST_F(EnvTest, AnImportedEnvironmentTakesTheStructureFileThatCameAlong)
     const fs::path model = dir / "Show" / "Environment";
     const fs::path source = dir / "source";
     fs::rename(model, source);
-    Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, exhibition(),
+    Env env(sm, &qem::test::HeadlessOgre::instance().root(), nullptr, files(),
             (source / "rooms.scene").string());
     EXPECT_EQ(env.getFile(), "Environment/rooms.scene");
     EXPECT_EQ(env.getNode()->getName(), "Environment");

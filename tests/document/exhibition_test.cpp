@@ -14,6 +14,7 @@
 #include "RuntimeState.h"
 #include "ScriptTexts.h"
 #include "StartUpEngine.h"
+#include "UnsavedFiles.h"
 #include "Cameras.h"
 
 #include "ConstraintFactory.h"
@@ -34,6 +35,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -78,9 +80,10 @@ protected:
         return Exhibition::create(sm, root(), nullptr, name, templateFolder(), dir.path().string(),
                                   &listener);
     }
-    std::unique_ptr<Exhibition> load(const fs::path& path, Listener* to = nullptr)
+    std::unique_ptr<Exhibition> load(const fs::path& path, Listener* to = nullptr,
+                                     Exhibition::Opening opening = Exhibition::Opening::ToEdit)
     {
-        return Exhibition::load(sm, root(), nullptr, path.string(), to);
+        return Exhibition::load(sm, root(), nullptr, path.string(), to, opening);
     }
     fs::path document() const { return showFolder() / "Show.qem"; }
 
@@ -136,6 +139,16 @@ TEST_F(ExhibitionTest, ANewExhibitionStartsWithTheStartUpEngineSettings)
 }
 
 /// The sample exhibition as the build lays it out beside the tests.
+/// Every file and folder below `folder` (treeOf), but for the keep an open document holds there.
+std::map<std::string, std::string> treeWithoutKeep(const fs::path& folder)
+{
+    std::map<std::string, std::string> tree = qem::test::treeOf(folder);
+    for (auto it = tree.begin(); it != tree.end();)
+        it = it->first.rfind(qem::kUnsavedFolder, 0) == 0 ? tree.erase(it) : std::next(it);
+    return tree;
+}
+
+/// The build's sample, which tests only show: tests side by side share it.
 fs::path sampleDocument()
 {
     return fs::current_path() / "Samples" / "Sample Exhibition" / "Sample Exhibition.qem";
@@ -147,7 +160,7 @@ fs::path sampleDocument()
 TEST_F(ExhibitionTest, LoadingAndClosingTheSampleTwiceLeavesNoLeak)
 {
     for (int i = 0; i < 2; ++i) {
-        doc = load(sampleDocument());
+        doc = load(sampleDocument(), nullptr, Exhibition::Opening::ToShow);
         ASSERT_TRUE(doc);
         ASSERT_GT(doc->getStops().size(), 1u);
         doc.reset();
@@ -160,7 +173,7 @@ TEST_F(ExhibitionTest, LoadingAndClosingTheSampleTwiceLeavesNoLeak)
 // replace, and no problem keeps a measure it attached or a pointer to it.
 TEST_F(ExhibitionTest, AReplacedEvaluatorLeavesNoMeasureAndNoLeak)
 {
-    doc = load(sampleDocument());
+    doc = load(sampleDocument(), nullptr, Exhibition::Opening::ToShow);
     ASSERT_TRUE(doc);
     // Each stop's problem asks for the vase, as the stop-viewpoint dialog would have it.
     Ogre::Entity* vase = doc->findItem("Vase")->getEntities().front();
@@ -513,31 +526,73 @@ TEST_F(SavedExhibitionTest, IsModifiedWhileItDiffersFromItsFile)
     EXPECT_FALSE(doc->isModified());
 }
 
-// What a crash leaves: the folder as the commands wrote it (the entry page links to a tour the file lacks, a
-// new stop's folder), the document as the last save wrote it. The load writes nothing and counts the document
-// changed; the next save makes the entry page link to the very tours the document holds.
+// What a crash leaves where nothing of what the commands wrote was kept (a folder copied without its keep):
+// the folder as the commands wrote it (the entry page links to a tour the file lacks, a new stop's folder),
+// the document as the last save wrote it. The load writes nothing and counts the document changed; the next
+// save makes the entry page link to the very tours the document holds.
 TEST_F(SavedExhibitionTest, AFolderAheadOfItsFileCountsAsAChangeThatTheNextSavePutsRight)
 {
     ASSERT_TRUE(doc->addTour("Evening"));
     ASSERT_TRUE(doc->addStop("Cellar"));
     const fs::path crashed = dir.path() / "Crashed";
     fs::copy(showFolder(), crashed, fs::copy_options::recursive);
+    fs::remove_all(crashed / qem::kUnsavedFolder);
     doc.reset(); // the original folder as the last save left it
     const fs::path entryPage = fs::path("Stops") / "--- Entry ---" / "description.html";
     ASSERT_NE(readFile(crashed / entryPage), readFile(showFolder() / entryPage));
-    const auto before = qem::test::treeOf(crashed);
+    const auto before = treeWithoutKeep(crashed);
 
     doc = load(crashed / "Show.qem");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->getTours().getNames(), (std::vector<std::string>{"Main", "Short"}));
     EXPECT_TRUE(doc->hasChanges());
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(qem::test::treeOf(crashed), before) << "the load writes nothing";
+    EXPECT_EQ(treeWithoutKeep(crashed), before) << "the load writes nothing";
 
     ASSERT_TRUE(doc->save());
     EXPECT_EQ(readFile(crashed / entryPage), readFile(showFolder() / entryPage));
     EXPECT_FALSE(doc->hasChanges());
     EXPECT_FALSE(doc->isModified());
+}
+
+// A document let go as a program that ends without closing it leaves it (its keep on disk): the next load
+// puts the folder back as the last save left it, says so once, and finds the document as its file holds it.
+// While a document still holds the folder, the editor's load is refused in words and puts nothing back.
+TEST_F(SavedExhibitionTest, ALoadAfterACrashPutsTheFolderBackAndSaysSoOnce)
+{
+    const auto withoutKeep = [this] { return treeWithoutKeep(showFolder()); };
+    const auto lastSave = withoutKeep();
+    ASSERT_TRUE(doc->addTour("Evening"));
+    ASSERT_TRUE(doc->addStop("Cellar"));
+    const auto written = withoutKeep();
+    ASSERT_NE(written, lastSave);
+    const std::string undone = "Virtual Exhibition: The exhibition was not closed properly: the changes made "
+                               "after its last save were undone.";
+
+    EXPECT_FALSE(load(document()));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors().back().find("it is open in another editor (process " + std::to_string(::getpid()) +
+                                   "): close it there first"),
+              std::string::npos)
+        << errors().back();
+    EXPECT_EQ(withoutKeep(), written) << "left alone while it is held";
+
+    doc->abandon();
+    doc.reset();
+    EXPECT_EQ(withoutKeep(), written) << "nothing put back by the crash";
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(errors().size(), 2u);
+    EXPECT_EQ(errors().back(), undone);
+    EXPECT_EQ(withoutKeep(), lastSave);
+    EXPECT_EQ(readFile(document()), saved);
+    EXPECT_EQ(doc->getTours().getNames(), (std::vector<std::string>{"Main", "Short"}));
+    EXPECT_FALSE(doc->isModified());
+
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(errors().size(), 2u) << "said once";
 }
 
 TEST_F(SavedExhibitionTest, RemovingAStopReportsItsToursFirst)
@@ -1021,7 +1076,8 @@ TEST_F(ExhibitionTest, ALoadNamesEveryItemWhoseModelNoLongerLoadsInOneMessage)
 }
 
 // A new environment that loads but cannot be saved with the document: the file still names the old one, whose
-// folder stays, and the new one is a change still to be saved.
+// folder waits whole in the keep (a discard, or a load after a crash, brings it back), and the new one is a
+// change still to be saved.
 TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
 {
     doc = create();
@@ -1031,7 +1087,10 @@ TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
     const std::string old = doc->getEnvironment()->getFolderPath(exhibition());
     const std::string hall = qem::test::writeBoxScene(dir / "models", "good", Ogre::ColourValue::White, 10);
 
-    qem::setFileWriter([](int, std::string_view) {
+    // The disk is full when the document comes to be written; what comes before it is written.
+    qem::setFileWriter([](int descriptor, std::string_view bytes) {
+        if (bytes.rfind("<scene", 0) != 0)
+            return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
         errno = ENOSPC;
         return false;
     });
@@ -1040,7 +1099,10 @@ TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
     EXPECT_FALSE(changed);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(readFile(document()), saved);
-    EXPECT_TRUE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(old));
+    const fs::path removed = showFolder() / qem::kUnsavedFolder / "removed";
+    ASSERT_EQ(std::distance(fs::directory_iterator(removed), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::exists(fs::directory_iterator(removed)->path() / "nested.dae"));
     EXPECT_EQ(fs::path(doc->getEnvironment()->getFile()).filename(), "good.scene");
     EXPECT_TRUE(doc->hasChanges());
     EXPECT_TRUE(doc->isModified());
@@ -1049,6 +1111,7 @@ TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
     ASSERT_TRUE(doc->save());
     EXPECT_NE(readFile(document()).find(doc->getEnvironment()->getFile()), std::string::npos);
     EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(removed));
     EXPECT_TRUE(fs::exists(showFolder() / doc->getEnvironment()->getFile()));
 }
 

@@ -57,7 +57,7 @@ protected:
 
     Item* add(const std::string& name, const std::string& model)
     {
-        return items->add(root(), sm, nullptr, name, exhibition(), model);
+        return items->add(root(), sm, nullptr, name, files(), model);
     }
     Item* add(const std::string& name) { return add(name, box); }
 
@@ -136,14 +136,14 @@ TEST_F(ItemsTest, RemovingAnItemDeletesItsFolderAndReportsItAfterwards)
     add("Vase");
     add("Chair");
     ASSERT_TRUE(fs::exists(dir / "Show" / "Vase"));
-    items->remove("Vase", exhibition());
+    items->remove("Vase", files());
     EXPECT_THAT(items->getNames(), ElementsAre("Chair"));
     EXPECT_FALSE(fs::exists(dir / "Show" / "Vase"));
     EXPECT_FALSE(sm->hasSceneNode("Vase"));
     EXPECT_EQ(collisionObjects(), 1);
     EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Chair)", "itemRemoved(Vase)"));
 
-    items->remove("Nobody", exhibition());
+    items->remove("Nobody", files());
     EXPECT_EQ(listener.calls.size(), 3u) << "an unknown name does nothing";
 }
 
@@ -702,7 +702,7 @@ TEST_P(RemovalTest, LeavesEverythingOutsideTheItemsOwnFolderWhole)
     items.reset();
     items = std::make_unique<Items>(&list, root(), sm, nullptr, exhibition(), &listener);
 
-    items->remove("Vase", exhibition());
+    items->remove("Vase", files());
 
     EXPECT_THAT(items->getNames(), IsEmpty());
     EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemRemoved(Vase)"));

@@ -28,7 +28,7 @@ protected:
         DocumentSceneTest::TearDown();
     }
 
-    void makeNewList() { stops = std::make_unique<Stops>(sm, templateFolder(), exhibition(), &listener); }
+    void makeNewList() { stops = std::make_unique<Stops>(sm, templateFolder(), files(), &listener); }
 
     /// The list read from a "stops" element given as text.
     void read(const std::string& xml, Listener* to)
@@ -80,11 +80,11 @@ TEST_F(StopsTest, ANewExhibitionHasTheEntryStopWithItsOwnCentredPage)
     const auto visible = [](const Stop* stop) {
         return stop->getViewpoint().getMarker()->getAttachedObject(0)->getVisible();
     };
-    const Stop* hall = stops->createStop("Hall", exhibition());
+    const Stop* hall = stops->createStop("Hall", files());
     EXPECT_FALSE(visible(entry) || visible(hall));
     stops->showMarkers(true);
     EXPECT_TRUE(stops->markersShown());
-    const Stop* porch = stops->createStop("Porch", exhibition());
+    const Stop* porch = stops->createStop("Porch", files());
     EXPECT_TRUE(visible(entry) && visible(hall) && visible(porch));
 }
 
@@ -106,8 +106,8 @@ TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
     makeNewList();
     fs::create_directory(showFolder() / "Stops/Hall");
 
-    Stop* hall = stops->createStop("Hall", exhibition());
-    Stop* hall1 = stops->createStop("Hall", exhibition());
+    Stop* hall = stops->createStop("Hall", files());
+    Stop* hall1 = stops->createStop("Hall", files());
     ASSERT_TRUE(hall && hall1);
     EXPECT_EQ(hall->getFolder(), "Stops/Hall_0");
     EXPECT_EQ(hall1->getFolder(), "Stops/Hall_1");
@@ -122,10 +122,10 @@ TEST_F(StopsTest, FoldersOfNewStopsAreFreeAndARenamedStopKeepsItsFolder)
     EXPECT_FLOAT_EQ(page.height, 0.33f);
     EXPECT_TRUE(page.relativeW && page.relativeH);
 
-    Stop* porch = stops->createStop("Porch", exhibition());
+    Stop* porch = stops->createStop("Porch", files());
     porch->setName("Garden");
     EXPECT_EQ(porch->getFolder(), "Stops/Porch");
-    EXPECT_EQ(stops->createStop("Porch", exhibition())->getFolder(), "Stops/Porch_0");
+    EXPECT_EQ(stops->createStop("Porch", files())->getFolder(), "Stops/Porch_0");
 
     EXPECT_EQ(stops->getNames(),
               (std::vector<std::string>{"--- Entry ---", "Hall", "Hall", "Garden", "Porch"}));
@@ -145,7 +145,7 @@ TEST_F(StopsTest, ANewStopOfADocumentWithoutAStopsFolderGetsItsFolder)
     read("<stops />", &listener);
     ASSERT_FALSE(fs::exists(showFolder() / "Stops"));
 
-    Stop* nook = stops->createStop("Nook", exhibition());
+    Stop* nook = stops->createStop("Nook", files());
     ASSERT_NE(nook, nullptr);
     EXPECT_EQ(nook->getFolder(), "Stops/Nook");
     EXPECT_TRUE(fs::is_directory(nook->getFolderPath(exhibition())));
@@ -154,7 +154,7 @@ TEST_F(StopsTest, ANewStopOfADocumentWithoutAStopsFolderGetsItsFolder)
 TEST_F(StopsTest, RemovingAStopDeletesItsFolderAndThenReportsIt)
 {
     makeNewList();
-    Stop* hall = stops->createStop("Hall", exhibition());
+    Stop* hall = stops->createStop("Hall", files());
     ASSERT_TRUE(writeFile(showFolder() / "Stops/Hall/description.html", "<html/>"));
     Ogre::SceneNode* marker = hall->getViewpoint().getMarker();
     const std::string markerName = marker->getName();
@@ -166,11 +166,11 @@ TEST_F(StopsTest, RemovingAStopDeletesItsFolderAndThenReportsIt)
         EXPECT_FALSE(sm->hasSceneNode(markerName));
     };
 
-    EXPECT_TRUE(stops->remove("Hall", exhibition()));
+    EXPECT_TRUE(stops->remove("Hall", files()));
     EXPECT_EQ(listener.calls, std::vector<std::string>{"stopRemoved(Hall)"});
 
     listener.calls.clear();
-    EXPECT_FALSE(stops->remove("Hall", exhibition()));
+    EXPECT_FALSE(stops->remove("Hall", files()));
     EXPECT_TRUE(listener.calls.empty());
     EXPECT_TRUE(fs::exists(showFolder() / "Stops"));
 }
@@ -197,7 +197,7 @@ TEST_F(StopsTest, ReadingReportsEachStopInOrderOnlyToAListener)
 TEST_F(StopsTest, WrittenStopsReadBackTheSame)
 {
     makeNewList();
-    Stop* hall = stops->createStop("Hall", exhibition());
+    Stop* hall = stops->createStop("Hall", files());
     hall->getDescription().setUrl("https://example.org/hall");
     hall->getBehaviors().add(
         std::make_unique<Behavior>(Condition::fromString("5#Porch#2.5"), Action::fromString("7#Porch")));
@@ -251,7 +251,7 @@ TEST_P(StopFolderTest, RemoveDeletesOnlyAFolderBelowStops)
     read("<stops><stop name=\"Hall\" folder=\"" + attribute + "\"/></stops>", &listener);
     listener.calls.clear();
 
-    EXPECT_TRUE(stops->remove("Hall", exhibition()));
+    EXPECT_TRUE(stops->remove("Hall", files()));
     EXPECT_EQ(stops->size(), 0u);
     EXPECT_EQ(listener.calls, std::vector<std::string>{"stopRemoved(Hall)"});
     EXPECT_EQ(readFile(outside / "sentinel"), "outside");

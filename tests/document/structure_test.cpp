@@ -2,6 +2,7 @@
 // cache of the collision tests, and what it does with malformed files and names.
 
 #include "ErrorReport.h"
+#include "FolderWriter.h"
 #include "ImageFile.h"
 #include "NameCheck.h"
 #include "StructureFiles.h"
@@ -460,7 +461,9 @@ TEST_F(TwoRoomsStructure, ImagesAreDeletedOnlyWhenAskedFor)
         EXPECT_TRUE(fs::exists(dir / image)) << image;
 
     structure = readStructure();
-    structure->deleteImageFiles();
+    // Through a writer of the folder that holds the environment folder, as the exhibition's is.
+    qem::FolderWriter files(dir.path().parent_path().string());
+    structure->deleteImageFiles(files);
     for (const char* image : qem::test::twoRoomsImages)
         EXPECT_FALSE(fs::exists(dir / image)) << image;
     EXPECT_TRUE(fs::exists(dir / "structure.xml"));
@@ -738,7 +741,8 @@ TEST_F(TwoRoomsStructure, CellNamesNeverPlaceFilesOutsideTheFolder)
               std::string("../Room A")); // the name itself is the author's
 
     ASSERT_TRUE(qem::test::writeFile(dir / "Room A.bmp", "someone else's"));
-    structure->deleteImageFiles();
+    qem::FolderWriter files(dir.path().string());
+    structure->deleteImageFiles(files);
     EXPECT_FALSE(fs::exists(environmentFolder / "Room A.bmp"));
     EXPECT_TRUE(fs::exists(dir / "Room A.bmp"));
 }

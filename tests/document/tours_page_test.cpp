@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         DocumentSceneTest::SetUp();
-        stops = std::make_unique<Stops>(sm, templateFolder(), exhibition(), nullptr);
+        stops = std::make_unique<Stops>(sm, templateFolder(), files(), nullptr);
         tours = std::make_unique<Tours>(*stops, &listener);
         entry = stops->getStop(0);
         page = showFolder() / "Stops/--- Entry ---/description.html";
@@ -68,7 +68,7 @@ protected:
     }
 
     /// Every file below the exhibition folder with its content.
-    std::map<std::string, std::string> files() const
+    std::map<std::string, std::string> contents() const
     {
         std::map<std::string, std::string> all;
         for (const auto& entry : fs::recursive_directory_iterator(showFolder()))
@@ -107,10 +107,10 @@ TEST_F(ToursPageTest, ListsTheToursOlderFirstAndIsRewrittenBeforeTheEditorHears)
 TEST_F(ToursPageTest, NothingIsWrittenForAnAddressOrWithoutAnEntryStop)
 {
     entry->getDescription().setUrl("https://example.org/tours.html");
-    const auto before = files();
+    const auto before = contents();
     tours->add("Main", entry, writer);
     tours->add("Short", nullptr, writer);
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(), before);
     EXPECT_TRUE(errors().empty());
 }
 

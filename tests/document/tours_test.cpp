@@ -23,9 +23,9 @@ protected:
     void SetUp() override
     {
         DocumentSceneTest::SetUp();
-        stops = std::make_unique<Stops>(sm, templateFolder(), exhibition(), nullptr);
+        stops = std::make_unique<Stops>(sm, templateFolder(), files(), nullptr);
         for (const char* name : {"Hall", "Porch", "Garden"})
-            stops->createStop(name, exhibition());
+            stops->createStop(name, files());
         tours = std::make_unique<Tours>(*stops, &listener);
     }
     void TearDown() override
@@ -170,7 +170,7 @@ TEST_F(ToursTest, NewInstancesLandApartAtSeededRandomPlacesFrom25To500)
         std::vector<std::pair<int, int>> places;
         for (int n = 0; n < 40; ++n) {
             const std::string name = "S" + std::to_string(seed) + "_" + std::to_string(n);
-            stops->createStop(name, exhibition());
+            stops->createStop(name, files());
             EXPECT_TRUE(tours->addStopToTour("T" + std::to_string(seed), name));
             const StopInstance* instance = tours->find("T" + std::to_string(seed))->findInstance(name);
             places.emplace_back(instance->x, instance->y);

@@ -3,6 +3,7 @@
 
 #include "ViewpointScene.h"
 
+#include "FolderWriter.h"
 #include "HeadlessOgre.h"
 #include "ImageFile.h"
 #include "RuntimeState.h"
@@ -178,7 +179,8 @@ TEST_F(ViewpointXmlTest, AThumbnailIsNeverWrittenOutsideTheExhibition)
     auto alone = read("outside.xml");
     EXPECT_EQ(alone->getImageFile(), "../escaped.bmp");
     jumpToPose(Ogre::Vector3(2, 1.7f, 3), Ogre::Quaternion::IDENTITY);
-    EXPECT_THROW(alone->setFromCamera(folder.path().string()), std::runtime_error);
+    qem::FolderWriter files(folder.path().string());
+    EXPECT_THROW(alone->setFromCamera(files), std::runtime_error);
     EXPECT_EQ(alone->getPose().position, Ogre::Vector3(2, 1.7f, 3));
     EXPECT_EQ(alone->getMarker()->getPosition(), Ogre::Vector3(2, 1.7f, 3));
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escaped.bmp"));

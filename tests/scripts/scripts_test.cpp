@@ -1,10 +1,10 @@
 // The developer's scripts as they meet faults: the source checks (scripts/lint.sh) say what they find wrong,
 // a missing formatter included, take a source as built only when a CMake command that builds names it (a file
-// kept out of the unity batches is checked like any other), and refuse the editor's code a write into the
-// exhibition folder that does not go through the document; the test command (scripts/test.sh) without a build
-// says to build first; a file kept out of the unity batches (cmake/unity.cmake) is compiled on its own; the
-// fuzz runs (scripts/fuzz.sh) go side by side and fail when one target fails, its report printed whole. Each
-// runs on a small tree of its own.
+// kept out of the unity batches is checked like any other), and refuse the document, the visit and the
+// editor's code a write into the exhibition folder that does not go through its writer; the test command
+// (scripts/test.sh) without a build says to build first; a file kept out of the unity batches
+// (cmake/unity.cmake) is compiled on its own; the fuzz runs (scripts/fuzz.sh) go side by side and fail when
+// one target fails, its report printed whole. Each runs on a small tree of its own.
 
 #include "CaseNames.h"
 #include "ShellCommand.h"
@@ -152,18 +152,12 @@ const LintCase kLintCases[] = {
                                     "{\n"
                                     "    qem::writeFileAtomically(page, text);\n"
                                     "}\n"}}),
-     1,
-     "writes into the exhibition folder without the document's writer (Exhibition::writeFile, "
-     "replaceFolder): "
-     "app/page.cpp:4"},
+     1, "writes into the exhibition folder without its writer (qem::FolderWriter): app/page.cpp:4"},
     {"a folder replaced by the viewpoint front end itself is refused", "true",
      with(kBuilt,
           {{"viewpoint/CMakeLists.txt", "add_library(viewpoint STATIC copy.cpp)\n"},
            {"viewpoint/copy.cpp", "bool copy() { return replaceFolderByFiles(from, files, to); }\n"}}),
-     1,
-     "writes into the exhibition folder without the document's writer (Exhibition::writeFile, "
-     "replaceFolder): "
-     "viewpoint/copy.cpp:1"},
+     1, "writes into the exhibition folder without its writer (qem::FolderWriter): viewpoint/copy.cpp:1"},
     {"the editor's code writing through the document, or only naming a write in a comment, passes", "true",
      with(kBuilt,
           {{"app/CMakeLists.txt", "add_library(app STATIC page.cpp)\n"},
@@ -175,9 +169,30 @@ const LintCase kLintCases[] = {
           {{"app/CMakeLists.txt", "add_library(app STATIC log.cpp)\n"},
            {"app/log.cpp", "std::ofstream log(path); // the visit log, outside the exhibition folder\n"}}),
      0, ""},
-    {"the document writes its folder itself", "true",
+    {"the document writing a file of its folder itself is refused", "true",
      with(kBuilt, {{"document/CMakeLists.txt", "add_library(document STATIC save.cpp)\n"},
                    {"document/save.cpp", "void save() { qem::writeFileAtomically(path, text); }\n"}}),
+     1, "writes into the exhibition folder without its writer (qem::FolderWriter): document/save.cpp:1"},
+    {"a folder made by the document itself is refused", "true",
+     with(kBuilt, {{"document/CMakeLists.txt", "add_library(document STATIC stop.cpp)\n"},
+                   {"document/stop.cpp", "void make()\n"
+                                         "{\n"
+                                         "    std::filesystem::create_directories(path, error);\n"
+                                         "}\n"}}),
+     1, "writes into the exhibition folder without its writer (qem::FolderWriter): document/stop.cpp:3"},
+    {"a folder removed by the visit itself is refused", "true",
+     with(kBuilt, {{"visit/CMakeLists.txt", "add_library(visit STATIC tidy.cpp)\n"},
+                   {"visit/tidy.cpp", "void tidy() { removeFolder(folder); }\n"}}),
+     1, "writes into the exhibition folder without its writer (qem::FolderWriter): visit/tidy.cpp:1"},
+    {"the document making and removing folders through the writer passes", "true",
+     with(kBuilt, {{"document/CMakeLists.txt", "add_library(document STATIC stop.cpp)\n"},
+                   {"document/stop.cpp", "void make(qem::FolderWriter& files) { files.makeFolder(folder); }\n"
+                                         "void drop(Exhibition* show) { show->removeFolder(folder); }\n"}}),
+     0, ""},
+    {"an export writing into its destination passes", "true",
+     with(kBuilt, {{"document/CMakeLists.txt", "add_library(document STATIC out.cpp)\n"},
+                   {"document/out.cpp",
+                    "void out() { fs::copy_file(from, to); } // into the export's destination\n"}}),
      0, ""},
     {"an include up the library graph is refused", "true",
      with(with(kBuilt, kModel),

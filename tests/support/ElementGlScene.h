@@ -6,6 +6,7 @@
 // destroyed after it.
 
 #include "ExhibitionFiles.h"
+#include "FolderWriter.h"
 #include "GlOgre.h"
 #include "LoaderTestSupport.h"
 #include "RuntimeScene.h"
@@ -47,9 +48,12 @@ protected:
 
     /// The exhibition folder, with no separator at the end.
     std::string exhibition() const { return (dir / "Show").string(); }
+    /// A plain writer of the exhibition folder (it keeps nothing).
+    qem::FolderWriter& files() { return mFiles; }
 
     TempDir dir;
     std::unique_ptr<ReportedErrors> errors;
+    qem::FolderWriter mFiles{(dir / "Show").string()};
     std::unique_ptr<NewGroupSweeper> sweeper;
 };
 

@@ -5,6 +5,7 @@
 // folder "Show" in a temporary folder, and the resource groups a test makes destroyed after it.
 
 #include "ExhibitionFiles.h"
+#include "FolderWriter.h"
 #include "LoaderTestSupport.h"
 #include "RuntimeScene.h"
 
@@ -23,6 +24,8 @@ protected:
 
     /// The exhibition folder, with no separator at the end.
     std::string exhibition() const { return (dir / "Show").string(); }
+    /// A plain writer of the exhibition folder (it keeps nothing).
+    qem::FolderWriter& files() { return mFiles; }
 
     /// The errors reported to the user during the test (title, text).
     const std::vector<std::pair<std::string, std::string>>& reported() const { return mErrors->list; }
@@ -30,6 +33,7 @@ protected:
     TempDir dir;
 
 private:
+    qem::FolderWriter mFiles{(dir / "Show").string()};
     std::unique_ptr<NewGroupSweeper> mSweeper;
     std::unique_ptr<ReportedErrors> mErrors; // after the runtime state is fresh, which drops any reporter
 };

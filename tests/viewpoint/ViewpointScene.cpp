@@ -59,7 +59,7 @@ void ViewpointSceneTest::SetUp()
     // (The rendering takes the item to a stage of its own; it goes back to its place.)
     for (const char* name : {"A", "B", "C"}) {
         const Ogre::Vector3 place = item(name).getNode()->getPosition();
-        item(name).renderThumbnail(expo.string());
+        item(name).renderThumbnail(*exhibition);
         item(name).getNode()->setPosition(place);
     }
     host = new wxFrame(nullptr, wxID_ANY, "Host", wxPoint(700, 40), wxSize(400, 300));

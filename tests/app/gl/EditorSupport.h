@@ -15,6 +15,7 @@
 #include "RendererConfig.h"
 #include "RuntimeState.h"
 #include "TempDir.h"
+#include "UnsavedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,39 @@ inline void prepareEditorTests()
     qem::openConfiguration();
 }
 
-/// A copy of the sample exhibition in `folder`, safe to change; its document.
-inline std::filesystem::path copyOfSample(const std::filesystem::path& folder)
+/// Copies the program's sample exhibition folder to the new folder `to`, but for what an editor that has the
+/// sample open keeps there (UnsavedFiles), which is no part of the copy.
+inline void copySample(const std::filesystem::path& to)
 {
     const std::filesystem::path sample =
         std::filesystem::path(qem::sampleExhibitionPath(qem::applicationDir())).parent_path();
-    std::filesystem::copy(sample, folder / "Sample", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(sample))
+        if (entry.path().filename() != qem::kUnsavedFolder)
+            std::filesystem::copy(entry.path(), to / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+}
+
+/// A copy of the sample exhibition in `folder`, safe to change; its document.
+inline std::filesystem::path copyOfSample(const std::filesystem::path& folder)
+{
+    copySample(folder / "Sample");
     return folder / "Sample" / "Sample Exhibition.qem";
+}
+
+/// An application folder of the test's own, "application" in `folder`, ending with the separator: the
+/// build's (each of its files and folders reached through a link) but for the sample, which is a copy. An
+/// editor opening the program's sample opens that copy, so that tests doing so side by side do not hold one
+/// sample: a second editor does not open an exhibition another one has open.
+inline std::string applicationFolderOfItsOwn(const std::filesystem::path& folder)
+{
+    const std::filesystem::path own = folder / "application";
+    std::filesystem::create_directories(own);
+    for (const auto& entry : std::filesystem::directory_iterator(qem::applicationDir()))
+        if (entry.path().filename() != "Samples")
+            std::filesystem::create_symlink(entry.path(), own / entry.path().filename());
+    copySample(own / "Samples" / "Sample Exhibition");
+    return own.string() + "/";
 }
 
 /// A click on an enabled button, as the toolkit sends it.

@@ -51,13 +51,17 @@ protected:
         qem::test::pumpEvents(100);
     }
 
-    /// The editor as the program makes it, given the answers to the dialogs its start shows.
+    /// The editor as the program makes it, given the answers to the dialogs its start shows. With the
+    /// sample, the program's own sample is opened from an application folder of the test's own
+    /// (applicationFolderOfItsOwn), whose path appFolder then holds.
     QEMCMS* startEditor(bool sample, std::initializer_list<DialogAnswer> answers = {})
     {
         dialogs = std::make_unique<ScriptedDialogs>();
         for (const DialogAnswer& answer : answers)
             dialogs->answer(DialogAnswer(answer));
-        wxWindow* made = qem::programFrontEnds(noClose).editor(qem::applicationDir(), sample);
+        if (sample)
+            appFolder = applicationFolderOfItsOwn(temp.path());
+        wxWindow* made = qem::programFrontEnds(noClose).editor(appFolder, sample);
         frame = dynamic_cast<QEMCMS*>(made);
         alive = frame;
         if (frame)
@@ -164,6 +168,8 @@ protected:
     }
 
     qem::test::TempDir temp;
+    /// The application folder the editor was started with.
+    std::string appFolder = qem::applicationDir();
     std::filesystem::path userFolder;
     NoClose noClose;
     std::unique_ptr<ScriptedDialogs> dialogs;

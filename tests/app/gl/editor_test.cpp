@@ -153,7 +153,7 @@ TEST_F(EditorTest, SampleOpensWithThePagesSplitIn)
     wxConfigBase::Get()->Write("width", 1100);
     ASSERT_NE(startEditor(true), nullptr);
     ASSERT_NE(frame->exhibition, nullptr);
-    EXPECT_EQ(frame->exhibition->getFilePath(), qem::sampleExhibitionPath(qem::applicationDir()));
+    EXPECT_EQ(frame->exhibition->getFilePath(), qem::sampleExhibitionPath(appFolder));
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM");
     EXPECT_EQ(frame->GetClientSize(), wxSize(1100, 768));

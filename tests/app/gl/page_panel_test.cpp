@@ -62,8 +62,8 @@ protected:
             viewer->openUrl("about:blank");
         } else {
             // As a first start opens the sample.
-            auto* editor =
-                dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), true));
+            auto* editor = dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(
+                qem::test::applicationFolderOfItsOwn(temp.path()), true));
             ASSERT_NE(editor, nullptr);
             frame = editor;
             view = editor->renderView;

@@ -1,12 +1,16 @@
-// The exhibition folder agrees with the document's file after every save and every discard: the files that
-// commands write at once (the entry stop's page of tours, a stop's thumbnail, its description's files, a new
-// stop's folder) are put back when the author leaves the exhibition without saving it, and saved with it
-// otherwise; what the author put in the folder or changed outside the program meanwhile is never touched.
+// The exhibition folder agrees with the document's file after every save, every discard and every crash: the
+// files that commands write at once (the entry stop's page of tours, a stop's thumbnail, its description's
+// files, a new stop's or item's folder) are put back when the author leaves the exhibition without saving it
+// or the editor ends without closing it, and saved with it otherwise; a stop or item removed waits for the
+// save, and comes back when that save fails and the author discards; what the author put in the folder or
+// changed outside the program meanwhile is never touched.
 
 #include "EditorTest.h"
 
+#include "AtomicFile.h"
 #include "Cameras.h"
 #include "Exhibition.h"
+#include "UnsavedFiles.h"
 #include "ViewpointReach.h"
 #include "FrameHTML.h"
 
@@ -18,6 +22,7 @@
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
 
+#include <gmock/gmock.h>
 #include <tinyxml.h>
 
 #include <wx/app.h>
@@ -25,9 +30,11 @@
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <regex>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,11 +48,21 @@ using qem::test::selectEntry;
 /// Where the stand-in computation puts the camera.
 const Ogre::Vector3 kComputedAt(-1.0f, 1.7f, 2.5f);
 
-/// Every file below `folder` with its bytes, and every folder (with no bytes), by relative path.
+/// The sentence a load says when it put back what an editor that ended without closing the exhibition wrote.
+const std::string kUndone = "Virtual Exhibition: The exhibition was not closed properly: the changes made "
+                            "after its last save were undone.";
+
+/// Every file below `folder` with its bytes, and every folder (with no bytes), by relative path; the editor's
+/// keep of what it wrote since the last save aside.
 std::map<std::string, std::string> filesOf(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        if (entry.path().filename() == qem::kUnsavedFolder) {
+            it.disable_recursion_pending();
+            continue;
+        }
         const std::string name = entry.path().lexically_relative(folder).generic_string();
         files[entry.is_directory() ? name + "/" : name] =
             entry.is_regular_file() ? qem::test::readFile(entry.path()) : std::string();
@@ -72,6 +89,7 @@ struct Command
     const char* name;
     const char* stop; ///< the stop whose folder the author then adds files to
     std::function<void()> run;
+    bool saves = false; ///< it ends with a save of its own (a removal), which leaves nothing to put back
 };
 
 /// Files an author adds while the exhibition is open, with a file manager: a photo in a stop's folder, notes
@@ -162,6 +180,23 @@ protected:
         EXPECT_FALSE(frame->exhibition->isModified());
     }
 
+    /// The editor ends without closing the exhibition (its document dropped as a crash leaves it, what it
+    /// wrote since the last save on disk), and is started again on the same file: the load says once that
+    /// it undid the changes not saved, when there were any, and asks nothing else.
+    void crashAndLoad(bool undone)
+    {
+        if (undone)
+            script({DialogAnswer::ok().titled("Virtual Exhibition")});
+        else
+            script({});
+        frame->exhibition->abandon();
+        frame->loadExhibition(document.string());
+        qem::test::pumpEvents(100);
+        ASSERT_NE(frame->exhibition, nullptr);
+        EXPECT_EQ(shownDialogs(), undone ? std::vector<std::string>{kUndone} : std::vector<std::string>{});
+        EXPECT_FALSE(frame->exhibition->isModified());
+    }
+
     /// Set pressed for the selected stop with the view at `position`, the word on a viewpoint no carry
     /// reaches answered where it comes.
     void setViewpointAt(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
@@ -227,6 +262,9 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
     const fs::path withPictures = temp / "pages" / "cellar.html";
     qem::test::writeFile(withPictures, "<p>The cellar <img src=\"img/barrel.png\"></p>");
     qem::test::writeFile(withPictures.parent_path() / "img" / "barrel.png", "barrel");
+    const fs::path poster = temp / "models" / "poster.png";
+    fs::create_directories(poster.parent_path());
+    fs::copy_file(folder / "Sunset" / "sunset.png", poster);
 
     // clang-format off
     const Command commands[] = {
@@ -291,27 +329,75 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
             selectEntry(frame->m_listStops, "Hall");
             script({DialogAnswer::file(withPictures).titled("Select the HTML file")});
             clickButton(frame->m_buttonEditDescription); }},
+        {"a stop removed, which saves", "Hall", [&] {
+            toPage(WxQEMCMS::PageStops);
+            script({DialogAnswer::text("Shed")});
+            clickButton(frame->m_buttonCreateStop);
+            ASSERT_TRUE(frame->saveExhibition());
+            selectEntry(frame->m_listStops, "Shed");
+            const std::string shed = stopFolder("Shed");
+            script({DialogAnswer::yes().titled("Stop")});
+            clickButton(frame->m_buttonDeleteStop);
+            EXPECT_FALSE(fs::exists(folder / shed)) << "gone with the save"; }, true},
+        {"an item added", "Hall", [&] {
+            toPage(WxQEMCMS::PageItems);
+            script({DialogAnswer::file(poster), DialogAnswer::text("Poster")});
+            clickButton(frame->m_buttonAddItem); }},
+        {"an item cloned", "Hall", [&] {
+            toPage(WxQEMCMS::PageItems);
+            selectEntry(frame->m_listItems, "Poster");
+            script({DialogAnswer::text("Poster copy")});
+            clickButton(frame->m_buttonCloneItem); }},
+        {"an item removed, which saves", "Hall", [&] {
+            toPage(WxQEMCMS::PageItems);
+            selectEntry(frame->m_listItems, "Poster");
+            script({DialogAnswer::text("Placard")});
+            clickButton(frame->m_buttonCloneItem);
+            ASSERT_TRUE(frame->saveExhibition());
+            selectEntry(frame->m_listItems, "Placard");
+            const fs::path placard =
+                fs::path(frame->exhibition->findItem("Placard")->getFilePath(folder.string())).parent_path();
+            script({DialogAnswer::yes().titled("Item")});
+            clickButton(frame->m_buttonRemoveItem);
+            EXPECT_FALSE(fs::exists(placard)) << "gone with the save"; }, true},
     };
     // clang-format on
 
     AuthorsFiles authors;
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
-        const std::map<std::string, std::string> saved = filesOf(folder);
+        // Left without saving. A command that saves is its own last save: the structure's images it
+        // brought up to date stay as that save wrote them.
+        std::map<std::string, std::string> saved = filesOf(folder);
         command.run();
         qem::test::pumpEvents(50);
-        EXPECT_FALSE(differences(filesOf(folder), saved).empty()) << "written at once";
+        if (!command.saves) {
+            EXPECT_FALSE(differences(filesOf(folder), saved).empty()) << "written at once";
+        } else {
+            saved = filesOf(folder);
+        }
         authors.addTo(folder, stopFolder(command.stop), "before a discard");
-        ASSERT_NO_FATAL_FAILURE(discard());
+        ASSERT_NO_FATAL_FAILURE(discard(!command.saves));
         EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
 
+        // The editor ends without closing the exhibition: the next load puts back the same.
+        saved = filesOf(folder);
+        command.run();
+        qem::test::pumpEvents(50);
+        if (command.saves)
+            saved = filesOf(folder);
+        authors.addTo(folder, stopFolder(command.stop), "before a crash");
+        ASSERT_NO_FATAL_FAILURE(crashAndLoad(!command.saves));
+        EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
+
+        // Saved, then the editor ends: nothing is put back past the save.
         command.run();
         qem::test::pumpEvents(50);
         ASSERT_TRUE(frame->saveExhibition());
         EXPECT_EQ(linkedTours(), savedTours());
         const std::map<std::string, std::string> savedAgain = filesOf(folder);
         authors.addTo(folder, stopFolder(command.stop), "after a save");
-        ASSERT_NO_FATAL_FAILURE(discard(false));
+        ASSERT_NO_FATAL_FAILURE(crashAndLoad(false));
         EXPECT_EQ(differences(filesOf(folder), authors.in(savedAgain)), std::vector<std::string>{});
         dialogs.reset();
         if (HasFatalFailure())
@@ -337,6 +423,88 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
     qem::test::pumpEvents(200);
     EXPECT_FALSE(alive);
     EXPECT_EQ(differences(filesOf(folder), authors.in(saved)), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(folder / qem::kUnsavedFolder)) << "closed, the editor keeps nothing";
+}
+
+} // namespace
+
+namespace {
+
+/// The entries of `listing` (filesOf) below the folder `prefix`, named relative to it.
+std::map<std::string, std::string> below(const std::map<std::string, std::string>& listing,
+                                         const std::string& prefix)
+{
+    std::map<std::string, std::string> inside;
+    for (const auto& [name, bytes] : listing)
+        if (name.rfind(prefix + "/", 0) == 0 && name.size() > prefix.size() + 1)
+            inside[name.substr(prefix.size() + 1)] = bytes;
+    return inside;
+}
+
+/// Writes every byte to the open file, as the program's own writer does.
+bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A stop or an item removed waits in the keep for the save that no longer names it. When that save fails
+// (here the disk is full for the document), nothing of them is lost: the author is told, the folders wait
+// whole, and leaving the exhibition without saving brings the stop and the item back, their folders as they
+// were.
+TEST_F(UnsavedFilesTest, ARemovalWhoseSaveFailsComesBackWithADiscard)
+{
+    document = openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    const fs::path folder = frame->exhibition->getFolder();
+    const fs::path poster = temp / "models" / "poster.png";
+    fs::create_directories(poster.parent_path());
+    fs::copy_file(folder / "Sunset" / "sunset.png", poster);
+    toPage(WxQEMCMS::PageItems);
+    script({DialogAnswer::file(poster), DialogAnswer::text("Poster")});
+    clickButton(frame->m_buttonAddItem);
+    toPage(WxQEMCMS::PageStops);
+    script({DialogAnswer::text("Shed")});
+    clickButton(frame->m_buttonCreateStop);
+    ASSERT_TRUE(frame->saveExhibition());
+    const std::map<std::string, std::string> saved = filesOf(folder);
+    const std::string shed = stopFolder("Shed");
+    ASSERT_FALSE(below(saved, shed).empty());
+    ASSERT_FALSE(below(saved, "Poster").empty());
+
+    qem::setFileWriter([](int descriptor, std::string_view bytes) {
+        if (bytes.rfind("<scene", 0) != 0)
+            return writeAll(descriptor, bytes);
+        errno = ENOSPC;
+        return false;
+    });
+    selectEntry(frame->m_listStops, "Shed");
+    script({DialogAnswer::yes().titled("Stop"), DialogAnswer::ok().titled("Error")});
+    clickButton(frame->m_buttonDeleteStop);
+    toPage(WxQEMCMS::PageItems);
+    selectEntry(frame->m_listItems, "Poster");
+    script({DialogAnswer::yes().titled("Item"), DialogAnswer::ok().titled("Error")});
+    clickButton(frame->m_buttonRemoveItem);
+    qem::setFileWriter({});
+    EXPECT_EQ(qem::test::readFile(document), saved.at(document.filename().string())) << "the old file whole";
+    EXPECT_FALSE(fs::exists(folder / shed));
+    EXPECT_FALSE(fs::exists(folder / "Poster"));
+    std::vector<std::map<std::string, std::string>> waiting;
+    for (const auto& entry : fs::directory_iterator(folder / qem::kUnsavedFolder / "removed"))
+        waiting.push_back(filesOf(entry.path()));
+    EXPECT_THAT(waiting, ::testing::UnorderedElementsAre(below(saved, shed), below(saved, "Poster")));
+
+    ASSERT_NO_FATAL_FAILURE(discard());
+    EXPECT_EQ(differences(filesOf(folder), saved), std::vector<std::string>{});
+    EXPECT_NE(frame->exhibition->findStop("Shed"), nullptr);
+    EXPECT_NE(frame->exhibition->findItem("Poster"), nullptr);
 }
 
 } // namespace

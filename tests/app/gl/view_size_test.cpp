@@ -94,8 +94,8 @@ protected:
         } else if (GetParam() == FrontEnd::EditorOnTheSample) {
             // As a first start opens it when the author takes the sample: the program's own, loaded while the
             // frame is made; nothing is written to it.
-            auto* editor =
-                dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(qem::applicationDir(), true));
+            auto* editor = dynamic_cast<QEMCMS*>(qem::programFrontEnds(noClose).editor(
+                qem::test::applicationFolderOfItsOwn(temp.path()), true));
             ASSERT_NE(editor, nullptr);
             ASSERT_NE(editor->exhibition, nullptr);
             frame = editor;

@@ -147,7 +147,7 @@ protected:
 
     Item* add(const std::string& name, const std::string& model)
     {
-        return items->add(&qem::test::GlOgre::instance().root(), sm, nullptr, name, exhibition(), model);
+        return items->add(&qem::test::GlOgre::instance().root(), sm, nullptr, name, files(), model);
     }
 
     /// The colour drawn at the middle of the view of a camera at `eye` looking at `target`, on black.
@@ -286,7 +286,7 @@ TEST_F(ItemsGlTest, ACloneKeepsTheScaleButNoRestSideInAFolderOfItsOwn)
     original->updateCollision();
 
     Item* clone =
-        items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Vase copy", *original, exhibition());
+        items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Vase copy", *original, files());
     ASSERT_TRUE(clone);
     EXPECT_THAT(listener.calls, ElementsAre("itemAdded(Vase)", "itemAdded(Vase copy)"));
     EXPECT_EQ(clone->getFile(), "Vase copy/box.scene");
@@ -322,11 +322,10 @@ TEST_F(ItemsGlTest, TwoModelsDefiningOneMaterialNameEachShowTheirOwnColour)
     EXPECT_TRUE(alike(colourSeen(eye, {-1, 0, -5}), red)) << colourSeen(eye, {-1, 0, -5});
     EXPECT_TRUE(alike(colourSeen(eye, {1, 0, -5}), blue)) << colourSeen(eye, {1, 0, -5});
 
-    items->remove("Red", exhibition());
+    items->remove("Red", files());
     EXPECT_TRUE(alike(colourSeen(eye, {1, 0, -5}), blue)) << "after the other is removed";
 
-    Item* clone =
-        items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Blue copy", *second, exhibition());
+    Item* clone = items->clone(&qem::test::GlOgre::instance().root(), nullptr, "Blue copy", *second, files());
     ASSERT_TRUE(clone);
     clone->getNode()->setPosition(-1, 0, -5);
     EXPECT_TRUE(alike(colourSeen(eye, {-1, 0, -5}), blue)) << "the clone";

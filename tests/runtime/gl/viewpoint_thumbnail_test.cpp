@@ -4,6 +4,7 @@
 
 #include "Cameras.h"
 #include "DescriptionPanel.h"
+#include "FolderWriter.h"
 #include "Navi.h"
 #include "RuntimeState.h"
 #include "StopDescription.h"
@@ -49,6 +50,7 @@ protected:
 
     Ogre::SceneNode* stops = nullptr;
     qem::test::TempDir folder;
+    qem::FolderWriter files{folder.path().string()};
     std::unique_ptr<StopViewpoint> porch, hall;
 };
 
@@ -56,7 +58,7 @@ TEST_F(ViewpointThumbnailTest, IsRenderedFromTheViewIntoTheStopsFolder)
 {
     // The porch's marker stands 2 m ahead of where the hall's viewpoint will be taken, shown.
     jumpToPose({3000, 1.7f, -2}, Ogre::Quaternion::IDENTITY);
-    porch = std::make_unique<StopViewpoint>(stops, folder.path().string(), "Stops/Porch");
+    porch = std::make_unique<StopViewpoint>(stops, files, "Stops/Porch");
     stops->setVisible(true, true);
     // The description panel is shown too, at the top left.
     StopDescription description(1, 100, false, 80, false, 1.0f, false);
@@ -70,7 +72,7 @@ TEST_F(ViewpointThumbnailTest, IsRenderedFromTheViewIntoTheStopsFolder)
     ASSERT_FALSE(alike(colourAt(window, 0.5, 0.5), kGreen, 0.2f)) << "the marker is in view";
     ASSERT_FALSE(alike(colourAt(window, 0.1, 0.3), kGreen, 0.2f)) << "the panel is in view";
 
-    hall = std::make_unique<StopViewpoint>(stops, folder.path().string(), "Stops/Hall");
+    hall = std::make_unique<StopViewpoint>(stops, files, "Stops/Hall");
     EXPECT_EQ(hall->getImageFile(), "Stops/Hall/screen.bmp");
     EXPECT_EQ(hall->getPose().position, Ogre::Vector3(3000, 1.7f, 0));
     EXPECT_EQ(hall->getMarker()->getPosition(), Ogre::Vector3(3000, 1.7f, 0));
@@ -94,11 +96,11 @@ TEST_F(ViewpointThumbnailTest, IsRenderedFromTheViewIntoTheStopsFolder)
 TEST_F(ViewpointThumbnailTest, TakingTheViewAgainMovesTheMarkerAndRendersAnew)
 {
     jumpToPose({3000, 1.7f, 30}, Ogre::Quaternion(Ogre::Degree(180), Ogre::Vector3::UNIT_Y));
-    hall = std::make_unique<StopViewpoint>(stops, folder.path().string(), "Stops/Hall");
+    hall = std::make_unique<StopViewpoint>(stops, files, "Stops/Hall");
     EXPECT_FALSE(alike(colourAt(hall->getImage(), 0.5, 0.5), kGreen)) << "looking away from the wall";
 
     jumpToPose({3000, 1.7f, 0}, Ogre::Quaternion::IDENTITY);
-    hall->setFromCamera(folder.path().string());
+    hall->setFromCamera(files);
     EXPECT_EQ(hall->getMarker()->getPosition(), Ogre::Vector3(3000, 1.7f, 0));
     EXPECT_TRUE(alike(colourAt(hall->getImage(), 0.5, 0.5), kGreen));
     EXPECT_TRUE(alike(colourAt(qem::test::readImage(folder / "Stops/Hall/screen.bmp"), 0.5, 0.5), kGreen));
@@ -138,7 +140,7 @@ TEST_F(ViewpointThumbnailTest, AThumbnailThatCannotBeWrittenLeavesANewStopWithou
         if (!c.pngCodec)
             noPng = std::make_unique<CodecTakenAway>("png");
         std::unique_ptr<StopViewpoint> made;
-        ASSERT_NO_THROW(made = std::make_unique<StopViewpoint>(stops, folder.path().string(), c.stopFolder));
+        ASSERT_NO_THROW(made = std::make_unique<StopViewpoint>(stops, files, c.stopFolder));
         EXPECT_EQ(made->getImage().getWidth(), 0u);
         EXPECT_EQ(made->getPose().position, Ogre::Vector3(3000, 1.7f, 0));
         EXPECT_FALSE(std::filesystem::exists(folder / c.stopFolder / "screen.bmp"));

@@ -317,7 +317,7 @@ TEST_F(VisitGlTest, ASampleViewpointNoCarryReachesIsEnteredAtOnce)
     runtime().visit.notice = [&notices](const std::string& text) { notices.push_back(text); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sculptures.getViewpoint().setPose(exhibition->getFolder(), {c.viewpoint, looking});
+        sculptures.getViewpoint().setPose(*exhibition, {c.viewpoint, looking});
         startVisit(exhibition.get());
         Action::fromString("8#Sculptures")->execute();
         const Stop& hall = *exhibition->findStop("Hall");
