@@ -427,7 +427,7 @@ void collectImports(const std::vector<ScriptNode>& nodes, std::vector<ScriptImpo
 {
     for (const ScriptNode& node : nodes) {
         if (!node.object && node.words.size() == 3 && node.words[0] == "import")
-            imports.push_back({node.words[2], node.line});
+            imports.push_back({node.words[2], node.line, node.words[1]});
         collectImports(node.children, imports);
     }
 }
@@ -448,19 +448,25 @@ struct ScriptImportWalk::Script
     std::optional<ScriptFault> fault;
     std::vector<ScriptImport> imports; ///< wherever they stand, in order
     bool definesSomething = false;     ///< it holds more than imports: the compiler keeps it once read
+    std::set<std::string> objects;     ///< the names of the objects at its top, which an import may name
 };
 
 namespace {
 
-/// The imports of a script, and whether it holds anything else at its top. The compiler follows the imports
-/// at the top; those inside an object are followed too, lest one it follows after all be missed.
-void readImports(std::string_view text, std::vector<ScriptImport>& imports, bool& definesSomething)
+/// The imports of a script, whether it holds anything else at its top, and the names of the objects there.
+/// The compiler follows the imports at the top; those inside an object are followed too, lest one it follows
+/// after all be missed.
+void readImports(std::string_view text, std::vector<ScriptImport>& imports, bool& definesSomething,
+                 std::set<std::string>& objects)
 {
     const std::vector<ScriptNode> nodes = parseScript(text);
     collectImports(nodes, imports);
-    definesSomething = std::any_of(nodes.begin(), nodes.end(), [](const ScriptNode& node) {
-        return node.object || node.words.size() != 3 || node.words[0] != "import";
-    });
+    for (const ScriptNode& node : nodes) {
+        if (node.object || node.words.size() != 3 || node.words[0] != "import")
+            definesSomething = true;
+        if (node.object)
+            objects.insert(nameOf(node));
+    }
 }
 
 } // namespace
@@ -481,7 +487,7 @@ const ScriptImportWalk::Script& ScriptImportWalk::read(const std::string& name)
         if (found.kind == ImportedScript::Found) {
             script->fault = scriptFault(found.text);
             if (!script->fault)
-                readImports(found.text, script->imports, script->definesSomething);
+                readImports(found.text, script->imports, script->definesSomething, script->objects);
         }
     }
     return *script;
@@ -501,7 +507,7 @@ std::optional<ImportFault> ScriptImportWalk::check(const std::string& name, std:
         bool definesSomething;
     };
     Script first;
-    readImports(text, first.imports, first.definesSomething);
+    readImports(text, first.imports, first.definesSomething, first.objects);
     std::vector<Step> steps{{name, &first.imports, 0, false}};
     std::set<std::string> following; // the names of steps after the first
     std::set<std::string> kept;      // read whole, defining something: not read again
@@ -518,8 +524,15 @@ std::optional<ImportFault> ScriptImportWalk::check(const std::string& name, std:
             continue;
         }
         const ScriptImport& import = (*step.imports)[step.next++];
-        if (kept.count(import.name))
+        const auto undefined = [&](const Script& imported) {
+            return import.target != "*" && !imported.objects.count(import.target);
+        };
+        if (kept.count(import.name)) {
+            if (undefined(read(import.name)))
+                return ImportFault{ImportFault::Undefined, step.name, import.name, import.line, {},
+                                   import.target};
             continue;
+        }
         if (following.count(import.name))
             return ImportFault{ImportFault::Circular, step.name, import.name, import.line};
         if (++reads > kMostImportReads)
@@ -531,6 +544,9 @@ std::optional<ImportFault> ScriptImportWalk::check(const std::string& name, std:
             return ImportFault{ImportFault::Unreadable, step.name, import.name, import.line};
         if (imported.fault)
             return ImportFault{ImportFault::Unsafe, import.name, {}, imported.fault->line, *imported.fault};
+        if (undefined(imported))
+            return ImportFault{ImportFault::Undefined, step.name, import.name, import.line, {},
+                               import.target};
         following.insert(import.name);
         steps.push_back({import.name, &imported.imports, 0, imported.definesSomething});
     }

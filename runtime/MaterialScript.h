@@ -22,6 +22,14 @@
 // (ModelFiles.h) but checks every script the loader would read, in the same order and with the same walk. So
 // whatever one refuses, the other refuses too, in the same words, before anything is copied.
 //
+// An import names a script as the renderer's compiler looks it up: by a name its resource group holds, not by
+// a path. The group holds the files that lie directly in its folders (not in their sub-folders, not hidden,
+// no folder), each by its file name exactly, letter case counting; so "sub/a.material" and "../b.material"
+// name nothing a model's folder holds, even where such files are there, and an import of them, or of a
+// folder, finds nothing: the compiler says so in its log and goes on. Both roads read the name so. (The
+// renderer looks in the other groups it holds as well, when the model's own has no such name; the loader's
+// gate follows it there, which an import, made before the model is loaded, cannot.)
+//
 // Needs no renderer.
 
 #include <cstdint>
@@ -85,7 +93,8 @@ std::optional<ScriptFault> scriptFault(std::string_view text);
 struct ScriptImport
 {
     std::string name;
-    std::size_t line; ///< of the import, from 1
+    std::size_t line;   ///< of the import, from 1
+    std::string target; ///< what it takes of that script: "*" for all of it, else the name of one object
 };
 
 /// The scripts `text` imports, wherever the import stands, in order.
@@ -119,12 +128,15 @@ struct ImportFault
         Circular,   ///< `script` imports `imported` on `line`, which leads back to `script` (or is `script`)
         Endless,    ///< the imports have the compiler read more than kMostImportReads scripts; the last read
                     ///< is `imported`, which `script` imports on `line`
+        Undefined,  ///< `script` imports the object `target` from `imported` on `line`, and `imported` (there
+                    ///< to be read) defines no object of that name
     };
     Kind kind;
     std::string script;
     std::string imported;
     std::size_t line = 0;
     ScriptFault fault{};
+    std::string target = {};
 };
 
 /// The imports of scripts followed as the renderer's compiler follows them when it is handed a script: each
@@ -133,7 +145,11 @@ struct ImportFault
 /// the top of a script; one inside an object is followed here too, lest one it follows after all be missed.)
 /// An import that leads back to a script whose imports are still being followed would have the compiler
 /// follow them for ever, deeper each time, until it runs out of memory or stack: it is refused, as is a chain
-/// of imports that would have it read more than kMostImportReads scripts. The loader's gate
+/// of imports that would have it read more than kMostImportReads scripts. So is an import of one object
+/// ("import B from "lib.material"") that the script it names, found there, does not define at its top: the
+/// compiler tells that error with the place of the first object of the script it is reading, and reads it
+/// from an empty list (no memory of any object) where that script holds nothing but imports. The loader's
+/// gate
 /// (ModelResources.h) and an import's list of files (ModelFiles.h) both check a model's scripts with it, so
 /// that they refuse the same scripts in the same words.
 class ScriptImportWalk

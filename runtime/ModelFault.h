@@ -40,8 +40,9 @@ std::string unreadableScriptText(const std::string& script);
 /// (a folder, say).
 std::string unreadableImportText(const std::string& script, const std::string& imported, std::size_t line);
 /// ... what `fault` says: one of the three above, or an import that leads back to its script ("its script
-/// "a.material" imports "b.material" on line 1, which leads back to "a.material""), or imports that would
-/// have the renderer read scripts without end.
+/// "a.material" imports "b.material" on line 1, which leads back to "a.material""), an import of an object
+/// its script does not define ("its script "a.material" imports "B" from "lib.material" on line 1, which
+/// "lib.material" does not define"), or imports that would have the renderer read scripts without end.
 std::string importFaultText(const ImportFault& fault);
 
 /// Why the model at `path` did not load, for the author, in one sentence naming it once, as `shown`: the

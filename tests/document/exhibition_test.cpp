@@ -972,6 +972,34 @@ TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(hostileModels()),
                          qem::test::CaseName());
 
+class TakenModelTest : public ExhibitionTest, public ::testing::WithParamInterface<qem::test::HostileLibrary>
+{
+};
+
+// What the renderer's compiler tells as an error and goes on from (an import that finds nothing, of a path
+// that would lead back to its script among them, or an object of no kind it knows) refuses the model on no
+// road: an import, a change of environment and a load take it, no error is shown, and the renderer's log
+// says what was left out.
+TEST_P(TakenModelTest, IsTakenByEveryRoad)
+{
+    const fs::path chosen = qem::test::writeHostileExample(dir / "downloads" / "model", GetParam());
+    qem::test::writeBoxMesh(chosen.parent_path() / "robot.mesh", "Examples/Robot");
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(chosen.string()));
+    ASSERT_TRUE(doc->addItem("Robot", chosen.string()));
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), std::vector<std::string>{"Robot"});
+    for (const std::string& error : errors())
+        EXPECT_THAT(error, ::testing::Not(::testing::StartsWith("Error:")));
+    EXPECT_THAT(log, ::testing::Contains(::testing::HasSubstr(GetParam().says)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TakenModelTest, ::testing::ValuesIn(qem::test::takenLibraries()),
+                         qem::test::CaseName());
+
 // Scripts that import one another along a chain that closes on no script of it, and beside them two that
 // import the same one, are no circle: every road takes the model, and the import brings every script of the
 // chain along.

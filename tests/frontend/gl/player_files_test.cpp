@@ -218,6 +218,20 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     }
 }
 
+// A bare scene whose scripts hold what the renderer's compiler tells as an error and goes on from (imports
+// that find nothing, of paths leading back to their script among them; an object of no kind it knows, one
+// defined twice) is shown, with no message: the renderer's log tells what it left out.
+TEST_F(PlayerOnABareScene, ShowsABareSceneWhoseScriptsTheCompilerLeavesPartsOf)
+{
+    const qem::test::TempDir files;
+    const fs::path scene = qem::test::writeHostileExample(files / "model", qem::test::allTakenLibraries());
+    fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", scene.parent_path() / "robot.mesh");
+    ScriptedDialogs noDialogs;
+    BareRun run(folder->app(), scene);
+    EXPECT_GT(run.player->framesRendered(), 0u);
+    EXPECT_TRUE(noDialogs.shown().empty());
+}
+
 /// A renderer configuration that says on standard error that it was asked for, and is then accepted: the
 /// renderer was starting.
 class NotedConfiguration : public qem::AutoAcceptConfig
