@@ -155,16 +155,22 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
     const std::string target = qem::joinPath(categoryFolder, folder);
     std::error_code error;
     fs::create_directory(target, error);
-    // A copy that fails shows as the load that follows fails.
+    // A copy that cannot be made whole (the model's own file, or any for want of room or rights) is told as
+    // what it is, and leaves nothing.
+    qem::WriteFailure copyFailure;
     const std::optional<std::vector<std::string>> notCopied = replaceFolderByFiles(
-        qem::modelFolder(modelFile), needed.files, target, read.read ? &read.bytes : nullptr);
+        qem::modelFolder(modelFile), needed.files, target, read.read ? &read.bytes : nullptr, &copyFailure);
+    if (!notCopied) {
+        removeFolder(target);
+        throw qem::ImportRefused(qem::writeFailureText(copyFailure, true));
+    }
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
     const std::string loaded = qem::joinPath(categoryFolder, mFile);
     std::string failure = loadModel(root, loaded, window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
-                                    Ogre::Quaternion::IDENTITY, read.read && notCopied ? &read : nullptr);
+                                    Ogre::Quaternion::IDENTITY, read.read ? &read : nullptr);
     // The author knows the model by the file they chose, not by its copy.
     std::size_t at = failure.find(loaded);
     while (at != std::string::npos) {

@@ -86,13 +86,15 @@ void FolderWriter::writeBy(const std::string& relative,
 
 std::optional<std::vector<std::string>> FolderWriter::replaceFolder(const std::string& relative,
                                                                     const std::string& source,
-                                                                    const std::vector<std::string>& files)
+                                                                    const std::vector<std::string>& files,
+                                                                    WriteFailure* failure)
 {
     const std::optional<std::string> path = pathOf(relative);
     if (!path)
         return std::nullopt;
     willWrite(*path, true);
-    std::optional<std::vector<std::string>> notCopied = replaceFolderByFiles(source, files, *path);
+    std::optional<std::vector<std::string>> notCopied =
+        replaceFolderByFiles(source, files, *path, nullptr, failure);
     haveWritten(*path);
     return notCopied;
 }

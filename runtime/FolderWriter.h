@@ -6,6 +6,8 @@
 // writer (Exhibition) first keeps what it is about to change, so that leaving the document without saving it
 // puts back exactly what its commands wrote.
 
+#include "WriteFailure.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,11 +44,12 @@ public:
     /// nothing, when `relative` names no place inside the folder.
     void writeBy(const std::string& relative, const std::function<void(const std::string& path)>& write);
     /// Makes the folder `relative` hold copies of `files` of the folder `source`, and nothing else
-    /// (replaceFolderByFiles, whose outcome it returns); none, with nothing changed, when `relative` names no
-    /// place inside the folder.
+    /// (replaceFolderByFiles, whose outcome it returns, with why it failed in `failure`); none, with nothing
+    /// changed, when `relative` names no place inside the folder.
     std::optional<std::vector<std::string>> replaceFolder(const std::string& relative,
                                                           const std::string& source,
-                                                          const std::vector<std::string>& files);
+                                                          const std::vector<std::string>& files,
+                                                          WriteFailure* failure = nullptr);
 
 protected:
     /// Told with the full path of a file (or, with `wholeFolder`, a folder) just before it is written or

@@ -972,6 +972,48 @@ TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(hostileModels()),
                          qem::test::CaseName());
 
+// A copy into the exhibition folder that fails for want of room or rights is told as what it is, naming the
+// file the author chose, never as a missing file; the import or the change of environment adds nothing and
+// changes nothing.
+TEST_F(ExhibitionTest, AnImportThatCannotBeWrittenSaysWhyAndChangesNothing)
+{
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    ASSERT_TRUE(doc->save());
+    const std::string text = doc->toText();
+    const std::vector<std::string> files = treeOf(showFolder());
+    const qem::test::SceneRecord scene = qem::test::recordScene(sm);
+    struct Case
+    {
+        int error;
+        std::string says;
+    };
+    const Case cases[] = {
+        {ENOSPC, "There is no room left on the disk to copy \"" + kVase.string() + "\"."},
+        {EACCES, "The file \"" + kVase.string() + "\" cannot be written: permission denied."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        qem::setFileWriter([error = c.error](int, std::string_view) {
+            errno = error;
+            return false;
+        });
+        const std::size_t before = errors().size();
+        EXPECT_FALSE(doc->addItem("Lamp", kVase.string()));
+        EXPECT_FALSE(doc->changeEnvironment(kVase.string()));
+        qem::setFileWriter({});
+        const std::vector<std::string> all = errors();
+        const std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        EXPECT_EQ(said,
+                  (std::vector<std::string>{"Error: " + c.says,
+                                            "Error: " + c.says + "\nThe environment has not been changed."}));
+        EXPECT_EQ(doc->toText(), text);
+        EXPECT_FALSE(doc->hasChanges());
+        EXPECT_EQ(treeOf(showFolder()), files);
+        EXPECT_EQ(qem::test::recordScene(sm), scene);
+    }
+}
+
 class TakenModelTest : public ExhibitionTest, public ::testing::WithParamInterface<qem::test::HostileLibrary>
 {
 };
