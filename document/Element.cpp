@@ -162,7 +162,9 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
         qem::modelFolder(modelFile), needed.files, target, read.read ? &read.bytes : nullptr, &copyFailure);
     if (!notCopied) {
         removeFolder(target);
-        throw qem::ImportRefused(qem::writeFailureText(copyFailure, true));
+        // A model that cannot be read is one that does not load; a copy that cannot be written, the disk's.
+        const std::string why = qem::writeFailureText(copyFailure, true);
+        throw qem::ImportRefused(copyFailure.reading ? qem::modelLoadError(why) : why);
     }
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 

@@ -1101,9 +1101,14 @@ TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
     const std::string old = doc->getEnvironment()->getFolderPath(exhibition());
     const std::string hall = qem::test::writeBoxScene(dir / "models", "good", Ogre::ColourValue::White, 10);
 
-    qem::setFileWriter([](int, std::string_view) {
-        errno = ENOSPC;
-        return false;
+    // The disk is full for the document alone: the new environment's files are copied.
+    qem::setFileWriter([](int descriptor, std::string_view bytes) {
+        const std::string file = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor)).string();
+        if (file.find(".qem") != std::string::npos) {
+            errno = ENOSPC;
+            return false;
+        }
+        return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     });
     const bool changed = doc->changeEnvironment(hall);
     qem::setFileWriter({});
