@@ -9,6 +9,7 @@
 #include "CaseNames.h"
 #include "DocumentGlTest.h"
 #include "ExhibitionFiles.h"
+#include "PackagedScenes.h"
 
 #include "Cameras.h"
 #include "Connectivity.h"
@@ -31,7 +32,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using qem::test::fixturesDir;
@@ -98,9 +98,9 @@ protected:
             qem::test::writeZip(models / "zipped" / "duck.zae", {{"duck.dae", readFile(duck)}});
             return (models / "zipped" / "duck.zae").string();
         case Model::Statue:
-            return offsetModel(models / "statue", "statue", 2.0f);
+            return qem::test::writeOffsetScene(models / "statue", "statue", 2.0f);
         case Model::Robot:
-            return offsetModel(models / "robot", "robot", 100.0f);
+            return qem::test::writeOffsetScene(models / "robot", "robot", 100.0f);
         case Model::Poster:
         case Model::Sign: {
             const fs::path file = models / "pictures" / (model == Model::Poster ? "poster.png" : "sign.png");
@@ -113,22 +113,6 @@ protected:
         }
         }
         return {};
-    }
-
-    /// A dotScene model as modelling programs write one: its mesh on a node of its own, away from the
-    /// model's origin, `height` metres tall and a fifth as wide and deep.
-    static std::string offsetModel(const fs::path& folder, const std::string& stem, float height)
-    {
-        fs::create_directories(folder);
-        qem::test::writeBoxMesh(folder / (stem + ".mesh"), "Wood", 1.0f);
-        std::ostringstream scene;
-        scene << "<scene formatVersion=\"1.1\"><nodes><node name=\"" << stem << "\"><position x=\""
-              << 0.1f * height << "\" y=\"" << 0.55f * height << "\" z=\"" << 0.105f * height
-              << "\"/><scale x=\"" << 0.2f * height << "\" y=\"" << height << "\" z=\"" << 0.2f * height
-              << "\"/><entity name=\"" << stem << "\" meshFile=\"" << stem
-              << ".mesh\"/></node></nodes></scene>";
-        writeFile(folder / (stem + ".scene"), scene.str());
-        return (folder / (stem + ".scene")).string();
     }
 
     /// Opens the scene, the viewer standing where the case says, eye high over the floor.
