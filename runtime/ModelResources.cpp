@@ -431,7 +431,15 @@ void initialiseModelGroup(const std::string& group)
         return;
     OwnScriptNames names(group);
     const ScriptGate gate(group);
-    groups.initialiseResourceGroup(group);
+    try {
+        groups.initialiseResourceGroup(group);
+    } catch (const Ogre::Exception& stopped) {
+        // Where the compiler cannot go on (an object without a name, one defined twice) it throws, and the
+        // scripts after that point are not read: every loader takes the model without what they define.
+        if (gate.refusal().empty())
+            logMessage("The renderer stopped reading the scripts of \"" + group +
+                       "\": " + stopped.getDescription());
+    }
     if (!gate.refusal().empty())
         throw UnsafeScript(gate.refusal());
 }

@@ -58,7 +58,8 @@ public:
 /// group + "/" + name instead (numbered as copies are), and claimModelResources (materialOfGroup) gives the
 /// model's entities that definition, not the other group's. GPU programs are declared likewise, the group's
 /// materials using the group's own; a shared parameter set declared before by any group is shared, since
-/// such sets outlive their groups. Raises what initialising raises.
+/// such sets outlive their groups. Where the compiler throws and stops (an object without a name, one defined
+/// twice), the log says so and the group keeps what was read before: the model loads without the rest.
 void initialiseModelGroup(const std::string& group);
 
 /// The definition of `material`'s name that `group` has of its own (see initialiseModelGroup), or `material`

@@ -146,9 +146,10 @@ inline const std::vector<HostileLibrary>& hostileLibraries()
     return libraries;
 }
 
-/// What the renderer's compiler tells as an error and goes on from, leaving out what it could not read (an
-/// object defined twice ends the reading of the model's scripts, which the loaders go on from): every road
-/// loads the model, and says nothing of it but in the renderer's log, what `says`. An import names a script
+/// What the renderer's compiler tells as an error and goes on from, leaving out what it could not read (the
+/// last kStoppingTakenLibraries, an object without a name and one defined twice, end the reading of the
+/// model's scripts, which the loaders go on from): every road loads the model, and says nothing of it but in
+/// the renderer's log, what `says`. An import names a script
 /// by a name the model's resource group holds (a file directly in its folder), so an import of a path (into a
 /// sub-folder, or out of the folder) finds nothing, even where it would lead back to its script.
 inline const std::vector<HostileLibrary>& takenLibraries()
@@ -174,19 +175,27 @@ inline const std::vector<HostileLibrary>& takenLibraries()
          "holds on line 25 what the renderer left out: reference to a non existing object (gone.material)."},
         {"an object of a kind the renderer does not know", "marble Examples/Statue\n{\n}\n",
          "holds on line 25 what the renderer left out: unexpected token ('marble'."},
-        // The compiler stops at the second definition, and the scripts after it are not read.
+        {"an object whose base is not there", "material Examples/Heir : Examples/Nowhere\n{\n}\n",
+         "holds on line 25 what the renderer left out: base object not found (Examples/Nowhere)."},
+        {"an import of one object from a script that is not there", "import Stone from \"gone.material\"\n",
+         "holds on line 25 what the renderer left out: reference to a non existing object (gone.material)."},
+        {"an object without a name", "material\n{\n}\n",
+         "holds on line 25 what the renderer left out: object name expected."},
         {"an object defined twice", "material Examples/Rockwall\n{\n}\n",
          "Material with the name Examples/Rockwall already exists."},
     };
     return libraries;
 }
 
-/// Every one of takenLibraries in one library, in their order.
-inline HostileLibrary allTakenLibraries()
+/// How many of takenLibraries, at their end, stop the compiler: what follows one of them is not read.
+constexpr std::size_t kStoppingTakenLibraries = 2;
+
+/// `libraries` in one library, in their order.
+inline HostileLibrary oneLibrary(const std::vector<HostileLibrary>& libraries)
 {
-    HostileLibrary all{"all taken forms at once", "", ""};
+    HostileLibrary all{"all at once", "", ""};
     std::vector<std::function<void(const std::filesystem::path&)>> beside;
-    for (const HostileLibrary& library : takenLibraries()) {
+    for (const HostileLibrary& library : libraries) {
         all.tail += library.tail;
         if (library.beside)
             beside.push_back(library.beside);
@@ -196,6 +205,18 @@ inline HostileLibrary allTakenLibraries()
             write(folder);
     };
     return all;
+}
+
+/// takenLibraries as few models can hold them, each of which the compiler reads whole: every one that does
+/// not stop it with the first that does at their end, then each other one that does alone.
+inline std::vector<std::vector<HostileLibrary>> takenLibrariesAtOnce()
+{
+    const std::vector<HostileLibrary>& all = takenLibraries();
+    const auto firstStopping = all.end() - static_cast<std::ptrdiff_t>(kStoppingTakenLibraries);
+    std::vector<std::vector<HostileLibrary>> models{{all.begin(), firstStopping + 1}};
+    for (auto stopping = firstStopping + 1; stopping != all.end(); ++stopping)
+        models.push_back({*stopping});
+    return models;
 }
 
 /// The fixture "import/example" copied to `folder` (made) with `library`'s addition and what lies beside it;
