@@ -4,7 +4,7 @@
 // what is wrong with it, in the author's words; the loader's own text only when nothing else says what is
 // wrong.
 
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 
 #include <string>
 
@@ -29,10 +29,10 @@ enum class ModelFault
 /// says why).
 ModelFault modelFileFault(const std::string& path);
 
-/// Why a script of a model is not handed to the renderer's compiler (MaterialScript.h), for the author, as
-/// the end of a sentence that has named the model ("The file "…" could not be loaded: its script "x.material"
-/// nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is wrong, and
-/// the line. Translated.
+/// Why a script of a model is not handed to the renderer's compiler (MaterialScriptGate.h), for the author,
+/// as the end of a sentence that has named the model ("The file "…" could not be loaded: its script
+/// "x.material" nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is
+/// wrong, and the line. Translated.
 std::string unsafeScriptText(const std::string& script, const ScriptFault& fault);
 /// ... its script `script` cannot be read at all.
 std::string unreadableScriptText(const std::string& script);

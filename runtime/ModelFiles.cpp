@@ -1,7 +1,8 @@
 #include "ModelFiles.h"
 
 #include "ExhibitionPath.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
+#include "MaterialScriptNeeds.h"
 #include "MeshNames.h"
 #include "ModelFault.h"
 #include "NaviText.h"
@@ -344,8 +345,8 @@ std::vector<std::string> scriptFilesIn(const fs::path& folder)
 }
 
 /// What an import of `name` finds among the locations `folders` of a model, as the renderer's compiler finds
-/// it in their resource group (MaterialScript.h): the first of them that holds a file of exactly that name
-/// directly, not hidden and no folder. A name with a separator names no such file, nor does "." or "..".
+/// it in their resource group (MaterialScriptReader.h): the first of them that holds a file of exactly that
+/// name directly, not hidden and no folder. A name with a separator names no such file, nor does "." or "..".
 ImportedScript openImport(const std::vector<fs::path>& folders, const std::string& name)
 {
     if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos || hasControlCharacter(name))

@@ -67,7 +67,7 @@ std::string modelFolder(const std::string& modelPath);
 /// script that the model's loader would read from its folders (a dotScene document's folder; an oFusion
 /// scene's folder and locations, outside the model's folder too), used or not, is checked as the loader's
 /// gate checks it (qem::ScriptImportWalk, in the same order, an import's name found as the renderer finds it
-/// among those folders: MaterialScript.h); the first that fails says why in `unsafe`. No
+/// among those folders: MaterialScriptReader.h); the first that fails says why in `unsafe`. No
 /// name holding a control character is looked up on disk, and no error of the file system is raised.
 /// `read` is the model as read already (readModel); without it the file is read here.
 ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read);

@@ -1,7 +1,7 @@
 #include "ModelResources.h"
 
 #include "ErrorReport.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 #include "ModelFault.h"
 #include "SceneHelpers.h"
 

@@ -3,7 +3,7 @@
 // materials most of which the model does not use.
 
 #include "CaseNames.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 #include "MeshNames.h"
 #include "ModelFiles.h"
 #include "ScriptTexts.h"

@@ -2,7 +2,7 @@
 // each on the line the renderer counts, and the forms of script that look alike but are safe.
 
 #include "CaseNames.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 #include "ScriptTexts.h"
 
 #include <gmock/gmock.h>
