@@ -37,6 +37,7 @@
 #include <wx/utils.h>
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
@@ -240,36 +241,56 @@ void QEMCMS::loadExhibition(std::string file)
 
 void QEMCMS::createExhibition(std::string name, std::string folder, std::string environmentFile)
 {
-    const bool created = qem::guardedCall(this, [&] {
-        {
-            wxBusyCursor busy;
+    // A create that fails leaves the editor as it was before: the folder it was to take as it stood, the
+    // exhibition open before open again, and only then one box that says why.
+    const std::string previous = exhibition ? exhibition->getFilePath() : std::string();
+    bool closed = false;
+    bool made = false;
+    std::string failure;
+    {
+        qem::ReportCollector reports;
+        wxBusyCursor busy;
+        // An exhibition of that name in the folder (the wizard asked the author whether to overwrite it) goes
+        // only once the new one stands with its environment. A name the model refuses touches no folder.
+        std::optional<qem::FolderReplacement> replaced;
+        if (qem::isValidName(name))
+            replaced.emplace(qem::joinPath(folder, name));
+        try {
+            if (replaced && !replaced->ready())
+                throw std::runtime_error(
+                    wxString::Format(_("The folder \"%s\" cannot be made for the new exhibition."),
+                                     qem::toWx(qem::joinPath(folder, name)))
+                        .utf8_string());
             closeExhibition();
-            // An exhibition of that name in the folder (the wizard asked the author whether to overwrite it)
-            // goes only once the new one stands with its environment; a create that fails leaves nothing of
-            // its own and puts the old one back. A name the model refuses touches no folder.
-            std::optional<qem::FolderReplacement> replaced;
-            if (qem::isValidName(name)) {
-                replaced.emplace(qem::joinPath(folder, name));
-                if (!replaced->ready()) {
-                    qem::reportError(
-                        _("Error").utf8_string(),
-                        wxString::Format(_("The folder \"%s\" cannot be made for the new exhibition."),
-                                         qem::toWx(qem::joinPath(folder, name)))
-                            .utf8_string());
-                    noExhibition();
-                    return;
-                }
-            }
+            closed = true;
             exhibition = Exhibition::create(renderView->getSceneManager(), renderView->getRoot(),
                                             renderView->getRenderWindow(), name, mAppFolder, folder, this);
-            // An environment the model refuses leaves no exhibition open, as a refused document does.
-            if (!exhibition || !exhibition->changeEnvironment(environmentFile)) {
-                noExhibition();
-                return;
-            }
+            made = exhibition && exhibition->setFirstEnvironment(environmentFile);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        if (made) {
             if (replaced)
                 replaced->keep();
+            reports.forward(); // what the new exhibition's making said, now that it stands
+        } else {
+            // What was made goes before its folder is put back.
+            if (closed)
+                qem::guardedCall(this, [&] { noExhibition(); });
+            failure = reports.text() + (reports.text().empty() || failure.empty() ? "" : "\n") + failure;
         }
+    }
+    if (!made) {
+        if (closed && !previous.empty())
+            loadExhibition(previous);
+        qem::reportError(
+            _("Error").utf8_string(),
+            failure + (failure.empty() ? "" : "\n") +
+                wxString::Format(_("The exhibition \"%s\" has not been created."), qem::toWx(name))
+                    .utf8_string());
+        return;
+    }
+    const bool opened = qem::guardedCall(this, [&] {
         const std::vector<std::string> cameras = listCameras();
         if (cameras.size() == 1)
             goToCamera(cameras.front(), true);
@@ -281,7 +302,7 @@ void QEMCMS::createExhibition(std::string name, std::string folder, std::string 
         // The new exhibition's file holds the entry stop's view, as the editor shows it.
         saveExhibition();
     });
-    if (!created)
+    if (!opened)
         qem::guardedCall(this, [&] { noExhibition(); });
 }
 

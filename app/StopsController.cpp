@@ -654,13 +654,16 @@ bool StopsController::chooseDescriptionFile(Stop& stop)
     const std::optional<std::string> stopFolder = qem::relativeInsideFolder(stop.getFolder());
     const std::string relative = stopFolder ? *stopFolder + "/description" : std::string();
     const qem::PageFiles page = qem::filesOfPage(qem::fromWx(chosen.GetFullPath()));
+    qem::WriteFailure failure;
     const std::optional<std::vector<std::string>> notCopied =
-        exhibition()->replaceFolder(relative, qem::fromWx(chosen.GetPath()), page.files);
+        exhibition()->replaceFolder(relative, qem::fromWx(chosen.GetPath()), page.files, nullptr, &failure);
     if (!notCopied) {
-        wxMessageBox(wxString::Format(_("The page \"%s\" cannot be copied as the description of the stop "
-                                        "\"%s\"."),
-                                      chosen.GetFullPath(), qem::toWx(stop.getName())),
-                     _("Description"), wxOK | wxICON_ERROR, &mForm);
+        wxString text = wxString::Format(_("The page \"%s\" cannot be copied as the description of the stop "
+                                           "\"%s\"."),
+                                         chosen.GetFullPath(), qem::toWx(stop.getName()));
+        if (failure.error != 0)
+            text << "\n" << qem::toWx(qem::writeFailureText(failure, true));
+        wxMessageBox(text, _("Description"), wxOK | wxICON_ERROR, &mForm);
         return false;
     }
     stop.getDescription().setFile(folder, relative + "/" + qem::fromWx(chosen.GetFullName()));

@@ -152,16 +152,24 @@ Element::Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* 
             needed.files.push_back(file);
     const std::string folder = freeFolderName(files, name);
     mFile = folder + "/" + fileNameOf(modelFile);
-    // A copy that fails shows as the load that follows fails.
+    // A copy that cannot be made whole (the model's own file, or any for want of room or rights) is told as
+    // what it is, and leaves nothing.
+    qem::WriteFailure copyFailure;
     const std::optional<std::vector<std::string>> notCopied = files.replaceFolder(
-        folder, qem::modelFolder(modelFile), needed.files, read.read ? &read.bytes : nullptr);
+        folder, qem::modelFolder(modelFile), needed.files, read.read ? &read.bytes : nullptr, &copyFailure);
+    if (!notCopied) {
+        files.removeFolder(folder);
+        // A model that cannot be read is one that does not load; a copy that cannot be written, the disk's.
+        const std::string why = qem::writeFailureText(copyFailure, true);
+        throw qem::ImportRefused(copyFailure.reading ? qem::modelLoadError(why) : why);
+    }
     mNode = parent->createChildSceneNode(uniqueNodeName(name, parent->getCreator()));
 
     Ogre::SceneManager* sceneManager = mNode->getCreator();
     const Ogre::ColourValue ambient = sceneManager->getAmbientLight();
     const std::string loaded = qem::joinPath(files.getFolder(), mFile);
     std::string failure = loadModel(root, loaded, window, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_SCALE,
-                                    Ogre::Quaternion::IDENTITY, read.read && notCopied ? &read : nullptr);
+                                    Ogre::Quaternion::IDENTITY, read.read ? &read : nullptr);
     // The author knows the model by the file they chose, not by its copy.
     std::size_t at = failure.find(loaded);
     while (at != std::string::npos) {

@@ -99,7 +99,9 @@ public:
     /// reported once it has loaded (reportImportWarning). A model that fails to load is reported, or refuses
     /// the import as `rules` says. Throws qem::ImportRefused, leaving nothing behind, when the name is not a
     /// valid one (qem::isValidName), when a script the model needs must not reach the renderer's compiler
-    /// (qem::ModelFiles::unsafe; nothing is copied then), or when a model that must load whole does not.
+    /// (qem::ModelFiles::unsafe; nothing is copied then), when its files cannot be copied (the model's own,
+    /// or any for want of room or rights: qem::writeFailureText says which), or when a model that must load
+    /// whole does not.
     Element(Ogre::Root* root, Ogre::SceneNode* parent, Ogre::RenderWindow* window, const std::string& name,
             qem::FolderWriter& files, const std::string& modelFile, const qem::ImportRules& rules = {});
     /// Unloads the element; its files stay.

@@ -539,6 +539,16 @@ Stop* Exhibition::getEntryStop() const
 
 bool Exhibition::changeEnvironment(const std::string& modelFile)
 {
+    return placeEnvironment(modelFile, _("The environment has not been changed.").utf8_string());
+}
+
+bool Exhibition::setFirstEnvironment(const std::string& modelFile)
+{
+    return placeEnvironment(modelFile, {});
+}
+
+bool Exhibition::placeEnvironment(const std::string& modelFile, const std::string& refusedTail)
+{
     const std::string folder = getFolder();
     // The new environment is imported and loaded beside the old one, which goes only once the new one
     // stands: a model that does not load leaves the folder, the scene and the document as they were. The
@@ -547,7 +557,7 @@ bool Exhibition::changeEnvironment(const std::string& modelFile)
     try {
         next = std::make_unique<Env>(mSceneManager, mRoot, mWindow, *this, modelFile);
     } catch (const qem::ImportRefused& refused) {
-        reportError(refused.what() + ("\n" + _("The environment has not been changed.").utf8_string()));
+        reportError(refused.what() + (refusedTail.empty() ? "" : "\n" + refusedTail));
         return false;
     }
     std::unique_ptr<Env> previous = std::exchange(mEnvironment, std::move(next));

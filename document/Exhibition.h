@@ -153,6 +153,9 @@ public:
     /// as they were), or when the save fails (reported): the new environment is then a change not saved yet,
     /// and the old one's folder waits in the keep until a save no longer names it (a discard brings it back).
     bool changeEnvironment(const std::string& modelFile);
+    /// The first environment of an exhibition just made: as changeEnvironment, but a refused import is
+    /// reported alone (the caller tells that the exhibition was not made).
+    bool setFirstEnvironment(const std::string& modelFile);
 
     /// Imports the model as a new item (Items::add) and marks the structure out of date; none when refused.
     Item* addItem(const std::string& name, const std::string& modelFile);
@@ -225,7 +228,7 @@ public:
     qem::ExportStatus publish(const std::string& destination, const std::string& templateFolder,
                               const std::string& format) const;
 
-    /// The environment, or none before the first changeEnvironment.
+    /// The environment, or none before the first one is set.
     Env* getEnvironment() const { return mEnvironment.get(); }
     Items& getItems() const { return *mItems; }
     Stops& getStops() const { return *mStops; }
@@ -234,6 +237,8 @@ public:
     Stop* getEntryStop() const;
 
 private:
+    /// changeEnvironment, reporting a refused import with `refusedTail` on a line of its own after why.
+    bool placeEnvironment(const std::string& modelFile, const std::string& refusedTail);
     Exhibition(Ogre::SceneManager* sceneManager, Ogre::Root* root, Ogre::RenderWindow* window,
                std::string path, Listener* listener, Opening opening);
     /// The document object for the file `path`, its writer taking the folder's keep when it is opened to

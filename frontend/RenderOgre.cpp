@@ -65,26 +65,6 @@ const char* const kStatusText = "Core/DebugText";
 constexpr std::size_t kStatusColumns = 30;
 constexpr float kStatusLineHeight = 18.0f;
 
-/// Collects what the runtime reports while a file loads, to be told as one message.
-class ReportCollector
-{
-public:
-    ReportCollector()
-    {
-        qem::setErrorReporter([this](const std::string& title, const std::string& text) {
-            mText += (mText.empty() ? "" : "\n") + text;
-        });
-    }
-    ~ReportCollector() { qem::setErrorReporter({}); }
-    ReportCollector(const ReportCollector&) = delete;
-    ReportCollector& operator=(const ReportCollector&) = delete;
-
-    const std::string& text() const { return mText; }
-
-private:
-    std::string mText;
-};
-
 /// The runtime's errors while the player runs: a message box, and standard error.
 void showError(const std::string& title, const std::string& text)
 {
@@ -135,7 +115,7 @@ void RenderOgre::run(const std::string& file)
     std::string reason;
     bool shown = false;
     {
-        ReportCollector reports;
+        qem::ReportCollector reports;
         try {
             shown = loadScene(path);
             if (!shown)

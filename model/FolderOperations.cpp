@@ -1,5 +1,6 @@
 #include "FolderOperations.h"
 
+#include "AtomicFile.h"
 #include "Process.h"
 
 #include <wx/filefn.h>
@@ -68,13 +69,11 @@ wxString CopyFolder::targetOf(const wxString& path) const
     return mTarget + path.Mid(mSource.length());
 }
 
-// The system copies the file in one go (the toolkit's copy goes through a small buffer), with its
-// permissions; a file of that name in the target is replaced.
+// The file is copied with its permissions (the toolkit's copy goes through a small buffer); a file of that
+// name in the target is replaced.
 wxDirTraverseResult CopyFolder::OnFile(const wxString& file)
 {
-    std::error_code error;
-    if (fs::copy_file(fs::path(file.utf8_string()), fs::path(targetOf(file).utf8_string()),
-                      fs::copy_options::overwrite_existing, error))
+    if (qem::copyFile(file.utf8_string(), targetOf(file).utf8_string()))
         mCopied.push_back(file.Mid(mSource.length()).utf8_string());
     else
         mFailed = true;
@@ -185,25 +184,28 @@ fs::path freshSibling(const fs::path& path, const std::string& suffix)
 /// Puts the folder `copy` in the place of `target` (made when missing), whose old content goes. The old
 /// content steps aside first, so that it can come back when the copy cannot take its place; then `copy` is
 /// removed and false returned.
-bool swapIn(const fs::path& copy, const fs::path& to)
+bool swapIn(const fs::path& copy, const fs::path& to, qem::WriteFailure* failure = nullptr)
 {
     std::error_code error;
     const bool hadTarget = fs::exists(fs::symlink_status(to, error));
     const fs::path old = freshSibling(to, ".old");
+    const auto failed = [&] {
+        if (failure)
+            *failure = {to.string(), error.value(), false};
+        removeFolder(copy.string());
+        return false;
+    };
     if (hadTarget) {
         fs::rename(to, old, error);
-        if (error) {
-            removeFolder(copy.string());
-            return false;
-        }
+        if (error)
+            return failed();
     }
     fs::rename(copy, to, error);
     if (error) {
         std::error_code ignored;
         if (hadTarget)
             fs::rename(old, to, ignored);
-        removeFolder(copy.string());
-        return false;
+        return failed();
     }
     if (hadTarget)
         removeFolder(old.string());
@@ -247,54 +249,54 @@ bool replaceFolderByCopy(const std::string& source, const std::string& target)
     return swapIn(copy, to);
 }
 
-namespace {
-
-bool writeWhole(const fs::path& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    return !out.fail();
-}
-
-} // namespace
-
-std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& source,
-                                                             const std::vector<std::string>& files,
-                                                             const std::string& target,
-                                                             const std::string* firstContent)
+std::optional<std::vector<std::string>>
+replaceFolderByFiles(const std::string& source, const std::vector<std::string>& files,
+                     const std::string& target, const std::string* firstContent, qem::WriteFailure* failure)
 {
     wxLogNull quiet;
     const fs::path from = fs::u8path(source);
     const fs::path to(withoutTrailingSeparator(toWx(target)).utf8_string());
     if (files.empty())
         return std::nullopt;
+    qem::WriteFailure met;
+    const auto fail = [&](const fs::path& copy) -> std::optional<std::vector<std::string>> {
+        if (!copy.empty())
+            removeFolder(copy.string());
+        if (failure)
+            *failure = met;
+        return std::nullopt;
+    };
     const fs::path copy = freshSibling(to, ".copy");
     std::error_code error;
-    if (!fs::create_directory(copy, error))
-        return std::nullopt;
+    if (!fs::create_directory(copy, error)) {
+        met = {copy.string(), error.value(), false};
+        return fail({});
+    }
     std::vector<std::string> failed;
     for (const std::string& file : files) {
         const fs::path relative = fs::u8path(file).lexically_normal();
-        bool copied = staysBelow(relative);
-        if (copied) {
-            fs::create_directories((copy / relative).parent_path(), error);
-            if (!error && firstContent && &file == &files.front())
-                copied = writeWhole(copy / relative, *firstContent);
-            else
-                copied = !error && fs::copy_file(from / relative, copy / relative,
-                                                 fs::copy_options::overwrite_existing, error);
-        }
-        if (!copied) {
-            if (&file == &files.front()) {
-                removeFolder(copy.string());
-                return std::nullopt;
-            }
+        if (!staysBelow(relative)) {
             failed.push_back(file);
+            continue;
         }
+        const fs::path made = copy / relative;
+        bool copied = fs::create_directories(made.parent_path(), error) || !error;
+        if (!copied)
+            met = {made.parent_path().string(), error.value(), false};
+        else if (firstContent && &file == &files.front())
+            copied = qem::writeFileInPlace(made.string(), *firstContent, &met);
+        else
+            copied = qem::copyFile((from / relative).string(), made.string(), &met);
+        if (copied)
+            continue;
+        met.file = (from / relative).string(); // the file as the caller knows it
+        // The source's own failure is that file's alone; the copy's is the disk's.
+        if (&file == &files.front() || met.ofTarget())
+            return fail(copy);
+        failed.push_back(file);
     }
-    if (!swapIn(copy, to))
-        return std::nullopt;
+    if (!swapIn(copy, to, &met))
+        return fail({});
     return failed;
 }
 

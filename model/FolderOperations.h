@@ -6,6 +6,8 @@
 // folders included. Paths are UTF-8. A file that cannot be copied or removed does not stop them: the walk
 // goes on with the next one (only replaceFolderByFiles names the files it could not copy).
 
+#include "WriteFailure.h"
+
 #include <wx/dir.h>
 
 #include <optional>
@@ -106,14 +108,17 @@ bool replaceFolderByCopy(const std::string& source, const std::string& target);
 /// parts) at the same relative places, and nothing else. As replaceFolderByCopy, the copies are made in a new
 /// temporary folder beside `target`, which then takes its place: a file that lies in `target` is copied
 /// before the old content goes. A path that would lead out of either folder (absolute, or with "..") is not
-/// copied. Returns the files that could not be copied; nothing, with `target` as it was and no temporary
-/// folder left, when the first file (the one the others serve) cannot be copied or the copy cannot take the
-/// place of `target`. `firstContent`, when given, is what the first file holds as its caller read it: the
-/// copy is written from it, and the file is not read again.
+/// copied. Returns the files that could not be copied (their source missing or unreadable); nothing, with
+/// `target` as it was and no temporary folder left, when the first file (the one the others serve) cannot be
+/// copied, any copy cannot be written (the disk full, the folder not the user's to write, a name the disk
+/// does not take: every other would fail alike), or the copy cannot take the place of `target`; `failure`
+/// (when given) then tells why. `firstContent`, when given, is what the first file holds as its caller read
+/// it: the copy is written from it, and the file is not read again.
 std::optional<std::vector<std::string>> replaceFolderByFiles(const std::string& source,
                                                              const std::vector<std::string>& files,
                                                              const std::string& target,
-                                                             const std::string* firstContent = nullptr);
+                                                             const std::string* firstContent = nullptr,
+                                                             qem::WriteFailure* failure = nullptr);
 
 /// Empties an opened folder: removes every file below it, then every folder below it, deepest first; the
 /// folder itself stays. A symbolic link below it is removed as a link: what it points to is never touched.

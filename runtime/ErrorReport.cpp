@@ -21,6 +21,31 @@ void reportError(const std::string& title, const std::string& text)
         log->logMessage(title + ": " + text, Ogre::LML_CRITICAL);
 }
 
+ReportCollector::ReportCollector() : mPrevious(runtime().errorReporter)
+{
+    setErrorReporter([this](const std::string& title, const std::string& text) {
+        mText += (mText.empty() ? "" : "\n") + text;
+        mReports.emplace_back(title, text);
+    });
+}
+
+void ReportCollector::forward()
+{
+    // When an error is reported meanwhile, the collector's own reporter takes it: it is forwarded too.
+    for (const auto& [title, text] : std::exchange(mReports, {})) {
+        if (mPrevious)
+            mPrevious(title, text);
+        else if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logMessage(title + ": " + text, Ogre::LML_CRITICAL);
+    }
+    mText.clear();
+}
+
+ReportCollector::~ReportCollector()
+{
+    setErrorReporter(std::move(mPrevious));
+}
+
 void logMessage(const std::string& message)
 {
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())

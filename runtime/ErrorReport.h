@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qem {
 
@@ -19,6 +21,28 @@ void setErrorReporter(ErrorReporter reporter);
 
 /// Hands an error to the installed reporter.
 void reportError(const std::string& title, const std::string& text);
+
+/// While it lives, the errors reported are collected rather than shown, to be told as one message once what
+/// reported them is over; its end puts back the reporter installed before.
+class ReportCollector
+{
+public:
+    ReportCollector();
+    ~ReportCollector();
+    ReportCollector(const ReportCollector&) = delete;
+    ReportCollector& operator=(const ReportCollector&) = delete;
+
+    /// The texts reported so far, each on a line of its own; empty when none was.
+    const std::string& text() const { return mText; }
+    /// Hands what was reported so far on to the reporter installed before, each report as it came, and
+    /// forgets it.
+    void forward();
+
+private:
+    ErrorReporter mPrevious;
+    std::string mText;
+    std::vector<std::pair<std::string, std::string>> mReports; ///< title, text
+};
 
 /// Writes a message to the renderer's log at the normal level; nothing when there is no log (yet, or any
 /// more).

@@ -5,6 +5,7 @@
 #include "FolderOperations.h"
 #include "UnsavedFiles.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,7 +164,8 @@ void FolderWriter::writeBy(const std::vector<std::string>& relatives, const std:
 std::optional<std::vector<std::string>> FolderWriter::replaceFolder(const std::string& relative,
                                                                     const std::string& source,
                                                                     const std::vector<std::string>& files,
-                                                                    const std::string* firstContent)
+                                                                    const std::string* firstContent,
+                                                                    WriteFailure* failure)
 {
     const std::optional<std::string> path = pathOf(relative);
     if (!path)
@@ -171,10 +173,13 @@ std::optional<std::vector<std::string>> FolderWriter::replaceFolder(const std::s
     try {
         keep(*path, true);
     } catch (const std::runtime_error&) {
+        // What it would replace could not be kept: the keep's disk is the target's, so its reason stands.
+        if (failure)
+            *failure = WriteFailure{*path, errno != 0 ? errno : EIO, false};
         return std::nullopt;
     }
     std::optional<std::vector<std::string>> notCopied =
-        replaceFolderByFiles(source, files, *path, firstContent);
+        replaceFolderByFiles(source, files, *path, firstContent, failure);
     written(*path);
     return notCopied;
 }

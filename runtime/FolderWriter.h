@@ -12,6 +12,8 @@
 // next load after a program that ended without closing the document. A folder it removes waits in the keep
 // until the next save.
 
+#include "WriteFailure.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,12 +69,14 @@ public:
     /// places outside the folder are left out of the keeping.
     void writeBy(const std::vector<std::string>& relatives, const std::function<void()>& write);
     /// Makes the folder `relative` hold copies of `files` of the folder `source`, and nothing else
-    /// (replaceFolderByFiles, whose outcome it returns; `firstContent` as it takes it); none, with nothing
-    /// changed, when `relative` names no place inside the folder, or what it replaces cannot be kept.
+    /// (replaceFolderByFiles, whose outcome it returns, with why a copy failed in `failure`; `firstContent` as
+    /// it takes it); none, with nothing changed, when `relative` names no place inside the folder, or what it
+    /// replaces cannot be kept.
     std::optional<std::vector<std::string>> replaceFolder(const std::string& relative,
                                                           const std::string& source,
                                                           const std::vector<std::string>& files,
-                                                          const std::string* firstContent = nullptr);
+                                                          const std::string* firstContent = nullptr,
+                                                          WriteFailure* failure = nullptr);
     /// Makes the folder `relative`, with the folders above it that are missing; true when it stands
     /// afterwards. Nothing is made outside the folder, or when what it makes cannot be kept.
     bool makeFolder(const std::string& relative);

@@ -1,5 +1,6 @@
 #include "ModelFault.h"
 
+#include "NaviText.h"
 #include "SceneHelpers.h"
 #include "XmlRead.h"
 
@@ -91,6 +92,13 @@ ModelFault pictureFault(const std::string& bytes)
     return ModelFault::NotPicture;
 }
 
+/// A name read from a script or a folder, as the author is shown it: bytes that are no UTF-8 (a script may
+/// hold any) as replacement characters, rather than an empty text.
+wxString shownName(const std::string& name)
+{
+    return wxString::FromUTF8(sanitizeUtf8(name));
+}
+
 wxString sentence(ModelFault fault)
 {
     switch (fault) {
@@ -174,7 +182,7 @@ ModelFault modelFileFault(const std::string& path)
 
 std::string unsafeScriptText(const std::string& script, const ScriptFault& fault)
 {
-    const wxString name = wxString::FromUTF8(script);
+    const wxString name = shownName(script);
     const auto line = static_cast<unsigned long>(fault.line);
     switch (fault.kind) {
     case ScriptFault::TooDeep:
@@ -205,21 +213,20 @@ std::string unsafeScriptText(const std::string& script, const ScriptFault& fault
 
 std::string unreadableScriptText(const std::string& script)
 {
-    return wxString::Format(_("its script \"%s\" cannot be read"), wxString::FromUTF8(script)).utf8_string();
+    return wxString::Format(_("its script \"%s\" cannot be read"), shownName(script)).utf8_string();
 }
 
 std::string unreadableImportText(const std::string& script, const std::string& imported, std::size_t line)
 {
     return wxString::Format(_("its script \"%s\" imports \"%s\", which cannot be read, on line %lu"),
-                            wxString::FromUTF8(script), wxString::FromUTF8(imported),
-                            static_cast<unsigned long>(line))
+                            shownName(script), shownName(imported), static_cast<unsigned long>(line))
         .utf8_string();
 }
 
 std::string importFaultText(const ImportFault& fault)
 {
-    const wxString script = wxString::FromUTF8(fault.script);
-    const wxString imported = wxString::FromUTF8(fault.imported);
+    const wxString script = shownName(fault.script);
+    const wxString imported = shownName(fault.imported);
     const auto line = static_cast<unsigned long>(fault.line);
     switch (fault.kind) {
     case ImportFault::Unsafe:
@@ -232,6 +239,12 @@ std::string importFaultText(const ImportFault& fault)
                 .utf8_string();
         return wxString::Format(_("its script \"%s\" imports \"%s\" on line %lu, which leads back to \"%s\""),
                                 script, imported, line, script)
+            .utf8_string();
+    case ImportFault::Undefined:
+        return wxString::Format(
+                   _("its script \"%s\" imports \"%s\" from \"%s\" on line %lu, which \"%s\" does "
+                     "not define"),
+                   script, shownName(fault.target), imported, line, imported)
             .utf8_string();
     case ImportFault::Endless:
         return wxString::Format(_("its scripts import one another so often that the renderer would read more "

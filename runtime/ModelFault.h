@@ -4,7 +4,7 @@
 // what is wrong with it, in the author's words; the loader's own text only when nothing else says what is
 // wrong.
 
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 
 #include <string>
 
@@ -29,10 +29,10 @@ enum class ModelFault
 /// says why).
 ModelFault modelFileFault(const std::string& path);
 
-/// Why a script of a model is not handed to the renderer's compiler (MaterialScript.h), for the author, as
-/// the end of a sentence that has named the model ("The file "…" could not be loaded: its script "x.material"
-/// nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is wrong, and
-/// the line. Translated.
+/// Why a script of a model is not handed to the renderer's compiler (MaterialScriptGate.h), for the author,
+/// as the end of a sentence that has named the model ("The file "…" could not be loaded: its script
+/// "x.material" nests objects more than 64 levels deep on line 70"): `script` as the model names it, what is
+/// wrong, and the line. Translated.
 std::string unsafeScriptText(const std::string& script, const ScriptFault& fault);
 /// ... its script `script` cannot be read at all.
 std::string unreadableScriptText(const std::string& script);
@@ -40,8 +40,9 @@ std::string unreadableScriptText(const std::string& script);
 /// (a folder, say).
 std::string unreadableImportText(const std::string& script, const std::string& imported, std::size_t line);
 /// ... what `fault` says: one of the three above, or an import that leads back to its script ("its script
-/// "a.material" imports "b.material" on line 1, which leads back to "a.material""), or imports that would
-/// have the renderer read scripts without end.
+/// "a.material" imports "b.material" on line 1, which leads back to "a.material""), an import of an object
+/// its script does not define ("its script "a.material" imports "B" from "lib.material" on line 1, which
+/// "lib.material" does not define"), or imports that would have the renderer read scripts without end.
 std::string importFaultText(const ImportFault& fault);
 
 /// Why the model at `path` did not load, for the author, in one sentence naming it once, as `shown`: the

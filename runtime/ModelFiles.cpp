@@ -1,7 +1,8 @@
 #include "ModelFiles.h"
 
 #include "ExhibitionPath.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
+#include "MaterialScriptNeeds.h"
 #include "MeshNames.h"
 #include "ModelFault.h"
 #include "NaviText.h"
@@ -343,23 +344,20 @@ std::vector<std::string> scriptFilesIn(const fs::path& folder)
     return scripts;
 }
 
-/// What an import of `name` finds among the locations `folders` of a model, as the renderer's compiler
-/// opens it in their resource group: a folder of that name in any of them cannot be read; otherwise the
-/// first that holds a file of that name (an absolute name standing for itself).
+/// What an import of `name` finds among the locations `folders` of a model, as the renderer's compiler finds
+/// it in their resource group (MaterialScriptReader.h): the first of them that holds a file of exactly that
+/// name directly, not hidden and no folder. A name with a separator names no such file, nor does "." or "..".
 ImportedScript openImport(const std::vector<fs::path>& folders, const std::string& name)
 {
-    if (name.empty() || hasControlCharacter(name))
+    if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos || hasControlCharacter(name))
         return {};
-    const fs::path named = fs::u8path(name);
-    const auto at = [&](const fs::path& folder) { return named.is_absolute() ? named : folder / named; };
     std::error_code error;
-    for (const fs::path& folder : folders)
-        if (fs::is_directory(at(folder), error))
-            return {ImportedScript::Unreadable, {}};
     for (const fs::path& folder : folders) {
-        if (!fs::exists(at(folder), error))
+        const fs::path file = folder / fs::u8path(name);
+        const fs::file_status status = fs::status(file, error);
+        if (!fs::exists(status) || fs::is_directory(status))
             continue;
-        if (std::optional<std::string> text = readWhole(at(folder)))
+        if (std::optional<std::string> text = readWhole(file))
             return {ImportedScript::Found, std::move(*text)};
         return {ImportedScript::Unreadable, {}};
     }

@@ -37,9 +37,10 @@ struct ModelFiles
     /// is the file that names it, relative to the model's folder.
     std::vector<MissedFile> missed;
     /// Why a script the model's loader would read must not be handed to the renderer's compiler (its fault,
-    /// an import of what is no script, such as a folder, or imports that lead back to their script), in the
-    /// author's words and as the loader would say it (qem::importFaultText); empty when every one may be. The
-    /// model is then not to be imported at all, whether it uses that script or not.
+    /// an import of what cannot be read, imports that lead back to their script, an import of an object its
+    /// script does not define), in the author's words and as the loader would say it (qem::importFaultText);
+    /// empty when every one may be. The model is then not to be imported at all, whether it uses that script
+    /// or not.
     std::string unsafe;
 };
 
@@ -65,7 +66,8 @@ std::string modelFolder(const std::string& modelPath);
 /// itself alone, and a file it needs that is missing or lies outside its folder is listed in `missed`. Every
 /// script that the model's loader would read from its folders (a dotScene document's folder; an oFusion
 /// scene's folder and locations, outside the model's folder too), used or not, is checked as the loader's
-/// gate checks it (qem::ScriptImportWalk, in the same order); the first that fails says why in `unsafe`. No
+/// gate checks it (qem::ScriptImportWalk, in the same order, an import's name found as the renderer finds it
+/// among those folders: MaterialScriptReader.h); the first that fails says why in `unsafe`. No
 /// name holding a control character is looked up on disk, and no error of the file system is raised.
 /// `read` is the model as read already (readModel); without it the file is read here.
 ModelFiles modelFiles(const std::string& modelPath, const ModelRead& read);

@@ -1,6 +1,7 @@
 #include "ModelResources.h"
 
-#include "MaterialScript.h"
+#include "ErrorReport.h"
+#include "MaterialScriptGate.h"
 #include "ModelFault.h"
 #include "SceneHelpers.h"
 
@@ -19,7 +20,6 @@
 #include <OgreTextureManager.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -93,13 +93,27 @@ public:
         if (mPrevious)
             mPrevious->preConversion(compiler, nodes);
     }
+    // The compiler tells an error with the file and line it met it on. Where it has lost them (line -1: an
+    // import of one object that the imported script does not define) the file it passes is read from the
+    // front of a list that may be empty, which holds no text at all; the listener installed before, like the
+    // renderer's own, would read it, and the compiler itself copies it once told. No listener can make that
+    // road safe: the gate keeps every such import from the compiler (ImportFault::Undefined), and the file
+    // is not read here on it. Any other error the compiler meets leaves out what it could not read (a
+    // material, a pass, an import) and goes on: it goes to the log, in the program's words.
     void handleError(Ogre::ScriptCompiler* compiler, Ogre::uint32 code, const Ogre::String& file, int line,
                      const Ogre::String& message) override
     {
-        if (mPrevious)
+        const bool placed = line >= 0;
+        if (mPrevious && placed)
             mPrevious->handleError(compiler, code, file, line, message);
-        else
-            Ogre::ScriptCompilerListener::handleError(compiler, code, file, line, message);
+        const std::string group = "\"" + compiler->getResourceGroup() + "\"";
+        std::string said =
+            placed ? "The script \"" + file + "\" of " + group + " holds on line " + std::to_string(line)
+                   : "A script of " + group + " holds";
+        said += " what the renderer left out: " + Ogre::ScriptCompiler::formatErrorCode(code);
+        if (!message.empty())
+            said += " (" + message + ")";
+        logMessage(said + ".");
     }
     bool handleEvent(Ogre::ScriptCompiler* compiler, Ogre::ScriptCompilerEvent* event, void* result) override
     {
@@ -275,11 +289,10 @@ private:
         return fault ? importFaultText(*fault) : std::string();
     }
 
-    /// What an import of `name` finds, as the compiler opens it: in the group, by the name as written.
+    /// What an import of `name` finds, as the compiler opens it: the file of that name in the group (or,
+    /// when the group has none, in another group of the global pool), by the name as written.
     ImportedScript openImport(const std::string& name) const
     {
-        if (namesFolder(name))
-            return {ImportedScript::Unreadable, {}};
         try {
             const Ogre::DataStreamPtr stream =
                 Ogre::ResourceGroupManager::getSingleton().openResource(name, mGroup, nullptr, false);
@@ -289,22 +302,6 @@ private:
         } catch (const std::exception&) {
             return {ImportedScript::Unreadable, {}};
         }
-    }
-
-    /// Whether `name` is a folder in a folder location of the group: what an import names must be a file.
-    bool namesFolder(const std::string& name) const
-    {
-        for (const auto& location :
-             Ogre::ResourceGroupManager::getSingleton().getResourceLocationList(mGroup)) {
-            if (location.archive->getType() != "FileSystem")
-                continue;
-            std::error_code error;
-            if (std::filesystem::is_directory(std::filesystem::u8path(location.archive->getName()) /
-                                                  std::filesystem::u8path(name),
-                                              error))
-                return true;
-        }
-        return false;
     }
 
     std::string mGroup;
@@ -434,7 +431,15 @@ void initialiseModelGroup(const std::string& group)
         return;
     OwnScriptNames names(group);
     const ScriptGate gate(group);
-    groups.initialiseResourceGroup(group);
+    try {
+        groups.initialiseResourceGroup(group);
+    } catch (const Ogre::Exception& stopped) {
+        // Where the compiler cannot go on (an object without a name, one defined twice) it throws, and the
+        // scripts after that point are not read: every loader takes the model without what they define.
+        if (gate.refusal().empty())
+            logMessage("The renderer stopped reading the scripts of \"" + group +
+                       "\": " + stopped.getDescription());
+    }
     if (!gate.refusal().empty())
         throw UnsafeScript(gate.refusal());
 }

@@ -47,18 +47,19 @@ public:
 
 /// Creates the resource group `group` in the global pool when it is missing and, unless that was done before,
 /// initialises it, its locations being in place: its scripts are parsed then. Before the first is, every
-/// script of the group's locations is read by the program's own reader (MaterialScript.h), with the scripts
-/// its imports bring in as the compiler finds them in the group, location by location and by name within one
-/// (a script of a kind the reader does not list is read when the renderer comes to it). When one is unsafe
-/// for the compiler, no script of the group is handed to it from then on, and UnsafeScript is raised once
-/// the group is done, telling the first in that order (the caller's rollback destroys the group with what
-/// its other scripts declared). Each model reads its material
-/// scripts under names of its own: a material that a script of the group defines under a name another group
-/// has defined already (two models exported with a "Wood" each, or one model loaded twice) is defined under
-/// group + "/" + name instead (numbered as copies are), and claimModelResources (materialOfGroup) gives the
-/// model's entities that definition, not the other group's. GPU programs are declared likewise, the group's
-/// materials using the group's own; a shared parameter set declared before by any group is shared, since
-/// such sets outlive their groups. Raises what initialising raises.
+/// script of the group's locations is read by the program's own reader (MaterialScriptGate.h), with the
+/// scripts its imports bring in as the compiler finds them in the group, location by location and by name
+/// within one (a script of a kind the reader does not list is read when the renderer comes to it). When one
+/// is unsafe for the compiler, no script of the group is handed to it from then on, and UnsafeScript is
+/// raised once the group is done, telling the first in that order (the caller's rollback destroys the group
+/// with what its other scripts declared). Each model reads its material scripts under names of its own: a
+/// material that a script of the group defines under a name another group has defined already (two models
+/// exported with a "Wood" each, or one model loaded twice) is defined under group + "/" + name instead
+/// (numbered as copies are), and claimModelResources (materialOfGroup) gives the model's entities that
+/// definition, not the other group's. GPU programs are declared likewise, the group's materials using the
+/// group's own; a shared parameter set declared before by any group is shared, since such sets outlive their
+/// groups. Where the compiler throws and stops (an object without a name, one defined twice), the log says so
+/// and the group keeps what was read before: the model loads without the rest.
 void initialiseModelGroup(const std::string& group);
 
 /// The definition of `material`'s name that `group` has of its own (see initialiseModelGroup), or `material`

@@ -1027,6 +1027,76 @@ TEST_P(HostileModelTest, IsRefusedByEveryRoadAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Models, HostileModelTest, ::testing::ValuesIn(hostileModels()),
                          qem::test::CaseName());
 
+// A copy into the exhibition folder that fails for want of room or rights is told as what it is, naming the
+// file the author chose, never as a missing file; the import or the change of environment adds nothing and
+// changes nothing.
+TEST_F(ExhibitionTest, AnImportThatCannotBeWrittenSaysWhyAndChangesNothing)
+{
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(kVase.string()));
+    ASSERT_TRUE(doc->save());
+    const std::string text = doc->toText();
+    const std::vector<std::string> files = treeOf(showFolder());
+    const qem::test::SceneRecord scene = qem::test::recordScene(sm);
+    struct Case
+    {
+        int error;
+        std::string says;
+    };
+    const Case cases[] = {
+        {ENOSPC, "There is no room left on the disk to copy \"" + kVase.string() + "\"."},
+        {EACCES, "The file \"" + kVase.string() + "\" cannot be written: permission denied."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        qem::setFileWriter([error = c.error](int, std::string_view) {
+            errno = error;
+            return false;
+        });
+        const std::size_t before = errors().size();
+        EXPECT_FALSE(doc->addItem("Lamp", kVase.string()));
+        EXPECT_FALSE(doc->changeEnvironment(kVase.string()));
+        qem::setFileWriter({});
+        const std::vector<std::string> all = errors();
+        const std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        EXPECT_EQ(said,
+                  (std::vector<std::string>{"Error: " + c.says,
+                                            "Error: " + c.says + "\nThe environment has not been changed."}));
+        EXPECT_EQ(doc->toText(), text);
+        EXPECT_FALSE(doc->hasChanges());
+        EXPECT_EQ(treeOf(showFolder()), files);
+        EXPECT_EQ(qem::test::recordScene(sm), scene);
+    }
+}
+
+class TakenModelTest : public ExhibitionTest, public ::testing::WithParamInterface<qem::test::HostileLibrary>
+{
+};
+
+// What the renderer's compiler tells as an error and goes on from (an import that finds nothing, of a path
+// that would lead back to its script among them, or an object of no kind it knows) refuses the model on no
+// road: an import, a change of environment and a load take it, no error is shown, and the renderer's log
+// says what was left out.
+TEST_P(TakenModelTest, IsTakenByEveryRoad)
+{
+    const fs::path chosen = qem::test::writeHostileExample(dir / "downloads" / "model", GetParam());
+    qem::test::writeBoxMesh(chosen.parent_path() / "robot.mesh", "Examples/Robot");
+    doc = create();
+    ASSERT_TRUE(doc->changeEnvironment(chosen.string()));
+    ASSERT_TRUE(doc->addItem("Robot", chosen.string()));
+    ASSERT_TRUE(doc->save());
+    doc.reset();
+    doc = load(document());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->getItems().getNames(), std::vector<std::string>{"Robot"});
+    for (const std::string& error : errors())
+        EXPECT_THAT(error, ::testing::Not(::testing::StartsWith("Error:")));
+    EXPECT_THAT(log, ::testing::Contains(::testing::HasSubstr(GetParam().says)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TakenModelTest, ::testing::ValuesIn(qem::test::takenLibraries()),
+                         qem::test::CaseName());
+
 // Scripts that import one another along a chain that closes on no script of it, and beside them two that
 // import the same one, are no circle: every road takes the model, and the import brings every script of the
 // chain along.

@@ -1,8 +1,8 @@
 // The renderer's script compiler is handed only what the program's reader accepts. A model whose scripts hold
 // what the compiler cannot survive (objects nested thousands deep, a NUL in a name, a variable set to itself,
-// an import of a folder, imports that lead back to their script) does not load, whichever loader reads it,
-// whether the model uses that script or not: the author hears which script and which
-// line, and the scene and the resources are as they were. Every script the reader accepts, of the fuzz
+// imports that lead back to their script, an import of an object its script does not define) does not load,
+// whichever loader reads it, whether the model uses that script or not: the author hears which script and
+// which line, and the scene and the resources are as they were. Every script the reader accepts, of the fuzz
 // target's seeds among them, is compiled in this process without ending it.
 //
 // An executable of its own: it gives the headless renderer stand-in texture and program managers, which the
@@ -60,8 +60,16 @@ const HostileCase kHostile[] = {
      "material Painted\n{ technique { pass { texture_unit { texture \"sub" + kNul + "/x.png\" } } } }\n",
      "box.material", 5,
      [](const fs::path& folder) { qem::test::writeFile(folder / "sub" / "x.png", "a picture"); }},
-    {"an import of a folder", "import * from \"sub\"\n", "box.material", 4,
-     [](const fs::path& folder) { fs::create_directories(folder / "sub" / "x.material"); }},
+    {"an import of an object its script does not define, in a script of imports alone", "", "a.material", 1,
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "a.material", "import Stone from \"lib.material\"\n");
+         qem::test::writeFile(folder / "lib.material", "material Wood {}\n");
+     }},
+    {"an import whose script is named on the next line", "", "b.material", 1,
+     [](const fs::path& folder) {
+         qem::test::writeFile(folder / "b.material", "import \x9a\nal\n");
+         qem::test::writeFile(folder / "al", "x");
+     }},
     {"an import of a script nested too deep", "import * from \"library.txt\"\n", "library.txt", 2 + 64,
      [](const fs::path& folder) {
          qem::test::writeFile(folder / "library.txt", "\n" + nestedScriptObjects(100));

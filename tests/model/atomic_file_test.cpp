@@ -66,9 +66,8 @@ TEST_F(AtomicFileTest, AWriteFailingHalfWayLeavesTheOldFileWholeAndNoTemporaryFi
         qem::writeFileAtomically(file.string(), "a new document, twice as long as the old one");
         FAIL() << "the failed write was not reported";
     } catch (const std::runtime_error& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.find(file.string()), std::string::npos) << text;
-        EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+        EXPECT_EQ(std::string(e.what()),
+                  "There is no room left on the disk to write \"" + file.string() + "\".");
     }
     EXPECT_EQ(readFile(file), "the old document");
     EXPECT_EQ(names(), std::vector<std::string>{"Show.qem"});
@@ -82,6 +81,80 @@ TEST_F(AtomicFileTest, AFolderThatIsNotThereIsReported)
     EXPECT_THROW(qem::writeFileAtomically((dir / "Show.qem").string(), "x"), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(dir / "Show.qem"));
     EXPECT_EQ(names(), std::vector<std::string>{"Show.qem"});
+}
+
+/// A writer that fails as a full disk does once `written` bytes are on it.
+qem::FileWriter fullAfter(std::size_t written)
+{
+    return [left = written](int descriptor, std::string_view bytes) mutable {
+        const std::size_t now = std::min(left, bytes.size());
+        if (now > 0 && ::write(descriptor, bytes.data(), now) < 0)
+            return false;
+        left -= now;
+        if (now == bytes.size())
+            return true;
+        errno = ENOSPC;
+        return false;
+    };
+}
+
+// A copy takes the bytes and the permissions of its source; one that fails says which side failed and why,
+// and leaves no part of the copy behind.
+TEST_F(AtomicFileTest, ACopyTellsWhetherItsSourceOrItsWriteFailed)
+{
+    const fs::path source = dir / "model.dae";
+    ASSERT_TRUE(writeFile(source, std::string(3000, 'x')));
+    fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_TRUE(qem::copyFile(source.string(), (dir / "copy.dae").string()));
+    EXPECT_EQ(readFile(dir / "copy.dae"), readFile(source));
+    EXPECT_EQ(fs::status(dir / "copy.dae").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+
+    qem::WriteFailure failure;
+    EXPECT_FALSE(qem::copyFile((dir / "gone.dae").string(), (dir / "never.dae").string(), &failure));
+    EXPECT_EQ(failure.file, (dir / "gone.dae").string());
+    EXPECT_EQ(failure.error, ENOENT);
+    EXPECT_TRUE(failure.reading);
+
+    qem::setFileWriter(fullAfter(1000));
+    EXPECT_FALSE(qem::copyFile(source.string(), (dir / "full.dae").string(), &failure));
+    EXPECT_EQ(failure.file, (dir / "full.dae").string());
+    EXPECT_EQ(failure.error, ENOSPC);
+    EXPECT_FALSE(failure.reading);
+    EXPECT_FALSE(fs::exists(dir / "full.dae"));
+}
+
+// What the author is told of a write or a copy that failed: the disk's want of room, the user's want of
+// rights, a name the disk does not take, each said as what it is; a missing file only for a source that is.
+TEST(WriteFailureText, SaysWhyInTheAuthorsWords)
+{
+    struct Case
+    {
+        qem::WriteFailure failure;
+        bool copying;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"/m/a.dae", ENOSPC, false}, true, "There is no room left on the disk to copy \"/m/a.dae\"."},
+        {{"/m/a.dae", EDQUOT, false}, false, "There is no room left on the disk to write \"/m/a.dae\"."},
+        {{"/m/a.dae", EACCES, false}, true, "The file \"/m/a.dae\" cannot be written: permission denied."},
+        {{"/m/a.dae", EROFS, false},
+         true,
+         "The file \"/m/a.dae\" cannot be written: the disk can only be read."},
+        {{"/m/a.dae", ENAMETOOLONG, false},
+         true,
+         "The file \"/m/a.dae\" cannot be written: its name is too long."},
+        {{"/m/a.dae", EINVAL, false},
+         true,
+         "The file \"/m/a.dae\" cannot be written: the disk does not take its name."},
+        {{"/m/a.dae", EIO, false}, true, "The file \"/m/a.dae\" cannot be written: input/output error."},
+        {{"/m/a.dae", ENOENT, true}, true, "The file \"/m/a.dae\" is not there."},
+        {{"/m/a.dae", EACCES, true}, true, "The file \"/m/a.dae\" cannot be read: permission denied."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qem::writeFailureText(c.failure, c.copying), c.says);
+    EXPECT_EQ(qem::writeFailureText({"/x/.copy/a.dae", ENOSPC, false}, true, "/m/a.dae"),
+              "There is no room left on the disk to copy \"/m/a.dae\".");
 }
 
 } // namespace

@@ -1,14 +1,18 @@
+#include "AtomicFile.h"
 #include "FolderOperations.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -455,6 +459,70 @@ TEST(FolderOperationsTest, ReplacesAFolderByTheListedFilesOnly)
                   (std::vector<std::string>{"description", "screen.bmp"}))
             << "nothing is left beside the target";
         EXPECT_EQ(readFile(exhibition / "show.qem"), "document");
+    }
+}
+
+// A copy that cannot be made whole says why, naming the source file as its caller knows it, and leaves the
+// target as it was: the first file missing (its source), or any file that cannot be written (the disk's want
+// of room, which every file after it would meet too). A file missing after the first is only listed.
+TEST(FolderOperationsTest, ACopyThatFailsSaysWhyAndLeavesTheTargetAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;
+        bool full; ///< the disk is full once the first file is written
+        std::optional<std::vector<std::string>> failed;
+        std::string file; ///< named by the failure, below "pages"
+        int error;
+        bool reading;
+    };
+    const std::vector<Case> cases = {
+        {"TheFirstFileMissing", {"gone.html", "img/a.png"}, false, std::nullopt, "gone.html", ENOENT, true},
+        {"AFullDiskAtTheSecondFile",
+         {"page.html", "img/a.png"},
+         true,
+         std::nullopt,
+         "img/a.png",
+         ENOSPC,
+         false},
+        {"ALaterFileMissing",
+         {"page.html", "img/gone.png"},
+         false,
+         std::vector<std::string>{"img/gone.png"},
+         "",
+         0,
+         false},
+    };
+    const std::string target = "Stops/Hall/description";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path exhibition = exhibitionWithPages(dir);
+        writeFile(exhibition / target / "page.html", "old page");
+        const auto before = treeOf(exhibition);
+        int writes = 0;
+        if (c.full)
+            qem::setFileWriter([&writes](int descriptor, std::string_view bytes) {
+                if (writes++ > 0) {
+                    errno = ENOSPC;
+                    return false;
+                }
+                return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+            });
+
+        qem::WriteFailure failure;
+        const std::optional<std::vector<std::string>> failed = replaceFolderByFiles(
+            (exhibition / "pages").string(), c.files, (exhibition / target).string(), nullptr, &failure);
+        qem::setFileWriter({});
+
+        EXPECT_EQ(failed, c.failed);
+        if (!failed) {
+            EXPECT_EQ(failure.file, (exhibition / "pages" / c.file).string());
+            EXPECT_EQ(failure.error, c.error);
+            EXPECT_EQ(failure.reading, c.reading);
+            EXPECT_EQ(treeOf(exhibition), before);
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // materials most of which the model does not use.
 
 #include "CaseNames.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 #include "MeshNames.h"
 #include "ModelFiles.h"
 #include "ScriptTexts.h"
@@ -352,8 +352,10 @@ const UnsafeScriptCase kUnsafeScripts[] = {
      "material Hall { technique { pass {\n texture_unit { texture \"sub" + std::string(1, '\0') +
          "/x.png\" } } } }\n",
      "its script \"hall.material\" holds a control character in a name on line 2"},
-    {"an import of a folder", kHall + "import * from \"sub\"\n",
-     "its script \"hall.material\" imports \"sub\", which cannot be read, on line 2"},
+    {"an import of a folder, which finds nothing", kHall + "import * from \"sub\"\n", ""},
+    {"an import of an object its script does not define", kHall + "import Gone from \"hall.material\"\n",
+     "its script \"hall.material\" imports \"Gone\" from \"hall.material\" on line 2, which "
+     "\"hall.material\" does not define"},
     {"objects nested too deep", kHall + qem::test::nestedScriptObjects(100),
      "its script \"hall.material\" nests objects more than 64 levels deep on line 66"},
     {"a safe script", kHall, ""},

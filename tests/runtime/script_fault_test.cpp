@@ -2,7 +2,7 @@
 // each on the line the renderer counts, and the forms of script that look alike but are safe.
 
 #include "CaseNames.h"
-#include "MaterialScript.h"
+#include "MaterialScriptGate.h"
 #include "ScriptTexts.h"
 
 #include <gmock/gmock.h>
@@ -93,16 +93,17 @@ TEST_P(ScriptFaultTest, IsFoundOnTheLineTheRendererCounts)
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFaultTest, ::testing::ValuesIn(kCases), qem::test::CaseName());
 
-// The scripts a script imports are read wherever the import stands, each with its line, so that the one
-// the renderer would read next is read first.
+// The scripts a script imports are read wherever the import stands, each with its line and what it takes of
+// the script, so that the one the renderer would read next is read first.
 TEST(ScriptImports, AreReadWhereverTheyStandWithTheirLines)
 {
     std::vector<std::string> imports;
     for (const qem::ScriptImport& import :
          qem::scriptImports("import * from \"a.material\"\nimport B from b.material\n"
                             "material M\n{\n import C from \"c.material\"\n}\n"))
-        imports.push_back(import.name + ":" + std::to_string(import.line));
-    EXPECT_THAT(imports, ::testing::ElementsAre("a.material:1", "b.material:2", "c.material:5"));
+        imports.push_back(import.target + " from " + import.name + ":" + std::to_string(import.line));
+    EXPECT_THAT(imports,
+                ::testing::ElementsAre("* from a.material:1", "B from b.material:2", "C from c.material:5"));
 }
 
 /// A folder of scripts for the import walk, by name; a name ending in "/" is a folder.
@@ -116,6 +117,7 @@ struct WalkCase
     std::string script = {};
     std::string imported = {};
     std::size_t line = 0;
+    std::string target = {}; ///< of an import of one object that its script does not define
 };
 
 void PrintTo(const WalkCase& c, std::ostream* out)
@@ -179,12 +181,42 @@ const WalkCase kWalks[] = {
      "d",
      "b",
      1},
-    {"an import of a folder",
+    {"an import of what cannot be read",
      {{"a.material", "\nimport * from \"sub\"\n"}, {"sub/", ""}},
      ImportFault::Unreadable,
      "a.material",
      "sub",
      2},
+    {"an import of an object its script defines",
+     {{"a.material", "import B from \"b\"\nimport \"C D\" from \"b\"\n"},
+      {"b", "material B {}\nabstract pass \"C D\" {}\n"}},
+     std::nullopt},
+    {"an import of an object its script does not define",
+     {{"a.material", "\nimport B from \"b\"\n"}, {"b", "material A {}\nB {}\nmaterial\nB {}\n"}},
+     ImportFault::Undefined,
+     "a.material",
+     "b",
+     2,
+     "B"},
+    {"an import of an object the imported script's own imports define",
+     {{"a.material", "import B from \"b\"\n" + kMaterial},
+      {"b", "import * from \"c\"\n"},
+      {"c", "material B {}\n"}},
+     ImportFault::Undefined,
+     "a.material",
+     "b",
+     1,
+     "B"},
+    {"an import of an undefined object from a script read before",
+     {{"a.material", "import * from \"b\"\nimport C from \"b\"\n"}, {"b", "material B {}\n"}},
+     ImportFault::Undefined,
+     "a.material",
+     "b",
+     2,
+     "C"},
+    {"an import of an object from a script that is not there",
+     {{"a.material", "import B from \"gone\"\n"}},
+     std::nullopt},
     {"an imported script nested too deep",
      {{"a.material", "import * from \"deep\"\n"}, {"deep", nestedScriptObjects(70)}},
      ImportFault::Unsafe,
@@ -202,7 +234,8 @@ class ScriptImportWalkTest : public ::testing::TestWithParam<WalkCase>
 // The imports are followed as the renderer's compiler follows them: an import that leads back to a script
 // whose imports are being followed is refused, naming the script and the line of the import that closes the
 // circle; a chain, and imports that meet on one script, are not. Scripts the compiler would read without end
-// are refused too.
+// are refused too, as is an import of one object that the script it names, there to be read, does not define
+// at its top.
 TEST_P(ScriptImportWalkTest, FollowsTheImportsAsTheCompilerDoes)
 {
     const WalkCase& c = GetParam();
@@ -227,6 +260,7 @@ TEST_P(ScriptImportWalkTest, FollowsTheImportsAsTheCompilerDoes)
     EXPECT_EQ(fault->script, c.script);
     EXPECT_EQ(fault->imported, c.imported);
     EXPECT_EQ(fault->line, c.line);
+    EXPECT_EQ(fault->target, c.target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ScriptImportWalkTest, ::testing::ValuesIn(kWalks), qem::test::CaseName());

@@ -5,10 +5,14 @@
 
 #include "EditorTest.h"
 
+#include "AtomicFile.h"
 #include "Exhibition.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,13 +36,19 @@ protected:
     }
 
     /// An exhibition "Expo" in the chosen folder (a copy of the sample, with a photo the author keeps in a
-    /// stop's folder), not open; the editor started with none.
-    void makeOldExhibition()
+    /// stop's folder), not open.
+    void writeOldExhibition()
     {
         fs::create_directories(chosen);
         const fs::path copy = qem::test::copyOfSample(chosen);
         fs::rename(copy.parent_path(), chosen / "Expo");
         qem::test::writeFile(chosen / "Expo" / "Stops" / "Hall" / "photo.jpg", "the author's photo");
+    }
+
+    /// writeOldExhibition, and the editor started with none open.
+    void makeOldExhibition()
+    {
+        writeOldExhibition();
         ASSERT_NE(startEmpty(), nullptr);
         dialogs.reset();
     }
@@ -57,6 +67,19 @@ protected:
             dialogs->answer(DialogAnswer(answer));
         qem::test::menuCommand(frame, WxQEMCMS::IdNewExhibition);
         qem::test::pumpEvents(100);
+    }
+
+    /// The disk is full for the copies of COLLADA documents alone: the new exhibition's own files fit.
+    static void fullDiskForModels()
+    {
+        qem::setFileWriter([](int descriptor, std::string_view bytes) {
+            const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+            if (file.extension() == ".dae") {
+                errno = ENOSPC;
+                return false;
+            }
+            return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        });
     }
 
     fs::path chosen;
@@ -110,6 +133,52 @@ TEST_F(OverwriteTest, ACreateThatFailsPutsTheOldExhibitionBack)
                   {DialogAnswer::yes().titled("Not allowed"), DialogAnswer::ok()});
     EXPECT_EQ(frame->exhibition, nullptr);
     EXPECT_EQ(treeOf(chosen), before);
+}
+
+// With another exhibition open, a create that fails, whether its environment cannot be copied (the disk is
+// full) or does not load, leaves that exhibition open with every file as it was; the folder the new one was
+// to take is put back before the one box says why, in words that fit a creation.
+TEST_F(OverwriteTest, ACreateThatFailsLeavesTheExhibitionOpenBeforeOpen)
+{
+    writeOldExhibition();
+    const fs::path open = openCopyOfSample();
+    ASSERT_NE(frame->exhibition, nullptr);
+    dialogs.reset();
+    const auto openBefore = treeOf(open.parent_path());
+    const auto chosenBefore = treeOf(chosen);
+    const fs::path broken = temp / "broken.dae";
+    qem::test::writeFile(broken, "no COLLADA document at all");
+    struct Case
+    {
+        fs::path environment;
+        std::string says;
+    };
+    const Case cases[] = {
+        {environment, "There is no room left on the disk to copy \"" + environment.string() + "\"."},
+        {broken,
+         "Error in loading the 3D model.\nThe file \"" + broken.string() + "\" is not a COLLADA document."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        if (&c == &cases[0])
+            fullDiskForModels();
+        else
+            qem::setFileWriter({});
+        std::map<std::string, std::string> whileTold;
+        newExhibition([&](WizardDriver& driver) { driver.create(chosen, "Expo", c.environment); },
+                      {DialogAnswer::yes().titled("Not allowed"),
+                       DialogAnswer::ok().titled("Error").then([&] { whileTold = treeOf(chosen); })});
+        ASSERT_EQ(dialogs->shown().size(), 4u);
+        EXPECT_EQ(dialogs->shown()[3].text, c.says + "\nThe exhibition \"Expo\" has not been created.");
+        EXPECT_EQ(whileTold, chosenBefore) << "the folder is put back before the box";
+        ASSERT_NE(frame->exhibition, nullptr);
+        EXPECT_EQ(fs::path(frame->exhibition->getFilePath()), open);
+        EXPECT_EQ(frame->GetTitle(), "Sample Exhibition - QEM");
+        EXPECT_EQ(treeOf(open.parent_path()), openBefore);
+        EXPECT_EQ(treeOf(chosen), chosenBefore);
+    }
+    qem::setFileWriter({});
+    takeScreenshot("the exhibition open before, after a create that failed", frame);
 }
 
 // The exhibition open in the editor cannot be overwritten: the wizard says so, and the exhibition stays open

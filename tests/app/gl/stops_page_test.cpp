@@ -1,6 +1,7 @@
 // The editor's Stops page and its display settings dialog, in the program's editor on the fixture exhibition
 // (tests/fixtures/stops), the dialogs answered by a script.
 
+#include "AtomicFile.h"
 #include "Cameras.h"
 #include "Cell.h"
 #include "Connectivity.h"
@@ -47,6 +48,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -510,6 +512,23 @@ TEST_F(StopsPageTest, AChosenPageComesWithTheFilesItNamesOnly)
     qem::test::writeFile(home / "plain.html", "<p>Plain <img src=\"img/cup.png\"></p>");
     script({DialogAnswer::file(home / "plain.html").titled("Select the HTML file")});
     click(frame->m_buttonEditDescription);
+    EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"img/cup.png", "plain.html"}));
+    EXPECT_EQ(description.url, "Stops/Cafe/description/plain.html");
+
+    // On a full disk the copy says so, and the page in use stays.
+    qem::setFileWriter([](int, std::string_view) {
+        errno = ENOSPC;
+        return false;
+    });
+    script({DialogAnswer::file(home / "menu.html").titled("Select the HTML file"),
+            DialogAnswer::ok().titled("Description")});
+    click(frame->m_buttonEditDescription);
+    qem::setFileWriter({});
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[1].text, "The page \"" + (home / "menu.html").string() +
+                                            "\" cannot be copied as the description of the stop \"Cafe\".\n"
+                                            "There is no room left on the disk to copy \"" +
+                                            (home / "menu.html").string() + "\".");
     EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"img/cup.png", "plain.html"}));
     EXPECT_EQ(description.url, "Stops/Cafe/description/plain.html");
 }

@@ -219,6 +219,46 @@ TEST_F(PlayerOnABareScene, EndsWithCode1AndSaysWhyWhenItCannotShowAFile)
     }
 }
 
+class PlayerOnTakenScripts : public PlayerOnABareScene,
+                             public ::testing::WithParamInterface<std::vector<qem::test::HostileLibrary>>
+{
+};
+
+// A bare scene whose scripts hold what the renderer's compiler tells as an error and goes on from (imports
+// that find nothing, of paths leading back to their script among them; an object of no kind it knows, one
+// without a name or a base, one defined twice) is shown, with no message, and its folder left as it was: the
+// renderer's log tells what it left out, in the words an import of the model gives it too. (A process has
+// one renderer: the forms that stop the compiler each have a scene, and a test, of their own.)
+TEST_P(PlayerOnTakenScripts, ShowsTheSceneAndTellsTheLogWhatTheCompilerLeftOut)
+{
+    const std::vector<qem::test::HostileLibrary>& libraries = GetParam();
+    const qem::test::TempDir files;
+    const fs::path model = files / "model";
+    const fs::path scene = qem::test::writeHostileExample(model, qem::test::oneLibrary(libraries));
+    fs::copy_file(qem::applicationDir() + "media/meshes/VOI.mesh", model / "robot.mesh");
+    const auto before = qem::test::treeOf(model);
+    {
+        ScriptedDialogs noDialogs;
+        BareRun run(folder->app(), scene);
+        EXPECT_GT(run.player->framesRendered(), 0u);
+        EXPECT_TRUE(noDialogs.shown().empty());
+    }
+    EXPECT_EQ(qem::test::treeOf(model), before);
+    const std::string log = qem::test::readFile(fs::path(qem::userDataDir()) / "Ogre.log");
+    for (const qem::test::HostileLibrary& library : libraries) {
+        // On another line than alone, in a library holding several.
+        const std::size_t what = library.says.find("what the renderer");
+        const std::string says = what == std::string::npos ? library.says : library.says.substr(what);
+        EXPECT_NE(log.find(says), std::string::npos) << library.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PlayerOnTakenScripts, ::testing::ValuesIn(qem::test::takenLibrariesAtOnce()),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("AllUpToTheFirstThatStops")
+                                                    : "AnotherThatStops" + std::to_string(info.index);
+                         });
+
 /// A renderer configuration that says on standard error that it was asked for, and is then accepted: the
 /// renderer was starting.
 class NotedConfiguration : public qem::AutoAcceptConfig
