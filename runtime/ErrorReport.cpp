@@ -3,6 +3,7 @@
 #include "RuntimeState.h"
 
 #include <OgreLogManager.h>
+#include <wx/string.h>
 
 namespace qem {
 
@@ -19,6 +20,11 @@ void reportError(const std::string& title, const std::string& text)
     }
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
         log->logMessage(title + ": " + text, Ogre::LML_CRITICAL);
+}
+
+std::string translated(const wxString& format, const std::string& first, const std::string& second)
+{
+    return wxString::Format(format, wxString::FromUTF8(first), wxString::FromUTF8(second)).utf8_string();
 }
 
 void logMessage(const std::string& message)

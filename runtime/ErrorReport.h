@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class wxString;
+
 namespace qem {
 
 /// Shows an error: a title and a text, both UTF-8 and already translated.
@@ -19,6 +21,10 @@ void setErrorReporter(ErrorReporter reporter);
 
 /// Hands an error to the installed reporter.
 void reportError(const std::string& title, const std::string& text);
+
+/// A translated sentence with its "%s" (one or two) filled in: `format` with `first` and `second` (UTF-8), as
+/// UTF-8.
+std::string translated(const wxString& format, const std::string& first, const std::string& second = {});
 
 /// Writes a message to the renderer's log at the normal level; nothing when there is no log (yet, or any
 /// more).

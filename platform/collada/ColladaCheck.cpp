@@ -1,5 +1,7 @@
 #include "ColladaCheck.h"
 
+#include "NumberFormat.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -39,10 +41,7 @@ std::string label(const TiXmlElement& element)
     return id && *id ? "'" + std::string(id) + "'" : "a <" + element.ValueStr() + ">";
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+using scopelet::isBlank;
 
 /// The blank-separated words of an element's text.
 std::vector<std::string_view> words(const TiXmlElement& element)
