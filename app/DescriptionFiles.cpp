@@ -3,6 +3,7 @@
 #include "Behavior.h"
 #include "DescriptionPage.h"
 #include "FolderWriter.h"
+#include "FormKit.h"
 #include "NaviText.h"
 
 #include <wx/font.h>
@@ -18,16 +19,6 @@
 namespace qem {
 
 namespace {
-
-wxString toWx(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
-
-std::string fromWx(const wxString& text)
-{
-    return text.utf8_string();
-}
 
 /// The document in the format of `type`, as its handler writes it.
 std::string written(wxRichTextBuffer& buffer, wxRichTextFileType type)

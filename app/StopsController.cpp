@@ -475,24 +475,24 @@ void StopsController::tellReach(const Stop& stop)
     wxString why;
     const wxString name = qem::toWx(stop.getName());
     switch (qem::viewpointReach(*exhibition(), stop)) {
-    case qem::ViewpointReach::Reached:
+    case qem::Reach::Reached:
         return;
-    case qem::ViewpointReach::InsideSomething:
+    case qem::Reach::InsideSomething:
         why =
             wxString::Format(_("The viewpoint of the stop '%s' lies inside something of the scene, or closer "
                                "to it than a visitor's width."),
                              name);
         break;
-    case qem::ViewpointReach::OutsideCells:
+    case qem::Reach::OutsideCells:
         why = wxString::Format(
             _("The viewpoint of the stop '%s' lies outside every room a visitor walks in."), name);
         break;
-    case qem::ViewpointReach::CutOff:
+    case qem::Reach::CutOff:
         why = wxString::Format(_("The viewpoint of the stop '%s' lies behind a wall, where a visitor cannot "
                                  "walk."),
                                name);
         break;
-    case qem::ViewpointReach::NoWay:
+    case qem::Reach::NoWay:
         why = wxString::Format(
             _("No way a visitor can walk leads from the entry stop to the viewpoint of the stop '%s'."),
             name);

@@ -1,7 +1,7 @@
 // Times the occupancy grid's clearance on a hall of 4096 x 4096 squares (rooms, doors and pillars, fixed
 // seed) beside one plain pass over the same grid that reads every square's cost, at the grid's own radius (2
 // squares) and at 5 and 30, all alternated in one run. Target: at each radius the clearance takes at most 20
-// times the plain pass. The clearance is timed as the grid computes it (costs, room and image), without
+// times the plain pass. The clearance is timed as the grid computes it (costs, leeway and image), without
 // writing the image file.
 //
 // clearance [side]   (side in squares, 4096 by default)

@@ -40,10 +40,7 @@ void banner(const char* text, const char* frame = kFrame)
     qem::logMessage(frame);
 }
 
-std::string translated(const wxString& format, const std::string& first, const std::string& second = {})
-{
-    return wxString::Format(format, wxString::FromUTF8(first), wxString::FromUTF8(second)).utf8_string();
-}
+using qem::translated;
 
 void reportError(const std::string& text)
 {

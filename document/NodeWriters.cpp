@@ -54,11 +54,6 @@ bool isLight(const Ogre::MovableObject& object)
     return object.getMovableType() == Ogre::LightFactory::FACTORY_TYPE_NAME;
 }
 
-std::string vectorText(const Ogre::Vector3& value)
-{
-    return qem::textOf(appendVector, value);
-}
-
 void appendVrmlViewpoint(std::string& text, const Ogre::Camera& camera)
 {
     text += "Viewpoint {\ndescription ";
@@ -178,11 +173,11 @@ std::unique_ptr<TiXmlElement> x3dTransform(const Ogre::SceneNode& node, qem::Tex
     if (!name.empty())
         transform->SetAttribute("DEF", name);
     if (node.getPosition() != Ogre::Vector3::ZERO)
-        transform->SetAttribute("translation", vectorText(node.getPosition()));
+        transform->SetAttribute("translation", vectorToText(node.getPosition()));
     if (node.getOrientation() != Ogre::Quaternion::IDENTITY)
         transform->SetAttribute("rotation", axisAngleToText(node.getOrientation()));
     if (node.getScale() != Ogre::Vector3::UNIT_SCALE)
-        transform->SetAttribute("scale", vectorText(node.getScale()));
+        transform->SetAttribute("scale", vectorToText(node.getScale()));
     for (const Ogre::MovableObject* object : node.getAttachedObjects())
         if (auto child = x3dObject(*object, textures))
             transform->LinkEndChild(child.release());
@@ -220,7 +215,7 @@ std::unique_ptr<TiXmlElement> x3dViewpoint(const Ogre::Camera& camera)
     viewpoint->SetAttribute("description", camera.getName());
     viewpoint->SetAttribute("fieldOfView", qem::textOf(appendReal, camera.getFOVy().valueRadians()));
     viewpoint->SetAttribute("orientation", axisAngleToText(orientationOf(camera)));
-    viewpoint->SetAttribute("position", vectorText(positionOf(camera)));
+    viewpoint->SetAttribute("position", vectorToText(positionOf(camera)));
     return viewpoint;
 }
 
@@ -250,8 +245,8 @@ std::unique_ptr<TiXmlElement> x3dLight(const Ogre::Light& light)
     if (!light.getVisible())
         result->SetAttribute("on", "false");
     if (light.getType() != Ogre::Light::LT_DIRECTIONAL)
-        result->SetAttribute("location", vectorText(positionOf(light)));
+        result->SetAttribute("location", vectorToText(positionOf(light)));
     if (light.getType() != Ogre::Light::LT_POINT)
-        result->SetAttribute("direction", vectorText(directionOf(light)));
+        result->SetAttribute("direction", vectorToText(directionOf(light)));
     return result;
 }

@@ -2,6 +2,7 @@
 // copied from the templates, the prototype file, the environment's scene and the exhibition's scene of tours,
 // stops and items.
 
+#include "ErrorReport.h"
 #include "Exhibition.h"
 #include "FileAddress.h"
 #include "FileIndex.h"
@@ -103,20 +104,7 @@ const char* const kExhibitionX3d = "Exhibition.x3d";
 const char* const kEnvironmentX3d = "Environment.x3d";
 const char* const kEmptyPage = "empty.html";
 
-std::string translated(const wxString& format, const std::string& first, const std::string& second = {})
-{
-    return wxString::Format(format, wxString::FromUTF8(first), wxString::FromUTF8(second)).utf8_string();
-}
-
-std::string vectorText(const Ogre::Vector3& value)
-{
-    return qem::textOf(qem::appendVector, value);
-}
-
-std::string rotationText(const Ogre::Quaternion& rotation)
-{
-    return qem::textOf(qem::appendAxisAngle, rotation);
-}
+using qem::translated;
 
 /// A new "fieldValue" named `name`, with "value" when one is given.
 TiXmlElement* fieldValue(const char* name, const std::string* value = nullptr)
@@ -187,7 +175,7 @@ std::unique_ptr<TiXmlElement> x3dItem(const Item& item, qem::SceneExport& run)
     instance->SetAttribute("DEF", itemDefinition(item));
     instance->LinkEndChild(fieldValue("name", item.getName()));
     instance->LinkEndChild(fieldValue("visible", item.isHidden() ? "false" : "true"));
-    instance->LinkEndChild(fieldValue("position", vectorText(item.getPosition())));
+    instance->LinkEndChild(fieldValue("position", vectorToText(item.getPosition())));
     TiXmlElement* nodes = fieldValue("item");
     if (const Ogre::SceneNode* node = item.getNode())
         nodes->LinkEndChild(x3dTransform(*node, run.files()).release());
@@ -253,8 +241,8 @@ void publishX3d(const Exhibition& exhibition, qem::SceneExport& run)
     auto tours = protoInstance("Tours");
     tours->SetAttribute("DEF", "tours");
     const qem::Pose pose = entryPose(exhibition);
-    tours->LinkEndChild(fieldValue("position", vectorText(pose.position)));
-    tours->LinkEndChild(fieldValue("orientation", rotationText(pose.orientation)));
+    tours->LinkEndChild(fieldValue("position", vectorToText(pose.position)));
+    tours->LinkEndChild(fieldValue("orientation", axisAngleToText(pose.orientation)));
     TiXmlElement* tourList = fieldValue("tours");
     const Tours& tourSet = exhibition.getTours();
     for (std::size_t i = 0; i < tourSet.size(); ++i)
@@ -316,8 +304,8 @@ std::unique_ptr<TiXmlElement> StopInstance::toX3d(qem::SceneExport& run) const
     auto instance = protoInstance("Stop");
     instance->LinkEndChild(fieldValue("name", stop.getName()));
     instance->LinkEndChild(fieldValue("description", run.stopDescription(stop)));
-    instance->LinkEndChild(fieldValue("position", vectorText(pose.position)));
-    instance->LinkEndChild(fieldValue("orientation", rotationText(pose.orientation)));
+    instance->LinkEndChild(fieldValue("position", vectorToText(pose.position)));
+    instance->LinkEndChild(fieldValue("orientation", axisAngleToText(pose.orientation)));
     instance->LinkEndChild(fieldValue("entry", mEntry ? mEntry->toMFString() : std::string()));
     instance->LinkEndChild(fieldValue("exit", mExit ? mExit->toMFString() : std::string()));
     TiXmlElement* behaviors = fieldValue("behaviors");

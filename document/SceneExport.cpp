@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Element.h"
+#include "ErrorReport.h"
 #include "Exhibition.h"
 #include "ExhibitionPath.h"
 #include "FileAddress.h"
@@ -36,10 +37,7 @@ namespace {
 
 const char* const kVrmlHeader = "#VRML V2.0 utf8\n\n";
 
-std::string translated(const wxString& format, const std::string& first, const std::string& second = {})
-{
-    return wxString::Format(format, wxString::FromUTF8(first), wxString::FromUTF8(second)).utf8_string();
-}
+using qem::translated;
 
 std::string inFolder(const std::string& folder, const std::string& fileName)
 {

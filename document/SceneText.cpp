@@ -163,6 +163,11 @@ std::string sanitizeName(const std::string& name)
     return sanitized;
 }
 
+std::string vectorToText(const Ogre::Vector3& value)
+{
+    return qem::textOf(qem::appendVector, value);
+}
+
 std::string axisAngleToText(const Ogre::Quaternion& rotation)
 {
     return qem::textOf(qem::appendAxisAngle, rotation);

@@ -28,6 +28,8 @@ std::string radianToText(float angle);
 /// would begin with a digit, "+" or "-" gets "_" in front. "Main Hall.East" becomes "Main_Hall_East".
 std::string sanitizeName(const std::string& name);
 
+/// A vector as x, y and z separated by blanks.
+std::string vectorToText(const Ogre::Vector3& value);
 /// A rotation as its unit axis and its angle in radians, "x y z angle"; a rotation with no axis (the
 /// identity, or w = -1) is "1 0 0 0".
 std::string axisAngleToText(const Ogre::Quaternion& rotation);

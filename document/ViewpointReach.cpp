@@ -11,18 +11,18 @@ namespace qem {
 
 namespace {
 
-ViewpointReach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool isEntry)
+Reach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool isEntry)
 {
     Env* environment = exhibition.getEnvironment();
     const Stop* entry = exhibition.getEntryStop();
     if (!environment || !entry)
-        return ViewpointReach::Reached;
+        return Reach::Reached;
     const NavigationSettings& avatar = runtime().navigation.settings;
     const Ogre::Vector3 entryPoint = entry->getViewpoint().getPose().position;
     Connectivity* structure = environment->getConnectivity(
         exhibition, Ogre::Vector3(avatar.radius, avatar.height, avatar.step), entryPoint.y);
     if (!structure)
-        return ViewpointReach::Reached;
+        return Reach::Reached;
     if (const Reach reached = structure->reach(point); reached != Reach::Reached)
         return reached;
     // A way from the entry stop tells only when the entry stop itself stands where a carry can start.
@@ -34,12 +34,12 @@ ViewpointReach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool 
 
 } // namespace
 
-ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop)
+Reach viewpointReach(Exhibition& exhibition, const Stop& stop)
 {
     return reachOf(exhibition, stop.getViewpoint().getPose().position, &stop == exhibition.getEntryStop());
 }
 
-ViewpointReach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point)
+Reach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point)
 {
     return reachOf(exhibition, point, false);
 }

@@ -12,18 +12,15 @@ class Stop;
 
 namespace qem {
 
-/// What keeps a carry from a stop's viewpoint: Reached (also where there is no environment to walk in), a
-/// reason the viewpoint itself gives (Connectivity::reach), or NoWay: no walkable way joins it to the entry
-/// stop's viewpoint.
-using ViewpointReach = Reach;
-
 /// Whether a visitor can be carried to the stop's viewpoint: from the walkable squares around it
 /// (Connectivity::reach) and, for a stop other than the entry stop whose viewpoint is reached so, along a
 /// walkable way from the entry stop's viewpoint (qem::findPath). The environment's structure is taken as
-/// it stands (a save brings it up to date), or made when there is none yet.
-ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop);
+/// it stands (a save brings it up to date), or made when there is none yet. What keeps a carry from the
+/// viewpoint: Reached (also where there is no environment to walk in), a reason the viewpoint itself gives
+/// (Connectivity::reach), or NoWay: no walkable way joins it to the entry stop's viewpoint.
+Reach viewpointReach(Exhibition& exhibition, const Stop& stop);
 /// The same for a viewpoint at `point` of a stop other than the entry stop (one the author is about to take,
 /// a computed camera say).
-ViewpointReach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point);
+Reach viewpointReach(Exhibition& exhibition, const Ogre::Vector3& point);
 
 } // namespace qem

@@ -12,6 +12,13 @@
 
 namespace scopelet {
 
+/// A blank as the C locale counts one, whatever the global locale: a space, tab, line feed, carriage return,
+/// form feed or vertical tab. Blanks may stand before and between the numbers of a text.
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 /// `value` with `significant` significant digits in the general form of printf's "%g": with six, "0.5", "1",
 /// "300", "3.14159", "1.23457e+06".
 SCOPELET_EXPORT std::string formatReal(double value, int significant = 6);

@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -118,6 +120,19 @@ void setMinFieldWidth(wxTextCtrl* field, int design, const wxString& sample)
 {
     const int needed = field->GetSizeFromTextSize(field->GetTextExtent(sample).x).x;
     field->SetMinSize(wxSize(std::max(design, needed), -1));
+}
+
+wxStaticText* label(wxWindow* parent, const wxString& text)
+{
+    auto* made = new wxStaticText(parent, wxID_ANY, text);
+    made->Wrap(-1);
+    return made;
+}
+
+void addLine(wxWindow* parent, wxSizer* box)
+{
+    box->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+             wxEXPAND | wxALL, 5);
 }
 
 wxBitmap drawnPicture(int width, int height, const wxColour& background,

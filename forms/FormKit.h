@@ -18,6 +18,7 @@ class wxDC;
 class wxPanel;
 class wxSizer;
 class wxSplitterWindow;
+class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
@@ -75,6 +76,12 @@ void setMinWidth(wxWindow* control, int design);
 /// Gives a text field the minimum width `design`, or the width it needs to show `sample` whole (its frame and
 /// margins included) when that is more.
 void setMinFieldWidth(wxTextCtrl* field, int design, const wxString& sample);
+
+/// A label of `parent` showing `text` on one line, as long as the text (never wrapped).
+wxStaticText* label(wxWindow* parent, const wxString& text);
+
+/// Adds a horizontal line of `parent` across `box`, 5 pixels from what is around it.
+void addLine(wxWindow* parent, wxSizer* box);
 
 /// A picture the program draws itself (the forms' art is drawn, not shipped as image files): a bitmap of the
 /// given size filled with `background`, then painted by `paint`.

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-wxString toWx(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
-
 // A folder path without trailing separators (the root stays "/"), as the toolkit's traversal writes it.
 wxString withoutTrailingSeparator(wxString path)
 {
@@ -58,8 +53,8 @@ bool isSameOrInside(const std::string& inner, const std::string& outer)
 } // namespace qem
 
 CopyFolder::CopyFolder(std::vector<std::string>& copied, const std::string& source, const std::string& target)
-    : mCopied(copied), mSource(withoutTrailingSeparator(toWx(source))),
-      mTarget(withoutTrailingSeparator(toWx(target))), mRealTarget(resolved(target).string()),
+    : mCopied(copied), mSource(withoutTrailingSeparator(wxString::FromUTF8(source))),
+      mTarget(withoutTrailingSeparator(wxString::FromUTF8(target))), mRealTarget(resolved(target).string()),
       mSourceInTarget(qem::isSameOrInside(source, target))
 {
 }
@@ -130,7 +125,7 @@ wxDirTraverseResult DeleteFiles::OnDir(const wxString& folder)
     return wxDIR_CONTINUE;
 }
 
-FindFile::FindFile(std::string wanted) : mWanted(toWx(wanted))
+FindFile::FindFile(std::string wanted) : mWanted(wxString::FromUTF8(wanted))
 {
 }
 
@@ -154,11 +149,11 @@ wxDirTraverseResult FindFile::OnDir(const wxString& folder)
 bool copyFolder(const std::string& source, const std::string& target, bool clear)
 {
     wxLogNull quiet; // failures are not reported, and a GUI program must not pop up the toolkit's log
-    if (!wxDir::Exists(toWx(source)) || !wxDir::Exists(toWx(target)))
+    if (!wxDir::Exists(wxString::FromUTF8(source)) || !wxDir::Exists(wxString::FromUTF8(target)))
         return false;
     if (qem::isSameOrInside(target, source) || (clear && qem::isSameOrInside(source, target)))
         return false;
-    wxDir from(toWx(source));
+    wxDir from(wxString::FromUTF8(source));
     if (!from.IsOpened())
         return false;
     if (clear)
@@ -225,8 +220,8 @@ bool staysBelow(const fs::path& relative)
 bool replaceFolderByCopy(const std::string& source, const std::string& target)
 {
     wxLogNull quiet;
-    const wxString from = withoutTrailingSeparator(toWx(source));
-    const fs::path to(withoutTrailingSeparator(toWx(target)).utf8_string());
+    const wxString from = withoutTrailingSeparator(wxString::FromUTF8(source));
+    const fs::path to(withoutTrailingSeparator(wxString::FromUTF8(target)).utf8_string());
     if (!wxDir::Exists(from))
         return false;
     const fs::path copy = freshSibling(to, ".copy");
@@ -255,7 +250,7 @@ replaceFolderByFiles(const std::string& source, const std::vector<std::string>& 
 {
     wxLogNull quiet;
     const fs::path from = fs::u8path(source);
-    const fs::path to(withoutTrailingSeparator(toWx(target)).utf8_string());
+    const fs::path to(withoutTrailingSeparator(wxString::FromUTF8(target)).utf8_string());
     if (files.empty())
         return std::nullopt;
     qem::WriteFailure met;
@@ -311,15 +306,15 @@ void deleteFolder(wxDir& folder)
     folder.Traverse(deleter, wxEmptyString, wxDIR_DEFAULT | wxDIR_NO_FOLLOW);
     // Folders were listed parents first; removing them from the end takes every folder after its children.
     for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-        wxFileName::Rmdir(toWx(*it));
+        wxFileName::Rmdir(wxString::FromUTF8(*it));
 }
 
 void deleteFolder(const std::string& folder)
 {
     wxLogNull quiet;
-    if (!wxDir::Exists(toWx(folder)))
+    if (!wxDir::Exists(wxString::FromUTF8(folder)))
         return;
-    wxDir dir(toWx(folder));
+    wxDir dir(wxString::FromUTF8(folder));
     deleteFolder(dir);
 }
 
@@ -343,7 +338,7 @@ void removeFolder(const std::string& folder)
 {
     wxLogNull quiet;
     // Without the trailing separator, so that a link to a folder is seen as the link it is.
-    const wxString name = withoutTrailingSeparator(toWx(folder));
+    const wxString name = withoutTrailingSeparator(wxString::FromUTF8(folder));
     if (isSymbolicLink(name.utf8_string())) {
         wxRemoveFile(name);
         return;
@@ -358,18 +353,19 @@ bool findAndCopy(const std::string& searchFolder, const std::string& targetFolde
                  const std::string& targetName)
 {
     wxLogNull quiet;
-    if (!wxDir::Exists(toWx(searchFolder)))
+    if (!wxDir::Exists(wxString::FromUTF8(searchFolder)))
         return false;
-    wxDir dir(toWx(searchFolder));
+    wxDir dir(wxString::FromUTF8(searchFolder));
     if (!dir.IsOpened())
         return false;
     FindFile finder(name);
     dir.Traverse(finder);
     if (!finder.found())
         return false;
-    const wxString target = withoutTrailingSeparator(toWx(targetFolder)) + wxFileName::GetPathSeparator() +
-                            toWx(targetName.empty() ? name : targetName);
-    return wxCopyFile(toWx(finder.foundPath()), target, true);
+    const wxString target = withoutTrailingSeparator(wxString::FromUTF8(targetFolder)) +
+                            wxFileName::GetPathSeparator() +
+                            wxString::FromUTF8(targetName.empty() ? name : targetName);
+    return wxCopyFile(wxString::FromUTF8(finder.foundPath()), target, true);
 }
 
 namespace qem {

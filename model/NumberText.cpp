@@ -10,10 +10,7 @@ namespace qem {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+using scopelet::isBlank;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "RuntimeState.h"
 
 #include <OgreLogManager.h>
+#include <wx/string.h>
 
 namespace qem {
 
@@ -44,6 +45,11 @@ void ReportCollector::forward()
 ReportCollector::~ReportCollector()
 {
     setErrorReporter(std::move(mPrevious));
+}
+
+std::string translated(const wxString& format, const std::string& first, const std::string& second)
+{
+    return wxString::Format(format, wxString::FromUTF8(first), wxString::FromUTF8(second)).utf8_string();
 }
 
 void logMessage(const std::string& message)

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class wxString;
+
 namespace qem {
 
 /// Shows an error: a title and a text, both UTF-8 and already translated.
@@ -43,6 +45,10 @@ private:
     std::string mText;
     std::vector<std::pair<std::string, std::string>> mReports; ///< title, text
 };
+
+/// A translated sentence with its "%s" (one or two) filled in: `format` with `first` and `second` (UTF-8), as
+/// UTF-8.
+std::string translated(const wxString& format, const std::string& first, const std::string& second = {});
 
 /// Writes a message to the renderer's log at the normal level; nothing when there is no log (yet, or any
 /// more).

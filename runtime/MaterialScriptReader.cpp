@@ -25,7 +25,8 @@ struct Token
     std::size_t line; ///< from 1, as the renderer counts lines
 };
 
-bool isBlank(char c)
+/// A blank between words of a script as the renderer's reader counts one: a line feed is a word of its own.
+bool isScriptBlank(char c)
 {
     return c == ' ' || c == '\r' || c == '\t';
 }
@@ -132,7 +133,7 @@ private:
                 state = InVariable;
             } else if (isLineEnd(c)) {
                 add(std::string(1, c));
-            } else if (!isBlank(c)) {
+            } else if (!isScriptBlank(c)) {
                 lexeme.clear();
                 extend(lexeme, c);
                 state = c == '/' ? PossibleComment : InWord;
@@ -167,7 +168,7 @@ private:
                 add(lexeme);
                 add(std::string(1, c));
                 state = Ready;
-            } else if (isBlank(c)) {
+            } else if (isScriptBlank(c)) {
                 add(lexeme);
                 state = Ready;
             } else if (c == '{' || c == '}' || c == ':') {

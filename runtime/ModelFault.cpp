@@ -1,6 +1,7 @@
 #include "ModelFault.h"
 
 #include "NaviText.h"
+#include "NumberFormat.h"
 #include "SceneHelpers.h"
 #include "XmlRead.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+using scopelet::isBlank;
 
 /// The name of the first element a text of XML opens ("COLLADA" for "<?xml ...?><COLLADA ..."); empty when
 /// it opens none.

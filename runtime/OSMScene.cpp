@@ -134,7 +134,8 @@ bool castsShadows(const TiXmlElement* element)
     return !Ogre::StringUtil::match(qem::attributeText(element, "CastShadows"), "no", false);
 }
 
-std::string folderOf(const std::string& path)
+/// The folder of `path` with its separator at its end; "./" for a bare file name.
+std::string folderPrefixOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -277,7 +278,7 @@ void OSMScene::addLocations(const std::string& file, const TiXmlElement* root)
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     if (!groups.resourceGroupExists(mGroup))
         groups.createResourceGroup(mGroup, true);
-    const std::string folder = folderOf(file);
+    const std::string folder = folderPrefixOf(file);
     auto add = [&](const std::string& location) {
         try {
             if (!groups.resourceLocationExists(location, mGroup))

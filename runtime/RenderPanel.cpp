@@ -88,7 +88,8 @@ public:
     }
 };
 
-std::string withSeparator(std::string folder)
+/// The folder with a separator at its end; an empty folder (the working folder) stays empty.
+std::string withSeparatorUnlessEmpty(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
@@ -239,7 +240,7 @@ void initialiseResourceGroups()
 
 } // namespace qem
 
-RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSeparator(appFolder))
+RenderPanel::RenderPanel(const std::string& appFolder) : mAppFolder(qem::withSeparatorUnlessEmpty(appFolder))
 {
     const std::string userFolder = qem::userDataDir();
     const std::string plugins = mAppFolder + "plugins.cfg";

@@ -37,14 +37,14 @@ wxString named(const std::string& name)
 
 namespace qem {
 
-Evaluation::Evaluation(ZOVCameraEvaluator* evaluator, ZOVProblem* problem) : evaluator(evaluator)
+Evaluation::Evaluation(ZOVCameraEvaluator* evaluator, ZOVProblem* problem) : mEvaluator(evaluator)
 {
-    evaluator->setupEvaluation(problem);
+    mEvaluator->setupEvaluation(problem);
 }
 
 Evaluation::~Evaluation()
 {
-    const std::string failure = qem::engineFailure([this] { evaluator->cleanupEvaluation(); });
+    const std::string failure = qem::engineFailure([this] { mEvaluator->cleanupEvaluation(); });
     if (!failure.empty())
         qem::logMessage("The camera evaluator was not cleaned up: " + failure);
 }
@@ -132,14 +132,14 @@ wxString computedViewWarning(Ogre::Camera* camera, const std::vector<ItemTargets
 }
 
 VisitorsPlacesOnly::VisitorsPlacesOnly(ZOVCameraEvaluator* evaluator)
-    : evaluator(evaluator), before(evaluator->getPlaceTest())
+    : mEvaluator(evaluator), mBefore(evaluator->getPlaceTest())
 {
-    evaluator->setPlaceTest(visitorCanStand);
+    mEvaluator->setPlaceTest(visitorCanStand);
 }
 
 VisitorsPlacesOnly::~VisitorsPlacesOnly()
 {
-    evaluator->setPlaceTest(std::move(before));
+    mEvaluator->setPlaceTest(std::move(mBefore));
 }
 
 } // namespace qem

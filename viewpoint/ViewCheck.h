@@ -32,7 +32,7 @@ public:
     Evaluation& operator=(const Evaluation&) = delete;
 
 private:
-    ZOVCameraEvaluator* evaluator;
+    ZOVCameraEvaluator* mEvaluator;
 };
 
 /// How one included item shows in a view, as the pixel-accurate evaluator's measures find it rendered.
@@ -103,8 +103,8 @@ public:
     VisitorsPlacesOnly& operator=(const VisitorsPlacesOnly&) = delete;
 
 private:
-    ZOVCameraEvaluator* evaluator;
-    std::function<bool(const Ogre::Vector3&)> before;
+    ZOVCameraEvaluator* mEvaluator;
+    std::function<bool(const Ogre::Vector3&)> mBefore;
 };
 
 } // namespace qem

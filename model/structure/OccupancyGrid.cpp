@@ -142,7 +142,7 @@ namespace {
 /// Euclidean distances in whole numbers. Along one axis, a square d rows or columns away lies
 /// - Centres: d^2 away from centre to centre, in squares (the clearance);
 /// - Sides: (2d - 1)^2 away from the square's centre to the nearer side of the other square, in half squares,
-///   and 0 for the square's own row or column (the room: the distance to the nearest point of a square).
+///   and 0 for the square's own row or column (the leeway: the distance to the nearest point of a square).
 /// Either way the squared distance between two squares is the sum of what the two axes give (the nearest
 /// point of a square lies, along each axis, on its nearer side or level with the centre), which is what lets
 /// the transform take the columns first and the rows after.
@@ -231,7 +231,7 @@ private:
 
 /// The row stage of the distance transform. The column stage gives every square the rows g to the nearest
 /// blocked square of its column; along the row, square x then lies min over the columns u of across(x - u) +
-/// across(g(u)) from the nearest blocked square. Measured to the sides (the room), the outside of the grid
+/// across(g(u)) from the nearest blocked square. Measured to the sides (the leeway), the outside of the grid
 /// counts as blocked; between centres (the clearance) it does not, and squared distances are capped at `cap`
 /// squares (no farther than the grid's span, so that a grid without a blocked square reads as capped).
 ///
@@ -370,23 +370,23 @@ private:
 
 } // namespace
 
-// One exact Euclidean distance transform of the blocked squares gives both measures of each square: the room
-// (to the nearest point of a blocked square or the outside) and the clearance (to the nearest blocked
+// One exact Euclidean distance transform of the blocked squares gives both measures of each square: the
+// leeway (to the nearest point of a blocked square or the outside) and the clearance (to the nearest blocked
 // square's centre, which decides its cost). The columns go first, top down then bottom up: each square's rows
 // to the nearest blocked square of its column above and below. Each row then takes both measures from them
-// (RowMinima) as soon as the sweep up has reached it, while the row is at hand. The room of a square lies at
-// most half the shorter side from the outside, and a grid has at most 2^31 squares, so every room fits 32
-// bits.
+// (RowMinima) as soon as the sweep up has reached it, while the row is at hand. The leeway of a square lies
+// at most half the shorter side from the outside, and a grid has at most 2^31 squares, so every squared
+// leeway fits 32 bits.
 void OccupancyGrid::measureDistances(bool clearance)
 {
     const std::size_t width = mWidth, height = mHeight;
-    mRoom.resize(width * height);
+    mSquaredLeeway.resize(width * height);
     std::int32_t* cost = mCosts.data();
 
     // Columns, top down: each square holds 1 + the row of the nearest blocked square at or above it in its
-    // column, 0 where there is none, in the room's place until its row is measured. (The passes are written
+    // column, 0 where there is none, in the leeway's place until its row is measured. (The passes are written
     // as selections, without branches, so that the compiler vectorises them.)
-    std::uint32_t* mark = mRoom.data();
+    std::uint32_t* mark = mSquaredLeeway.data();
     for (std::size_t x = 0; x < width; ++x)
         mark[x] = cost[x] == blockedCost ? 1 : 0;
     for (std::size_t z = 1; z < height; ++z) {
@@ -403,7 +403,7 @@ void OccupancyGrid::measureDistances(bool clearance)
     // The cap: radius + 1 squares and more give the kernel's 0.
     const std::int64_t reach =
         std::min<std::int64_t>(std::int64_t(mRadius) + 1, std::int64_t(width + height));
-    RowMinima<Measure::Sides> room(width, RowMinima<Measure::Sides>::kNoCap);
+    RowMinima<Measure::Sides> leeway(width, RowMinima<Measure::Sides>::kNoCap);
     RowMinima<Measure::Centres> clear(width, clearance ? reach : 1);
 
     // The kernel by squared distance: trunc(max - 10 * distance), the root in single precision, 0 where that
@@ -439,7 +439,7 @@ void OccupancyGrid::measureDistances(bool clearance)
             sides[x] = std::min(up, down);
             centres[x] = std::min(std::min(last > 0 ? up : far, next < bottom ? down : far), far);
         }
-        room.next(sides.data(), [row, width](const auto* squared) {
+        leeway.next(sides.data(), [row, width](const auto* squared) {
             for (std::size_t x = 0; x < width; ++x)
                 row[x] = std::uint32_t(squared[x]);
         });
@@ -728,29 +728,29 @@ std::vector<std::uint8_t> OccupancyGrid::clearSquares(double radius) const
     if (!(radius > 0.0))
         return clear;
     // A square is clear when no blocked square's box comes nearer its centre than the radius: exactly when
-    // its room is not below it. Both sides are multiples of a quarter squared square, exact in double.
+    // its leeway is not below it. Both sides are multiples of a quarter squared square, exact in double.
     const double reach = radius / mAccuracy;
     const double least = reach * reach;
-    const std::uint32_t* room = mRoom.data();
+    const std::uint32_t* leeway = mSquaredLeeway.data();
     for (std::size_t i = 0; i < squares; ++i)
-        clear[i] = clear[i] && !(double(room[i]) * 0.25 < least);
+        clear[i] = clear[i] && !(double(leeway[i]) * 0.25 < least);
     return clear;
 }
 
-std::int64_t OccupancyGrid::roomAt(std::int32_t x, std::int32_t z) const
+std::int64_t OccupancyGrid::squaredLeewayAt(std::int32_t x, std::int32_t z) const
 {
-    return isInside(x, z) ? mRoom[std::size_t(x) + std::size_t(z) * mWidth] : 0;
+    return isInside(x, z) ? mSquaredLeeway[std::size_t(x) + std::size_t(z) * mWidth] : 0;
 }
 
-OccupancyGrid::Along OccupancyGrid::roomAlong(const Square& a, const Square& b, double reach) const
+OccupancyGrid::Along OccupancyGrid::leewayAlong(const Square& a, const Square& b, double reach) const
 {
     // Every point of the way lies in (the closed box of) one of the squares met below, within half a diagonal
-    // of its centre; the room of a point differs from that of the centre by at most their distance.
+    // of its centre; the leeway of a point differs from that of the centre by at most their distance.
     constexpr double halfDiagonal = 0.70710678118654757;
     constexpr double margin = 1e-6; // rounding of the roots and of the exact test's own arithmetic
     double least = std::numeric_limits<double>::infinity();
     const auto meet = [&](std::int32_t x, std::int32_t z) {
-        least = std::min(least, std::sqrt(double(roomAt(x, z))) / 2);
+        least = std::min(least, std::sqrt(double(squaredLeewayAt(x, z))) / 2);
     };
     const double px = a.x + 0.5, pz = a.z + 0.5, qx = b.x + 0.5, qz = b.z + 0.5;
     const std::int32_t firstColumn = std::min(a.x, b.x), lastColumn = std::max(a.x, b.x);
@@ -780,9 +780,9 @@ bool OccupancyGrid::keepsClear(const Square& a, const Square& b, double radius) 
         return lineOfSight(a.x, a.z, b.x, b.z);
     // In squares, from the grid's origin: square (x, z) is the box [x, x + 1] x [z, z + 1].
     const double r = radius / mAccuracy;
-    // The room of the squares on the way settles most ways; the boxes near the way settle the rest.
+    // The leeway of the squares on the way settles most ways; the boxes near the way settle the rest.
     if (isInside(a.x, a.z) && isInside(b.x, b.z)) {
-        const Along along = roomAlong(a, b, r);
+        const Along along = leewayAlong(a, b, r);
         if (along != Along::Unsure)
             return along == Along::Clear;
     }

@@ -100,20 +100,20 @@ public:
     /// The squares whose centre lies at least `radius` metres (across the ground plan) from every blocked
     /// square and from the outside of the grid, which may hold anything: one byte a square, row by row,
     /// 1 for such a square. A body of that radius standing there touches nothing that blocks a square.
-    /// With a radius of 0 or less, the free squares. Reads the room of the squares (roomAt): one pass over
-    /// them, whatever the radius.
+    /// With a radius of 0 or less, the free squares. Reads the leeway of the squares (squaredLeewayAt): one
+    /// pass over them, whatever the radius.
     std::vector<std::uint8_t> clearSquares(double radius) const;
     /// True when every point of the straight way from the centre of square a to that of square b lies at
     /// least `radius` metres (across the ground plan) from every blocked square and from the outside of the
-    /// grid. The room of the squares the way crosses settles it where it is clearly more or less than the
+    /// grid. The leeway of the squares the way crosses settles it where it is clearly more or less than the
     /// radius; otherwise the squares within `radius` of the way are looked at.
     bool keepsClear(const Square& a, const Square& b, double radius) const;
 
-    /// The room of square (x, z): four times the squared distance, in squares, from its centre to the
-    /// nearest point of a blocked square or of the outside of the grid (exact: a whole number); 0 on a
+    /// The squared leeway of square (x, z): four times the squared distance, in squares, from its centre to
+    /// the nearest point of a blocked square or of the outside of the grid (exact: a whole number); 0 on a
     /// blocked square and outside the grid. Kept with the costs and measured whenever they are set (the grid
     /// read from its image, computed, or given a clearance), in time linear in the squares.
-    std::int64_t roomAt(std::int32_t x, std::int32_t z) const;
+    std::int64_t squaredLeewayAt(std::int32_t x, std::int32_t z) const;
 
     /// Every square's cost, row by row (square (x, z) at x + z * W).
     const IntGrid& getCosts() const { return mCosts; }
@@ -146,24 +146,24 @@ private:
     ImageStatus readImage();
     /// True for a blocked square and for any square outside the grid.
     bool isBlockedOrOutside(std::int32_t x, std::int32_t z) const;
-    /// The one distance transform of the blocked squares, run whenever the costs are set: every square's room
-    /// (roomAt) and, with `clearance`, every free square's clearance cost for the stored radius (at least 1)
-    /// and max.
+    /// The one distance transform of the blocked squares, run whenever the costs are set: every square's
+    /// leeway (squaredLeewayAt) and, with `clearance`, every free square's clearance cost for the stored
+    /// radius (at least 1) and max.
     void measureDistances(bool clearance);
-    /// What the room of the squares crossed by the straight way between the centres of a and b (both inside)
-    /// says of a body of `reach` squares going along it.
+    /// What the leeway of the squares crossed by the straight way between the centres of a and b (both
+    /// inside) says of a body of `reach` squares going along it.
     enum class Along
     {
         Clear,   ///< it keeps clear all along
         Blocked, ///< it comes nearer than `reach` to a blocked square or the outside somewhere
-        Unsure,  ///< the room is too near `reach` to tell
+        Unsure,  ///< the leeway is too near `reach` to tell
     };
-    Along roomAlong(const Square& a, const Square& b, double reach) const;
+    Along leewayAlong(const Square& a, const Square& b, double reach) const;
     void drawImage(bool plain);
     bool writeImage();
 
     IntGrid mCosts;
-    std::vector<std::uint32_t> mRoom; ///< roomAt, row by row
+    std::vector<std::uint32_t> mSquaredLeeway; ///< squaredLeewayAt, row by row
     Ogre::Image mImage;
     std::uint32_t mWidth;
     std::uint32_t mHeight;

@@ -1,5 +1,7 @@
 #include "ColladaCheck.h"
 
+#include "NumberFormat.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -33,16 +35,13 @@ std::string text(const char* value)
 }
 
 /// The element's id for messages, or its kind when it has none.
-std::string label(const TiXmlElement& element)
+std::string elementLabel(const TiXmlElement& element)
 {
     const char* id = element.Attribute("id");
     return id && *id ? "'" + std::string(id) + "'" : "a <" + element.ValueStr() + ">";
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+using scopelet::isBlank;
 
 /// The blank-separated words of an element's text.
 std::vector<std::string_view> words(const TiXmlElement& element)
@@ -80,12 +79,12 @@ Count countAttribute(const TiXmlElement& element, const char* name, std::optiona
     const char* value = element.Attribute(name);
     if (!value) {
         if (!fallback)
-            refuse(label(element) + " has no \"" + name + "\"");
+            refuse(elementLabel(element) + " has no \"" + name + "\"");
         return *fallback;
     }
     const std::optional<Count> read = wholeNumber(value);
     if (!read)
-        refuse(label(element) + " has a \"" + name + "\" that is no whole number");
+        refuse(elementLabel(element) + " has a \"" + name + "\" that is no whole number");
     return *read;
 }
 
@@ -154,8 +153,8 @@ std::map<std::string, Count> checkArrays(const Elements& found)
         const Count declared = countAttribute(*array, "count", std::nullopt);
         const Count held = words(*array).size();
         if (held != declared)
-            refuse("the array " + label(*array) + " holds " + std::to_string(held) + " values but declares " +
-                   std::to_string(declared));
+            refuse("the array " + elementLabel(*array) + " holds " + std::to_string(held) +
+                   " values but declares " + std::to_string(declared));
         if (const char* id = array->Attribute("id"))
             arrays[id] = held;
     }
@@ -206,7 +205,7 @@ std::map<std::string, Count> checkVertices(const Elements& found, const std::map
              input = input->NextSiblingElement("input")) {
             const auto source = sources.find(localTarget(input->Attribute("source")));
             if (source == sources.end())
-                refuse(label(*element) + " uses '" + text(input->Attribute("source")) +
+                refuse(elementLabel(*element) + " uses '" + text(input->Attribute("source")) +
                        "', which is no source of the document");
             fewest = std::min(fewest, source->second);
         }
@@ -221,7 +220,7 @@ void checkPrimitives(const Elements& found, const std::map<std::string, Count>& 
 {
     for (const TiXmlElement* primitives : found.primitives) {
         const std::string& kind = primitives->ValueStr();
-        const std::string where = "the <" + kind + "> of " + label(*primitives->Parent()->ToElement());
+        const std::string where = "the <" + kind + "> of " + elementLabel(*primitives->Parent()->ToElement());
         // For each index offset, the fewest elements among the sources read at that offset.
         std::map<Count, Count> limits;
         for (const TiXmlElement* input = primitives->FirstChildElement("input"); input;

@@ -1,5 +1,5 @@
 // What a body of some radius keeps clear of on a grid: the squares it may stand on and the straight ways it
-// may go, read from the room each square has. They must be exactly what looking at every blocked square
+// may go, read from the leeway each square has. They must be exactly what looking at every blocked square
 // within the radius gives, on grids of every shape, near their edges too, at every radius.
 
 #include "structure/GridPlanner.h"
@@ -168,8 +168,8 @@ TEST(GridClearance, AStraightWayKeepsClearExactlyWhenEveryBoxNearItLiesBeyondThe
 
 // A square looks along its row only as far as the nearest blocked square can lie, which walls keep near;
 // where it lies far (open ground wider than a hundred squares), the row is measured another way. Either way
-// every square's room is what the nearest blocked square's box or the outside gives.
-TEST(GridClearance, TheRoomOfEverySquareIsFourTimesItsSquaredDistanceToTheNearestBoxOrTheOutside)
+// every square's leeway is what the nearest blocked square's box or the outside gives.
+TEST(GridClearance, TheLeewayOfEverySquareIsFourTimesItsSquaredDistanceToTheNearestBoxOrTheOutside)
 {
     struct Case
     {
@@ -204,17 +204,17 @@ TEST(GridClearance, TheRoomOfEverySquareIsFourTimesItsSquaredDistanceToTheNeares
                 for (const auto& [bx, bz] : blocked)
                     nearest = std::min(nearest, squaredToBox(cx, cz, bx, bx + 1.0, bz, bz + 1.0));
                 const std::int64_t expected = std::int64_t(std::llround(4 * nearest));
-                if (grid->roomAt(x, z) != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "square (" << x << ", " << z << "): room " << grid->roomAt(x, z)
-                                  << ", the nearest box gives " << expected;
+                if (grid->squaredLeewayAt(x, z) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "square (" << x << ", " << z << "): squared leeway "
+                                  << grid->squaredLeewayAt(x, z) << ", the nearest box gives " << expected;
             }
         EXPECT_EQ(wrong, 0);
     }
 }
 
-// The room is measured when the grid's costs are set, by whichever way: computed, given another clearance,
+// The leeway is measured when the grid's costs are set, by whichever way: computed, given another clearance,
 // or read from its image.
-TEST(GridClearance, TheRoomFollowsTheGridWhenItIsComputedAgainOrRead)
+TEST(GridClearance, TheLeewayFollowsTheGridWhenItIsComputedAgainOrRead)
 {
     qem::test::loadImageCodecs();
     const qem::test::TempDir dir;
@@ -222,16 +222,16 @@ TEST(GridClearance, TheRoomFollowsTheGridWhenItIsComputedAgainOrRead)
     const Map open = {".......", ".......", ".......", ".......", "......."};
     const Map pillar = {".......", ".......", "...#...", ".......", "......."};
     std::unique_ptr<OccupancyGrid> grid = gridOf(open, image);
-    EXPECT_EQ(grid->roomAt(3, 2), 25) << "2.5 squares to the outside above and below";
+    EXPECT_EQ(grid->squaredLeewayAt(3, 2), 25) << "2.5 squares to the outside above and below";
     qem::test::drawMap(*grid, pillar);
-    EXPECT_EQ(grid->roomAt(3, 2), 0);
-    EXPECT_EQ(grid->roomAt(4, 2), 1) << "half a square to the pillar's side";
-    EXPECT_EQ(grid->roomAt(4, 3), 2) << "half a square across and half along to its corner";
+    EXPECT_EQ(grid->squaredLeewayAt(3, 2), 0);
+    EXPECT_EQ(grid->squaredLeewayAt(4, 2), 1) << "half a square to the pillar's side";
+    EXPECT_EQ(grid->squaredLeewayAt(4, 3), 2) << "half a square across and half along to its corner";
     EXPECT_EQ(grid->clearSquares(0.3), clearByEveryOffset(*grid, 0.3));
 
     const OccupancyGrid read(qem::test::boxOf(7, 5), 1.0, qem::test::avatar, image);
     ASSERT_EQ(read.imageStatus(), OccupancyGrid::ImageStatus::Read);
-    EXPECT_EQ(read.roomAt(4, 3), 2);
+    EXPECT_EQ(read.squaredLeewayAt(4, 3), 2);
     EXPECT_EQ(read.clearSquares(0.3), grid->clearSquares(0.3));
 }
 

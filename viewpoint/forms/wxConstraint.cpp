@@ -8,7 +8,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -21,12 +20,6 @@ wxStaticText* rightLabel(wxWindow* parent, const wxString& text)
     auto* made = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
     made->Wrap(-1);
     return made;
-}
-
-void line(wxWindow* parent, wxSizer* box)
-{
-    box->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxALL, 5);
 }
 
 /// One cell pair of the number panel: a right-aligned label and a field at least 30 pixels wide, and wide
@@ -60,7 +53,7 @@ wxConstraint::wxConstraint(wxWindow* parent, wxWindowID id, const wxString& titl
     m_choiceType = new wxChoice(inside, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
     head->Add(m_choiceType, 0, wxEXPAND | wxALL, 5);
     box->Add(head, 0, wxEXPAND, 5);
-    line(inside, box);
+    qem::forms::addLine(inside, box);
 
     m_panelNumbers = new wxPanel(inside, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     auto* numbers = new wxFlexGridSizer(0, 4, 0, 0);
@@ -78,7 +71,7 @@ wxConstraint::wxConstraint(wxWindow* parent, wxWindowID id, const wxString& titl
     m_panelNumbers->Layout();
     numbers->Fit(m_panelNumbers);
     box->Add(m_panelNumbers, 0, wxEXPAND | wxALL, 5);
-    line(inside, box);
+    qem::forms::addLine(inside, box);
 
     // The type section: each row its own sizer, so that it shows or hides as a whole. The labels share the
     // width of the widest, so the choices line up in any language.
@@ -113,7 +106,7 @@ wxConstraint::wxConstraint(wxWindow* parent, wxWindowID id, const wxString& titl
         rowLabel->SetMinSize(wxSize(labelWidth, -1));
 
     box->Add(0, 0, 1, wxEXPAND, 5);
-    line(inside, box);
+    qem::forms::addLine(inside, box);
 
     auto* buttons = new wxGridSizer(0, 2, 0, 0);
     m_buttonCancel = new wxButton(inside, wxID_ANY, _("Cancel"));

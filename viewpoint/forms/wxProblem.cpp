@@ -7,18 +7,12 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* made = new wxStaticText(parent, wxID_ANY, text);
-    made->Wrap(-1);
-    return made;
-}
+using qem::forms::label;
 
 /// A field at least `minimumWidth` pixels wide, and wide enough for the values it shows ("%.2f").
 wxTextCtrl* field(wxWindow* parent, int minimumWidth)
@@ -26,12 +20,6 @@ wxTextCtrl* field(wxWindow* parent, int minimumWidth)
     auto* made = new wxTextCtrl(parent, wxID_ANY, wxEmptyString);
     qem::forms::setMinFieldWidth(made, minimumWidth, "-00.00");
     return made;
-}
-
-void line(wxWindow* parent, wxSizer* box)
-{
-    box->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxALL, 5);
 }
 
 /// A section of bounds: its title with the "Get scene bounds" button at the right, then the "Min" and "Max"
@@ -65,7 +53,7 @@ wxButton* boundsSection(wxWindow* parent, wxSizer* box, const wxString& title,
         }
     }
     box->Add(grid, 0, wxEXPAND, 5);
-    line(parent, box);
+    qem::forms::addLine(parent, box);
     return button;
 }
 
@@ -102,7 +90,7 @@ wxProblem::wxProblem(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_textCtrlFovMax = field(inside, 50);
     ranges->Add(m_textCtrlFovMax, 0, wxEXPAND | wxALL, 5);
     box->Add(ranges, 0, wxEXPAND, 5);
-    line(inside, box);
+    qem::forms::addLine(inside, box);
 
     m_listBoxConstraints = new wxListBox(inside, wxID_ANY, wxDefaultPosition, wxSize(-1, 250), 0, nullptr,
                                          wxLB_SINGLE | wxLB_HSCROLL | wxVSCROLL);

@@ -1,5 +1,7 @@
 #include "wxSolverEvaluator.h"
 
+#include "FormKit.h"
+
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -10,12 +12,7 @@
 
 namespace {
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* made = new wxStaticText(parent, wxID_ANY, text);
-    made->Wrap(-1);
-    return made;
-}
+using qem::forms::label;
 
 /// A row of the parameter grid: its label at the right of its cell, then the control filling the other.
 template <class Control>

@@ -249,7 +249,7 @@ TEST_F(ChangeMarkTest, EveryCommandMarksTheDocumentExactlyWhenItDiffersFromItsFi
             qem::test::menuCommand(frame, WxQEMCMS::IdHeadlight);
             jumpToPose(viewpoint.getPose().position, viewpoint.getPose().orientation);
             // Where no carry reaches, the word on it comes after the picture is taken.
-            if (qem::viewpointReach(exhibition(), viewpoint.getPose().position) == qem::ViewpointReach::Reached)
+            if (qem::viewpointReach(exhibition(), viewpoint.getPose().position) == qem::Reach::Reached)
                 script({});
             else
                 script({DialogAnswer::ok().titled("Stop")});

@@ -884,7 +884,7 @@ TEST_F(StopsPageTest, AComputedCameraIsTakenAsComputedAndNoPutsTheViewBack)
     // the word on that (SetWhereNoCarryReachesSaysSoInWords), which is answered here.
     const auto answerTheWordOnReach = [&] {
         const Ogre::Vector3 at = qem::viewFrom(engineCamera).pose.position;
-        if (qem::viewpointReach(*frame->exhibition, at) != qem::ViewpointReach::Reached)
+        if (qem::viewpointReach(*frame->exhibition, at) != qem::Reach::Reached)
             dialogs->answer(DialogAnswer::ok().titled("Stop"));
     };
     script({DialogAnswer::act({DialogStep::press(">>>"), DialogStep::press("Compute Viewpoint"),

@@ -202,7 +202,7 @@ protected:
     void setViewpointAt(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
     {
         jumpToPose(position, orientation);
-        if (qem::viewpointReach(*frame->exhibition, position) == qem::ViewpointReach::Reached)
+        if (qem::viewpointReach(*frame->exhibition, position) == qem::Reach::Reached)
             script({});
         else
             script({DialogAnswer::ok().titled("Stop")});
@@ -297,7 +297,7 @@ TEST_F(UnsavedFilesTest, ADiscardPutsBackWhatTheCommandsWroteAndNothingOfTheAuth
             frame->viewpointDialogStandIn = [this](Stop& stop) { computeFor(stop); };
             // A camera where no carry reaches brings a word on that too, answered here.
             script({DialogAnswer::yes().titled("Stop").then([this] {
-                if (qem::viewpointReach(*frame->exhibition, kComputedAt) != qem::ViewpointReach::Reached)
+                if (qem::viewpointReach(*frame->exhibition, kComputedAt) != qem::Reach::Reached)
                     dialogs->answer(DialogAnswer::ok().titled("Stop"));
             })});
             clickButton(frame->m_buttonCompute);
