@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "ExhibitionPath.h"
 #include "ModelFiles.h"
+#include "StandingGround.h"
 #include "Walking.h"
 
 #include <OgreSceneManager.h>
@@ -81,14 +82,17 @@ TiXmlElement* Env::toXml() const
     return element;
 }
 
-Connectivity* Env::getConnectivity(const Ogre::Vector3& avatar, float entryHeight)
+Connectivity* Env::getConnectivity(const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+                                   const std::vector<Ogre::AxisAlignedBox>& items)
 {
     if (!mStructure)
-        mStructure = std::make_unique<Connectivity>(mEnvironmentFolder, getNode(), entryHeight, avatar);
+        mStructure = std::make_unique<Connectivity>(
+            mEnvironmentFolder, getNode(), qem::automaticCellBox(getNode(), entry, items, avatar.y), avatar);
     return mStructure.get();
 }
 
-void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight)
+void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar,
+                          const Ogre::Vector3& entry, const std::vector<Ogre::AxisAlignedBox>& items)
 {
     if (!structureOutdated)
         return;
@@ -100,7 +104,8 @@ void Env::updateStructure(const std::string& baseFolder, const Ogre::Vector3& av
             mStructure->deleteImageFiles();
         mStructure.reset();
         mStructure =
-            std::make_unique<Connectivity>(structureFolder(baseFolder), getNode(), entryHeight, avatar);
+            std::make_unique<Connectivity>(structureFolder(baseFolder), getNode(),
+                                           qem::automaticCellBox(getNode(), entry, items, avatar.y), avatar);
     }
     structureOutdated = false;
     if (mStructure)

@@ -3,8 +3,11 @@
 #include "AvatarBody.h"
 #include "Element.h"
 
+#include <OgreAxisAlignedBox.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class Connectivity;
 class Polyline;
@@ -43,15 +46,18 @@ public:
     /// "structureDefined" attribute) last when there is a structure.
     TiXmlElement* toXml() const override;
 
-    /// The structure; first makes the automatic one for the avatar (radius, height, step) and the entry
-    /// height when there is none.
-    Connectivity* getConnectivity(const Ogre::Vector3& avatar, float entryHeight);
+    /// The structure; first makes the automatic one for the avatar (radius, height, step) when there is
+    /// none: its cell where a visitor entering at `entry` stands, around the boxes `items` where no floor
+    /// bounds the ground (qem::automaticCellBox).
+    Connectivity* getConnectivity(const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+                                  const std::vector<Ogre::AxisAlignedBox>& items = {});
     /// The structure, or none.
     Connectivity* getStructure() const { return mStructure.get(); }
     /// When the structure is out of date: rebuilds the author's structure, or replaces the automatic one
     /// (deleting its images first, since they show the scene as it was) with a new automatic one in
     /// getFolderPath(`baseFolder`); then it is up to date and its volumes are shown as structureShown says.
-    void updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar, float entryHeight);
+    void updateStructure(const std::string& baseFolder, const Ogre::Vector3& avatar,
+                         const Ogre::Vector3& entry, const std::vector<Ogre::AxisAlignedBox>& items = {});
 
     /// The folder the structure keeps its images in, ending with the separator: the model's folder when it
     /// is a proper sub-folder of the exhibition folder (Element::ownFolder), otherwise the exhibition's

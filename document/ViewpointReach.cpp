@@ -17,10 +17,8 @@ ViewpointReach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool 
     const Stop* entry = exhibition.getEntryStop();
     if (!environment || !entry)
         return ViewpointReach::Reached;
-    const NavigationSettings& avatar = runtime().navigation.settings;
     const Ogre::Vector3 entryPoint = entry->getViewpoint().getPose().position;
-    Connectivity* structure =
-        environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), entryPoint.y);
+    Connectivity* structure = exhibition.structure(false);
     if (!structure)
         return ViewpointReach::Reached;
     if (const Reach reached = structure->reach(point); reached != Reach::Reached)

@@ -20,7 +20,7 @@ using ViewpointReach = Reach;
 /// Whether a visitor can be carried to the stop's viewpoint: from the walkable squares around it
 /// (Connectivity::reach) and, for a stop other than the entry stop whose viewpoint is reached so, along a
 /// walkable way from the entry stop's viewpoint (qem::findPath). The environment's structure is taken as
-/// it stands (a save brings it up to date), or made when there is none yet.
+/// it stands (a save, or a computation, brings it up to date), or made when there is none yet.
 ViewpointReach viewpointReach(Exhibition& exhibition, const Stop& stop);
 /// The same for a viewpoint at `point` of a stop other than the entry stop (one the author is about to take,
 /// a computed camera say).

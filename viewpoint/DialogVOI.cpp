@@ -6,6 +6,7 @@
 
 #include "Connectivity.h"
 #include "Exhibition.h"
+#include "StandingGround.h"
 
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
@@ -88,6 +89,7 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, this);
     panel->setSimpleMode();
+    panel->setExhibition(exhibition);
     panel->setBeforeSearch([this] {
         if (!problemFollowsLists)
             rebuildProblem();
@@ -118,16 +120,18 @@ void DialogVOI::setUpZones()
 {
     Env* environment = exhibition ? exhibition->getEnvironment() : nullptr;
     m_choiceZone->Append(_("Entire Environment"));
-    zoneBoxes.push_back(environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox());
+    // The whole environment holds the places its visitors stand, above its box too (over a floor where all
+    // that stands is lower than a visitor's eye).
+    Ogre::AxisAlignedBox whole =
+        environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox();
+    if (environment)
+        whole.merge(exhibition->standingRange());
+    zoneBoxes.push_back(whole);
 
     Connectivity* structure = nullptr;
     if (environment) {
-        const qem::RuntimeState& state = qem::runtime();
-        const qem::NavigationSettings& avatar = state.navigation.settings;
-        const float eye = state.view.avatarNode ? state.view.avatarNode->getPosition().y : 0.0f;
         try {
-            structure =
-                environment->getConnectivity(Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
+            structure = exhibition->structure(true);
         } catch (const std::exception& e) {
             // Without a structure the whole environment is the only zone.
             qem::logMessage(std::string("The environment's structure cannot be made: ") + e.what());
@@ -312,16 +316,12 @@ void DialogVOI::rebuildProblem()
     problemFollowsLists = true;
     scopelet::releaseConstraints(*problem);
 
-    // The camera stands anywhere in the environment, or at eye height over a cell's floor.
+    // The camera stands anywhere in the environment, or at eye height over a cell's floor; the search takes
+    // only the places a visitor stands in either (PanelComputation).
     const int zone = std::max(0, m_choiceZone->GetSelection());
-    auto position = std::make_unique<Ogre::AxisAlignedBox>(zoneBoxes[std::size_t(zone)]);
-    if (zone > 0) {
-        Ogre::Vector3 minimum = position->getMinimum();
-        Ogre::Vector3 maximum = position->getMaximum();
-        minimum.y += qem::runtime().navigation.settings.height;
-        maximum.y = minimum.y + 0.01f;
-        position->setExtents(minimum, maximum);
-    }
+    auto position = std::make_unique<Ogre::AxisAlignedBox>(
+        zone > 0 ? qem::standingSlab(zoneBoxes[std::size_t(zone)], qem::runtime().navigation.settings.height)
+                 : zoneBoxes[0]);
 
     // The camera looks towards the middle of the included items, or anywhere it may stand when there are
     // none.
@@ -422,8 +422,12 @@ void DialogVOI::cameraComputed(Ogre::Camera* camera, float quality)
 {
     if (listener)
         listener->cameraComputed(camera, quality);
-    if (camera)
-        showViewWarning(qem::computedViewWarning(camera, includedItemTargets()));
+    if (!camera)
+        return;
+    qem::ComputationRun ran;
+    ran.otherZones = zoneBoxes.size() > 1;
+    ran.pixelAccurate = panel->searchedPixelAccurate();
+    showViewWarning(qem::computedViewWarning(camera, includedItemTargets(), panel->cameraStands(), ran));
 }
 
 void DialogVOI::cameraEvaluated(Ogre::Camera* camera, float quality, std::string report)

@@ -6,12 +6,15 @@
 #include "RenderPreview.h"
 #include "ViewCheck.h"
 
+#include "StandingPlaces.h"
+
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
 #include "FormKit.h"
 #include "Listener.h"
 
 #include "CameraPose.h"
+#include "PixelAccurateEvaluator.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVProblem.h"
 #include "ZovCore.h"
@@ -37,6 +40,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,13 +216,22 @@ void PanelComputation::onFindBestCamera()
             listener->searchRunning(true);
         // The view is framed for the author's view and the stop's picture alike.
         computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
+        standing = true;
+        pixelAccurate = dynamic_cast<const PixelAccurateEvaluator*>(engine->evaluator) != nullptr;
         failure = qem::engineFailure([&] {
             // A visitor can stand where the view is taken: the Stops page asks the same of a viewpoint.
-            qem::VisitorsPlacesOnly places(engine->evaluator);
-            qem::Evaluation evaluation(engine->evaluator, problem);
-            quality = engine->findBestCamera(
-                computedCamera, problem, engine->solver, engine->evaluator, 0.98f,
-                [this](const ZOVSearchProgress& progress) { return followSearch(progress); });
+            const std::unique_ptr<qem::StandingPlaces> places =
+                exhibition ? qem::StandingPlaces::of(*exhibition) : nullptr;
+            std::optional<qem::VisitorsPlacesOnly> kept;
+            if (places)
+                kept.emplace(engine->evaluator, problem, *places);
+            {
+                qem::Evaluation evaluation(engine->evaluator, problem);
+                quality = engine->findBestCamera(
+                    computedCamera, problem, engine->solver, engine->evaluator, 0.98f,
+                    [this](const ZOVSearchProgress& progress) { return followSearch(progress); });
+            }
+            standing = !places || places->allows(scopelet::cameraPosition(computedCamera));
         });
         searching = false;
         if (listener)
