@@ -5,6 +5,7 @@
 #include "Exhibition.h"
 #include "StandingGround.h"
 
+#include "AvatarBody.h"
 #include "RuntimeState.h"
 
 #include "MgrIntersectionTest.h"
@@ -15,10 +16,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace qem {
 
 namespace {
+
+/// The side of the patches the scene is asked about near what blocks the squares, metres.
+constexpr float kPatch = 0.05f;
 
 /// The square of the grid under the point, or -1 outside it.
 std::int32_t squareOf(const OccupancyGrid& grid, const Ogre::Vector3& point)
@@ -33,13 +39,17 @@ std::int32_t squareOf(const OccupancyGrid& grid, const Ogre::Vector3& point)
 } // namespace
 
 StandingPlaces::StandingPlaces(Connectivity& structure, const Ogre::Vector3& entry, float eyeHeight)
-    : radius(structure.getAvatar().x), avatarHeight(structure.getAvatar().y)
+    : radius(structure.getAvatar().x), avatarHeight(structure.getAvatar().y), step(structure.getAvatar().z)
 {
     for (std::uint32_t i = 0; i < structure.getCellCount(); ++i) {
         Cell* cell = structure.getCell(i);
         const std::size_t squares = cell->getGrid().getWidth() * std::size_t(cell->getGrid().getHeight());
-        grounds.push_back({cell, standingSlab(cell->getBox(), eyeHeight),
-                           std::vector<std::uint8_t>(squares, 0), std::vector<std::uint8_t>(squares, 0)});
+        Ground ground;
+        ground.cell = cell;
+        ground.slab = standingSlab(cell->getBox(), eyeHeight);
+        ground.reached.assign(squares, 0);
+        ground.overhead.assign(squares, 0);
+        grounds.push_back(std::move(ground));
     }
     // The Stops page asks for a walk from the entry stop only when the entry itself is reached.
     const std::vector<Ogre::Vector3> steps = structure.stepsTo(entry);
@@ -118,16 +128,35 @@ bool StandingPlaces::allows(const Ogre::Vector3& eye)
             continue;
         const OccupancyGrid& grid = ground.cell->getGrid();
         const std::int32_t square = squareOf(grid, eye);
-        if (square == -1 || !ground.reached[std::size_t(square)])
+        if (square == -1)
             continue;
-        // The room of the square's centre less the way from there to the eye is the least room the eye has.
-        const std::int32_t x = square % std::int32_t(grid.getWidth());
-        const std::int32_t z = square / std::int32_t(grid.getWidth());
-        const Ogre::Vector3 centre = grid.cellCentre(x, eye.y, z);
-        const double room = std::sqrt(double(grid.roomAt(x, z))) / 2.0 * grid.getAccuracy();
-        if (room - double(centre.distance(eye)) < double(radius))
-            continue;
-        if (clearOverhead(ground, square))
+        const std::int32_t width = std::int32_t(grid.getWidth());
+        const std::int32_t x = square % width;
+        const std::int32_t z = square / width;
+        if (ground.reached[std::size_t(square)]) {
+            // The room of the square's centre less the way from there to the eye is the least room the eye
+            // has.
+            const Ogre::Vector3 centre = grid.cellCentre(x, eye.y, z);
+            const double room = std::sqrt(double(grid.roomAt(x, z))) / 2.0 * grid.getAccuracy();
+            if (room - double(centre.distance(eye)) >= double(radius))
+                return clearOverhead(ground, square);
+        }
+        // Nearer what blocks the squares than they tell, the scene is asked about the patch of the eye,
+        // stepped to from the nearest reached square.
+        std::int32_t from = -1;
+        float nearest = std::numeric_limits<float>::max();
+        for (std::int32_t dz = -1; dz <= 1; ++dz) {
+            for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                if (!grid.isInside(x + dx, z + dz) || !ground.reached[std::size_t(x + dx + (z + dz) * width)])
+                    continue;
+                const float away = grid.cellCentre(x + dx, eye.y, z + dz).squaredDistance(eye);
+                if (away < nearest) {
+                    nearest = away;
+                    from = x + dx + (z + dz) * width;
+                }
+            }
+        }
+        if (from != -1 && clearPatch(ground, eye, from))
             return true;
     }
     return false;
@@ -157,6 +186,32 @@ bool StandingPlaces::clearOverhead(Ground& ground, std::int32_t square)
         known = clear ? 1 : 2;
     }
     return known == 1;
+}
+
+bool StandingPlaces::clearPatch(Ground& ground, const Ogre::Vector3& eye, std::int32_t from)
+{
+    const OccupancyGrid& grid = ground.cell->getGrid();
+    const Ogre::Vector3& origin = grid.getOrigin();
+    const std::int64_t px = std::int64_t(std::floor((eye.x - origin.x) / kPatch));
+    const std::int64_t pz = std::int64_t(std::floor((eye.z - origin.z) / kPatch));
+    // Patches are keyed by their place and the square stepped from.
+    const auto [known, asked] = ground.patches.try_emplace({px, pz, from}, false);
+    if (!asked)
+        return known->second;
+    // A body a patch's half diagonal wider, at its middle, covers the body anywhere in it.
+    const float eyeHeight = (ground.slab.getMinimum().y + ground.slab.getMaximum().y) / 2.0f;
+    const Ogre::Vector3 middle(origin.x + (float(px) + 0.5f) * kPatch, eyeHeight,
+                               origin.z + (float(pz) + 0.5f) * kPatch);
+    const float spread = Ogre::Vector3(kPatch / 2.0f, kEyeSlab / 2.0f, kPatch / 2.0f).length();
+    const BodySize body{avatarHeight, radius + spread, step};
+    const std::int32_t width = std::int32_t(grid.getWidth());
+    const Ogre::Vector3 start = grid.cellCentre(from % width, eyeHeight, from / width);
+    bool clear = !carriedBodyTouches(middle, body) && bodyPasses(Body::Carried, start, middle, body);
+    // Without a walk from the entry to tell, the inside of a closed model wider than a body is found here.
+    if (clear && !walked)
+        clear = !MgrIntersectionTest::IsEnclosed(middle);
+    known->second = clear;
+    return clear;
 }
 
 Ogre::AxisAlignedBox StandingPlaces::within(const Ogre::AxisAlignedBox& range) const

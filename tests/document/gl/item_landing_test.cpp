@@ -31,7 +31,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using qem::test::fixturesDir;
@@ -115,20 +114,10 @@ protected:
         return {};
     }
 
-    /// A dotScene model as modelling programs write one: its mesh on a node of its own, away from the
-    /// model's origin, `height` metres tall and a fifth as wide and deep.
+    /// A dotScene model as modelling programs write one (qem::test::writeOffsetModel).
     static std::string offsetModel(const fs::path& folder, const std::string& stem, float height)
     {
-        fs::create_directories(folder);
-        qem::test::writeBoxMesh(folder / (stem + ".mesh"), "Wood", 1.0f);
-        std::ostringstream scene;
-        scene << "<scene formatVersion=\"1.1\"><nodes><node name=\"" << stem << "\"><position x=\""
-              << 0.1f * height << "\" y=\"" << 0.55f * height << "\" z=\"" << 0.105f * height
-              << "\"/><scale x=\"" << 0.2f * height << "\" y=\"" << height << "\" z=\"" << 0.2f * height
-              << "\"/><entity name=\"" << stem << "\" meshFile=\"" << stem
-              << ".mesh\"/></node></nodes></scene>";
-        writeFile(folder / (stem + ".scene"), scene.str());
-        return (folder / (stem + ".scene")).string();
+        return qem::test::writeOffsetModel(folder, stem, height).string();
     }
 
     /// Opens the scene, the viewer standing where the case says, eye high over the floor.
