@@ -36,6 +36,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -121,8 +122,8 @@ void handlePendingInput()
         own->YieldFor(wanted);
 }
 
-/// How often a search lets the toolkit's events run: often enough for the window to answer at once, seldom
-/// enough to cost the search nothing that counts.
+/// How often a search lets the toolkit's events run, at most: often enough for the window to answer at once,
+/// seldom enough to cost the search nothing that counts (PanelComputation::followSearch).
 constexpr std::chrono::milliseconds kEventsEvery(50);
 
 /// A weighted score as the evaluation report writes it.
@@ -207,6 +208,7 @@ void PanelComputation::onFindBestCamera()
         searching = true;
         stopAsked = false;
         lastEvents = std::chrono::steady_clock::time_point();
+        eventsEvery = kEventsEvery;
         m_gaugeSearch->SetValue(0);
         m_buttonStop->Enable();
         GetSizer()->Show(m_sizerSearch, true, true);
@@ -262,11 +264,14 @@ void PanelComputation::onFindBestCamera()
 bool PanelComputation::followSearch(const ZOVSearchProgress& progress)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastEvents >= kEventsEvery) {
-        lastEvents = now;
+    if (now - lastEvents >= eventsEvery) {
         m_gaugeSearch->SetValue(qem::gaugePercent(progress.done));
         showQuality(progress.quality);
         handlePendingInput();
+        // The toolkit's turn takes at most a twentieth of the search's time: where repainting is slow (a
+        // software renderer on a busy machine), it comes round less often.
+        lastEvents = std::chrono::steady_clock::now();
+        eventsEvery = std::max<std::chrono::steady_clock::duration>(kEventsEvery, (lastEvents - now) * 20);
     }
     return !stopAsked;
 }

@@ -106,4 +106,6 @@ private:
     bool searching = false;
     bool stopAsked = false;
     std::chrono::steady_clock::time_point lastEvents;
+    /// How long a search goes on between the toolkit's turns.
+    std::chrono::steady_clock::duration eventsEvery{};
 };

@@ -15,10 +15,12 @@
 #include "ZOVTarget.h"
 
 #include <OgreCamera.h>
+#include <OgreEntity.h>
 
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -98,9 +100,15 @@ ItemInView renderedInView(std::string name, Ogre::Camera* camera, Ogre::Entity* 
     ItemInView item;
     item.name = std::move(name);
     item.hidden = measured(PAOcclusionEvaluator(camera->getSceneManager(), width, height), seen);
-    for (Ogre::Entity* part : parts)
+    for (Ogre::Entity* part : parts) {
+        // A part whose box lies wholly in the view lies wholly in it: its six pictures would say so.
+        const std::array<Ogre::Vector3, 8> corners = part->getWorldBoundingBox(true).getAllCorners();
+        if (std::all_of(corners.begin(), corners.end(),
+                        [camera](const Ogre::Vector3& corner) { return camera->isVisible(corner); }))
+            continue;
         item.inView = std::min(
             item.inView, measured(PAInViewVolumeEvaluator(camera->getSceneManager(), width, height), part));
+    }
     return item;
 }
 

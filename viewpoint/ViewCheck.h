@@ -70,7 +70,8 @@ bool showsWhole(const ItemInView& item);
 
 /// The item `name` as the pixel-accurate evaluator's measures find it in the camera's view, rendered: the
 /// share of the entity `seen` that other things hide (the other parts of its object do not), and the least
-/// share of each of `parts` inside the view.
+/// share of each of `parts` inside the view (rendered only for a part whose box does not lie wholly in the
+/// view, which lies wholly in it).
 ItemInView renderedInView(std::string name, Ogre::Camera* camera, Ogre::Entity* seen,
                           const std::vector<Ogre::Entity*>& parts);
 
