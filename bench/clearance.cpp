@@ -1,7 +1,8 @@
 // Times the occupancy grid's clearance on a hall of 4096 x 4096 squares (rooms, doors and pillars, fixed
-// seed) beside one plain pass over the same grid that reads every square's cost, the two alternated in one
-// run. Target: the clearance takes at most 20 times the plain pass. The clearance is timed as the grid
-// computes it (costs and image), without writing the image file.
+// seed) beside one plain pass over the same grid that reads every square's cost, at the grid's own radius (2
+// squares) and at 5 and 30, all alternated in one run. Target: at each radius the clearance takes at most 20
+// times the plain pass. The clearance is timed as the grid computes it (costs, room and image), without
+// writing the image file.
 //
 // clearance [side]   (side in squares, 4096 by default)
 
@@ -44,22 +45,25 @@ int main(int argc, char** argv)
         sink = sum;
         return qem::bench::secondsSince(start);
     };
-    const auto clearancePass = [&](int) {
-        const qem::bench::Clock::time_point start = qem::bench::Clock::now();
-        grid.computeClearance(radius);
-        return qem::bench::secondsSince(start);
+    const auto clearanceWith = [&](std::int32_t squares) {
+        return [&grid, squares](int) {
+            const qem::bench::Clock::time_point start = qem::bench::Clock::now();
+            grid.computeClearance(squares);
+            return qem::bench::secondsSince(start);
+        };
     };
-    const std::vector<double> best = qem::bench::alternatingBest(1, 7, {plainPass, clearancePass});
-    const double plain = best[0] * 1000, clearance = best[1] * 1000;
-    std::printf("grid %u x %u squares, clearance radius %d\n", grid.getWidth(), grid.getHeight(), radius);
-    std::printf("plain pass reading every square: %8.2f ms\n", plain);
-    std::printf("clearance (costs and image):     %8.2f ms\n", clearance);
-    std::printf("ratio clearance / plain pass:    %8.2f (target at most 20)%s\n", clearance / plain,
-                clearance / plain <= 20 ? "" : "  ** ABOVE TARGET **");
-    for (const std::int32_t wider : {5, 30}) {
-        const double ms = qem::bench::bestMs(3, [&] { grid.computeClearance(wider); });
-        std::printf("clearance with radius %2d:         %8.2f ms (%.2f times the plain pass)\n", wider, ms,
-                    ms / plain);
+    const std::int32_t radii[] = {radius, 5, 30};
+    const std::vector<double> best = qem::bench::alternatingBest(
+        1, 7, {plainPass, clearanceWith(radii[0]), clearanceWith(radii[1]), clearanceWith(radii[2])});
+    const double plain = best[0] * 1000;
+    std::printf("grid %u x %u squares, the grid's clearance radius %d\n", grid.getWidth(), grid.getHeight(),
+                radius);
+    std::printf("plain pass reading every square:  %8.2f ms\n", plain);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double ms = best[i + 1] * 1000, ratio = ms / plain;
+        std::printf(
+            "clearance with radius %2d:         %8.2f ms, %6.2f times the plain pass (target at most 20)%s\n",
+            radii[i], ms, ratio, ratio <= 20 ? "" : "  ** ABOVE TARGET **");
     }
     delete log;
     return 0;

@@ -436,6 +436,91 @@ std::unique_ptr<Polyline> Connectivity::walkableRoute(const Ogre::Vector3& start
                 ".");
 }
 
+std::int32_t Connectivity::cellUnder(const Ogre::Vector3& point) const
+{
+    const std::int32_t containing = cellContaining(point);
+    if (containing != -1)
+        return containing;
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        const Cell& cell = *mCells[i];
+        if (point.x >= cell.getMinimum().x && point.x <= cell.getMaximum().x &&
+            point.z >= cell.getMinimum().z && point.z <= cell.getMaximum().z)
+            return std::int32_t(i);
+    }
+    return -1;
+}
+
+std::vector<std::unique_ptr<Polyline>> Connectivity::routesFrom(const Ogre::Vector3& start,
+                                                                const std::vector<Ogre::Vector3>& goals)
+{
+    std::vector<std::unique_ptr<Polyline>> routes(goals.size());
+    prepareRoutes();
+    const std::int32_t startCell = cellUnder(start);
+    if (startCell == -1)
+        return routes;
+    const float height = mAvatar.y;
+    // The start as the route graph's goal node: its legs to the connection ends of its cell come from the
+    // one search from it, and the graph's search then tells how far each end lies along the routes.
+    const std::int32_t startNode = std::int32_t(getNodeCount()) - 1;
+    Cell& own = *mCells[std::size_t(startCell)];
+    own.setSource(start);
+    clearLegsOf(startNode);
+    clearLegsOf(startNode - 1);
+    legsToEndsIn(startCell, startNode, 0, true);
+    // Its goal legs no longer stand: the next setGoal computes them anew.
+    mGoalCell = -1;
+    mRouteSearch->search(startNode);
+    // The way along the graph from the start to a node: the legs from the node back to the start, turned.
+    const auto graphWay = [this](std::int32_t node) {
+        const std::vector<std::int32_t> nodes = mRouteSearch->predecessors(node);
+        std::vector<Ogre::Vector3> back;
+        for (std::size_t k = 0; k + 1 < nodes.size(); ++k)
+            if (const Polyline* leg = getPath(nodes[k], nodes[k + 1]))
+                back.insert(back.end(), leg->getPoints().begin(), leg->getPoints().end());
+        return std::vector<Ogre::Vector3>(back.rbegin(), back.rend());
+    };
+
+    std::vector<std::int32_t> cellOf(goals.size());
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        cellOf[i] = cellUnder(goals[i]);
+        if (cellOf[i] == startCell)
+            if (std::unique_ptr<Polyline> path = own.pathTo(goals[i], height))
+                routes[i] = path->reversed();
+    }
+    // The goals of each other cell, from each of its connection ends the routes reach.
+    std::vector<std::int32_t> best(goals.size(), std::numeric_limits<std::int32_t>::max());
+    for (std::uint32_t j = 0; j < getConnectionCount(); ++j)
+        for (const bool second : {false, true}) {
+            const Connection& connection = mConnections[j];
+            const std::int32_t cell = second ? connection.getSecondCell() : connection.getFirstCell();
+            const std::int32_t node = nodeOf(std::int32_t(j), second);
+            if (cell == startCell || !mRouteSearch->isReached(node) ||
+                std::find(cellOf.begin(), cellOf.end(), cell) == cellOf.end())
+                continue;
+            const Ogre::Vector3& end = second ? connection.getSecondEnd() : connection.getFirstEnd();
+            Cell& in = *mCells[std::size_t(cell)];
+            in.setSource(end);
+            for (std::size_t i = 0; i < goals.size(); ++i) {
+                if (cellOf[i] != cell)
+                    continue;
+                std::unique_ptr<Polyline> path = in.pathTo(goals[i], height);
+                if (!path)
+                    continue;
+                const std::int64_t length =
+                    std::int64_t(mRouteSearch->distance(node)) + legWeight(path->getLength(), 2);
+                if (length >= best[i])
+                    continue;
+                best[i] = std::int32_t(
+                    std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max() - 1));
+                std::vector<Ogre::Vector3> points = graphWay(node);
+                const std::unique_ptr<Polyline> onward = path->reversed();
+                points.insert(points.end(), onward->getPoints().begin(), onward->getPoints().end());
+                routes[i] = std::make_unique<Polyline>(std::move(points));
+            }
+        }
+    return routes;
+}
+
 qem::Reach Connectivity::reach(const Ogre::Vector3& point)
 {
     return approach(point, point, nullptr);

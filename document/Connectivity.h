@@ -144,6 +144,16 @@ public:
     std::unique_ptr<Polyline> walkableRoute(const Ogre::Vector3& start, const Ogre::Vector3& goal,
                                             std::string* whyNone = nullptr);
 
+    /// The walking routes from `start` to each of `goals`, in order, as the planners find them, with one grid
+    /// search from `start` for them all: a goal in the start's cell takes its path from that search, and one
+    /// in another cell the route across the connections to the nearest (by the legs' weights) of its cell's
+    /// connection ends, then the path from there, one search from each such end whatever the number of
+    /// goals. A point lies in the cell whose box contains it, or else in the first whose ground plan does. A
+    /// goal no route reaches, and every goal when the start lies in no cell, gets none. Unlike walkableRoute,
+    /// no route is checked against the collision world, nor replaced by one from a nearby point.
+    std::vector<std::unique_ptr<Polyline>> routesFrom(const Ogre::Vector3& start,
+                                                      const std::vector<Ogre::Vector3>& goals);
+
     /// Whether a carried visitor can reach `point`, where it stands clear, by a short straight step from one
     /// of the walkable points near it (those walkableRoute tries); if not, why (never NoWay).
     qem::Reach reach(const Ogre::Vector3& point);
@@ -202,6 +212,8 @@ private:
     /// `bothEnds`) the second.
     void legsToEndsIn(std::int32_t cell, std::int32_t node, std::uint32_t firstConnection, bool bothEnds);
     void clearLegsOf(std::int32_t node);
+    /// The cell whose box contains `point`, or else the first whose ground plan does; -1 for none.
+    std::int32_t cellUnder(const Ogre::Vector3& point) const;
     /// Walkable points near `point` that a route may start or end at, nearest first (equally near ones
     /// nearest `towards`): `point` itself on a walkable square of a cell, then the centres, at a visitor's
     /// eye height, of the nearest walkable squares of each region of walkable squares in its cell (in every

@@ -600,9 +600,18 @@ qem::Landing Exhibition::landing()
             if (const Polyline* doorway = structure->getConnection(i)->getPolyline())
                 landing.walkways.doorways.push_back(doorway->getPoints());
     const Ogre::Vector3 start = entry->getViewpoint().getPose().position;
+    std::vector<Ogre::Vector3> stops;
     for (std::size_t i = 1; i < mStops->size(); ++i)
-        if (std::unique_ptr<Polyline> route = qem::findPath(
-                *mEnvironment, start, mStops->getStop(int(i))->getViewpoint().getPose().position))
+        stops.push_back(mStops->getStop(int(i))->getViewpoint().getPose().position);
+    // One search from the entry reaches every stop; without a structure, the straight ways a body passes.
+    std::vector<std::unique_ptr<Polyline>> routes;
+    if (Connectivity* structure = mEnvironment->getStructure())
+        routes = structure->routesFrom(start, stops);
+    else
+        for (const Ogre::Vector3& stop : stops)
+            routes.push_back(qem::findPath(*mEnvironment, start, stop));
+    for (const std::unique_ptr<Polyline>& route : routes)
+        if (route)
             landing.walkways.routes.push_back(route->getPoints());
     return landing;
 }

@@ -221,8 +221,9 @@ private:
                std::string path, Listener* listener);
     void markStructureOutdated();
     /// Where a new item lands: in the environment, off the routes a carried visitor walks from the entry
-    /// stop to each other stop and off the doorways of the environment's structure as it stands (none is made
-    /// for it; without one, no doorways, and a straight way where a visitor walks straight).
+    /// stop to each other stop (found with one search from the entry, Connectivity::routesFrom) and off the
+    /// doorways of the environment's structure as it stands (none is made for it; without one, no doorways,
+    /// and a straight way where a visitor walks straight).
     qem::Landing landing();
     /// The item's folder, just made for it, is removed when the document is left unsaved.
     void madeFolderOf(const Element& item);

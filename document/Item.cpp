@@ -1,5 +1,6 @@
 #include "Item.h"
 
+#include "Env.h"
 #include "ErrorReport.h"
 #include "ImageFile.h"
 #include "RuntimeState.h"
@@ -261,9 +262,13 @@ void Item::placeInFrontOfViewer(const qem::Landing& landing)
     qem::PlacementScene scene;
     scene.items = otherItemBoxes(node);
     scene.itemsNode = items;
+    scene.environment = landing.environment != nullptr;
     if (landing.environment)
         scene.bounds = getNodeBoundingBox(landing.environment->getNode());
     scene.walkways = landing.walkways;
+    const qem::BodySize visitor = qem::bodyOfVisitor();
+    scene.eyeHeight = visitor.height;
+    scene.visitorRadius = visitor.radius;
     node->setPosition(qem::clearSpotInView(*camera, origin, distance, node->getOrientation(), bounds, scene) -
                       middle);
     updateCollision();

@@ -28,10 +28,17 @@ constexpr float kRoomAhead = 2.0f;
 constexpr float kDistanceFactors[] = {1.0f, 1.25f, 0.85f, 1.5f,  0.7f, 2.0f,  0.55f,
                                       2.5f, 0.45f, 3.4f,  0.35f, 5.1f, 0.25f, 0.15f};
 /// The distances tried besides, as factors of the distance along the view at which the floor comes into view
-/// (Placement::floorInViewAlong).
+/// (Placement::floorInViewAlong); then, from just beyond it to three times as far, each 4 % beyond the one
+/// before, so that a narrow band of floor seen from afar (from a camera standing off it) holds several.
 constexpr float kFloorFactors[] = {1.02f, 1.1f, 1.2f, 1.3f, 1.42f, 1.56f, 1.72f, 1.9f, 2.1f};
-/// How many spots at most are tried beside the line of view on either side, at each distance.
+constexpr float kFloorNearest = 1.02f, kFloorFarthest = 3.0f, kFloorStep = 1.04f;
+/// How many spots at most are tried beside the line of view on either side, at each distance, within the
+/// view.
 constexpr int kMostSteps = 40;
+/// How far beside the line of view spots are tried, as a multiple of the view's half width there: beyond the
+/// view too, where the floor in view is taken (a spot cut off at the view's edge is better than one inside a
+/// wall), the least moved first.
+constexpr float kBeside = 2.0f;
 
 /// What each fault of a spot counts (Placement::faults), the worse the more: a spot outside the scene more
 /// than all others together; then one standing in something; then one the viewer does not see whole (out of
@@ -44,9 +51,18 @@ constexpr int kInADoorway = 10;
 constexpr int kCoversAnItem = 3;
 constexpr int kOnARoute = 1;
 
+/// How far the surfaces under one item's footprint, or under a visitor, may lie apart and still count as one
+/// level floor, metres.
+constexpr float kLevelTolerance = 0.01f;
+/// How much of a surface met must face up for it to count as a floor: the least vertical part of its normal.
+constexpr float kLevelNormal = 0.7f;
+/// How far away, in a visitor's eye heights, the level a scene without a floor stands on may come into the
+/// view for the items to stand on it.
+constexpr float kLevelInView = 4.0f;
+
 /// How much nearer its middle than its corners the rays that tell whether an item is seen whole aim, as a
 /// share of its size, so that a ray to a corner on the floor does not graze the floor.
-constexpr float kSeenInset = 0.04f;
+constexpr float kSeenInset = 0.1f;
 
 /// A spot tried: `distance` along the view, `side` to its right (to the left below 0), and how far it is from
 /// the spot asked for (the least moved spots are tried first).
@@ -111,13 +127,12 @@ public:
             mWidth = std::max(mWidth, 2 * std::abs(mCorners[i].dotProduct(right)));
         }
         mGap = std::max(0.05f * mWidth, kLeastGap);
-        // Where the viewer stands over something, the scene has a floor there; without an environment
-        // nothing is a floor.
-        const ClosestRayCastHit viewersFloor =
-            qem::firstSceneHit(eye, Ogre::Vector3(eye.x, floorDepth(eye.y), eye.z), mScene.itemsNode);
-        mFloorAsked = mScene.bounds.isFinite() && viewersFloor.hit;
-        if (mFloorAsked && !viewersFloor.backFace)
-            mViewerFloor = viewersFloor.point.y;
+        // Without an environment nothing is a floor, and nothing bounds the spot; in one that shows nothing,
+        // nothing is a floor either.
+        if (mScene.bounds.isFinite())
+            mFloor = floorInSight();
+        if (mScene.environment)
+            mLevel = mFloor ? *mFloor : levelWithoutFloor();
         // The items the viewer sees, or would see but for other items, which are moved more easily than
         // walls: a ray to the middle meets nothing of the scene before the item's box.
         for (const Ogre::AxisAlignedBox& item : mScene.items) {
@@ -126,8 +141,9 @@ public:
                 continue;
             const Ogre::Ray ray(eye, toMiddle.normalisedCopy());
             const std::pair<bool, float> entry = ray.intersects(item);
-            if (!entry.first ||
-                !qem::firstSceneHit(eye, ray.getPoint(entry.second * 0.999f), mScene.itemsNode).hit) {
+            if (!entry.first || !qem::firstSeenHit(eye, ray.getPoint(entry.second * 0.999f),
+                                                   camera.getNearClipDistance(), mScene.itemsNode)
+                                     .hit) {
                 mSeen.push_back(item);
                 const std::array<Ogre::Vector3, 8> itemCorners = item.getAllCorners();
                 if (std::all_of(itemCorners.begin(), itemCorners.end(),
@@ -138,19 +154,17 @@ public:
     }
 
     float width() const { return mWidth; }
-    /// How far along the line of view the floor under the viewer comes into the view at its lower edge; 0
-    /// without such a floor, or when the view's lower edge does not look down.
+    /// How far along the line of view the floor the item stands on comes into the view at its lower edge; 0
+    /// without an environment, or when the view's lower edge does not look down.
     float floorInViewAlong() const
     {
-        if (!mViewerFloor)
+        if (!mLevel)
             return 0;
         const Ogre::Vector3 direction = mCamera.getDerivedDirection();
         const float level = Ogre::Vector2(direction.x, direction.z).length();
-        return floorInView(*mViewerFloor) / std::max(level, 0.1f);
+        return floorInView(*mLevel) / std::max(level, 0.1f);
     }
     float gap() const { return mGap; }
-    /// Whether the scene has a floor where the viewer stands, which every spot then needs below it.
-    bool floorAsked() const { return mFloorAsked; }
 
     /// The item's box in the world with its middle at `middle`.
     Ogre::AxisAlignedBox boxAt(const Ogre::Vector3& middle) const
@@ -158,22 +172,33 @@ public:
         return Ogre::AxisAlignedBox(middle - mHalf, middle + mHalf);
     }
 
-    /// The item set down on the first surface below `spot` (from no higher than the eye, so that a view
-    /// looking up sets nothing on a ceiling): its box's bottom a hair above it. None where `spot` lies inside
-    /// something (what the look down meets first, it meets from within), or where nothing lies below it and
-    /// `required` (beyond the floor's end). Without an environment nothing is a floor.
-    std::optional<Ogre::Vector3> onFloor(const Ogre::Vector3& spot, bool required) const
+    /// The item set down on what it stands on below `spot`: its box's bottom a hair above it. On a floor, the
+    /// first surface below `spot` (from no higher than the eye, so that a view looking up sets nothing on a
+    /// ceiling), which must reach under every corner of the item's footprint too (none where it does not:
+    /// beyond the floor's end, over a hole, on a top too small for it, or where `spot` lies inside
+    /// something). Without a floor, the level the item stands on (levelWithoutFloor); without an
+    /// environment, `spot` itself.
+    std::optional<Ogre::Vector3> onFloor(const Ogre::Vector3& spot) const
     {
-        if (!mScene.bounds.isFinite())
+        if (!mLevel)
             return spot;
-        const Ogre::Vector3 from(spot.x, std::min(spot.y, mEye.y), spot.z);
-        const ClosestRayCastHit below =
-            qem::firstSceneHit(from, Ogre::Vector3(from.x, floorDepth(from.y), from.z), mScene.itemsNode);
-        if (below.hit && below.backFace)
+        if (!mFloor)
+            return Ogre::Vector3(spot.x, *mLevel + kFloorGap + mHalf.y, spot.z);
+        const float top = std::min(spot.y, mEye.y);
+        const std::optional<float> surface = surfaceBelow(spot.x, spot.z, top);
+        if (!surface)
             return std::nullopt;
-        if (!below.hit)
-            return required ? std::nullopt : std::optional<Ogre::Vector3>(spot);
-        return Ogre::Vector3(spot.x, below.point.y + kFloorGap + mHalf.y, spot.z);
+        // Each corner of the footprint over the same surface, or over something higher (which the item
+        // would stand in, and so fails another demand), never over a drop.
+        for (const float x : {-1.0f, 1.0f})
+            for (const float z : {-1.0f, 1.0f}) {
+                const std::optional<float> under =
+                    surfaceBelow(spot.x + x * std::max(mHalf.x - kTouch, 0.0f),
+                                 spot.z + z * std::max(mHalf.z - kTouch, 0.0f), top);
+                if (!under || *under < *surface - kLevelTolerance)
+                    return std::nullopt;
+            }
+        return Ogre::Vector3(spot.x, *surface + kFloorGap + mHalf.y, spot.z);
     }
 
     /// How far an item at `middle` is from meeting every demand of a spot (clearSpotInView): 0 when it
@@ -200,9 +225,10 @@ public:
         return count;
     }
 
-    /// The spot where nothing inside the scene fits: straight ahead on the viewer's floor (or level with the
-    /// viewer without one), its box's side toward the viewer past the near plane and past every item placed
-    /// before it that the box would otherwise meet.
+    /// The spot where nothing inside the scene fits: straight ahead on the floor (or on the level of a scene
+    /// without one; level with the viewer without an environment), its box's side toward the viewer past the
+    /// near plane, past the floor's first two metres in view and past every item placed before it that the
+    /// box would otherwise meet.
     Ogre::Vector3 straightAhead() const
     {
         Ogre::Vector3 ahead = mCamera.getDerivedDirection();
@@ -214,11 +240,13 @@ public:
         if (ahead.isZeroLength())
             ahead = Ogre::Vector3::NEGATIVE_UNIT_Z;
         ahead.normalise();
-        const float base = mViewerFloor ? *mViewerFloor : mEye.y - mHalf.y - kFloorGap;
+        const float base = mLevel ? *mLevel : mEye.y - mHalf.y - kFloorGap;
+        // Across the way ahead, to its right.
+        const Ogre::Vector3 across = ahead.crossProduct(Ogre::Vector3::UNIT_Y);
         // The box's reach toward the viewer from its middle, along the way ahead.
         const float reach = std::abs(ahead.x) * mHalf.x + std::abs(ahead.z) * mHalf.z;
-        const auto middleAt = [&](float along) {
-            Ogre::Vector3 middle = mEye + ahead * along;
+        const auto middleAt = [&](float along, float aside) {
+            Ogre::Vector3 middle = mEye + ahead * along + across * aside;
             middle.y = base + kFloorGap + mHalf.y;
             return middle;
         };
@@ -226,26 +254,45 @@ public:
         // model larger than the scene would stand.
         const float gap = kLeastGap;
         // It leaves room before it on the floor the viewer sees, where the items imported after it land.
-        float along =
-            std::max(reach + 2 * mCamera.getNearClipDistance() + gap, floorInView(base) + kRoomAhead + reach);
+        const float first = std::max(reach + 2 * mCamera.getNearClipDistance() + gap,
+                                     floorAhead(ahead, floorInView(base)) + kRoomAhead + reach);
         // Each item met is passed: the box's near side goes beyond the item's far side. No item is passed
         // twice, as the box only moves on.
-        for (std::size_t passed = 0; passed <= mScene.items.size(); ++passed) {
-            float beyond = along;
-            const Ogre::AxisAlignedBox box = boxAt(middleAt(along));
-            for (const Ogre::AxisAlignedBox& item : mScene.items)
-                if (Ogre::AxisAlignedBox(box.getMinimum() - gap / 2, box.getMaximum() + gap / 2)
-                        .intersects(item)) {
-                    float far = 0;
-                    for (const Ogre::Vector3& corner : item.getAllCorners())
-                        far = std::max(far, (corner - mEye).dotProduct(ahead));
-                    beyond = std::max(beyond, far + reach + gap);
+        const auto pastItems = [&](float aside) {
+            float along = first;
+            for (std::size_t passed = 0; passed <= mScene.items.size(); ++passed) {
+                float beyond = along;
+                const Ogre::AxisAlignedBox box = boxAt(middleAt(along, aside));
+                for (const Ogre::AxisAlignedBox& item : mScene.items)
+                    if (Ogre::AxisAlignedBox(box.getMinimum() - gap / 2, box.getMaximum() + gap / 2)
+                            .intersects(item)) {
+                        float far = 0;
+                        for (const Ogre::Vector3& corner : item.getAllCorners())
+                            far = std::max(far, (corner - mEye).dotProduct(ahead));
+                        beyond = std::max(beyond, far + reach + gap);
+                    }
+                if (beyond == along)
+                    break;
+                along = beyond;
+            }
+            return along;
+        };
+        // Where the items before it take the floor straight ahead, it stands aside, as little as it can, so
+        // that its base still meets the floor (within the view's width, at its side).
+        if (mFloor) {
+            const float tanX = Ogre::Math::Tan(mCamera.getFOVy() / 2) * mCamera.getAspectRatio();
+            const float step = std::max(mWidth / 8, mScene.visitorRadius);
+            for (int n = 0; n * step <= first * tanX + mWidth / 2; ++n)
+                for (const float sign : {1.0f, -1.0f}) {
+                    const float aside = sign * float(n) * step;
+                    const Ogre::Vector3 middle = middleAt(pastItems(aside), aside);
+                    if (meetsFloor(boxAt(middle)))
+                        return middle;
+                    if (n == 0)
+                        break;
                 }
-            if (beyond == along)
-                break;
-            along = beyond;
         }
-        return middleAt(along);
+        return middleAt(pastItems(0), 0);
     }
 
     /// How far ahead, on the ground, the floor at height `floor` comes into the view at its lower edge; 0
@@ -278,22 +325,137 @@ private:
         return std::min(lowest, top) - 1.0f;
     }
 
+    /// The height of the first surface below (x, z) looking down from the height `top`, met from above; none
+    /// where nothing lies below, or where that point lies inside something (what the look down meets first,
+    /// it meets from within).
+    std::optional<float> surfaceBelow(float x, float z, float top) const
+    {
+        const ClosestRayCastHit below = qem::firstSceneHit(
+            Ogre::Vector3(x, top, z), Ogre::Vector3(x, floorDepth(top), z), mScene.itemsNode);
+        if (!below.hit || below.backFace)
+            return std::nullopt;
+        return below.point.y;
+    }
+
+    /// Whether the surface at `point` holds a visitor: it reaches a visitor's radius round the point, level.
+    bool holdsVisitor(const Ogre::Vector3& point) const
+    {
+        const float radius = mScene.visitorRadius, top = point.y + std::max(radius, kLevelTolerance);
+        for (const float x : {-radius, radius})
+            for (const float z : {-radius, radius}) {
+                const std::optional<float> under = surfaceBelow(point.x + x, point.z + z, top);
+                if (!under || std::abs(*under - point.y) > kLevelTolerance)
+                    return false;
+            }
+        return true;
+    }
+
+    /// The height of the floor in sight: the one under the viewer; otherwise, of the level surfaces that
+    /// hold a visitor which the view meets across its lower half, the lowest (a table or a plinth stands on a
+    /// floor). None when the view meets no floor: the scene has none, or the viewer looks away from it.
+    std::optional<float> floorInSight() const
+    {
+        if (const std::optional<float> under = surfaceBelow(mEye.x, mEye.z, mEye.y))
+            return under;
+        const float tanY = Ogre::Math::Tan(mCamera.getFOVy() / 2), tanX = tanY * mCamera.getAspectRatio();
+        float far = 0;
+        for (const Ogre::Vector3& corner : mScene.bounds.getAllCorners())
+            far = std::max(far, corner.distance(mEye));
+        std::optional<float> lowest;
+        for (const float up : {0.0f, -0.25f, -0.5f, -0.75f, -0.95f})
+            for (const float across : {-0.9f, -0.45f, 0.0f, 0.45f, 0.9f}) {
+                const Ogre::Vector3 direction =
+                    (mCamera.getDerivedOrientation() * Ogre::Vector3(across * tanX, up * tanY, -1))
+                        .normalisedCopy();
+                const ClosestRayCastHit hit = qem::firstSeenHit(
+                    mEye, mEye + direction * (far + 1.0f), mCamera.getNearClipDistance(), mScene.itemsNode);
+                if (!hit.hit || std::abs(hit.normal.y) < kLevelNormal || hit.point.y >= mEye.y)
+                    continue;
+                if ((!lowest || hit.point.y < *lowest) && holdsVisitor(hit.point))
+                    lowest = hit.point.y;
+            }
+        return lowest;
+    }
+
+    /// The level an item stands on in a scene without a floor in sight: the level the scene stands on (the
+    /// bottom of its box) where that comes into the view near the viewer, within a few eye heights;
+    /// otherwise (or in a scene that shows nothing) where the viewer's feet would be, an eye height below
+    /// the eye. Every item of the scene stands on the same level, whatever its size.
+    float levelWithoutFloor() const
+    {
+        if (!mScene.bounds.isFinite())
+            return mEye.y - mScene.eyeHeight;
+        const float bottom = mScene.bounds.getMinimum().y;
+        const float seen = bottom < mEye.y ? floorInView(bottom) : 0.0f;
+        if (seen > 0 && seen <= kLevelInView * mScene.eyeHeight)
+            return bottom;
+        return mEye.y - mScene.eyeHeight;
+    }
+
+    /// Whether part of the floor lies under `box`: of points spread over the part of its footprint inside the
+    /// scene's ground plan, one lies over a surface at the floor's height.
+    bool meetsFloor(const Ogre::AxisAlignedBox& box) const
+    {
+        const Ogre::AxisAlignedBox& scene = mScene.bounds;
+        const float left = std::max(box.getMinimum().x, scene.getMinimum().x),
+                    right = std::min(box.getMaximum().x, scene.getMaximum().x),
+                    back = std::max(box.getMinimum().z, scene.getMinimum().z),
+                    front = std::min(box.getMaximum().z, scene.getMaximum().z);
+        if (left > right || back > front)
+            return false;
+        constexpr int kSpread = 5;
+        for (int i = 0; i < kSpread; ++i)
+            for (int j = 0; j < kSpread; ++j) {
+                const float x = left + (right - left) * (float(i) + 0.5f) / kSpread,
+                            z = back + (front - back) * (float(j) + 0.5f) / kSpread;
+                const std::optional<float> under = surfaceBelow(x, z, mEye.y);
+                if (under && std::abs(*under - *mFloor) <= kLevelTolerance)
+                    return true;
+            }
+        return false;
+    }
+
+    /// How far ahead along `ahead` the floor begins, from `from` on: where a surface at the floor's height
+    /// first lies below the way ahead; `from` without a floor, or where none lies below it within the scene.
+    float floorAhead(const Ogre::Vector3& ahead, float from) const
+    {
+        if (!mFloor)
+            return from;
+        float far = 0;
+        for (const Ogre::Vector3& corner : mScene.bounds.getAllCorners())
+            far = std::max(far, (corner - mEye).dotProduct(ahead));
+        const float step = std::max(mScene.visitorRadius, 0.005f * mScene.bounds.getSize().length());
+        for (float along = from; along <= far; along += step) {
+            const Ogre::Vector3 over = mEye + ahead * along;
+            const std::optional<float> under = surfaceBelow(over.x, over.z, mEye.y);
+            if (under && std::abs(*under - *mFloor) <= kLevelTolerance)
+                return along;
+        }
+        return from;
+    }
+
     bool inView(const Ogre::Vector3& middle) const
     {
         return std::all_of(mCorners.begin(), mCorners.end(),
                            [&](const Ogre::Vector3& corner) { return mCamera.isVisible(middle + corner); });
     }
 
+    /// Over a floor, whether the box at `middle` stands inside the scene's ground plan and not below its
+    /// bottom (it may rise above the scene's top: a statue among low letters). Without a floor nothing bounds
+    /// it but the view.
     bool insideScene(const Ogre::Vector3& middle) const
     {
         const Ogre::AxisAlignedBox& scene = mScene.bounds;
-        if (!scene.isFinite())
+        if (!scene.isFinite() || !mFloor)
             return true;
         // A model standing on the floor reaches its box's bottom; so may a spot's box, within a hair.
         const float hair = 0.001f * scene.getSize().length() + kFloorGap;
-        const Ogre::AxisAlignedBox wider(scene.getMinimum() - hair, scene.getMaximum() + hair);
         const Ogre::AxisAlignedBox box = boxAt(middle);
-        return wider.contains(box.getMinimum()) && wider.contains(box.getMaximum());
+        return box.getMinimum().x >= scene.getMinimum().x - hair &&
+               box.getMaximum().x <= scene.getMaximum().x + hair &&
+               box.getMinimum().z >= scene.getMinimum().z - hair &&
+               box.getMaximum().z <= scene.getMaximum().z + hair &&
+               box.getMinimum().y >= scene.getMinimum().y - hair;
     }
 
     /// Whether `box` comes nearer `other` than half the gap.
@@ -382,7 +544,7 @@ private:
 
     /// Nothing between the viewer and the box: neither its middle nor any of its corners (a little inside,
     /// so that a ray to a corner on the floor does not graze the floor) is hidden, so that it shows whole in
-    /// front of whatever else stands in the view.
+    /// front of whatever else stands in the view (qem::firstSeenHit: what the renderer draws).
     bool inSight(const Ogre::Vector3& middle) const
     {
         const Ogre::AxisAlignedBox box = boxAt(middle);
@@ -392,7 +554,8 @@ private:
                 return true;
             const Ogre::Ray ray(mEye, toPoint.normalisedCopy());
             const std::pair<bool, float> entry = ray.intersects(box);
-            return !entry.first || entry.second <= 0 || !MgrIntersectionTest::RayCheck(ray, entry.second).hit;
+            return !entry.first || entry.second <= 0 ||
+                   !qem::firstSeenHit(mEye, ray.getPoint(entry.second), mCamera.getNearClipDistance()).hit;
         };
         if (!seen(middle))
             return false;
@@ -408,9 +571,11 @@ private:
     Ogre::Vector3 mHalf = Ogre::Vector3::ZERO;
     float mWidth = 0;
     float mGap = 0;
-    bool mFloorAsked = false;
-    /// The height of the floor under the viewer, when there is one.
-    std::optional<float> mViewerFloor;
+    /// The height of the floor in sight, when there is one (floorInSight).
+    std::optional<float> mFloor;
+    /// What the item stands on: that floor, or the level of a scene without one (levelWithoutFloor); none
+    /// without an environment.
+    std::optional<float> mLevel;
     std::vector<Ogre::AxisAlignedBox> mSeen;
     /// Of those, the ones whose box lies whole in the view.
     std::vector<Ogre::AxisAlignedBox> mSeenWhole;
@@ -440,6 +605,23 @@ ClosestRayCastHit firstSceneHit(const Ogre::Vector3& from, const Ogre::Vector3& 
         start = hit.point + direction * 0.001f;
         if ((to - start).dotProduct(direction) <= 0)
             break;
+    }
+    return {};
+}
+
+ClosestRayCastHit firstSeenHit(const Ogre::Vector3& eye, const Ogre::Vector3& to, float nearClip,
+                               const Ogre::Node* itemsNode)
+{
+    const Ogre::Vector3 direction = (to - eye).normalisedCopy();
+    Ogre::Vector3 start = eye + direction * nearClip;
+    // A few dozen surfaces met from behind at most: the inside of what the viewer stands in, say.
+    for (int passed = 0; passed < 64 && (to - start).dotProduct(direction) > 0; ++passed) {
+        ClosestRayCastHit hit = firstSceneHit(start, to, itemsNode);
+        if (!hit.hit || !hit.backFace) {
+            hit.distance = hit.hit ? eye.distance(hit.point) : 0.0f;
+            return hit;
+        }
+        start = hit.point + direction * 0.001f;
     }
     return {};
 }
@@ -486,17 +668,20 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& e
     std::vector<float> alongs;
     for (const float factor : kDistanceFactors)
         alongs.push_back(distance * factor);
-    if (const float floorNear = placement.floorInViewAlong(); floorNear > 0)
+    if (const float floorNear = placement.floorInViewAlong(); floorNear > 0) {
         for (const float factor : kFloorFactors)
             alongs.push_back(floorNear * factor);
+        for (float factor = kFloorNearest * kFloorStep; factor <= kFloorFarthest; factor *= kFloorStep)
+            alongs.push_back(floorNear * factor);
+    }
     std::vector<Trial> trials;
     for (const float along : alongs) {
         if (along < nearest * 0.999f)
             continue;
         const float halfView = along * tanX;
-        const float step = std::max((placement.width() + placement.gap()) / 2, halfView / kMostSteps);
+        const float step = std::max((placement.width() + placement.gap()) / 4, halfView / kMostSteps);
         const float moved = std::abs(std::log(along / distance));
-        for (int n = 0; n * step <= halfView; ++n)
+        for (int n = 0; n * step <= kBeside * halfView; ++n)
             for (const int sign : {1, -1}) {
                 trials.push_back({along, sign * n * step, moved + 0.5f * n * step / halfView});
                 if (n == 0)
@@ -512,7 +697,7 @@ Ogre::Vector3 clearSpotInView(const Ogre::Camera& camera, const Ogre::Vector3& e
     int fewest = kOutside;
     for (const Trial& trial : trials) {
         const std::optional<Ogre::Vector3> middle =
-            placement.onFloor(eye + direction * trial.distance + right * trial.side, placement.floorAsked());
+            placement.onFloor(eye + direction * trial.distance + right * trial.side);
         if (!middle || placement.itemsMet(*middle) > 0)
             continue;
         const int faults = placement.faults(*middle, fewest);

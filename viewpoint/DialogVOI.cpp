@@ -3,6 +3,7 @@
 #include "ItemConstraints.h"
 #include "PanelComputation.h"
 #include "ToolkitImage.h"
+#include "ZoneItems.h"
 
 #include "Connectivity.h"
 #include "Exhibition.h"
@@ -233,12 +234,16 @@ void DialogVOI::onZoneChanged()
     m_listCtrlIncluded->DeleteAllItems();
 
     const int zone = m_choiceZone->GetSelection();
+    // The cells' boxes: each zone but the first is a cell's.
+    const std::vector<Ogre::AxisAlignedBox> cells(zoneBoxes.empty() ? zoneBoxes.end() : zoneBoxes.begin() + 1,
+                                                  zoneBoxes.end());
     if (exhibition) {
         for (const auto& item : exhibition->getItems().getItems()) {
             // An item whose model did not load has no entity to aim a constraint at.
             if (item->getEntities().empty())
                 continue;
-            if (zone > 0 && !getNodeBoundingBox(item->getNode()).intersects(zoneBoxes[std::size_t(zone)]))
+            if (zone > 0 &&
+                !qem::standsInCell(getNodeBoundingBox(item->getNode()), std::size_t(zone - 1), cells))
                 continue;
             insert(m_listBoxAvailable, m_listCtrlAvailable, item.get(), int(m_listBoxAvailable->GetCount()));
         }

@@ -8,6 +8,7 @@
 #include <OgrePixelFormat.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -70,7 +71,7 @@ OccupancyGrid::OccupancyGrid(const Layout& layout, double accuracy, const Ogre::
         std::memset(mImage.getData(), 0, mImage.getSize());
         mCosts.fill(blockedCost);
     }
-    measureRoom();
+    measureDistances(false);
 }
 
 OccupancyGrid::ImageStatus OccupancyGrid::readImage()
@@ -124,308 +125,342 @@ bool OccupancyGrid::computeClearance(std::int32_t radius)
 {
     mRadius = radius;
     mMax = 10 * radius + 10;
-    if (radius >= 1) {
-        spreadClearance();
-    } else {
+    if (radius < 1) {
         std::int32_t* cost = mCosts.data();
         for (std::size_t i = 0, n = std::size_t(mWidth) * mHeight; i < n; ++i)
             if (cost[i] != blockedCost)
                 cost[i] = 0;
     }
-    measureRoom();
+    measureDistances(radius >= 1);
     drawImage(radius < 1);
     return writeImage();
 }
 
 namespace {
 
-/// Squared distances along the rows of the grid (see OccupancyGrid::spreadClearance). Given a row whose free
-/// squares hold their vertical distance g to the nearest blocked square of their column (at most `reach`),
-/// each square x gets the smallest (x - u)^2 + g(u)^2 over the row's squares u (g = 0 for a blocked one), or
-/// reach^2 when that is less. Up to a reach of kWindowReach the few offsets within reach are tried one after
-/// the other, each a pass over the row; beyond it, the row takes the lower envelope of its parabolas.
-class RowDistances
+/// The two measures the grid takes of the distance from a square to the nearest blocked square, both squared
+/// Euclidean distances in whole numbers. Along one axis, a square d rows or columns away lies
+/// - Centres: d^2 away from centre to centre, in squares (the clearance);
+/// - Sides: (2d - 1)^2 away from the square's centre to the nearer side of the other square, in half squares,
+///   and 0 for the square's own row or column (the room: the distance to the nearest point of a square).
+/// Either way the squared distance between two squares is the sum of what the two axes give (the nearest
+/// point of a square lies, along each axis, on its nearer side or level with the centre), which is what lets
+/// the transform take the columns first and the rows after.
+enum class Measure
+{
+    Centres,
+    Sides,
+};
+
+template <Measure measure> constexpr std::int64_t across(std::int64_t d)
+{
+    if constexpr (measure == Measure::Centres)
+        return d * d;
+    else
+        return d == 0 ? 0 : (2 * d - 1) * (2 * d - 1);
+}
+
+/// The least whole number whose square is at least `squared` (not negative).
+std::int64_t rootAbove(std::int64_t squared)
+{
+    std::int64_t root = std::int64_t(std::sqrt(double(squared)));
+    while (root * root < squared)
+        ++root;
+    while (root > 0 && (root - 1) * (root - 1) >= squared)
+        --root;
+    return root;
+}
+
+/// The lower envelope of parabolas (Y - p)^2 + h over integer sites p added in increasing order, read at the
+/// integer positions from `first` (at least 0) to before `end`, in Meijster, Roerdink and Hesselink's exact
+/// integer form: the envelope's parabola k is the lowest from position mFrom[k] to its successor's. Exact in
+/// 64 bits while positions are at most 2^31 and heights below 2^62, as a grid's are.
+class ParabolaEnvelope
 {
 public:
-    static constexpr std::int32_t kWindowReach = 32;
+    explicit ParabolaEnvelope(std::size_t sites) : mAt(sites), mHeight(sites), mFrom(sites + 1) {}
 
-    RowDistances(std::size_t width, std::int32_t reach)
-        : mWidth(std::int64_t(width)), mReach(reach), mCapped(std::int64_t(reach) * reach)
+    void clear(std::int64_t first, std::int64_t end)
     {
-        if (reach <= kWindowReach) {
-            // Squares within reach of the row's ends see capped squares beyond them.
-            mPadded.assign(width + 2 * std::size_t(reach - 1), std::int32_t(mCapped));
-            mNear.resize(width);
-        } else {
-            mF.resize(width), mOwner.resize(width), mFrom.resize(width), mFar.resize(width);
+        mTop = -1;
+        mFirst = first;
+        mEnd = end;
+    }
+
+    void add(std::int64_t at, std::int64_t height)
+    {
+        // A parabola that lies above the new one where it starts to be the lowest lies above it from there on
+        // (they cross once, the new one lower to the right).
+        while (mTop >= 0) {
+            const std::int64_t from = mFrom[std::size_t(mTop)];
+            const std::int64_t old = from - mAt[std::size_t(mTop)], fresh = from - at;
+            if (old * old + mHeight[std::size_t(mTop)] <= fresh * fresh + height)
+                break;
+            --mTop;
+        }
+        std::int64_t from = mFirst;
+        if (mTop >= 0) {
+            // The first position past their crossing, which lies at or after mFrom[mTop] (>= 0): a quotient
+            // of numbers that are not negative, so truncation rounds it down.
+            const std::int64_t p = mAt[std::size_t(mTop)];
+            from = 1 + ((at - p) * (at + p) + height - mHeight[std::size_t(mTop)]) / (2 * (at - p));
+        }
+        if (from < mEnd) {
+            ++mTop;
+            mAt[std::size_t(mTop)] = at;
+            mHeight[std::size_t(mTop)] = height;
+            mFrom[std::size_t(mTop)] = from;
         }
     }
 
-    /// The row's squared distances, capped: int32 ones up to kWindowReach, int64 ones beyond.
-    const std::int32_t* near(const std::int32_t* row)
+    /// Calls read(p, h, from, to) for every parabola of the envelope, in order, with the positions [from, to)
+    /// where it is the lowest.
+    template <typename Read> void forEach(const Read& read)
     {
-        std::int32_t* f = mPadded.data() + (mReach - 1);
-        std::int32_t* best = mNear.data();
-        for (std::int64_t x = 0; x < mWidth; ++x) {
-            const std::int32_t own = row[x];
-            const std::int32_t g = own == OccupancyGrid::blockedCost ? 0 : own;
-            best[x] = f[x] = g * g;
-        }
-        for (std::int32_t d = 1; d < mReach; ++d)
-            for (std::int64_t x = 0; x < mWidth; ++x)
-                best[x] = std::min(best[x], std::min(f[x - d], f[x + d]) + d * d);
-        return best;
-    }
-
-    // Meijster, Roerdink and Hesselink's exact integer form: the parabolas of the envelope are mOwner[0..k]
-    // in order, parabola k ruling from column mFrom[k]. A capped square's parabola lies at or above the cap
-    // everywhere; it is left out, and a column no parabola rules gets the cap.
-    const std::int64_t* far(const std::int32_t* row)
-    {
-        std::int64_t* f = mF.data();
-        for (std::int64_t x = 0; x < mWidth; ++x) {
-            const std::int64_t g = row[x] == OccupancyGrid::blockedCost ? 0 : row[x];
-            f[x] = g * g;
-        }
-        const auto at = [f](std::int64_t x, std::int64_t u) { return (x - u) * (x - u) + f[u]; };
-        std::int64_t* owner = mOwner.data();
-        std::int64_t* from = mFrom.data();
-        std::int64_t k = -1;
-        for (std::int64_t u = 0; u < mWidth; ++u) {
-            if (f[u] == mCapped)
-                continue;
-            while (k >= 0 && at(from[k], owner[k]) > at(from[k], u))
-                --k;
-            if (k < 0) {
-                k = 0;
-                owner[0] = u;
-                from[0] = 0;
-                continue;
-            }
-            // The first column where u lies below parabola k (never left of from[k] by now).
-            const std::int64_t v = owner[k];
-            const std::int64_t start = 1 + (u * u - v * v + f[u] - f[v]) / (2 * (u - v));
-            if (start < mWidth) {
-                ++k;
-                owner[k] = u;
-                from[k] = start;
-            }
-        }
-        std::int64_t* squared = mFar.data();
-        for (std::int64_t x = mWidth - 1; x >= 0; --x) {
-            squared[x] = k < 0 ? mCapped : std::min(at(x, owner[k]), mCapped);
-            if (k >= 0 && x == from[k])
-                --k;
-        }
-        return squared;
+        mFrom[std::size_t(mTop + 1)] = mEnd;
+        for (std::size_t k = 0; std::int64_t(k) <= mTop; ++k)
+            read(mAt[k], mHeight[k], mFrom[k], mFrom[k + 1]);
     }
 
 private:
-    std::int64_t mWidth;
-    std::int32_t mReach;
+    std::vector<std::int64_t> mAt, mHeight, mFrom;
+    std::int64_t mTop = -1;
+    std::int64_t mFirst = 0;
+    std::int64_t mEnd = 0;
+};
+
+/// The row stage of the distance transform. The column stage gives every square the rows g to the nearest
+/// blocked square of its column; along the row, square x then lies min over the columns u of across(x - u) +
+/// across(g(u)) from the nearest blocked square. Measured to the sides (the room), the outside of the grid
+/// counts as blocked; between centres (the clearance) it does not, and squared distances are capped at `cap`
+/// squares (no farther than the grid's span, so that a grid without a blocked square reads as capped).
+///
+/// Rows come one after the other, bottom up. The distance to a set moves by at most the distance moved, so a
+/// row's distances exceed the largest of the row before by at most one square: no square need look farther
+/// along its row. Where that is near (the usual case, walls being close), the few columns within reach are
+/// tried in 16-bit lanes, eight to a vector with the baseline instruction set, and the offsets stop as soon
+/// as no square can gain. Otherwise the row takes the lower envelope of its parabolas, in time linear in the
+/// row however far it looks.
+template <Measure measure> class RowMinima
+{
+public:
+    RowMinima(std::size_t width, std::int64_t cap)
+        : mWidth(width), mCapRows(cap), mCapped(cap == kNoCap ? kNoCap : across<measure>(cap)),
+          mLargest(measure == Measure::Sides ? 0 : mCapped), mHeights(width + 2 * std::size_t(kOffsets)),
+          mNear(width), mEnvelope(width + 2), mReads(width + 1), mFar(width)
+    {
+    }
+
+    static constexpr std::int64_t kNoCap = std::numeric_limits<std::int64_t>::max();
+
+    /// The next row up, from g of each of its columns: emit(squared) is given the row's squared distances
+    /// (capped), one per square, 16-bit or 64-bit values.
+    template <typename Emit> void next(const std::int32_t* g, const Emit& emit)
+    {
+        const std::int64_t root = rootAbove(mLargest) + (measure == Measure::Sides ? 2 : 1);
+        const std::int64_t bound = std::min(mCapped, root * root);
+        if (bound <= across<measure>(kOffsets + 1)) {
+            emit(near(g, bound));
+        } else {
+            emit(far(g));
+        }
+    }
+
+private:
+    // The most offsets whose sums with a height of the 16-bit reach still fit 16 bits.
+    static constexpr std::int32_t kOffsets = measure == Measure::Centres ? 127 : 63;
+    static_assert(across<measure>(kOffsets + 1) + across<measure>(kOffsets) <= 32767);
+
+    const std::int16_t* near(const std::int32_t* g, std::int64_t bound)
+    {
+        // Heights of `bound` or more read as `bound`: no square's distance exceeds it, so they never count.
+        std::int32_t rows = 0;
+        while (across<measure>(rows) < bound)
+            ++rows;
+        const std::int16_t high = std::int16_t(bound);
+        std::int16_t* h = mHeights.data() + kOffsets;
+        const std::int16_t beyond = measure == Measure::Sides ? 0 : high;
+        std::fill(h - kOffsets, h, beyond);
+        std::fill(h + mWidth, h + mWidth + kOffsets, beyond);
+        for (std::size_t x = 0; x < mWidth; ++x) {
+            const std::int16_t r = std::int16_t(std::min(g[x], rows));
+            std::int16_t height;
+            if constexpr (measure == Measure::Centres) {
+                height = std::int16_t(r * r);
+            } else {
+                const std::int16_t side = std::int16_t(2 * r - 1);
+                height = r == 0 ? std::int16_t(0) : std::int16_t(side * side);
+            }
+            h[x] = std::min(height, high);
+        }
+
+        std::int16_t* best = mNear.data();
+        std::int16_t largest = 0;
+        for (std::size_t x = 0; x < mWidth; ++x) {
+            best[x] = h[x];
+            largest = std::max(largest, h[x]);
+        }
+        for (std::int32_t d = 1; d <= kOffsets; ++d) {
+            const std::int64_t add = across<measure>(d);
+            if (add >= largest)
+                break; // farther columns add more than any square's best so far
+            const std::int16_t step = std::int16_t(add);
+            std::int16_t most = 0;
+            const std::int16_t* left = h - d;
+            const std::int16_t* right = h + d;
+            for (std::size_t x = 0; x < mWidth; ++x) {
+                const std::int16_t there = std::int16_t(std::min(left[x], right[x]) + step);
+                best[x] = std::min(best[x], there);
+                most = std::max(most, best[x]);
+            }
+            largest = most;
+        }
+        mLargest = largest;
+        return best;
+    }
+
+    const std::int64_t* far(const std::int32_t* g)
+    {
+        // Positions in the unit of the measure, shifted so that none is negative: column u's site lies at
+        // step * (u + 1). Measured to the sides, square x reads the envelope at its two sides (positions 2x +
+        // 1 and 2x + 3, read i at 2i + 1), where each column u != x gives across(x - u) or, from the far
+        // side, more; its own column it takes whole. Between centres it reads at its centre (read i at i +
+        // 1).
+        constexpr std::int64_t step = measure == Measure::Sides ? 2 : 1;
+        const std::int64_t width = std::int64_t(mWidth);
+        const std::int64_t reads = measure == Measure::Sides ? width + 1 : width;
+        mEnvelope.clear(1, measure == Measure::Sides ? 2 * width + 2 : width + 1);
+        if constexpr (measure == Measure::Sides)
+            mEnvelope.add(0, 0); // the outside, column -1
+        for (std::int64_t u = 0; u < width; ++u)
+            if (g[u] < mCapRows)
+                mEnvelope.add(step * (u + 1), across<measure>(g[u]));
+        if constexpr (measure == Measure::Sides)
+            mEnvelope.add(step * (width + 1), 0); // the outside, column W
+
+        std::int64_t* read = mReads.data();
+        std::fill(read, read + reads, mCapped);
+        mEnvelope.forEach([read](std::int64_t p, std::int64_t h, std::int64_t from, std::int64_t to) {
+            for (std::int64_t i = measure == Measure::Sides ? from / 2 : from - 1;; ++i) {
+                const std::int64_t at = measure == Measure::Sides ? 2 * i + 1 : i + 1;
+                if (at >= to)
+                    break;
+                read[i] = (at - p) * (at - p) + h;
+            }
+        });
+        std::int64_t largest = 0;
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::int64_t own = g[x] < mCapRows ? across<measure>(g[x]) : mCapped;
+            const std::int64_t sides = measure == Measure::Sides ? std::min(read[x], read[x + 1]) : read[x];
+            mFar[std::size_t(x)] = std::min({own, sides, mCapped});
+            largest = std::max(largest, mFar[std::size_t(x)]);
+        }
+        mLargest = largest;
+        return mFar.data();
+    }
+
+    std::size_t mWidth;
+    std::int64_t mCapRows;
     std::int64_t mCapped;
-    std::vector<std::int32_t> mPadded, mNear;
-    std::vector<std::int64_t> mF, mOwner, mFrom, mFar;
+    std::int64_t mLargest; ///< the largest squared distance of the row before, or what bounds the first row
+    std::vector<std::int16_t> mHeights, mNear;
+    ParabolaEnvelope mEnvelope;
+    std::vector<std::int64_t> mReads, mFar;
 };
 
 } // namespace
 
-// Each free square takes the largest value, over the blocked squares around it, of the kernel
-// trunc(max - 10 * distance) (the distance in squares, its root in single precision; 0 where not positive).
-// The kernel only falls with the distance, so that is its value at the nearest blocked square: a squared
-// Euclidean distance transform gives it in a few passes over the grid, however many squares are blocked and
-// however wide the kernel. Distances of radius + 1 squares or more give 0, so the transform need not look
-// further: every distance is capped at `reach` squares (no further than the grid spans either, so that a grid
-// without a blocked square, or one that the kernel covers whole, reads as capped). The columns go first
-// (vertical distance to the nearest blocked square of the column: one sweep down and one up, row by row),
-// then the rows (RowDistances).
-void OccupancyGrid::spreadClearance()
+// One exact Euclidean distance transform of the blocked squares gives both measures of each square: the room
+// (to the nearest point of a blocked square or the outside) and the clearance (to the nearest blocked
+// square's centre, which decides its cost). The columns go first, top down then bottom up: each square's rows
+// to the nearest blocked square of its column above and below. Each row then takes both measures from them
+// (RowMinima) as soon as the sweep up has reached it, while the row is at hand. The room of a square lies at
+// most half the shorter side from the outside, and a grid has at most 2^31 squares, so every room fits 32
+// bits.
+void OccupancyGrid::measureDistances(bool clearance)
 {
-    const std::int64_t width = mWidth, height = mHeight;
-    const std::int32_t reach =
-        std::int32_t(std::min<std::int64_t>(std::int64_t(mRadius) + 1, width + height));
-    const std::int64_t capped = std::int64_t(reach) * reach;
+    const std::size_t width = mWidth, height = mHeight;
+    mRoom.resize(width * height);
     std::int32_t* cost = mCosts.data();
-    const auto vertical = [](std::int32_t value) { return value == blockedCost ? 0 : value; };
 
-    // Columns: free squares hold their capped vertical distance until their row is done. (The passes are
-    // written as selections, without branches, so that the compiler vectorises them.)
-    for (std::int64_t x = 0; x < width; ++x)
-        cost[x] = cost[x] == blockedCost ? blockedCost : reach;
-    for (std::int64_t z = 1; z < height; ++z) {
-        std::int32_t* row = cost + z * width;
-        const std::int32_t* above = row - width;
-        for (std::int64_t x = 0; x < width; ++x) {
-            const std::int32_t own = row[x];
-            const std::int32_t down = std::min(vertical(above[x]) + 1, reach);
-            row[x] = own == blockedCost ? own : down;
-        }
-    }
-    for (std::int64_t z = height - 2; z >= 0; --z) {
-        std::int32_t* row = cost + z * width;
-        const std::int32_t* below = row + width;
-        for (std::int64_t x = 0; x < width; ++x) {
-            const std::int32_t own = row[x];
-            const std::int32_t up = vertical(below[x]) + 1;
-            row[x] = own == blockedCost ? own : std::min(own, up);
+    // Columns, top down: each square holds 1 + the row of the nearest blocked square at or above it in its
+    // column, 0 where there is none, in the room's place until its row is measured. (The passes are written
+    // as selections, without branches, so that the compiler vectorises them.)
+    std::uint32_t* mark = mRoom.data();
+    for (std::size_t x = 0; x < width; ++x)
+        mark[x] = cost[x] == blockedCost ? 1 : 0;
+    for (std::size_t z = 1; z < height; ++z) {
+        std::uint32_t* row = mark + z * width;
+        const std::uint32_t* above = row - width;
+        const std::int32_t* own = cost + z * width;
+        const std::uint32_t here = std::uint32_t(z + 1);
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t last = above[x];
+            row[x] = own[x] == blockedCost ? here : last;
         }
     }
 
-    // The kernel by squared distance below the cap (0 from the cap on).
+    // The cap: radius + 1 squares and more give the kernel's 0.
+    const std::int64_t reach =
+        std::min<std::int64_t>(std::int64_t(mRadius) + 1, std::int64_t(width + height));
+    RowMinima<Measure::Sides> room(width, RowMinima<Measure::Sides>::kNoCap);
+    RowMinima<Measure::Centres> clear(width, clearance ? reach : 1);
+
+    // The kernel by squared distance: trunc(max - 10 * distance), the root in single precision, 0 where that
+    // is not positive and from the cap on; the blocked squares (distance 0) keep their cost.
+    const std::int64_t capped = reach * reach;
     const std::int32_t max = mMax;
     const auto kernelAt = [max](std::int64_t squared) {
         const float distance = std::sqrt(float(squared));
         const double value = std::trunc(max - 10.0 * double(distance));
         return value > 0 ? std::int32_t(value) : 0;
     };
-    // The table holds the cap too, as 0: a capped distance may also mean that the grid has no blocked square
-    // at all, when the cap is the grid's span rather than the radius.
-    std::vector<std::int32_t> kernel(std::size_t(std::min<std::int64_t>(capped, 1 << 16)) + 1);
+    std::vector<std::int32_t> kernel(clearance ? std::size_t(std::min<std::int64_t>(capped, 1 << 16)) + 1
+                                               : 0);
     for (std::size_t squared = 0; squared < kernel.size(); ++squared)
-        kernel[squared] = std::int64_t(squared) < capped ? kernelAt(std::int64_t(squared)) : 0;
+        kernel[squared] = squared == 0                     ? blockedCost
+                          : std::int64_t(squared) < capped ? kernelAt(std::int64_t(squared))
+                                                           : 0;
 
-    // Rows: each free square takes the kernel at its squared distance.
-    RowDistances distances(static_cast<std::size_t>(width), reach);
-    for (std::int64_t z = 0; z < height; ++z) {
-        std::int32_t* row = cost + z * width;
-        if (reach <= RowDistances::kWindowReach) {
-            const std::int32_t* squared = distances.near(row);
-            for (std::int64_t x = 0; x < width; ++x) {
-                const std::int32_t own = row[x];
-                row[x] = own == blockedCost ? own : kernel[std::size_t(squared[x])];
-            }
-        } else {
-            const std::int64_t* squared = distances.far(row);
-            for (std::int64_t x = 0; x < width; ++x) {
-                const std::int64_t d = squared[x];
-                if (row[x] != blockedCost)
-                    row[x] = std::size_t(d) < kernel.size() ? kernel[std::size_t(d)]
-                             : d >= capped                  ? 0
-                                                            : kernelAt(d);
-            }
+    // Rows, bottom up: `below` holds the row of the nearest blocked square at or below, `height` for none.
+    std::vector<std::int32_t> below(width, std::int32_t(height));
+    std::vector<std::int32_t> sides(width), centres(width);
+    const std::int32_t far =
+        std::int32_t(std::min<std::int64_t>(reach, std::numeric_limits<std::int32_t>::max()));
+    for (std::size_t z = height; z-- > 0;) {
+        std::uint32_t* row = mark + z * width;
+        const std::int32_t level = std::int32_t(z), here = level + 1, bottom = std::int32_t(height);
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::int32_t last = std::int32_t(row[x]);
+            const std::int32_t next = last == here ? level : below[x];
+            below[x] = next;
+            // Rows to the nearest blocked square above and below, or to the outside (row -1 or H).
+            const std::int32_t up = here - last, down = next - level;
+            sides[x] = std::min(up, down);
+            centres[x] = std::min(std::min(last > 0 ? up : far, next < bottom ? down : far), far);
         }
-    }
-}
-
-namespace {
-
-/// The lower envelope of parabolas (X - p)^2 + f over integer sites p added in increasing order, read at
-/// increasing integer positions X (Felzenszwalb and Huttenlocher's one-dimensional distance transform, kept
-/// in integers so that it is exact).
-class ParabolaEnvelope
-{
-public:
-    explicit ParabolaEnvelope(std::size_t sites) { mSites.resize(sites); }
-
-    void clear()
-    {
-        mCount = 0;
-        mRead = 0;
-    }
-
-    void add(std::int64_t at, std::int64_t value)
-    {
-        while (mCount > 0) {
-            const Site& last = mSites[mCount - 1];
-            // The new parabola lies below the last one from this position on (they cross once).
-            const std::int64_t from = lastAtOrBelow(last, at, value) + 1;
-            if (from > last.from) {
-                mSites[mCount++] = {at, value, from};
-                return;
-            }
-            --mCount; // below the last one wherever that one was lowest
+        room.next(sides.data(), [row, width](const auto* squared) {
+            for (std::size_t x = 0; x < width; ++x)
+                row[x] = std::uint32_t(squared[x]);
+        });
+        if (clearance) {
+            std::int32_t* costs = cost + z * width;
+            const std::size_t table = kernel.size();
+            clear.next(centres.data(), [&](const auto* squared) {
+                if constexpr (sizeof(*squared) == sizeof(std::int16_t)) {
+                    // Near distances lie within the cap and the table.
+                    for (std::size_t x = 0; x < width; ++x)
+                        costs[x] = kernel[std::size_t(squared[x])];
+                } else {
+                    for (std::size_t x = 0; x < width; ++x) {
+                        const std::int64_t d = squared[x];
+                        costs[x] = std::size_t(d) < table ? kernel[std::size_t(d)]
+                                   : d >= capped          ? 0
+                                                          : kernelAt(d);
+                    }
+                }
+            });
         }
-        mSites[mCount++] = {at, value, std::numeric_limits<std::int64_t>::min()};
-    }
-
-    /// The envelope at `x`, which is at least the position read before.
-    std::int64_t at(std::int64_t x)
-    {
-        while (mRead + 1 < mCount && mSites[mRead + 1].from <= x)
-            ++mRead;
-        const Site& site = mSites[mRead];
-        return (x - site.at) * (x - site.at) + site.value;
-    }
-
-private:
-    struct Site
-    {
-        std::int64_t at;
-        std::int64_t value;
-        std::int64_t from; ///< the first position where this parabola is the lowest
-    };
-
-    /// The last position where `site`'s parabola lies at or below the one of (`at`, `value`), `at` beyond it:
-    /// (x - p)^2 + f <= (x - q)^2 + g holds exactly while 2x(q - p) <= g + q^2 - f - p^2.
-    static std::int64_t lastAtOrBelow(const Site& site, std::int64_t at, std::int64_t value)
-    {
-        const std::int64_t gap = value + at * at - site.value - site.at * site.at;
-        const std::int64_t step = 2 * (at - site.at);
-        return gap >= 0 ? gap / step : -((-gap + step - 1) / step);
-    }
-
-    std::vector<Site> mSites;
-    std::size_t mCount = 0;
-    std::size_t mRead = 0;
-};
-
-} // namespace
-
-// The room of a square is the distance from its centre to the nearest point of a blocked square or of the
-// outside, in squares: to a square dx columns and dz rows away, the box distance a(dx)^2 + a(dz)^2 with
-// a(0) = 0 and a(k) = |k| - 1/2. Four times it, D(dx) + D(dz) with D(k) = (2|k| - 1)^2 (D(0) = 0), is a
-// whole number. D grows with |k|, so within a column only the nearest blocked square counts: one sweep down
-// and one up give each square the rows g to it (the outside above and below counting as blocked). Along a row
-// the room is then min over the columns u of D(x - u) + D(g(u)), the outside left and right being columns
-// -1 and W with g = 0. Written with X = 2x, the term of a column u != x is (X - 1 - 2u)^2 + D(g(u)) for u < x
-// and (X + 1 - 2u)^2 + D(g(u)) for u > x: the lower envelope E of the parabolas (Y - 2u)^2 + D(g(u)), read
-// at the odd positions Y = 2x - 1 and 2x + 1, gives both, and where it takes another column than the one it
-// serves it only reads more (a column u >= x read at 2x - 1 is farther than at 2x + 1, and the square's own
-// column reads 1 + D(g(x)) there, more than its own D(g(x))). So room(x) = min(D(g(x)), E(2x - 1), E(2x +
-// 1)), in one pass over the row and its W + 2 columns. The nearest outside lies at most half the shorter side
-// away, and a grid of at most 2^31 squares has a side below 46341: every room fits 32 bits.
-void OccupancyGrid::measureRoom()
-{
-    const std::int64_t width = mWidth, height = mHeight;
-    mRoom.resize(std::size_t(width * height));
-    std::uint32_t* room = mRoom.data();
-    const std::int32_t* cost = mCosts.data();
-
-    // Rows to the nearest blocked square of the column, or to the outside above or below.
-    for (std::int64_t x = 0; x < width; ++x)
-        room[x] = cost[x] == blockedCost ? 0 : 1;
-    for (std::int64_t z = 1; z < height; ++z) {
-        std::uint32_t* row = room + z * width;
-        const std::int32_t* own = cost + z * width;
-        for (std::int64_t x = 0; x < width; ++x)
-            row[x] = own[x] == blockedCost ? 0 : row[x - width] + 1;
-    }
-    for (std::int64_t z = height - 1; z >= 0; --z) {
-        std::uint32_t* row = room + z * width;
-        for (std::int64_t x = 0; x < width; ++x) {
-            const std::uint32_t below = z + 1 < height ? row[x + width] + 1 : 1;
-            row[x] = std::min(row[x], below);
-        }
-    }
-
-    const auto across = [](std::int64_t rows) { return rows == 0 ? 0 : (2 * rows - 1) * (2 * rows - 1); };
-    ParabolaEnvelope envelope(std::size_t(width) + 2);
-    std::vector<std::int64_t> own(static_cast<std::size_t>(width));
-    std::vector<std::int64_t> read(static_cast<std::size_t>(width) + 1);
-    for (std::int64_t z = 0; z < height; ++z) {
-        std::uint32_t* row = room + z * width;
-        envelope.clear();
-        envelope.add(-2, 0);
-        for (std::int64_t u = 0; u < width; ++u) {
-            own[std::size_t(u)] = across(row[u]);
-            envelope.add(2 * u, own[std::size_t(u)]);
-        }
-        envelope.add(2 * width, 0);
-        for (std::int64_t x = 0; x <= width; ++x)
-            read[std::size_t(x)] = envelope.at(2 * x - 1);
-        for (std::int64_t x = 0; x < width; ++x)
-            row[x] = std::uint32_t(
-                std::min({own[std::size_t(x)], read[std::size_t(x)], read[std::size_t(x) + 1]}));
     }
 }
 
@@ -439,21 +474,24 @@ void OccupancyGrid::drawImage(bool plain)
     std::uint8_t* pixel = mImage.getData();
     const std::int32_t* cost = mCosts.data();
     const auto green = [this](std::int32_t value) { return std::uint8_t(std::int64_t(value) * 255 / mMax); };
-    // Costs lie between 0 and max: their greens are looked up rather than divided out square by square.
-    std::vector<std::uint8_t> greens(plain ? 0 : std::size_t(std::min(mMax, 1 << 16)) + 1);
-    for (std::size_t value = 0; value < greens.size(); ++value)
-        greens[value] = green(std::int32_t(value));
-    for (std::size_t i = 0, n = std::size_t(mWidth) * mHeight; i < n; ++i, pixel += 3) {
-        const std::int32_t value = cost[i];
-        if (value == blockedCost) {
-            pixel[0] = pixel[1] = pixel[2] = 0;
-        } else {
-            pixel[0] = pixel[2] = 255;
-            pixel[1] = plain                                ? 255
-                       : std::size_t(value) < greens.size() ? greens[std::size_t(value)]
-                                                            : green(value);
-        }
-    }
+    // Costs lie between 0 and max: their colours are looked up rather than divided out square by square, the
+    // blocked squares' black first.
+    using Colour = std::array<std::uint8_t, 4>;
+    std::vector<Colour> colours(std::size_t(plain ? 0 : std::min(mMax, 1 << 16)) + 2);
+    colours[0] = {0, 0, 0, 0};
+    for (std::size_t value = 0; value + 1 < colours.size(); ++value)
+        colours[value + 1] = {255, plain ? std::uint8_t(255) : green(std::int32_t(value)), 255, 0};
+    const auto colourOf = [&](std::int32_t value) -> Colour {
+        const std::size_t at = value == blockedCost ? 0 : std::size_t(value) + 1;
+        if (at < colours.size())
+            return colours[at];
+        return {255, plain ? std::uint8_t(255) : green(value), 255, 0};
+    };
+    // One store of four bytes a pixel, the fourth overwritten by the next pixel; the last pixel takes three.
+    const std::size_t squares = std::size_t(mWidth) * mHeight;
+    for (std::size_t i = 0; i + 1 < squares; ++i, pixel += 3)
+        std::memcpy(pixel, colourOf(cost[i]).data(), 4);
+    std::memcpy(pixel, colourOf(cost[squares - 1]).data(), 3);
 }
 
 bool OccupancyGrid::writeImage()

@@ -146,10 +146,10 @@ private:
     ImageStatus readImage();
     /// True for a blocked square and for any square outside the grid.
     bool isBlockedOrOutside(std::int32_t x, std::int32_t z) const;
-    /// The clearance costs of the free squares for the stored radius (at least 1) and max.
-    void spreadClearance();
-    /// The room of every square from the blocked ones (roomAt).
-    void measureRoom();
+    /// The one distance transform of the blocked squares, run whenever the costs are set: every square's room
+    /// (roomAt) and, with `clearance`, every free square's clearance cost for the stored radius (at least 1)
+    /// and max.
+    void measureDistances(bool clearance);
     /// What the room of the squares crossed by the straight way between the centres of a and b (both inside)
     /// says of a body of `reach` squares going along it.
     enum class Along

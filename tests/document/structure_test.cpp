@@ -134,6 +134,43 @@ TEST_F(TwoRoomsStructure, NoRouteWhereTheStartOrTheGoalIsOffTheWalkableSquares)
     }
 }
 
+// The routes from one start to many goals (a new item keeps off those from the entry to every stop) are
+// those findRoute finds to each, found with one search from the start: the start and the goal at their ends,
+// through the door into the other room with the connection's points, none where findRoute finds none.
+TEST_F(TwoRoomsStructure, RoutesFromOneStartAreThoseFoundToEachGoal)
+{
+    qem::test::copyTwoRooms(dir.path());
+    auto structure = readStructure();
+    ASSERT_TRUE(structure);
+    const std::vector<Ogre::Vector3> goals = {qem::test::goalInB,
+                                              {5, 1, 1},
+                                              {3.25f, 1, 2} /* in the pillar */,
+                                              {20, 1, 2} /* in no cell */,
+                                              {9, 1, 3}};
+    const std::vector<std::unique_ptr<Polyline>> routes = structure->routesFrom(qem::test::startInA, goals);
+    ASSERT_EQ(routes.size(), goals.size());
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        SCOPED_TRACE(goals[i]);
+        structure->setGoal(goals[i]);
+        const std::unique_ptr<Polyline> found = structure->findRoute(qem::test::startInA);
+        ASSERT_EQ(bool(routes[i]), bool(found));
+        if (!found)
+            continue;
+        EXPECT_EQ(routes[i]->getPoints().front(), qem::test::startInA);
+        EXPECT_EQ(routes[i]->getPoints().back(), goals[i]);
+        // Each planner simplifies its path from its own source: the same way, within a square or two.
+        EXPECT_NEAR(routes[i]->getLength(), found->getLength(), 0.5);
+        const bool throughTheDoor = goals[i].x > 6.1f;
+        const std::vector<Ogre::Vector3>& points = routes[i]->getPoints();
+        EXPECT_EQ(throughTheDoor, std::any_of(points.begin(), points.end(), [](const Ogre::Vector3& point) {
+                      return point.positionEquals(qem::test::doorway, 1e-4f);
+                  }));
+    }
+    // A start in no cell reaches nothing.
+    for (const std::unique_ptr<Polyline>& route : structure->routesFrom({20, 1, 2}, goals))
+        EXPECT_FALSE(route);
+}
+
 /// Points every 5 cm along the polyline's legs `first` to `last` (0 the first leg), the ends of each
 /// included.
 std::vector<Ogre::Vector3> pointsAlong(const Polyline& route, std::size_t first, std::size_t last)

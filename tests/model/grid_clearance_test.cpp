@@ -166,6 +166,52 @@ TEST(GridClearance, AStraightWayKeepsClearExactlyWhenEveryBoxNearItLiesBeyondThe
     }
 }
 
+// A square looks along its row only as far as the nearest blocked square can lie, which walls keep near;
+// where it lies far (open ground wider than a hundred squares), the row is measured another way. Either way
+// every square's room is what the nearest blocked square's box or the outside gives.
+TEST(GridClearance, TheRoomOfEverySquareIsFourTimesItsSquaredDistanceToTheNearestBoxOrTheOutside)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+        double density;
+        bool walled;
+    };
+    const Case cases[] = {
+        {"open 150 x 140 (only the outside blocks)", 150, 140, 0.0, false},
+        {"pillars far apart on 170 x 160", 170, 160, 0.0006, false},
+        {"a walled hall of 140 x 130 with pillars", 140, 130, 0.01, true},
+        {"one row of 300", 300, 1, 0.01, false},
+        {"one column of 300", 1, 300, 0.01, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Map map = randomMap(c.width, c.height, c.density, 23u + unsigned(c.width), c.walled);
+        const std::unique_ptr<OccupancyGrid> grid = gridOf(map);
+        std::vector<std::pair<int, int>> blocked;
+        for (int z = 0; z < c.height; ++z)
+            for (int x = 0; x < c.width; ++x)
+                if (!grid->isFree(x, z))
+                    blocked.emplace_back(x, z);
+        int wrong = 0;
+        for (int z = 0; z < c.height; ++z)
+            for (int x = 0; x < c.width; ++x) {
+                const double cx = x + 0.5, cz = z + 0.5;
+                const double outside = std::min({cx, c.width - cx, cz, c.height - cz});
+                double nearest = outside * outside;
+                for (const auto& [bx, bz] : blocked)
+                    nearest = std::min(nearest, squaredToBox(cx, cz, bx, bx + 1.0, bz, bz + 1.0));
+                const std::int64_t expected = std::int64_t(std::llround(4 * nearest));
+                if (grid->roomAt(x, z) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "square (" << x << ", " << z << "): room " << grid->roomAt(x, z)
+                                  << ", the nearest box gives " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // The room is measured when the grid's costs are set, by whichever way: computed, given another clearance,
 // or read from its image.
 TEST(GridClearance, TheRoomFollowsTheGridWhenItIsComputedAgainOrRead)

@@ -176,6 +176,8 @@ Map scatteredMap(int columns, int rows, double share, unsigned seed)
 
 TEST(OccupancyGrid, ClearanceAgreesWithTheKernelOnEverySquare)
 {
+    Map cornerObstacle(140, std::string(150, '.'));
+    cornerObstacle[3][2] = '#';
     struct Case
     {
         const char* name;
@@ -202,6 +204,11 @@ TEST(OccupancyGrid, ClearanceAgreesWithTheKernelOnEverySquare)
         {"sparse", scatteredMap(60, 45, 0.01, 11), {1, 2, 7, 20}},
         {"dense", scatteredMap(33, 40, 0.6, 13), {1, 2, 3}},
         {"a kernel past its table", scatteredMap(300, 20, 0.002, 17), {300}},
+        // A square looks along its row only as far as its nearest obstacle can lie; where that is more than a
+        // hundred squares under a wide kernel, the row is measured another way.
+        {"one obstacle near a corner of 150 x 140", cornerObstacle, {2, 60, 200}},
+        {"obstacles far apart on 160 x 150", scatteredMap(160, 150, 0.0008, 29), {3, 150}},
+        {"no obstacle on 140 x 130", scatteredMap(140, 130, 0.0, 31), {150}},
     };
     for (const Case& c : cases) {
         const std::int32_t width = std::int32_t(c.map[0].size()), height = std::int32_t(c.map.size());

@@ -9,6 +9,7 @@
 #include "CaseNames.h"
 #include "DocumentGlTest.h"
 #include "ExhibitionFiles.h"
+#include "PackagedScenes.h"
 
 #include "Cameras.h"
 #include "Connectivity.h"
@@ -97,9 +98,9 @@ protected:
             qem::test::writeZip(models / "zipped" / "duck.zae", {{"duck.dae", readFile(duck)}});
             return (models / "zipped" / "duck.zae").string();
         case Model::Statue:
-            return offsetModel(models / "statue", "statue", 2.0f);
+            return qem::test::writeOffsetScene(models / "statue", "statue", 2.0f);
         case Model::Robot:
-            return offsetModel(models / "robot", "robot", 100.0f);
+            return qem::test::writeOffsetScene(models / "robot", "robot", 100.0f);
         case Model::Poster:
         case Model::Sign: {
             const fs::path file = models / "pictures" / (model == Model::Poster ? "poster.png" : "sign.png");
@@ -112,12 +113,6 @@ protected:
         }
         }
         return {};
-    }
-
-    /// A dotScene model as modelling programs write one (qem::test::writeOffsetModel).
-    static std::string offsetModel(const fs::path& folder, const std::string& stem, float height)
-    {
-        return qem::test::writeOffsetModel(folder, stem, height).string();
     }
 
     /// Opens the scene, the viewer standing where the case says, eye high over the floor.
