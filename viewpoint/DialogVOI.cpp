@@ -17,6 +17,7 @@
 
 #include "ConstraintFactory.h"
 #include "EngineOwnership.h"
+#include "FlatFace.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -352,11 +353,14 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
     if (!item || item->getEntities().empty())
         return Ogre::AxisAlignedBox();
     const bool picture = modelTypeOf(item->getFile()) == qem::ModelPicture;
+    const std::vector<Ogre::Entity*>& entities = item->getEntities();
+    // A flat model (a sign, a shape cut from a sheet) is seen from its face, as a picture is: from behind, a
+    // sheet drawn on one side shows nothing.
+    const bool flat = picture || scopelet::flatFace(*entities.front());
     const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
     const qem::ItemConstraintNumbers numbers = qem::itemConstraintNumbers(
-        index, int(m_listBoxIncluded->GetCount()), picture, box, includedItemsBox(),
+        index, int(m_listBoxIncluded->GetCount()), flat, box, includedItemsBox(),
         qem::framingAspectRatio(userCamera), Ogre::Radian((problem->minFOVy + problem->maxFOVy) / 2.0f));
-    const std::vector<Ogre::Entity*>& entities = item->getEntities();
     // One target for the item's first four constraints; it goes with the last of them to leave the problem.
     // The problem, emptied before the first item, holds none of these ids yet and so takes each.
     auto* target = new ZOVTarget(entities.front());
