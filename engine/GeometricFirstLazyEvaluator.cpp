@@ -133,6 +133,16 @@ float GeometricFirstLazyEvaluator::inFeasibleVolume(ZOVCamera* camera)
 float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)
 {
     const Ogre::Camera* view = camera->camera;
+    if (targets->size() == 1) {
+        const Ogre::Entity& entity = *targets->front()->entity;
+        if (faceOf != &entity) {
+            faceOf = &entity;
+            face = scopelet::flatFace(entity);
+        }
+        const Ogre::Vector3 toCamera = scopelet::cameraPosition(view) - centre(targetBox(targets));
+        if (face && scopelet::faceInWorld(entity, *face).dotProduct(toCamera) <= 0.0f)
+            return 0.0f;
+    }
     int inside = 8;
     bool seenIn = false;
     bool seenOut = false;

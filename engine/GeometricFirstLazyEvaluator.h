@@ -61,11 +61,18 @@ private:
 
 /// InViewVolume: 1 when all eight corners of the target's box are inside the camera's frustum, 0 when none
 /// is, 0.5 otherwise. The corners are tested in the renderer's corner order, stopping as soon as one inside
-/// and one outside have been seen.
+/// and one outside have been seen. A flat target (scopelet::flatFace) is in view only from in front of its
+/// face: seen edge on or from behind, it shows nothing, as its rendering shows nothing. The face is found
+/// once per target, from its mesh.
 class SCOPELET_EXPORT InViewVolumeAABBEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
+
+private:
+    /// The entity whose face was found, and that face (none: not flat).
+    const Ogre::Entity* faceOf = nullptr;
+    std::optional<Ogre::Vector3> face;
 };
 
 /// Orientation, horizontal: the angle in radians (0 to pi) between the front (z axis) of the target's node

@@ -211,7 +211,8 @@ TEST_F(GeometricTest, AFlatTargetFacesInThreeDimensions)
 
 // A shape cut from a sheet shows its face where its triangles look, whichever axis it is flat along (a
 // sheet flat along x, its face to -x, as a modelling program may write one), and is measured from there in
-// three dimensions: from behind it, the face is turned away.
+// three dimensions: from behind it, the face is turned away, and edge on or from behind nothing of it is in
+// view.
 TEST_F(GeometricTest, AFlatTargetFacesWhereItsTrianglesLook)
 {
     Ogre::MeshManager::getSingleton().createPlane("sheet", Ogre::RGN_DEFAULT,
@@ -245,6 +246,9 @@ TEST_F(GeometricTest, AFlatTargetFacesWhereItsTrianglesLook)
         sm->getRootSceneNode()->_update(true, false);
         pose(c.camera, {0, 0, 0});
         EXPECT_NEAR(HorizontalOrientationEvaluator().evaluate(view.get(), &targets), c.expected, 1e-5f);
+        // In the frustum, it is in view only where its face shows.
+        EXPECT_EQ(InViewVolumeAABBEvaluator().evaluate(view.get(), &targets),
+                  c.expected < kPi / 2 ? 1.0f : 0.0f);
     }
     // A box is no sheet.
     EXPECT_FALSE(scopelet::flatFace(*addBox("cube", {3, 0, 0}, {1, 1, 1})));
