@@ -125,6 +125,9 @@ void handlePendingInput()
 /// How often a search lets the toolkit's events run, at most: often enough for the window to answer at once,
 /// seldom enough to cost the search nothing that counts (PanelComputation::followSearch).
 constexpr std::chrono::milliseconds kEventsEvery(50);
+/// How long a search goes on between the toolkit's turns, at most, however slow a turn is: an author's Stop
+/// is answered within a blink.
+constexpr std::chrono::milliseconds kEventsAtLeastEvery(150);
 
 /// A weighted score as the evaluation report writes it.
 std::string reportValue(float value)
@@ -269,9 +272,11 @@ bool PanelComputation::followSearch(const ZOVSearchProgress& progress)
         showQuality(progress.quality);
         handlePendingInput();
         // The toolkit's turn takes at most a twentieth of the search's time: where repainting is slow (a
-        // software renderer on a busy machine), it comes round less often.
+        // software renderer on a busy machine), it comes round less often, but never so seldom that the
+        // gauges lag or Stop waits for long (kEventsAtLeastEvery).
         lastEvents = std::chrono::steady_clock::now();
-        eventsEvery = std::max<std::chrono::steady_clock::duration>(kEventsEvery, (lastEvents - now) * 20);
+        eventsEvery = std::clamp<std::chrono::steady_clock::duration>((lastEvents - now) * 20, kEventsEvery,
+                                                                      kEventsAtLeastEvery);
     }
     return !stopAsked;
 }
