@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace qem::test {
 
@@ -129,21 +128,6 @@ void writeZip(const std::filesystem::path& file,
     archive.u32(static_cast<std::uint32_t>(directory.bytes.size())).u32(directoryAt).u16(0);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << archive.bytes;
-}
-
-std::filesystem::path writeOffsetModel(const std::filesystem::path& folder, const std::string& stem,
-                                       float height)
-{
-    std::filesystem::create_directories(folder);
-    writeBoxMesh(folder / (stem + ".mesh"), "Wood", 1.0f);
-    std::ostringstream scene;
-    scene << "<scene formatVersion=\"1.1\"><nodes><node name=\"" << stem << "\"><position x=\""
-          << 0.1f * height << "\" y=\"" << 0.55f * height << "\" z=\"" << 0.105f * height << "\"/><scale x=\""
-          << 0.2f * height << "\" y=\"" << height << "\" z=\"" << 0.2f * height << "\"/><entity name=\""
-          << stem << "\" meshFile=\"" << stem << ".mesh\"/></node></nodes></scene>";
-    const std::filesystem::path file = folder / (stem + ".scene");
-    std::ofstream(file) << scene.str();
-    return file;
 }
 
 std::vector<unsigned char> renderPixels(Ogre::Camera* camera, unsigned width, unsigned height,

@@ -32,12 +32,6 @@ void writeBoxMesh(const std::filesystem::path& file, const std::string& material
 void writePicture(const std::filesystem::path& file, unsigned width, unsigned height,
                   const std::function<Ogre::ColourValue(unsigned, unsigned)>& colour);
 
-/// Writes a dotScene model as modelling programs write one: `stem`.scene in `folder` with its box mesh
-/// `stem`.mesh on a node of its own, away from the model's origin, `height` metres tall and a fifth as wide
-/// and deep (a 100 m one stands in for Ogre's example robot). Returns the scene file.
-std::filesystem::path writeOffsetModel(const std::filesystem::path& folder, const std::string& stem,
-                                       float height);
-
 /// Writes a zip archive holding `entries` (each a path inside the archive and the file's bytes), stored
 /// without compression, as a zipped model is.
 void writeZip(const std::filesystem::path& file,

@@ -1,21 +1,21 @@
 // Computed viewpoints in new exhibitions made on other programs' models (Debian's assimp-testmodels, as
-// the wizard makes them): the view the wizard leaves (the model's first camera, or the middle of its box),
-// items imported through the document, and a new stop per item computed as an author computes it. The
-// environments differ in size (16 mm to 400 m), units (inches, centimetres, metres) and up axis, and in
-// their ground: a floor reaching beyond everything that stands on it, seen from a camera off its edge; models
-// standing in the void, seen from their camera or from the middle of their box; a closed cube around the
-// view; lights and nothing else. Every camera found stands where a visitor stands (eye high over the floor,
+// the wizard makes them: PackagedScenes.h): the view the wizard leaves, the imports an author makes, and a
+// new stop per item computed as an author computes it. The environments differ in size, units and up axis,
+// and in their ground: a floor reaching beyond everything that stands on it, seen from a camera off its edge;
+// models standing in the void, seen from their camera or from the middle of their box; a closed box around
+// the view; lights and a plane. Every camera found stands where a visitor stands (eye high over the floor,
 // or where no floor is, at the entry's eye height around what stands there), clear of the scene by the
 // avatar's radius and reached by a walk from the entry; it sees its item, and the dialog says of the item
 // what its rendering shows.
 //
 // Each environment computes three stops, one each way (the stop-viewpoint dialog with the geometric and with
-// the pixel-accurate evaluator, and the expert's Find Best Camera), on three of the seven items, so that
-// over the seven environments every item is computed once each way. The pixel-accurate swarm is small: it
+// the pixel-accurate evaluator, and the expert's Find Best Camera), on three of the seven imports, so that
+// over the seven environments every import is computed once each way. The pixel-accurate swarm is small: it
 // renders every candidate in software, and a standing place is found all the same.
 
+#include "CaseNames.h"
 #include "GeometryDistance.h"
-#include "PackagedModels.h"
+#include "PackagedScenes.h"
 #include "ViewpointComputation.h"
 
 #include "ExpertDialogs.h"
@@ -23,13 +23,9 @@
 #include "PanelComputation.h"
 #include "ViewCheck.h"
 
-#include "Connectivity.h"
-#include "Env.h"
 #include "ViewpointReach.h"
 
 #include "AvatarBody.h"
-#include "Cameras.h"
-#include "LoaderTestSupport.h"
 #include "SceneHelpers.h"
 
 #include "CameraPose.h"
@@ -44,8 +40,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iterator>
 #include <memory>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -53,20 +49,9 @@ namespace {
 namespace fs = std::filesystem;
 using qem::test::click;
 using qem::test::Evaluator;
+using qem::test::Import;
+using qem::test::PackagedEnvironment;
 using qem::test::SeededEngine;
-
-/// The items an author imports.
-enum class Kind
-{
-    Duck,       ///< duck.dae: centimetres, its origin away from its middle
-    ZippedDuck, ///< duck.zae, the same zipped
-    Human,      ///< human.zae
-    Concave,    ///< ConcavePolygon.dae: a flat shape about 3.3 m from its origin
-    Robot,      ///< a dotScene 100 m tall, as Ogre's example robot
-    Poster,     ///< pictures
-    Sign,
-};
-constexpr int kKinds = 7;
 
 /// How a stop's viewpoint is computed.
 enum class Way
@@ -77,40 +62,12 @@ enum class Way
 };
 constexpr std::array<Way, 3> kWays{Way::Geometric, Way::PixelAccurate, Way::Expert};
 
-struct PackagedEnvironment
-{
-    const char* name;
-    const char* file; ///< in the package's Collada folder
-};
-
-void PrintTo(const PackagedEnvironment& environment, std::ostream* out)
-{
-    *out << environment.file;
-}
-
-const PackagedEnvironment kEnvironments[] = {
-    // Centimetres, Y up: letters on a floor 8 m by 4 m, its two cameras 4 m beyond the floor's edge, 2.8 m
-    // up.
-    {"Letters", "COLLADA.dae"},
-    // Centimetres, Z up: three teapots a metre across in the void, no camera.
-    {"Teapots", "teapots.DAE"},
-    // Centimetres, Y up: a duck 1.6 m long in the void, its camera 4.6 m up.
-    {"Duck", "duck.dae"},
-    // Metres, Y up: shapes scattered over 400 m, no camera.
-    {"Cinema4D", "Cinema4D.dae"},
-    // Inches, Z up: a closed cube 1 m a side, the view in its middle.
-    {"Cube", "kwxport_test_vcolors.dae"},
-    // Centimetres, Z up: a part 16 mm tall.
-    {"Tiny", "regr01.dae"},
-    // Metres, Z up: lights only, nothing to stand on or see.
-    {"Lights", "lights.dae"},
-};
-
-/// The item computed the way `way` in the environment at `index`: every item once each way over the
+/// The import computed the way `way` in the environment at `index`: every import once each way over the
 /// environments.
-Kind kindOf(std::size_t index, std::size_t way)
+Import importOf(std::size_t index, std::size_t way)
 {
-    return Kind((index + 3 * way) % kKinds);
+    constexpr std::size_t imports = std::size(qem::test::kImports);
+    return qem::test::kImports[(index + 3 * way) % imports];
 }
 
 class PackagedViews : public ::testing::TestWithParam<PackagedEnvironment>
@@ -118,50 +75,16 @@ class PackagedViews : public ::testing::TestWithParam<PackagedEnvironment>
 protected:
     static void SetUpTestSuite() { qem::test::ComputedViewsSuite(); }
 
-    /// The model's file as the author picks it.
-    std::string modelFile(Kind kind)
-    {
-        const fs::path models = dir.path() / "models";
-        switch (kind) {
-        case Kind::Duck:
-            return qem::test::packagedModel("Collada/duck.dae").string();
-        case Kind::ZippedDuck:
-            return qem::test::packagedModel("Collada/duck.zae").string();
-        case Kind::Human:
-            return qem::test::packagedModel("Collada/human.zae").string();
-        case Kind::Concave:
-            return qem::test::packagedModel("Collada/ConcavePolygon.dae").string();
-        case Kind::Robot:
-            return qem::test::writeOffsetModel(models / "robot", "robot", 100.0f).string();
-        case Kind::Poster:
-        case Kind::Sign: {
-            const fs::path file = models / (kind == Kind::Poster ? "poster.png" : "sign.png");
-            qem::test::writePoster(file);
-            return file.string();
-        }
-        }
-        return {};
-    }
-
     /// A new exhibition on the environment, with the view the wizard leaves in it and its entry stop there.
     void createOn(const std::string& environment)
     {
         qem::test::TestPanel& panel = qem::test::startedRuntime(640, 480);
         // The view of an editor just started.
         jumpToPose(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-        doc = Exhibition::create(panel.getSceneManager(), panel.getRoot(), panel.getRenderWindow(), "Show",
-                                 fs::canonical("/proc/self/exe").parent_path().string(), dir.path().string(),
-                                 nullptr);
+        doc = qem::test::newExhibitionAsWizardLeavesIt(
+            panel.getSceneManager(), panel.getRoot(), dir.path(), environment,
+            fs::canonical("/proc/self/exe").parent_path().string());
         ASSERT_TRUE(doc);
-        ASSERT_TRUE(doc->changeEnvironment(environment));
-        // The model's one camera, or the first the author is offered; without one, the middle of its box.
-        const std::vector<std::string> cameras = listCameras();
-        const Ogre::AxisAlignedBox box = getNodeBoundingBox(doc->getEnvironment()->getNode());
-        if (!cameras.empty())
-            goToCamera(cameras.front(), true);
-        else if (box.isFinite())
-            goToPose(box.getCenter(), true, Ogre::Quaternion::IDENTITY);
-        doc->setViewpoint(*doc->getEntryStop(), qem::currentView().pose);
         host = new wxFrame(nullptr, wxID_ANY, "Host", wxPoint(700, 40), wxSize(400, 300));
     }
 
@@ -185,15 +108,17 @@ TEST_P(PackagedViews, EachStopIsComputedWhereAVisitorStandsAndSeesItsItem)
     const auto named = [&environment](const PackagedEnvironment& other) {
         return std::string(other.name) == environment.name;
     };
-    const std::size_t index = std::size_t(
-        std::find_if(std::begin(kEnvironments), std::end(kEnvironments), named) - std::begin(kEnvironments));
-    ASSERT_NO_FATAL_FAILURE(createOn(qem::test::packagedModel(std::string("Collada/") + environment.file)));
+    const std::size_t index = std::size_t(std::find_if(std::begin(qem::test::kPackagedEnvironments),
+                                                       std::end(qem::test::kPackagedEnvironments), named) -
+                                          std::begin(qem::test::kPackagedEnvironments));
+    ASSERT_NO_FATAL_FAILURE(createOn(qem::test::packagedModel(environment.file).string()));
 
     std::vector<Item*> items;
     for (std::size_t way = 0; way < kWays.size(); ++way) {
-        const Kind kind = kindOf(index, way);
-        items.push_back(doc->addItem("Item " + std::to_string(int(kind)), modelFile(kind)));
-        ASSERT_TRUE(items.back()) << int(kind);
+        const Import import = importOf(index, way);
+        items.push_back(doc->addItem(qem::test::importName(import),
+                                     qem::test::importFile(import, dir.path() / "downloads")));
+        ASSERT_TRUE(items.back()) << qem::test::importName(import);
     }
     const float radius = qem::bodyOfVisitor().radius;
     for (std::size_t way = 0; way < kWays.size(); ++way) {
@@ -274,9 +199,7 @@ TEST_P(PackagedViews, EachStopIsComputedWhereAVisitorStandsAndSeesItsItem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Collada, PackagedViews, ::testing::ValuesIn(kEnvironments),
-                         [](const ::testing::TestParamInfo<PackagedEnvironment>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Collada, PackagedViews, ::testing::ValuesIn(qem::test::kPackagedEnvironments),
+                         qem::test::CaseName());
 
 } // namespace
