@@ -12,17 +12,23 @@
 //   degrees;
 // - the quality reached, and each constraint's weighted score of its weight at the camera found;
 // - the dialog's whole compute (the problem rebuilt, the search, the preview, the panel's update) beside the
-//   engine's bare ZovCore::findBestCamera on the same problem (its evaluator set up beforehand), both with
-//   the engine's solver parameters and one fixed seed, alternated run by run in one process. Target: the
-//   whole compute at most 1.2 times the bare search, for searches an author waits for (a tenth of a second
-//   or more); a search that ends within milliseconds shows the fixed cost of the preview and the panel
-//   instead, printed in milliseconds.
+//   engine's bare ZovCore::findBestCamera on the same problem (its evaluator set up beforehand) under the
+//   same place test (where a visitor stands, worked out once per search: qem::StandingPlaces, the range
+//   narrowed to it), and that bare search beside the same search without the place test, all with the
+//   engine's solver parameters and one fixed seed, alternated run by run in one process. Targets, for
+//   searches an author waits for (a tenth of a second or more): the whole compute at most 1.2 times the bare
+//   search under the place test, and that at most 1.5 times the search without it; where the two bare
+//   searches run a different number of passes (places refused leave a pass fewer candidates that score), the
+//   passes of each are printed. A search that ends within milliseconds shows the fixed cost of the preview
+//   and the panel instead, printed in milliseconds.
 //
 // Among occluders the duck stands among letters taller than the eye and the picture behind a tall letter;
 // for each, with each seed, it prints the share of the item unhidden and the share inside the view (by the
-// pixel-accurate measures; targets: at least 0.9 unhidden with every seed, 1.0 inside), and the dialog's
-// whole compute beside the bare search, alternated seed by seed (target as above, over the ten seeds). The
-// urn, closed in a crate, cannot be seen: it prints whether the dialog names it as hidden with every seed.
+// pixel-accurate measures; targets for the picture: at least 0.9 unhidden with every seed, 1.0 inside), and
+// the three timings above, alternated seed by seed (targets as above, over the ten seeds). No place a walk
+// from the entry reaches sees the duck unhidden (the gaps around it are narrower than a visitor), nor the
+// urn, closed in a crate: for each it prints whether the dialog says, with every seed, that it is hidden
+// exactly when the measure finds a tenth of it or more hidden.
 //
 //     viewpoint_compute [<exhibition .qem> [runs [geometric|pixel [sample|occluders]]]]
 //
@@ -39,6 +45,9 @@
 
 #include "DialogVOI.h"
 #include "PanelComputation.h"
+#include "ViewCheck.h"
+
+#include "StandingPlaces.h"
 
 #include "Exhibition.h"
 #include "Listener.h"
@@ -65,6 +74,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -200,33 +210,51 @@ double wholeCompute(DialogVOI& dialog)
     return qem::bench::secondsSince(start);
 }
 
-/// The engine's bare search on the problem, its evaluator set up beforehand and cleaned up afterwards, timed
-/// alone; leaves the quality found.
-double bareSearch(ZovCore& engine, ZOVProblem* problem, float& quality)
+/// The three timings of one computation, in seconds, and the passes each bare search ran.
+struct Timings
 {
-    engine.getCameraEvaluator()->setupEvaluation(problem);
-    const Clock::time_point start = Clock::now();
-    quality = engine.findBestCamera(qem::runtime().engineCamera, problem, engine.getSolver(),
-                                    engine.getCameraEvaluator(), 0.98f);
-    const double seconds = qem::bench::secondsSince(start);
-    engine.getCameraEvaluator()->cleanupEvaluation();
-    return seconds;
-}
+    double whole = 0;
+    double placed = 0;
+    double bare = 0;
+    int placedPasses = 0;
+    int barePasses = 0;
+};
 
-/// The dialog's whole compute beside the bare search: their ratio for a search an author waits for, else
-/// the milliseconds the rest adds; widens the worst of each.
-void printRatio(double whole, double bare, double& worstRatio, double& worstAdded)
+/// The worst of the ratios over the searches an author waits for, and the most a shorter search added.
+struct Worst
 {
-    const double ratio = whole / bare;
-    std::printf("      whole compute %8.1f ms, bare search %8.1f ms, ratio %.3f", whole * 1000, bare * 1000,
-                ratio);
-    if (bare >= kWaited) {
-        worstRatio = std::max(worstRatio, ratio);
-        std::printf(" (target <= 1.2: %s)\n", met(ratio <= 1.2));
+    double whole = 0;
+    double place = 0;
+    double added = 0;
+};
+
+/// The dialog's whole compute beside the bare search under the same place test, and that beside the bare
+/// search without it: each ratio for a search an author waits for, else the milliseconds the rest adds;
+/// widens the worst of each.
+void printRatios(const Timings& t, Worst& worst)
+{
+    std::printf("      whole compute %.1f ms, bare search with the place test %.1f ms, without it %.1f ms\n",
+                t.whole * 1000, t.placed * 1000, t.bare * 1000);
+    const double whole = t.whole / t.placed;
+    std::printf("        whole / bare with the place test %.3f", whole);
+    if (t.placed >= kWaited) {
+        worst.whole = std::max(worst.whole, whole);
+        std::printf(" (target <= 1.2: %s)\n", met(whole <= 1.2));
     } else {
-        worstAdded = std::max(worstAdded, whole - bare);
-        std::printf(" (a search of milliseconds: %.1f ms added)\n", (whole - bare) * 1000);
+        worst.added = std::max(worst.added, t.whole - t.placed);
+        std::printf(" (a search of milliseconds: %.1f ms added)\n", (t.whole - t.placed) * 1000);
     }
+    const double place = t.placed / t.bare;
+    std::printf("        bare with / without the place test %.3f", place);
+    if (t.placed >= kWaited || t.bare >= kWaited) {
+        worst.place = std::max(worst.place, place);
+        std::printf(" (target <= 1.5: %s)", met(place <= 1.5));
+    } else {
+        std::printf(" (a search of milliseconds)");
+    }
+    if (t.placedPasses != t.barePasses)
+        std::printf("; passes: %d with the place test, %d without", t.placedPasses, t.barePasses);
+    std::printf("\n");
 }
 
 /// Each constraint's weighted score of its weight at the engine camera's pose.
@@ -275,6 +303,31 @@ struct BenchEngine
     PixelAccurateEvaluator pixel;
 };
 
+/// The engine's bare search on the problem, its evaluator set up beforehand and cleaned up afterwards, timed
+/// alone: under the place test of the visitors of `placesOf` (their places worked out and the range narrowed,
+/// timed with the search, as the dialog does it), or without one for none. Leaves the quality found and the
+/// passes the swarm ran.
+double bareSearch(BenchEngine& bench, ZOVProblem* problem, Exhibition* placesOf, float& quality, int& passes)
+{
+    ZovCore& engine = bench.engine;
+    ZOVCameraEvaluator* evaluator = engine.getCameraEvaluator();
+    const Clock::time_point start = Clock::now();
+    const std::unique_ptr<qem::StandingPlaces> places =
+        placesOf ? qem::StandingPlaces::of(*placesOf) : nullptr;
+    std::optional<qem::VisitorsPlacesOnly> kept;
+    if (places)
+        kept.emplace(evaluator, problem, *places);
+    const double before = qem::bench::secondsSince(start);
+    evaluator->setupEvaluation(problem);
+    const Clock::time_point search = Clock::now();
+    quality =
+        engine.findBestCamera(qem::runtime().engineCamera, problem, engine.getSolver(), evaluator, 0.98f);
+    const double seconds = before + qem::bench::secondsSince(search);
+    evaluator->cleanupEvaluation();
+    passes = bench.solver.iteration;
+    return seconds;
+}
+
 /// The bench's solver in the engine while it lives, in place of the one the loaded exhibition gave it, which
 /// comes back (the next exhibition loaded frees it).
 class BenchSolver
@@ -312,7 +365,7 @@ std::unique_ptr<Exhibition> loadExhibition(qem::test::TestPanel& panel, const fs
 /// The sample's items and its stop, each with the best of `runs` alternated runs; returns whether every item
 /// showed whole and every picture faced the camera, and widens the worst ratio and the most added time.
 bool measureSample(qem::test::TestPanel& panel, const fs::path& sample, BenchEngine& bench, int runs,
-                   const char* only, wxFrame* host, double& worstRatio, double& worstAdded)
+                   const char* only, wxFrame* host, Worst& worst)
 {
     qem::test::TempDir copy;
     const fs::path folder = copy.path() / sample.parent_path().filename();
@@ -335,18 +388,31 @@ bool measureSample(qem::test::TestPanel& panel, const fs::path& sample, BenchEng
             ZOVProblem* problem = exhibition->findStop("Sculptures")->getViewpoint().getProblem();
             Reported reported;
             const std::unique_ptr<DialogVOI> dialog = openDialog(host, *exhibition, problem, c, &reported);
-            const auto whole = [&](int) { return wholeCompute(*dialog); };
+            Timings timings;
+            float placedQuality = -1.0f;
             float bareQuality = -1.0f;
-            const auto bare = [&](int) { return bareSearch(engine, problem, bareQuality); };
-            // The bare search runs first in the first round: the framing is that of the dialog's compute
-            // from the second round on, or of the only one.
-            const std::vector<double> best = qem::bench::alternatingBest(1, runs, {whole, bare});
+            const auto whole = [&](int) { return wholeCompute(*dialog); };
+            const auto placed = [&](int) {
+                return bareSearch(bench, problem, exhibition.get(), placedQuality, timings.placedPasses);
+            };
+            const auto bare = [&](int) {
+                return bareSearch(bench, problem, nullptr, bareQuality, timings.barePasses);
+            };
+            // The dialog's compute runs first in the first round: the framing is that of its last run, made
+            // again at the end when the last round ended with another.
+            const std::vector<double> best = qem::bench::alternatingBest(1, runs, {whole, placed, bare});
             if (runs % 2 == 0)
                 whole(0);
-            std::printf("  %s (%s): quality %.3f (bare search %.3f), %zu constraints\n", c.name, c.cell,
-                        double(reported.quality), double(bareQuality), problem->constraints.size());
+            timings.whole = best[0];
+            timings.placed = best[1];
+            timings.bare = best[2];
+            std::printf(
+                "  %s (%s): quality %.3f (bare search with the place test %.3f, without it %.3f), %zu "
+                "constraints\n",
+                c.name, c.cell, double(reported.quality), double(placedQuality), double(bareQuality),
+                problem->constraints.size());
             allShown = printFraming(*exhibition, c, *state.engineCamera) && allShown;
-            printRatio(best[0], best[1], worstRatio, worstAdded);
+            printRatios(timings, worst);
             printScores(engine, problem);
         }
     }
@@ -357,7 +423,7 @@ bool measureSample(qem::test::TestPanel& panel, const fs::path& sample, BenchEng
 /// Each item of the occluder fixture alone, with each seed; returns whether the duck and the picture were
 /// seen unhidden and whole with every seed and the urn named as hidden, and widens the worst ratio.
 bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char* only, wxFrame* host,
-                     double& worstRatio, double& worstAdded)
+                     Worst& worst)
 {
     qem::test::TempDir copy;
     std::unique_ptr<Exhibition> exhibition =
@@ -368,7 +434,7 @@ bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char
     Ogre::Camera& camera = *state.engineCamera;
 
     std::printf("\nviewpoint_compute: among occluders, each item alone; seeds 1 to %u, 300 particles, 200 "
-                "iterations, one run each, the dialog's compute and the bare search alternated\n",
+                "iterations, one run each, the dialog's compute and the bare searches alternated\n",
                 kSeeds);
     bool allMet = true;
     for (const auto& [evaluatorName, evaluator] : bench.evaluators(only)) {
@@ -376,54 +442,80 @@ bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char
         std::printf("\n%s evaluator\n", evaluatorName);
         for (const Case& c : kOccludedCases) {
             const Item& item = *exhibition->findItem(c.items.front());
-            const bool enclosed = std::strcmp(c.items.front(), "Urn") == 0;
+            // No place a walk reaches sees these unhidden.
+            const bool hiddenFromWalks = std::strcmp(c.items.front(), "Picture") != 0;
             ZOVProblem* problem = exhibition->getEntryStop()->getViewpoint().getProblem();
             Reported reported;
             const std::unique_ptr<DialogVOI> dialog = openDialog(host, *exhibition, problem, c, &reported);
             std::printf("  %s:\n", c.name);
-            double wholeSeconds = 0.0;
-            double bareSeconds = 0.0;
+            Timings total;
             double leastUnhidden = 1.0;
             double leastInside = 1.0;
-            bool named = true;
+            bool told = true;
             for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-                bench.solver.seed = seed;
                 qem::test::PixelShares shares{};
                 double degrees = 0.0;
-                const auto whole = [&](int) {
+                Timings timings;
+                float placedQuality = -1.0f;
+                float bareQuality = -1.0f;
+                const auto seeded = [&](auto search) {
+                    return [&, search](int) {
+                        bench.solver.seed = seed;
+                        return search();
+                    };
+                };
+                const auto whole = seeded([&] {
                     const double seconds = wholeCompute(*dialog);
                     shares = qem::test::pixelShares(camera, item.getEntities().front());
                     degrees = qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
                                                          getNodeBoundingBox(item.getNode()).getCenter());
                     return seconds;
-                };
-                float bareQuality = -1.0f;
-                const auto bare = [&](int) { return bareSearch(engine, problem, bareQuality); };
-                // One run each, the order turned round from seed to seed.
-                const std::vector<double> times = seed % 2 ? qem::bench::alternatingBest(1, 1, {whole, bare})
-                                                           : qem::bench::alternatingBest(1, 1, {bare, whole});
-                const double wholeTime = seed % 2 ? times[0] : times[1];
-                const double bareTime = seed % 2 ? times[1] : times[0];
-                wholeSeconds += wholeTime;
-                bareSeconds += bareTime;
+                });
+                const auto placed = seeded([&] {
+                    return bareSearch(bench, problem, exhibition.get(), placedQuality, timings.placedPasses);
+                });
+                const auto bare = seeded(
+                    [&] { return bareSearch(bench, problem, nullptr, bareQuality, timings.barePasses); });
+                // One run each, the order turned round from seed to seed; the dialog's compute last, so that
+                // its view is the one measured.
+                const std::vector<double> times =
+                    seed % 2 ? qem::bench::alternatingBest(1, 1, {placed, bare, whole})
+                             : qem::bench::alternatingBest(1, 1, {bare, placed, whole});
+                timings.whole = times[2];
+                timings.placed = seed % 2 ? times[0] : times[1];
+                timings.bare = seed % 2 ? times[1] : times[0];
+                total.whole += timings.whole;
+                total.placed += timings.placed;
+                total.bare += timings.bare;
+                total.placedPasses += timings.placedPasses;
+                total.barePasses += timings.barePasses;
                 leastUnhidden = std::min(leastUnhidden, shares.unhidden);
                 leastInside = std::min(leastInside, shares.inside);
-                const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
-                const bool namedHidden = dialog->m_textViewWarning->IsShown() &&
-                                         warning.find("\"Urn\"") != std::string::npos &&
-                                         warning.find("hidden") != std::string::npos;
-                named = named && namedHidden;
+                const std::string warning = dialog->m_textViewWarning->IsShown()
+                                                ? dialog->m_textViewWarning->GetLabel().utf8_string()
+                                                : "";
+                const bool hidden = shares.unhidden <= 0.9;
+                const bool saysHidden =
+                    warning.find(std::string("\"") + c.items.front() + "\"") != std::string::npos &&
+                    (warning.find("hidden") != std::string::npos ||
+                     warning.find("not in this view") != std::string::npos);
+                told = told && hidden == saysHidden;
                 std::printf("      seed %2u: quality %.3f, unhidden %.3f, inside %.3f", seed,
                             double(reported.quality), shares.unhidden, shares.inside);
                 if (modelTypeOf(item.getFile()) == qem::ModelPicture)
                     std::printf(", %.1f degrees off its front", degrees);
-                std::printf("; whole compute %.1f ms, bare search %.1f ms%s\n", wholeTime * 1000,
-                            bareTime * 1000,
-                            dialog->m_textViewWarning->IsShown() ? "; the dialog warns" : "");
+                std::printf("; whole compute %.1f ms, bare search with the place test %.1f ms (%d passes), "
+                            "without %.1f ms (%d passes)%s\n",
+                            timings.whole * 1000, timings.placed * 1000, timings.placedPasses,
+                            timings.bare * 1000, timings.barePasses,
+                            warning.empty() ? "" : "; the dialog warns");
             }
-            if (enclosed) {
-                std::printf("      the dialog names the urn as hidden with every seed: %s\n", met(named));
-                allMet = allMet && named;
+            if (hiddenFromWalks) {
+                std::printf(
+                    "      the dialog says it is hidden exactly when the measure finds it so, with every "
+                    "seed: %s\n",
+                    met(told));
+                allMet = allMet && told;
             } else {
                 std::printf(
                     "      least unhidden %.3f (target >= 0.9 with every seed: %s), least inside %.3f "
@@ -431,8 +523,8 @@ bool measureOccluded(qem::test::TestPanel& panel, BenchEngine& bench, const char
                     leastUnhidden, met(leastUnhidden >= 0.9), leastInside, met(leastInside >= 0.995));
                 allMet = allMet && leastUnhidden >= 0.9 && leastInside >= 0.995;
             }
-            std::printf("    over the ten seeds:");
-            printRatio(wholeSeconds, bareSeconds, worstRatio, worstAdded);
+            std::printf("    over the ten seeds:\n");
+            printRatios(total, worst);
         }
     }
     return allMet;
@@ -457,20 +549,22 @@ int main(int argc, char** argv)
         qem::test::TestPanel& panel = qem::test::startedRuntime(800, 600);
         BenchEngine bench(panel.getSceneManager());
         auto* host = new wxFrame(nullptr, wxID_ANY, "Bench");
-        double worstRatio = 0.0;
-        double worstAdded = 0.0;
+        Worst worst;
         bool allMet = true;
         if (part != "occluders") {
-            allMet = measureSample(panel, sample, bench, runs, only, host, worstRatio, worstAdded) && allMet;
+            allMet = measureSample(panel, sample, bench, runs, only, host, worst) && allMet;
             // The next exhibition loads into an empty scene.
             resetScene();
         }
         if (part != "sample")
-            allMet = measureOccluded(panel, bench, only, host, worstRatio, worstAdded) && allMet;
+            allMet = measureOccluded(panel, bench, only, host, worst) && allMet;
         std::printf("\nevery target of what the views show: %s\n", met(allMet));
-        std::printf("worst ratio of the searches of %.1f s or more %.3f (target <= 1.2: %s); at most %.1f ms "
-                    "added to shorter ones\n",
-                    kWaited, worstRatio, met(worstRatio <= 1.2), worstAdded * 1000);
+        std::printf(
+            "worst over the searches of %.1f s or more: whole / bare with the place test %.3f (target <= "
+            "1.2: %s), bare with / without it %.3f (target <= 1.5: %s); at most %.1f ms added to shorter "
+            "ones\n",
+            kWaited, worst.whole, met(worst.whole <= 1.2), worst.place, met(worst.place <= 1.5),
+            worst.added * 1000);
         host->Destroy();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "viewpoint_compute: %s\n", e.what());

@@ -23,14 +23,6 @@ namespace {
 
 const std::string kMapImage = "Environment.png";
 
-/// The box of these corners, or a null box when they do not make one.
-Ogre::AxisAlignedBox boxOf(const Ogre::Vector3& minimum, const Ogre::Vector3& maximum)
-{
-    if (!(minimum.x <= maximum.x && minimum.y <= maximum.y && minimum.z <= maximum.z))
-        return Ogre::AxisAlignedBox();
-    return Ogre::AxisAlignedBox(minimum, maximum);
-}
-
 std::int32_t legWeight(double length, int factor)
 {
     const double weight = std::trunc(length * factor * 100);
@@ -135,24 +127,19 @@ Connectivity::Connectivity(const TiXmlElement* element, const std::string& folde
         addConnection(ends.fromCell, ends.from, ends.toCell, ends.to);
 }
 
-Connectivity::Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode, float entryHeight,
-                           const Ogre::Vector3& avatar)
+Connectivity::Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode,
+                           const Ogre::AxisAlignedBox& cell, const Ogre::Vector3& avatar)
     : mAvatar(avatar)
 {
     setUpMap(folder, environmentNode);
-    const Ogre::AxisAlignedBox& environment = *mEnvironmentBox;
-    if (environment.isFinite()) {
-        // The whole ground plan, one avatar height deep, its top at the entry height.
-        const Ogre::AxisAlignedBox box = boxOf(
-            Ogre::Vector3(environment.getMinimum().x, entryHeight - avatar.y, environment.getMinimum().z),
-            Ogre::Vector3(environment.getMaximum().x, entryHeight, environment.getMaximum().z));
+    if (cell.isFinite()) {
         try {
-            mCells.push_back(std::make_unique<Cell>(box, folder, environmentNode, avatar));
+            mCells.push_back(std::make_unique<Cell>(cell, folder, environmentNode, avatar));
         } catch (const std::invalid_argument& e) {
             qem::logStructure(std::string("No automatic cell: ") + e.what());
         }
     } else {
-        qem::logStructure("No automatic cell: the environment has no bounding box.");
+        qem::logStructure("No automatic cell: there is no ground to stand on.");
     }
     setUpRoutes(0);
 }
@@ -553,6 +540,13 @@ std::vector<std::unique_ptr<Polyline>> Connectivity::routesFrom(const Ogre::Vect
 qem::Reach Connectivity::reach(const Ogre::Vector3& point)
 {
     return approach(point, point, nullptr);
+}
+
+std::vector<Ogre::Vector3> Connectivity::stepsTo(const Ogre::Vector3& point)
+{
+    std::vector<Ogre::Vector3> from;
+    approach(point, point, &from);
+    return from;
 }
 
 std::optional<Ogre::Vector3> Connectivity::clearPlaceNear(const Ogre::Vector3& point)

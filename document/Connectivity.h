@@ -93,10 +93,10 @@ public:
     /// the avatar height. `folder` is the environment folder; `environmentNode` (may be none) gives the
     /// environment's box and carries the volumes.
     Connectivity(const TiXmlElement* element, const std::string& folder, Ogre::SceneNode* environmentNode);
-    /// The automatic structure: one cell over the whole ground plan of the environment node, one avatar
-    /// height deep, its top at `entryHeight`, and no connections. An environment without a box gets no cell.
-    Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode, float entryHeight,
-                 const Ogre::Vector3& avatar);
+    /// The automatic structure: one cell "Environment" of box `cell` (one avatar height deep, its top at a
+    /// visitor's eye: qem::automaticCellBox) and no connections. A box that is null or infinite gets no cell.
+    Connectivity(const std::string& folder, Ogre::SceneNode* environmentNode,
+                 const Ogre::AxisAlignedBox& cell, const Ogre::Vector3& avatar);
     ~Connectivity();
     Connectivity(const Connectivity&) = delete;
     Connectivity& operator=(const Connectivity&) = delete;
@@ -160,6 +160,9 @@ public:
     /// Whether a carried visitor can reach `point`, where it stands clear, by a short straight step from one
     /// of the walkable points near it (those walkableRoute tries); if not, why (never NoWay).
     qem::Reach reach(const Ogre::Vector3& point);
+    /// The walkable points near `point` from which reach finds it reached, nearest first: none where it is
+    /// not.
+    std::vector<Ogre::Vector3> stepsTo(const Ogre::Vector3& point);
     /// The walkable point nearest `point` (among those walkableRoute tries) at `point`'s height where the
     /// carried body stands clear of everything; none where no such point lies near.
     std::optional<Ogre::Vector3> clearPlaceNear(const Ogre::Vector3& point);

@@ -5,6 +5,7 @@
 #include "ExhibitionPath.h"
 #include "FolderWriter.h"
 #include "ModelFiles.h"
+#include "StandingGround.h"
 #include "Walking.h"
 
 #include <OgreSceneManager.h>
@@ -92,16 +93,19 @@ void Env::writeImages(qem::FolderWriter& files, const std::vector<std::string>& 
     files.writeBy(relatives, make);
 }
 
-Connectivity* Env::getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight)
+Connectivity* Env::getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+                                   const std::vector<Ogre::AxisAlignedBox>& items)
 {
     if (!mStructure)
         writeImages(files, Connectivity::automaticImageFiles(mEnvironmentFolder), [&] {
-            mStructure = std::make_unique<Connectivity>(mEnvironmentFolder, getNode(), entryHeight, avatar);
+            mStructure = std::make_unique<Connectivity>(
+                mEnvironmentFolder, getNode(), qem::automaticCellBox(getNode(), entry, items, avatar.y), avatar);
         });
     return mStructure.get();
 }
 
-void Env::updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight)
+void Env::updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+                          const std::vector<Ogre::AxisAlignedBox>& items)
 {
     if (!structureOutdated)
         return;
@@ -115,7 +119,8 @@ void Env::updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar,
         writeImages(files, Connectivity::automaticImageFiles(folder), [&] {
             // The old structure's volumes go before the new one makes its own.
             mStructure.reset();
-            mStructure = std::make_unique<Connectivity>(folder, getNode(), entryHeight, avatar);
+            mStructure = std::make_unique<Connectivity>(
+                folder, getNode(), qem::automaticCellBox(getNode(), entry, items, avatar.y), avatar);
         });
     }
     structureOutdated = false;

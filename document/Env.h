@@ -4,6 +4,8 @@
 #include "Element.h"
 
 #include <functional>
+#include <OgreAxisAlignedBox.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,16 +48,19 @@ public:
     /// "structureDefined" attribute) last when there is a structure.
     TiXmlElement* toXml() const override;
 
-    /// The structure; first makes the automatic one for the avatar (radius, height, step) and the entry
-    /// height when there is none, its images written through `files`.
-    Connectivity* getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight);
+    /// The structure; first makes the automatic one for the avatar (radius, height, step) when there is
+    /// none, its images written through `files`: its cell where a visitor entering at `entry` stands, around
+    /// the boxes `items` where no floor bounds the ground (qem::automaticCellBox).
+    Connectivity* getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+                                  const std::vector<Ogre::AxisAlignedBox>& items = {});
     /// The structure, or none.
     Connectivity* getStructure() const { return mStructure.get(); }
     /// When the structure is out of date: rebuilds the author's structure, or replaces the automatic one
-    /// (removing its images first, since they show the scene as it was) with a new automatic one; its images
-    /// are written through `files`, in the environment folder. Then it is up to date and its volumes are
-    /// shown as structureShown says.
-    void updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, float entryHeight);
+    /// (removing its images first, since they show the scene as it was) with a new automatic one for a visitor
+    /// entering at `entry` among `items`; its images are written through `files`, in the environment folder.
+    /// Then it is up to date and its volumes are shown as structureShown says.
+    void updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+                         const std::vector<Ogre::AxisAlignedBox>& items = {});
 
     /// The folder the structure keeps its images in, ending with the separator: the model's folder when it
     /// is a proper sub-folder of the exhibition folder (Element::ownFolder), otherwise the exhibition's

@@ -11,6 +11,7 @@
 #include "RuntimeState.h"
 #include "SceneHelpers.h"
 #include "UnsavedFiles.h"
+#include "StandingGround.h"
 #include "Walking.h"
 #include "XmlRead.h"
 
@@ -509,15 +510,70 @@ void Exhibition::announceChange() const
         mChangeNotice();
 }
 
+namespace {
+
+/// The avatar of the navigation settings: radius, height, step.
+Ogre::Vector3 avatarOfVisitor()
+{
+    const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
+    return Ogre::Vector3(avatar.radius, avatar.height, avatar.step);
+}
+
+/// Where a visitor enters: the entry stop's viewpoint, or the view's eye before there is one.
+Ogre::Vector3 entryPointOf(const Stop* entry)
+{
+    if (entry)
+        return entry->getViewpoint().getPose().position;
+    const Ogre::SceneNode* avatar = qem::runtime().view.avatarNode;
+    return avatar ? avatar->getPosition() : Ogre::Vector3::ZERO;
+}
+
+std::vector<Ogre::AxisAlignedBox> itemBoxes(const Items& items)
+{
+    std::vector<Ogre::AxisAlignedBox> boxes;
+    for (const std::unique_ptr<Item>& item : items.getItems())
+        boxes.push_back(getNodeBoundingBox(item->getNode()));
+    return boxes;
+}
+
+} // namespace
+
 void Exhibition::updateStructure()
 {
-    // The structure's top stands at the entry stop's height; without a stop it stays as it is.
+    // The structure stands where a visitor entering at the first stop stands; without a stop it stays as it
+    // is.
     const Stop* entry = getEntryStop();
     if (!mEnvironment || !entry)
         return;
-    const qem::NavigationSettings& avatar = qem::runtime().navigation.settings;
-    mEnvironment->updateStructure(*this, Ogre::Vector3(avatar.radius, avatar.height, avatar.step),
-                                  entry->getViewpoint().getPose().position.y);
+    mEnvironment->updateStructure(*this, avatarOfVisitor(), entry->getViewpoint().getPose().position,
+                                  itemBoxes(*mItems));
+}
+
+Connectivity* Exhibition::structure(bool refreshed)
+{
+    if (!mEnvironment)
+        return nullptr;
+    if (refreshed)
+        updateStructure();
+    return mEnvironment->getConnectivity(*this, avatarOfVisitor(), entryPointOf(getEntryStop()), itemBoxes(*mItems));
+}
+
+Ogre::AxisAlignedBox Exhibition::standingRange() const
+{
+    Ogre::AxisAlignedBox range;
+    if (!mEnvironment)
+        return range;
+    const float height = qem::runtime().navigation.settings.height;
+    const Connectivity* defined = mEnvironment->structureDefined ? mEnvironment->getStructure() : nullptr;
+    if (defined) {
+        for (std::uint32_t i = 0; i < defined->getCellCount(); ++i)
+            range.merge(qem::standingSlab(defined->getCell(i)->getBox(), height));
+        return range;
+    }
+    // The automatic structure's one cell, as it stands or as it will be made.
+    return qem::standingSlab(qem::automaticCellBox(mEnvironment->getNode(), entryPointOf(getEntryStop()),
+                                                   itemBoxes(*mItems), height),
+                             height);
 }
 
 void Exhibition::destroy()
@@ -640,9 +696,13 @@ qem::Landing Exhibition::landing()
 
 Stop* Exhibition::addStop(const std::string& name)
 {
-    // Its view is sought in the environment: the items standing in it, however large, do not widen that.
-    Stop* stop = mStops->createStop(
-        name, *this, mEnvironment ? getNodeBoundingBox(mEnvironment->getNode()) : Ogre::AxisAlignedBox());
+    // Its view is sought in the environment's box and where a visitor's eye stands (above that box over a
+    // floor whose things are all lower than a visitor, say). The items standing there, however large, widen
+    // it only across the ground of an environment without a floor, where visitors walk around them.
+    Ogre::AxisAlignedBox range =
+        mEnvironment ? getNodeBoundingBox(mEnvironment->getNode()) : Ogre::AxisAlignedBox();
+    range.merge(standingRange());
+    Stop* stop = mStops->createStop(name, *this, range);
     return noted(stop);
 }
 

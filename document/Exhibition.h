@@ -130,10 +130,17 @@ public:
     /// as long as the stack stands elsewhere than it stood then (undoing a move takes it back). A change
     /// reverted by hand still counts; isModified, which compares the text, no longer sees it.
     bool hasChanges() const;
-    /// Brings the environment's structure up to date for the current avatar, its top at the first stop's
-    /// height, as save does before writing, its images written through this writer; without an environment
-    /// or a stop nothing changes.
+    /// Brings the environment's structure up to date for the current avatar, where a visitor entering at the
+    /// first stop stands (qem::automaticCellBox), as save does before writing, its images written through
+    /// this writer; without an environment or a stop nothing changes.
     void updateStructure();
+    /// The environment's structure: first brought up to date with the scene (updateStructure) when
+    /// `refreshed`, made when there is none yet; none without an environment.
+    Connectivity* structure(bool refreshed);
+    /// The box that the eyes of visitors standing in the environment fill: each cell's slab at eye height
+    /// (qem::standingSlab) of the structure as the scene stands (an automatic one as it would be made now,
+    /// without making it). A null box without an environment or where no visitor stands.
+    Ogre::AxisAlignedBox standingRange() const;
     /// Destroys the tours, the stops, the items and the environment, in this order, taking their nodes out of
     /// the scene; their files stay. What the edits since the last save wrote into the folder is put back as
     /// that save left it, as far as it still stands as they wrote it, and what they removed comes back

@@ -17,10 +17,8 @@ Reach reachOf(Exhibition& exhibition, const Ogre::Vector3& point, bool isEntry)
     const Stop* entry = exhibition.getEntryStop();
     if (!environment || !entry)
         return Reach::Reached;
-    const NavigationSettings& avatar = runtime().navigation.settings;
     const Ogre::Vector3 entryPoint = entry->getViewpoint().getPose().position;
-    Connectivity* structure = environment->getConnectivity(
-        exhibition, Ogre::Vector3(avatar.radius, avatar.height, avatar.step), entryPoint.y);
+    Connectivity* structure = exhibition.structure(false);
     if (!structure)
         return Reach::Reached;
     if (const Reach reached = structure->reach(point); reached != Reach::Reached)

@@ -15,9 +15,7 @@ namespace qem {
 /// Whether a visitor can be carried to the stop's viewpoint: from the walkable squares around it
 /// (Connectivity::reach) and, for a stop other than the entry stop whose viewpoint is reached so, along a
 /// walkable way from the entry stop's viewpoint (qem::findPath). The environment's structure is taken as
-/// it stands (a save brings it up to date), or made when there is none yet. What keeps a carry from the
-/// viewpoint: Reached (also where there is no environment to walk in), a reason the viewpoint itself gives
-/// (Connectivity::reach), or NoWay: no walkable way joins it to the entry stop's viewpoint.
+/// it stands (a save, or a computation, brings it up to date), or made when there is none yet.
 Reach viewpointReach(Exhibition& exhibition, const Stop& stop);
 /// The same for a viewpoint at `point` of a stop other than the entry stop (one the author is about to take,
 /// a computed camera say).

@@ -20,9 +20,6 @@
 
 namespace {
 
-/// How deep, against its width or height, a target may be and still count as flat.
-constexpr float kFlatDepth = 0.1f;
-
 /// The box of a measure's target (the constraint's first) as the renderer last computed it.
 Ogre::AxisAlignedBox targetBox(const std::vector<ZOVTarget*>* targets)
 {
@@ -50,20 +47,6 @@ Ogre::Quaternion targetOrientation(const std::vector<ZOVTarget*>* targets)
 {
     const Ogre::Node* node = targets->front()->entity->getParentNode();
     return node ? node->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
-}
-
-/// Whether the entity is flat along its front (its node's z axis), as a picture is: its mesh's own box, at
-/// the node's scale, is at most a tenth as deep as it is wide or high.
-bool flatAlongFront(const Ogre::Entity& entity)
-{
-    const Ogre::AxisAlignedBox& own = entity.getBoundingBox();
-    if (!own.isFinite())
-        return false;
-    Ogre::Vector3 size = own.getSize();
-    if (const Ogre::Node* node = entity.getParentNode())
-        size *= node->_getDerivedScale();
-    const float face = std::max(std::abs(size.x), std::abs(size.y));
-    return face > 0 && std::abs(size.z) <= kFlatDepth * face;
 }
 
 /// The angle between `axis` (a unit vector) and `direction`, 0 to pi; pi/2 for a zero direction, whose
@@ -150,6 +133,16 @@ float GeometricFirstLazyEvaluator::inFeasibleVolume(ZOVCamera* camera)
 float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)
 {
     const Ogre::Camera* view = camera->camera;
+    if (targets->size() == 1) {
+        const Ogre::Entity& entity = *targets->front()->entity;
+        if (faceOf != &entity) {
+            faceOf = &entity;
+            face = scopelet::flatFace(entity);
+        }
+        const Ogre::Vector3 toCamera = scopelet::cameraPosition(view) - centre(targetBox(targets));
+        if (face && scopelet::faceInWorld(entity, *face).dotProduct(toCamera) <= 0.0f)
+            return 0.0f;
+    }
     int inside = 8;
     bool seenIn = false;
     bool seenOut = false;
@@ -170,14 +163,19 @@ float InViewVolumeAABBEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarg
 
 float HorizontalOrientationEvaluator::evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets)
 {
-    const Ogre::Quaternion orientation = targetOrientation(targets);
+    const Ogre::Entity& entity = *targets->front()->entity;
+    if (faceOf != &entity) {
+        faceOf = &entity;
+        face = scopelet::flatFace(entity);
+    }
     Ogre::Vector3 toCamera = scopelet::cameraPosition(camera->camera) - centre(targetBox(targets));
     // A flat target shows its face only to a view along its front: seen from high above it is as edge-on as
     // seen from the side, which the horizontal angle alone would not tell.
-    if (!flatAlongFront(*targets->front()->entity)) {
-        const Ogre::Vector3 up = orientation.yAxis();
-        toCamera -= up * up.dotProduct(toCamera);
-    }
+    if (face)
+        return angleTo(scopelet::faceInWorld(entity, *face), toCamera);
+    const Ogre::Quaternion orientation = targetOrientation(targets);
+    const Ogre::Vector3 up = orientation.yAxis();
+    toCamera -= up * up.dotProduct(toCamera);
     return angleTo(orientation.zAxis(), toCamera);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ScopeletExport.h"
+#include "FlatFace.h"
 #include "ZOVCameraEvaluator.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,22 +61,35 @@ private:
 
 /// InViewVolume: 1 when all eight corners of the target's box are inside the camera's frustum, 0 when none
 /// is, 0.5 otherwise. The corners are tested in the renderer's corner order, stopping as soon as one inside
-/// and one outside have been seen.
+/// and one outside have been seen. A flat target (scopelet::flatFace) is in view only from in front of its
+/// face: seen edge on or from behind, it shows nothing, as its rendering shows nothing. The face is found
+/// once per target, from its mesh.
 class SCOPELET_EXPORT InViewVolumeAABBEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
+
+private:
+    /// The entity whose face was found, and that face (none: not flat).
+    const Ogre::Entity* faceOf = nullptr;
+    std::optional<Ogre::Vector3> face;
 };
 
 /// Orientation, horizontal: the angle in radians (0 to pi) between the front (z axis) of the target's node
 /// and the direction from the box centre to the camera projected on the node's horizontal plane. A camera on
-/// the node's up axis has no horizontal direction and gives pi/2. A flat target (a picture: its mesh at most
-/// a tenth as deep along its front as it is wide or high) is measured in three dimensions, the direction not
-/// projected: its face shows to a view from in front of it, not to one from above or below.
+/// the node's up axis has no horizontal direction and gives pi/2. A flat target (scopelet::flatFace: a
+/// picture, a shape cut from a sheet, whichever axis it is flat along) is measured from its face in three
+/// dimensions, the direction not projected: its face shows to a view from in front of it, not to one from
+/// behind, beside, above or below it. The face is found once per target, from its mesh.
 class SCOPELET_EXPORT HorizontalOrientationEvaluator : public ZOVSoftConstraintEvaluator
 {
 public:
     float evaluate(ZOVCamera* camera, std::vector<ZOVTarget*>* targets) override;
+
+private:
+    /// The entity whose face was found, and that face (none: not flat).
+    const Ogre::Entity* faceOf = nullptr;
+    std::optional<Ogre::Vector3> face;
 };
 
 /// Orientation, vertical: the angle in radians (0 to pi) between the up (y) axis of the target's node and the

@@ -23,8 +23,6 @@ constexpr float kDerivedFactor = 0.45f;
 constexpr float kSlowestSpeed = 0.005f;
 /// Degrees per second of turning.
 constexpr float kTurnRate = 45.0f;
-/// How far down a falling avatar looks for ground before it gives up falling, metres.
-constexpr float kFallProbe = 100.0f;
 constexpr float kLargestFallShare = 0.9f; ///< of the height, per frame
 /// What a mode change puts on the fall clock: above 0, so the next frame tests the ground.
 constexpr double kFallRestart = 0.00001;
@@ -283,7 +281,7 @@ Ogre::Vector3 collideAndSlide(const Ogre::Vector3& move, float seconds)
         }
         n = land ? ground.point + Ogre::Vector3(0, h, 0) : p;
         navigation.fallClock = 0.0;
-    } else if (groundBelow(n, kFallProbe).hit) {
+    } else if (groundBelow(n, qem::kFallProbe).hit) {
         navigation.fallClock += seconds;
         const double fall = navigation.fallClock * navigation.fallClock * settings.gravity;
         n.y -= float(std::min(fall, double(kLargestFallShare * h)));

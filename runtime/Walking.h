@@ -26,6 +26,10 @@ struct AvatarSize
 };
 AvatarSize avatarSize();
 
+/// How far down a falling avatar looks for ground, metres: with nothing that near below it, walking leaves
+/// the avatar at its height.
+constexpr float kFallProbe = 100.0f;
+
 } // namespace qem
 
 /// Reads a document's "navigation" element: each attribute present replaces its setting, read as a real in

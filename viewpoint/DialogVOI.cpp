@@ -7,6 +7,7 @@
 
 #include "Connectivity.h"
 #include "Exhibition.h"
+#include "StandingGround.h"
 
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
@@ -16,6 +17,7 @@
 
 #include "ConstraintFactory.h"
 #include "EngineOwnership.h"
+#include "FlatFace.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -89,6 +91,7 @@ DialogVOI::DialogVOI(wxWindow* parent, Exhibition* exhibition, Ogre::Camera* com
     setUpZones();
     panel = new PanelComputation(m_panelComputation, computedCamera, userCamera, engine, problem, this);
     panel->setSimpleMode();
+    panel->setExhibition(exhibition);
     panel->setBeforeSearch([this] {
         if (!problemFollowsLists)
             rebuildProblem();
@@ -119,16 +122,18 @@ void DialogVOI::setUpZones()
 {
     Env* environment = exhibition ? exhibition->getEnvironment() : nullptr;
     m_choiceZone->Append(_("Entire Environment"));
-    zoneBoxes.push_back(environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox());
+    // The whole environment holds the places its visitors stand, above its box too (over a floor where all
+    // that stands is lower than a visitor's eye).
+    Ogre::AxisAlignedBox whole =
+        environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox();
+    if (environment)
+        whole.merge(exhibition->standingRange());
+    zoneBoxes.push_back(whole);
 
     Connectivity* structure = nullptr;
     if (environment) {
-        const qem::RuntimeState& state = qem::runtime();
-        const qem::NavigationSettings& avatar = state.navigation.settings;
-        const float eye = state.view.avatarNode ? state.view.avatarNode->getPosition().y : 0.0f;
         try {
-            structure = environment->getConnectivity(
-                *exhibition, Ogre::Vector3(avatar.radius, avatar.height, avatar.step), eye);
+            structure = exhibition->structure(true);
         } catch (const std::exception& e) {
             // Without a structure the whole environment is the only zone.
             qem::logMessage(std::string("The environment's structure cannot be made: ") + e.what());
@@ -317,16 +322,12 @@ void DialogVOI::rebuildProblem()
     problemFollowsLists = true;
     scopelet::releaseConstraints(*problem);
 
-    // The camera stands anywhere in the environment, or at eye height over a cell's floor.
+    // The camera stands anywhere in the environment, or at eye height over a cell's floor; the search takes
+    // only the places a visitor stands in either (PanelComputation).
     const int zone = std::max(0, m_choiceZone->GetSelection());
-    auto position = std::make_unique<Ogre::AxisAlignedBox>(zoneBoxes[std::size_t(zone)]);
-    if (zone > 0) {
-        Ogre::Vector3 minimum = position->getMinimum();
-        Ogre::Vector3 maximum = position->getMaximum();
-        minimum.y += qem::runtime().navigation.settings.height;
-        maximum.y = minimum.y + 0.01f;
-        position->setExtents(minimum, maximum);
-    }
+    auto position = std::make_unique<Ogre::AxisAlignedBox>(
+        zone > 0 ? qem::standingSlab(zoneBoxes[std::size_t(zone)], qem::runtime().navigation.settings.height)
+                 : zoneBoxes[0]);
 
     // The camera looks towards the middle of the included items, or anywhere it may stand when there are
     // none.
@@ -352,11 +353,14 @@ Ogre::AxisAlignedBox DialogVOI::addItemConstraints(int index)
     if (!item || item->getEntities().empty())
         return Ogre::AxisAlignedBox();
     const bool picture = modelTypeOf(item->getFile()) == qem::ModelPicture;
+    const std::vector<Ogre::Entity*>& entities = item->getEntities();
+    // A flat model (a sign, a shape cut from a sheet) is seen from its face, as a picture is: from behind, a
+    // sheet drawn on one side shows nothing.
+    const bool flat = picture || scopelet::flatFace(*entities.front());
     const Ogre::AxisAlignedBox box = getNodeBoundingBox(item->getNode());
     const qem::ItemConstraintNumbers numbers = qem::itemConstraintNumbers(
-        index, int(m_listBoxIncluded->GetCount()), picture, box, includedItemsBox(),
+        index, int(m_listBoxIncluded->GetCount()), flat, box, includedItemsBox(),
         qem::framingAspectRatio(userCamera), Ogre::Radian((problem->minFOVy + problem->maxFOVy) / 2.0f));
-    const std::vector<Ogre::Entity*>& entities = item->getEntities();
     // One target for the item's first four constraints; it goes with the last of them to leave the problem.
     // The problem, emptied before the first item, holds none of these ids yet and so takes each.
     auto* target = new ZOVTarget(entities.front());
@@ -427,8 +431,12 @@ void DialogVOI::cameraComputed(Ogre::Camera* camera, float quality)
 {
     if (listener)
         listener->cameraComputed(camera, quality);
-    if (camera)
-        showViewWarning(qem::computedViewWarning(camera, includedItemTargets()));
+    if (!camera)
+        return;
+    qem::ComputationRun ran;
+    ran.otherZones = zoneBoxes.size() > 1;
+    ran.pixelAccurate = panel->searchedPixelAccurate();
+    showViewWarning(qem::computedViewWarning(camera, includedItemTargets(), panel->cameraStands(), ran));
 }
 
 void DialogVOI::cameraEvaluated(Ogre::Camera* camera, float quality, std::string report)

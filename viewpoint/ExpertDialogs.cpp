@@ -53,6 +53,7 @@ ProblemSettingsDialog::ProblemSettingsDialog(wxWindow* parent, Exhibition& exhib
         environment ? getNodeBoundingBox(environment->getNode()) : Ogre::AxisAlignedBox();
     computation = new PanelComputation(this, state.engineCamera, state.view.firstPersonCamera,
                                        state.engine.get(), problem, this);
+    computation->setExhibition(&exhibition);
     problemPanel =
         new PanelProblem(this, problem, computation, candidateEntities(exhibition), sceneBox, names);
     auto* panels = new wxBoxSizer(wxHORIZONTAL);
@@ -105,7 +106,10 @@ void ProblemSettingsDialog::cameraComputed(Ogre::Camera* camera, float quality)
             if (std::find(item->parts.begin(), item->parts.end(), entity) == item->parts.end())
                 item->parts.push_back(entity);
         }
-    showViewWarning(computedViewWarning(camera, items));
+    ComputationRun ran;
+    ran.expert = true;
+    ran.pixelAccurate = computation->searchedPixelAccurate();
+    showViewWarning(computedViewWarning(camera, items, computation->cameraStands(), ran));
 }
 
 void ProblemSettingsDialog::cameraEvaluated(Ogre::Camera* camera, float quality, std::string report)

@@ -20,7 +20,7 @@ constexpr double kWholeWeight = 2.0;
 /// side weighs as much as its distance), so that a view with the item hidden never outscores one that sees
 /// it, however near the first stands to the wanted distance and side.
 constexpr double kSeenWeight = 3.0;
-/// How far off its normal a picture may be seen, in radians: square on fits best, and the credit falls
+/// How far off its normal a flat item may be seen, in radians: square on fits best, and the credit falls
 /// evenly to none at 75 degrees, where little of its face shows. Where something stands before a picture, the
 /// view that sees it least obliquely past the obstacle still wins over any more oblique one.
 constexpr double kPictureSide = 75.0 * M_PI / 180.0;
@@ -48,8 +48,7 @@ float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre
     return frameHeight / (2.0f * halfTangent) + depth / 2.0f;
 }
 
-ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
-                                            const Ogre::AxisAlignedBox& item,
+ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool flat, const Ogre::AxisAlignedBox& item,
                                             const Ogre::AxisAlignedBox& group, float aspectRatio,
                                             Ogre::Radian fovY)
 {
@@ -64,8 +63,8 @@ ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
     numbers.inView = {1.0f, 0.0f, 1.0f, float(kWholeWeight * n)};
     numbers.distance = {std::sqrt(framed * framed + offset * offset), std::max(0.0f, at(1.0f) - offset),
                         at(kFarPart * kFrameShare) + offset, float(n)};
-    numbers.orientation = picture ? ConstraintNumbers{0.0f, 0.0f, float(kPictureSide), float(n)}
-                                  : ConstraintNumbers{0.0f, 0.0f, float(M_PI / 2), float(n / 5)};
+    numbers.orientation = flat ? ConstraintNumbers{0.0f, 0.0f, float(kPictureSide), float(n)}
+                               : ConstraintNumbers{0.0f, 0.0f, float(M_PI / 2), float(n / 5)};
     return numbers;
 }
 

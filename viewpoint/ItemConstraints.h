@@ -35,10 +35,11 @@ struct ConstraintNumbers
 struct ItemConstraintNumbers
 {
     ConstraintNumbers occlusion;
-    ConstraintNumbers inView;      ///< for each entity of a model, for a picture's face
-    ConstraintNumbers distance;    ///< from the camera to the item, in world units
-    ConstraintNumbers orientation; ///< radians off the item's front: horizontally for a model, in three
-                                   ///< dimensions for a picture (flat, HorizontalOrientationEvaluator)
+    ConstraintNumbers inView;   ///< for each entity of a model, for a picture's face
+    ConstraintNumbers distance; ///< from the camera to the item, in world units
+    ConstraintNumbers
+        orientation; ///< radians off the item's front: horizontally for a model, in three
+                     ///< dimensions off the face of a flat item (HorizontalOrientationEvaluator)
 };
 
 /// How far from the centre of `group` (the included items' boxes merged) the camera stands when the group,
@@ -48,7 +49,8 @@ struct ItemConstraintNumbers
 float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre::Radian fovY, float share);
 
 /// The values for the included item at `index` of `count` (the first weighs most: as many times the last
-/// one's weight as there are items from it on), a picture or a model, whose box is `item`, when the included
+/// one's weight as there are items from it on), flat (a picture, a flat model) or not, whose box is `item`,
+/// when the included
 /// items together (`group`, their boxes merged) are framed in a frame of that aspect ratio and vertical field
 /// of view. Weighed against the distance's weight:
 /// - the item whole in view (each entity of a model; a picture's face), twice as much (the pixel-accurate
@@ -60,11 +62,10 @@ float framingDistance(const Ogre::AxisAlignedBox& group, float aspectRatio, Ogre
 ///   nearer than where they fill the frame, or farther than where they fill three quarters of that, is out of
 ///   range. An item off the group's centre is wanted as far as it lies to the side of the view's axis, and
 ///   its range widens by its offset either way;
-/// - seen from its front (+Z, the side a picture shows its face on): a picture square on, less the farther
-///   off its normal up to 75 degrees, from above or below as from the side, as much; a model from its front
-///   half, a fifth, as few models show which side is their front.
-ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool picture,
-                                            const Ogre::AxisAlignedBox& item,
+/// - seen from its front: a flat item square on to its face (scopelet::flatFace; a picture's is +Z), less the
+///   farther off its normal up to 75 degrees, from above or below as from the side, as much; a model from its
+///   front half (+Z), a fifth, as few models show which side is their front.
+ItemConstraintNumbers itemConstraintNumbers(int index, int count, bool flat, const Ogre::AxisAlignedBox& item,
                                             const Ogre::AxisAlignedBox& group, float aspectRatio,
                                             Ogre::Radian fovY);
 

@@ -6,12 +6,15 @@
 #include "RenderPreview.h"
 #include "ViewCheck.h"
 
+#include "StandingPlaces.h"
+
 #include "DefaultEngine.h"
 #include "ErrorReport.h"
 #include "FormKit.h"
 #include "Listener.h"
 
 #include "CameraPose.h"
+#include "PixelAccurateEvaluator.h"
 #include "ZOVCameraEvaluator.h"
 #include "ZOVProblem.h"
 #include "ZovCore.h"
@@ -33,10 +36,12 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,9 +122,12 @@ void handlePendingInput()
         own->YieldFor(wanted);
 }
 
-/// How often a search lets the toolkit's events run: often enough for the window to answer at once, seldom
-/// enough to cost the search nothing that counts.
+/// How often a search lets the toolkit's events run, at most: often enough for the window to answer at once,
+/// seldom enough to cost the search nothing that counts (PanelComputation::followSearch).
 constexpr std::chrono::milliseconds kEventsEvery(50);
+/// How long a search goes on between the toolkit's turns, at most, however slow a turn is: an author's Stop
+/// is answered within a blink.
+constexpr std::chrono::milliseconds kEventsAtLeastEvery(150);
 
 /// A weighted score as the evaluation report writes it.
 std::string reportValue(float value)
@@ -203,6 +211,7 @@ void PanelComputation::onFindBestCamera()
         searching = true;
         stopAsked = false;
         lastEvents = std::chrono::steady_clock::time_point();
+        eventsEvery = kEventsEvery;
         m_gaugeSearch->SetValue(0);
         m_buttonStop->Enable();
         GetSizer()->Show(m_sizerSearch, true, true);
@@ -212,13 +221,22 @@ void PanelComputation::onFindBestCamera()
             listener->searchRunning(true);
         // The view is framed for the author's view and the stop's picture alike.
         computedCamera->setAspectRatio(qem::framingAspectRatio(userCamera));
+        standing = true;
+        pixelAccurate = dynamic_cast<const PixelAccurateEvaluator*>(engine->evaluator) != nullptr;
         failure = qem::engineFailure([&] {
             // A visitor can stand where the view is taken: the Stops page asks the same of a viewpoint.
-            qem::VisitorsPlacesOnly places(engine->evaluator);
-            qem::Evaluation evaluation(engine->evaluator, problem);
-            quality = engine->findBestCamera(
-                computedCamera, problem, engine->solver, engine->evaluator, 0.98f,
-                [this](const ZOVSearchProgress& progress) { return followSearch(progress); });
+            const std::unique_ptr<qem::StandingPlaces> places =
+                exhibition ? qem::StandingPlaces::of(*exhibition) : nullptr;
+            std::optional<qem::VisitorsPlacesOnly> kept;
+            if (places)
+                kept.emplace(engine->evaluator, problem, *places);
+            {
+                qem::Evaluation evaluation(engine->evaluator, problem);
+                quality = engine->findBestCamera(
+                    computedCamera, problem, engine->solver, engine->evaluator, 0.98f,
+                    [this](const ZOVSearchProgress& progress) { return followSearch(progress); });
+            }
+            standing = !places || places->allows(scopelet::cameraPosition(computedCamera));
         });
         searching = false;
         if (listener)
@@ -249,11 +267,16 @@ void PanelComputation::onFindBestCamera()
 bool PanelComputation::followSearch(const ZOVSearchProgress& progress)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastEvents >= kEventsEvery) {
-        lastEvents = now;
+    if (now - lastEvents >= eventsEvery) {
         m_gaugeSearch->SetValue(qem::gaugePercent(progress.done));
         showQuality(progress.quality);
         handlePendingInput();
+        // The toolkit's turn takes at most a twentieth of the search's time: where repainting is slow (a
+        // software renderer on a busy machine), it comes round less often, but never so seldom that the
+        // gauges lag or Stop waits for long (kEventsAtLeastEvery).
+        lastEvents = std::chrono::steady_clock::now();
+        eventsEvery = std::clamp<std::chrono::steady_clock::duration>((lastEvents - now) * 20, kEventsEvery,
+                                                                      kEventsAtLeastEvery);
     }
     return !stopAsked;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+class Exhibition;
 class ListenerComputation;
 struct ZOVSearchProgress;
 class ZOVProblem;
@@ -30,7 +31,8 @@ class Camera;
 ///
 /// A search frames the computed camera for the user camera's view, or for the stop's 4:3 picture where that
 /// view is wider (qem::framingAspectRatio), so that the view found shows in the editor as in the picture.
-/// It takes a camera only where a visitor can stand (qem::VisitorsPlacesOnly).
+/// In an exhibition with an environment (setExhibition) it takes a camera only where a visitor stands
+/// (qem::VisitorsPlacesOnly, with the places worked out once per search: qem::StandingPlaces).
 ///
 /// The panel owns none of what it is given. Every search and evaluation passes the panel's problem to the
 /// engine and brackets its use of the engine with the evaluator's set-up and clean-up; both need a
@@ -57,6 +59,15 @@ public:
     void setBeforeSearch(std::function<void()> call) { beforeSearch = std::move(call); }
 
     ZOVProblem* getProblem() const { return problem; }
+
+    /// The exhibition whose visitors' places the searches keep to from now on; none (as at construction):
+    /// the position range alone.
+    void setExhibition(Exhibition* shown) { exhibition = shown; }
+    /// Whether the last search found its camera where a visitor stands (always, without an exhibition or
+    /// before a search).
+    bool cameraStands() const { return standing; }
+    /// Whether the last search scored its cameras with the pixel-accurate evaluator.
+    bool searchedPixelAccurate() const { return pixelAccurate; }
 
     void onFindBestCamera();
     void onEvaluateCamera();
@@ -87,9 +98,14 @@ private:
     ZovCore* engine;
     ZOVProblem* problem;
     ListenerComputation* listener;
+    Exhibition* exhibition = nullptr;
     std::function<void()> beforeSearch;
+    bool standing = true;
+    bool pixelAccurate = false;
     bool simpleMode = false;
     bool searching = false;
     bool stopAsked = false;
     std::chrono::steady_clock::time_point lastEvents;
+    /// How long a search goes on between the toolkit's turns.
+    std::chrono::steady_clock::duration eventsEvery{};
 };

@@ -3,6 +3,7 @@
 
 #include "DrawPolyline.h"
 #include "FolderWriter.h"
+#include "StandingGround.h"
 #include "TwoRoomsTest.h"
 #include "VectorExpect.h"
 
@@ -44,6 +45,9 @@ TEST(AutomaticAccuracy, KeepsTheLongerSideWithin512Squares)
     EXPECT_LE(1e30f / Cell::automaticAccuracy(huge), 512.0f);
 }
 
+/// Where a visitor enters: eye high in room A.
+const Ogre::Vector3 kEntry{1, 1.7f, 2};
+
 class AutomaticStructure : public qem::test::TwoRoomsTest
 {
 protected:
@@ -55,10 +59,11 @@ protected:
     }
 };
 
-TEST_F(AutomaticStructure, OneCellOverTheGroundPlanOneAvatarHeightBelowTheEntry)
+TEST_F(AutomaticStructure, OneCellOverTheGroundPlanOneAvatarHeightAboveTheFloor)
 {
     const qem::test::OccupancyCount count;
-    Connectivity structure(folder(), environment, 1.7f, {0.3f, 1.7f, 0.4f});
+    Connectivity structure(folder(), environment, qem::automaticCellBox(environment, kEntry, {}, 1.7f),
+                           {0.3f, 1.7f, 0.4f});
     ASSERT_EQ(structure.getCellCount(), 1u);
     EXPECT_EQ(structure.getConnectionCount(), 0u);
     EXPECT_EQ(structure.getNodeCount(), 2u);
@@ -90,8 +95,9 @@ TEST_F(AutomaticStructure, OneCellOverTheGroundPlanOneAvatarHeightBelowTheEntry)
 
 TEST_F(AutomaticStructure, AReplacedStructureComputesItsImagesAnew)
 {
-    auto structure =
-        std::make_unique<Connectivity>(folder(), environment, 1.7f, Ogre::Vector3(0.3f, 1.7f, 0.4f));
+    auto structure = std::make_unique<Connectivity>(folder(), environment,
+                                                    qem::automaticCellBox(environment, kEntry, {}, 1.7f),
+                                                    Ogre::Vector3(0.3f, 1.7f, 0.4f));
     qem::FolderWriter files(dir.path().parent_path().string());
     structure->deleteImageFiles(files);
     structure.reset();
@@ -99,29 +105,72 @@ TEST_F(AutomaticStructure, AReplacedStructureComputesItsImagesAnew)
     EXPECT_FALSE(fs::exists(dir / "Environment.png"));
 
     const qem::test::OccupancyCount count;
-    structure = std::make_unique<Connectivity>(folder(), environment, 1.7f, Ogre::Vector3(0.3f, 1.7f, 0.4f));
+    structure = std::make_unique<Connectivity>(folder(), environment,
+                                               qem::automaticCellBox(environment, kEntry, {}, 1.7f),
+                                               Ogre::Vector3(0.3f, 1.7f, 0.4f));
     EXPECT_EQ(count.asked, 51u * 18u);
     EXPECT_TRUE(fs::exists(dir / "Environment.bmp"));
 }
 
-TEST_F(AutomaticStructure, AnEnvironmentWithoutABoxHasNoCell)
+TEST_F(AutomaticStructure, ABoxOfNoGroundGivesNoCell)
 {
-    Ogre::SceneNode* empty = sm->getRootSceneNode()->createChildSceneNode("Empty");
-    Connectivity structure(folder(), empty, 1.7f, {0.3f, 1.7f, 0.4f});
+    Connectivity structure(folder(), environment, Ogre::AxisAlignedBox(), {0.3f, 1.7f, 0.4f});
     EXPECT_EQ(structure.getCellCount(), 0u);
     EXPECT_TRUE(logged("No automatic cell"));
     structure.setGoal({1, 1, 1});
     EXPECT_EQ(structure.findRoute({0, 0, 0}), nullptr);
 
-    Connectivity upsideDown(folder(), environment, 1.7f, {0.3f, -1.7f, 0.4f});
-    EXPECT_EQ(upsideDown.getCellCount(), 0u);
+    // An avatar of no height stands nowhere.
+    EXPECT_TRUE(qem::automaticCellBox(environment, kEntry, {}, -1.7f).isNull());
+    EXPECT_TRUE(qem::automaticCellBox(environment, kEntry, {}, 0.0f).isNull());
+}
+
+// The cell lies where a visitor entering at the entry stands: on the floor under the whole environment,
+// however high or far aside the entry looks onto it from (a model's camera, say); where no floor spreads
+// under the environment, at the entry's eye height, around everything there with room to step back.
+TEST_F(AutomaticStructure, TheCellStandsWhereAVisitorEnteringStands)
+{
+    Ogre::SceneNode* empty = sm->getRootSceneNode()->createChildSceneNode("Empty");
+    const Ogre::AxisAlignedBox duck({20, 0, 1}, {21, 1, 2});
+    const Ogre::AxisAlignedBox onTheFloor({-0.2f, 0, -0.2f}, {12.4f, 1.7f, 4.2f});
+    const struct
+    {
+        const char* name;
+        Ogre::SceneNode* environment;
+        Ogre::Vector3 entry;
+        std::vector<Ogre::AxisAlignedBox> items;
+        Ogre::AxisAlignedBox cell;
+    } cases[] = {
+        {"eye high in a room", environment, kEntry, {}, onTheFloor},
+        {"high above the rooms", environment, {6, 8, 2}, {}, onTheFloor},
+        {"beside the rooms, outside their ground plan", environment, {-5, 2.8f, 2}, {duck}, onTheFloor},
+        {"inside the pillar, a closed model",
+         environment,
+         {3.25f, 1.2f, 2},
+         {duck},
+         Ogre::AxisAlignedBox({-3.2f, -0.5f, -3.2f}, {24, 1.2f, 7.2f})},
+        {"an environment of nothing", empty, kEntry, {}, Ogre::AxisAlignedBox({-2, 0, -1}, {4, 1.7f, 5})},
+        {"below the floor",
+         environment,
+         {6, -1, 2},
+         {},
+         Ogre::AxisAlignedBox({-3.2f, -2.7f, -3.2f}, {15.4f, -1, 7.2f})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ogre::AxisAlignedBox cell = qem::automaticCellBox(c.environment, c.entry, c.items, 1.7f);
+        ASSERT_FALSE(cell.isNull());
+        qem::test::expectVectorNear(cell.getMinimum(), c.cell.getMinimum(), 1e-4f);
+        qem::test::expectVectorNear(cell.getMaximum(), c.cell.getMaximum(), 1e-4f);
+    }
 }
 
 // ---- legs -------------------------------------------------------------------------------------------------
 
 TEST_F(AutomaticStructure, LegsWeighTheirLengthTimesTheirFactorTimes100)
 {
-    Connectivity structure(folder(), environment, 1.7f, {0.3f, 1.7f, 0.4f});
+    Connectivity structure(folder(), environment, qem::automaticCellBox(environment, kEntry, {}, 1.7f),
+                           {0.3f, 1.7f, 0.4f});
     struct Case
     {
         float length;

@@ -414,6 +414,8 @@ protected:
     }
 
     const Ogre::Vector3 avatar{0.3f, 1.7f, 0.4f};
+    /// Where a visitor enters: eye high in room A.
+    const Ogre::Vector3 entry{1, 1.7f, 2};
 };
 
 struct DefinedCase
@@ -448,12 +450,12 @@ TEST_P(StructureUpdateTest, ADefinedStructureIsRebuiltAndAnAutomaticOneReplacedW
     EXPECT_EQ(env->getEnvironmentFolder(), (dir / "Show" / "Environment").string() + "/");
     const Connectivity* before = env->getStructure();
 
-    env->updateStructure(files(), avatar, 1.7f);
+    env->updateStructure(files(), avatar, entry);
     EXPECT_EQ(env->getStructure(), before) << "nothing happens while the structure is up to date";
 
     env->structureOutdated = true;
     env->structureShown = true;
-    env->updateStructure(files(), avatar, 1.7f);
+    env->updateStructure(files(), avatar, entry);
     EXPECT_FALSE(env->structureOutdated);
     EXPECT_TRUE(env->structureShown);
     const bool roomImages = fs::exists(dir / "Show" / "Environment" / "Room A.bmp");
@@ -494,7 +496,7 @@ TEST_F(EnvTest, AModelNamedOutsideTheExhibitionLeavesTheImagesThereAlone)
     EXPECT_FALSE(env->getEntities().empty());
     EXPECT_EQ(env->getEnvironmentFolder(), (dir / "Show" / "Environment").string() + "/");
     env->structureOutdated = true;
-    env->updateStructure(files(), avatar, 1.7f);
+    env->updateStructure(files(), avatar, entry);
     ASSERT_TRUE(env->getStructure());
 
     for (const char* image : {"Room A.bmp", "Room A.png", "Room B.bmp", "Room B.png"})
@@ -511,10 +513,10 @@ TEST_F(EnvTest, WithoutAStructureTheFormHasNoConnectivityAndTheFirstRequestMakes
     std::unique_ptr<TiXmlElement> written(env.toXml());
     EXPECT_FALSE(written->FirstChildElement("connectivity"));
 
-    Connectivity* structure = env.getConnectivity(files(), avatar, 1.7f);
+    Connectivity* structure = env.getConnectivity(files(), avatar, entry);
     ASSERT_TRUE(structure);
     EXPECT_EQ(structure->getCellCount(), 1u);
-    EXPECT_EQ(env.getConnectivity(files(), avatar, 1.7f), structure);
+    EXPECT_EQ(env.getConnectivity(files(), avatar, entry), structure);
 }
 
 TEST_F(EnvTest, AnImportedEnvironmentTakesTheStructureFileThatCameAlong)

@@ -1,5 +1,6 @@
 #include "CameraPose.h"
 #include "EngineDoubles.h"
+#include "FlatFace.h"
 #include "GeometricFirstLazyEvaluator.h"
 #include "HalfWallScene.h"
 #include "HeadlessOgre.h"
@@ -8,11 +9,13 @@
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using qem::test::BoundedProblem;
 using qem::test::FixedMeasure;
@@ -204,6 +207,51 @@ TEST_F(GeometricTest, AFlatTargetFacesInThreeDimensions)
         pose(c.camera, {0, 0, 0});
         EXPECT_NEAR(HorizontalOrientationEvaluator().evaluate(view.get(), &targets), c.expected, 1e-5f);
     }
+}
+
+// A shape cut from a sheet shows its face where its triangles look, whichever axis it is flat along (a
+// sheet flat along x, its face to -x, as a modelling program may write one), and is measured from there in
+// three dimensions: from behind it, the face is turned away, and edge on or from behind nothing of it is in
+// view.
+TEST_F(GeometricTest, AFlatTargetFacesWhereItsTrianglesLook)
+{
+    Ogre::MeshManager::getSingleton().createPlane("sheet", Ogre::RGN_DEFAULT,
+                                                  Ogre::Plane(Ogre::Vector3::NEGATIVE_UNIT_X, 0), 2, 1, 1, 1,
+                                                  true, 1, 1, 1, Ogre::Vector3::UNIT_Y);
+    Ogre::Entity* sheet = sm->createEntity("sheet", "sheet");
+    Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode();
+    node->attachObject(sheet);
+    sm->getRootSceneNode()->_update(true, false);
+    const std::optional<Ogre::Vector3> face = scopelet::flatFace(*sheet);
+    ASSERT_TRUE(face);
+    EXPECT_LT(face->distance(Ogre::Vector3::NEGATIVE_UNIT_X), 1e-5f) << *face;
+    ZOVTarget target(sheet);
+    std::vector<ZOVTarget*> targets{&target};
+    const struct
+    {
+        const char* name;
+        Ogre::Vector3 camera;
+        float expected;
+        float yawDegrees = 0;
+    } cases[] = {
+        {"square on", {-5, 0, 0}, 0},
+        {"from in front and above", {-4, 3, 0}, std::acos(0.8f)},
+        {"edge on", {0, 0, 5}, kPi / 2},
+        {"from behind", {5, 0, 0}, kPi},
+        {"turned a quarter, from where its face looks now", {0, 0, 5}, 0, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setOrientation(Ogre::Quaternion(Ogre::Degree(c.yawDegrees), Ogre::Vector3::UNIT_Y));
+        sm->getRootSceneNode()->_update(true, false);
+        pose(c.camera, {0, 0, 0});
+        EXPECT_NEAR(HorizontalOrientationEvaluator().evaluate(view.get(), &targets), c.expected, 1e-5f);
+        // In the frustum, it is in view only where its face shows.
+        EXPECT_EQ(InViewVolumeAABBEvaluator().evaluate(view.get(), &targets),
+                  c.expected < kPi / 2 ? 1.0f : 0.0f);
+    }
+    // A box is no sheet.
+    EXPECT_FALSE(scopelet::flatFace(*addBox("cube", {3, 0, 0}, {1, 1, 1})));
 }
 
 struct OcclusionCase

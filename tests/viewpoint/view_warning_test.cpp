@@ -10,10 +10,7 @@
 
 namespace {
 
-const std::string kAdvice =
-    "You may still use this view. Another zone, fewer items, or the item moved away from what hides it may "
-    "give a better one; in expert mode, so may a higher camera, more particles or the pixel-accurate "
-    "evaluator.";
+const std::string kAdviceBegins = "You may still use this view. ";
 
 TEST(ViewWarning, NamesEachItemHiddenOrCutAndHowMuchOfItIsHidden)
 {
@@ -46,11 +43,88 @@ TEST(ViewWarning, NamesEachItemHiddenOrCutAndHowMuchOfItIsHidden)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string expected = c.text.empty() ? "" : c.text + "\n" + kAdvice;
-        EXPECT_EQ(qem::viewWarning(c.items).utf8_string(), expected);
+        const std::string said = qem::viewWarning(c.items).utf8_string();
+        if (c.text.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            // The advice follows, whatever it names (below).
+            EXPECT_EQ(said.substr(0, c.text.size() + 1 + kAdviceBegins.size()),
+                      c.text + "\n" + kAdviceBegins);
+        }
         for (const qem::ItemInView& item : c.items)
-            EXPECT_EQ(qem::showsWhole(item), expected.find("\"" + item.name + "\"") == std::string::npos)
+            EXPECT_EQ(qem::showsWhole(item), c.text.find("\"" + item.name + "\"") == std::string::npos)
                 << item.name;
+    }
+}
+
+// The advice names only what would run differently: another zone where the dialog has others, fewer items
+// where there were several, moving what hides an item where one is hidden, more particles, and the
+// pixel-accurate evaluator only where the geometric one ran; what expert mode alone changes is said to be
+// there, except in expert mode.
+TEST(ViewWarning, AdvisesOnlyWhatDiffersFromWhatRan)
+{
+    const std::string noPlace =
+        "No place where a visitor can stand was found for this view: in the camera's range, no place at a "
+        "visitor's eye height keeps the avatar's radius from everything and is reached by a walk from the "
+        "entry "
+        "stop.";
+    const qem::ItemInView hidden{"Vase", 0.6f, 1.0f}, outside{"Duck", -1.0f, -1.0f},
+        whole{"Bust", 0.0f, 1.0f};
+    qem::ComputationRun zones, zonesPixel, expert, expertPixel, oneZone;
+    zones.otherZones = zonesPixel.otherZones = true;
+    zonesPixel.pixelAccurate = expertPixel.pixelAccurate = true;
+    expert.expert = expertPixel.expert = true;
+    const struct
+    {
+        const char* name;
+        std::vector<qem::ItemInView> items;
+        bool stands;
+        qem::ComputationRun ran;
+        std::string advice;
+    } cases[] = {
+        {"zones, geometric, an item hidden",
+         {hidden},
+         true,
+         zones,
+         "Another zone or the item moved away from what hides it may give a better one; in expert mode, so "
+         "may "
+         "more particles or the pixel-accurate evaluator."},
+        {"zones, pixel-accurate, two items",
+         {whole, outside},
+         true,
+         zonesPixel,
+         "Another zone or fewer items may give a better one; in expert mode, so may more particles."},
+        {"one zone, geometric, one item outside",
+         {outside},
+         true,
+         oneZone,
+         "In expert mode, more particles or the pixel-accurate evaluator may give a better one."},
+        {"expert, geometric, three items, one hidden",
+         {hidden, whole, whole},
+         true,
+         expert,
+         "Fewer items, the item moved away from what hides it, more particles or the pixel-accurate "
+         "evaluator "
+         "may give a better one."},
+        {"expert, pixel-accurate, no place found",
+         {outside},
+         false,
+         expertPixel,
+         "A camera range where a visitor can stand or more particles may give a better one."},
+        {"zones, pixel-accurate, no place found, the item whole",
+         {whole},
+         false,
+         zonesPixel,
+         "Another zone may give a better one; in expert mode, so may a camera range where a visitor can "
+         "stand "
+         "or more particles."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string said = qem::viewWarning(c.items, c.stands, c.ran).utf8_string();
+        const std::size_t advice = said.rfind('\n') + 1;
+        EXPECT_EQ(said.substr(advice), kAdviceBegins + c.advice);
+        EXPECT_EQ(said.rfind(noPlace, 0) == 0, !c.stands) << said;
     }
 }
 

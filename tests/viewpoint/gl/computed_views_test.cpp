@@ -4,9 +4,9 @@
 // of an exhibition made of other programs' files (tests/fixtures/viewpoint/Pond). The view it finds must show
 // each item whole, and the dialog say nothing against it; a single item must cover a tenth to three quarters
 // of the frame, and a picture be seen within 30 degrees of its face's normal. Among occluders
-// (tests/fixtures/viewpoint/Letters) the view it finds sees the item unhidden with every seed where some view
-// does, and where none does the dialog says which item is hidden. A problem an earlier dialog stored reads,
-// writes and computes as it stands.
+// (tests/fixtures/viewpoint/Letters) the view it finds sees the item unhidden with every seed where some
+// place a visitor reaches does, and where none does the dialog says which item is hidden and how much of it.
+// A problem an earlier dialog stored reads, writes and computes as it stands.
 
 #include "CallbackTimer.h"
 #include "FindWindow.h"
@@ -14,9 +14,14 @@
 #include "ViewpointComputation.h"
 
 #include "ExpertDialogs.h"
+#include "ItemConstraints.h"
 #include "PanelComputation.h"
 
+#include "ViewpointReach.h"
+
 #include "SceneHelpers.h"
+
+#include "CameraPose.h"
 
 #include "ZOVConstraint.h"
 #include "ZOVProblem.h"
@@ -160,17 +165,22 @@ INSTANTIATE_TEST_SUITE_P(Aspects, FramedForTheView, ::testing::Values(0.9f, 16.0
 // Among occluders: the duck stands among letters taller than the eye, with gaps between them narrower than
 // it, so that the letters hide it from where the camera would best frame it and only near the gaps is it seen
 // whole; the picture hangs behind a tall letter that hides it from its front. With each of ten seeds (a case
-// each) the view found sees at least nine tenths of the item unhidden, by the pixel-accurate measure (which
-// takes the item's own other parts for the item seen), within the search the engine makes today (its own
-// swarm for the geometric evaluator, the smaller one above for the pixel-accurate one); the picture no more
-// obliquely than past the letter. In the stop's 4:3 frame the item shows whole; in the narrower frame of an
-// editor taller than wide the duck may not, and then the dialog says so.
+// each) the view found sees at least nine tenths of the picture unhidden, by the pixel-accurate measure
+// (which takes the item's own other parts for the item seen), within the search the engine makes today (its
+// own swarm for the geometric evaluator, the smaller one above for the pixel-accurate one), no more obliquely
+// than past the letter. The gaps around the duck are narrower than a visitor too, so that no walk leads to
+// where it is seen whole, and from every place a walk reaches near a third of it or more is hidden: the view
+// found stands where a visitor is carried, and the dialog says how much of the duck is hidden exactly when
+// the measure finds it so. In the stop's 4:3 frame the picture shows whole; in the narrower frame of an
+// editor taller than wide an item may not, and then the dialog says so.
 
 struct OccludedCase
 {
     const char* item;
     Evaluator evaluator;
     float aspect; ///< of the author's view
+    /// Some place a walk from the entry reaches sees the item unhidden.
+    bool seenUnhidden() const { return std::string(item) != "Duck"; }
 };
 
 std::ostream& operator<<(std::ostream& out, const OccludedCase& c)
@@ -213,22 +223,35 @@ TEST_P(OccludedViews, SeeTheItemUnhidden)
     view.setAspectRatio(before);
     ASSERT_EQ(computed.calls.size(), 1u);
     const qem::test::PixelShares shares = qem::test::pixelShares(camera, item.getEntities().front());
-    EXPECT_GE(shares.unhidden, 0.9);
-    if (c.aspect == 4.0f / 3.0f) {
-        EXPECT_GE(shares.inside, 0.98);
+    const Ogre::Vector3 eye = scopelet::cameraPosition(&camera);
+    EXPECT_EQ(qem::viewpointReach(*copy.exhibition, eye), qem::Reach::Reached) << eye;
+    if (c.seenUnhidden()) {
+        EXPECT_GE(shares.unhidden, 0.9);
+        if (c.aspect == 4.0f / 3.0f) {
+            EXPECT_GE(shares.inside, 0.98);
+        }
     }
     if (modelTypeOf(item.getFile()) == qem::ModelPicture) {
         EXPECT_LE(qem::test::degreesOffFront(camera, item.getNode()->_getDerivedOrientation(),
                                              getNodeBoundingBox(item.getNode()).getCenter()),
                   60.0);
     }
-    // The dialog says what the measure finds: never that the item is hidden, that part of it lies outside the
-    // view exactly when it does.
-    const std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
-    EXPECT_EQ(warning.find("hidden"), std::string::npos) << warning;
-    EXPECT_EQ(warning.find(std::string("Part of \"") + c.item + "\""),
-              shares.inside < 0.98 ? 0u : std::string::npos)
-        << warning;
+    // The dialog says what the measure finds: that the item is hidden exactly when a tenth of it is, that
+    // part of it lies outside the view exactly when it does.
+    std::string warning = dialog->m_textViewWarning->GetLabel().utf8_string();
+    if (!dialog->m_textViewWarning->IsShown())
+        warning.clear();
+    if (shares.inside == 0) {
+        EXPECT_NE(warning.find(std::string("\"") + c.item + "\" is not in this view."), std::string::npos)
+            << warning;
+    } else {
+        const bool hidden = shares.unhidden <= 1.0 - qem::kAcceptablyHidden;
+        EXPECT_EQ(warning.find("hidden behind") != std::string::npos, hidden)
+            << warning << " " << shares.unhidden;
+        EXPECT_EQ(warning.find(std::string("Part of \"") + c.item + "\"") != std::string::npos,
+                  shares.inside < 0.98)
+            << warning;
+    }
     if (seed == kSeeds) {
         dialog->Move(620, 300);
         qem::test::pumpEvents(50);

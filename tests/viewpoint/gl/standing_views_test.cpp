@@ -17,8 +17,10 @@
 #include "PanelComputation.h"
 #include "ViewCheck.h"
 
-#include "AvatarBody.h"
 #include "Env.h"
+#include "ViewpointReach.h"
+
+#include "AvatarBody.h"
 #include "MgrIntersectionTest.h"
 #include "SceneHelpers.h"
 
@@ -141,7 +143,8 @@ TEST_P(StandingViews, StandWhereAVisitorCanAndSeeAPictureFromItsFront)
 
     const Ogre::Camera& camera = *qem::runtime().engineCamera;
     const Ogre::Vector3 eye = scopelet::cameraPosition(&camera);
-    EXPECT_TRUE(qem::visitorCanStand(eye)) << eye << " is where the Stops page finds no visitor can stand";
+    EXPECT_EQ(qem::viewpointReach(*copy.exhibition, eye), qem::Reach::Reached)
+        << eye << " is where the Stops page finds no visitor is carried";
     const float radius = qem::bodyOfVisitor().radius;
     EXPECT_GE(qem::test::distanceToGeometry(eye, radius), radius - qem::kBodySkin - 0.001f)
         << eye << " is nearer the scene than the avatar's radius";
