@@ -93,13 +93,14 @@ void Env::writeImages(qem::FolderWriter& files, const std::vector<std::string>& 
     files.writeBy(relatives, make);
 }
 
-Connectivity* Env::getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
-                                   const std::vector<Ogre::AxisAlignedBox>& items)
+Connectivity* Env::getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar,
+                                   const Ogre::Vector3& entry, const std::vector<Ogre::AxisAlignedBox>& items)
 {
     if (!mStructure)
         writeImages(files, Connectivity::automaticImageFiles(mEnvironmentFolder), [&] {
             mStructure = std::make_unique<Connectivity>(
-                mEnvironmentFolder, getNode(), qem::automaticCellBox(getNode(), entry, items, avatar.y), avatar);
+                mEnvironmentFolder, getNode(), qem::automaticCellBox(getNode(), entry, items, avatar.y),
+                avatar);
         });
     return mStructure.get();
 }

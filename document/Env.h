@@ -51,14 +51,15 @@ public:
     /// The structure; first makes the automatic one for the avatar (radius, height, step) when there is
     /// none, its images written through `files`: its cell where a visitor entering at `entry` stands, around
     /// the boxes `items` where no floor bounds the ground (qem::automaticCellBox).
-    Connectivity* getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
+    Connectivity* getConnectivity(qem::FolderWriter& files, const Ogre::Vector3& avatar,
+                                  const Ogre::Vector3& entry,
                                   const std::vector<Ogre::AxisAlignedBox>& items = {});
     /// The structure, or none.
     Connectivity* getStructure() const { return mStructure.get(); }
     /// When the structure is out of date: rebuilds the author's structure, or replaces the automatic one
-    /// (removing its images first, since they show the scene as it was) with a new automatic one for a visitor
-    /// entering at `entry` among `items`; its images are written through `files`, in the environment folder.
-    /// Then it is up to date and its volumes are shown as structureShown says.
+    /// (removing its images first, since they show the scene as it was) with a new automatic one for a
+    /// visitor entering at `entry` among `items`; its images are written through `files`, in the environment
+    /// folder. Then it is up to date and its volumes are shown as structureShown says.
     void updateStructure(qem::FolderWriter& files, const Ogre::Vector3& avatar, const Ogre::Vector3& entry,
                          const std::vector<Ogre::AxisAlignedBox>& items = {});
 

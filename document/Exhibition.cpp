@@ -555,7 +555,8 @@ Connectivity* Exhibition::structure(bool refreshed)
         return nullptr;
     if (refreshed)
         updateStructure();
-    return mEnvironment->getConnectivity(*this, avatarOfVisitor(), entryPointOf(getEntryStop()), itemBoxes(*mItems));
+    return mEnvironment->getConnectivity(*this, avatarOfVisitor(), entryPointOf(getEntryStop()),
+                                         itemBoxes(*mItems));
 }
 
 Ogre::AxisAlignedBox Exhibition::standingRange() const

@@ -5,10 +5,10 @@
 // clear of everything by the avatar's radius. The Stops page accepts such a viewpoint (qem::viewpointReach),
 // and a computation asks about tens of thousands of them, so the answers come from what the walkable
 // structure already knows, worked out once per computation: its walkable squares, the leeway each square has
-// (OccupancyGrid::squaredLeewayAt) and, once per square a camera is tried on, whether anything hangs within the
-// avatar's radius above the eye, where the grids do not look. Near what blocks the squares, where a square
-// tells too little (whatever blocks a square may stand anywhere in it, and a view through a narrow gap is
-// taken close to it), the scene is asked once per small patch a camera is tried on.
+// (OccupancyGrid::squaredLeewayAt) and, once per square a camera is tried on, whether anything hangs within
+// the avatar's radius above the eye, where the grids do not look. Near what blocks the squares, where a
+// square tells too little (whatever blocks a square may stand anywhere in it, and a view through a narrow gap
+// is taken close to it), the scene is asked once per small patch a camera is tried on.
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreVector.h>

@@ -69,9 +69,9 @@ public:
     /// places outside the folder are left out of the keeping.
     void writeBy(const std::vector<std::string>& relatives, const std::function<void()>& write);
     /// Makes the folder `relative` hold copies of `files` of the folder `source`, and nothing else
-    /// (replaceFolderByFiles, whose outcome it returns, with why a copy failed in `failure`; `firstContent` as
-    /// it takes it); none, with nothing changed, when `relative` names no place inside the folder, or what it
-    /// replaces cannot be kept.
+    /// (replaceFolderByFiles, whose outcome it returns, with why a copy failed in `failure`; `firstContent`
+    /// as it takes it); none, with nothing changed, when `relative` names no place inside the folder, or what
+    /// it replaces cannot be kept.
     std::optional<std::vector<std::string>> replaceFolder(const std::string& relative,
                                                           const std::string& source,
                                                           const std::vector<std::string>& files,

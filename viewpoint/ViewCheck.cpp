@@ -185,7 +185,8 @@ wxString computedViewWarning(Ogre::Camera* camera, const std::vector<ItemTargets
 
 VisitorsPlacesOnly::VisitorsPlacesOnly(ZOVCameraEvaluator* evaluator, ZOVProblem* problem,
                                        StandingPlaces& places)
-    : mEvaluator(evaluator), mProblem(problem), mBefore(evaluator->getPlaceTest()), mRange(problem->positionBox)
+    : mEvaluator(evaluator), mProblem(problem), mBefore(evaluator->getPlaceTest()),
+      mRange(problem->positionBox)
 {
     if (mRange)
         mNarrowed = places.within(*mRange);
