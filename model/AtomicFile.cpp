@@ -47,7 +47,7 @@ int openBeside(const std::string& path, std::string& temporary)
 
 [[noreturn]] void fail(const std::string& path, int error)
 {
-    throw std::runtime_error(writeFailureText({path, error, false}, false));
+    throw WriteError({path, error, false});
 }
 
 bool writeWith(int descriptor, std::string_view bytes)

@@ -4,6 +4,7 @@
 // user may not write into, a name the disk does not take, or, for a copy, a source that is not there or
 // cannot be read. A failed write is never told as a missing file.
 
+#include <stdexcept>
 #include <string>
 
 namespace qem {
@@ -26,5 +27,20 @@ struct WriteFailure
 /// file "…" cannot be written: permission denied.", "… its name is too long.", "The file "…" is not there."
 /// (only for a source that is missing), or the system's own words. Translated.
 std::string writeFailureText(const WriteFailure& failure, bool copying, const std::string& shown = {});
+
+/// A write that failed, thrown with its sentence (writeFailureText, as a write) and what failed, for a caller
+/// that tells it in other words (as part of a copy, say).
+class WriteError : public std::runtime_error
+{
+public:
+    explicit WriteError(const WriteFailure& failure)
+        : std::runtime_error(writeFailureText(failure, false)), mFailure(failure)
+    {
+    }
+    const WriteFailure& failure() const { return mFailure; }
+
+private:
+    WriteFailure mFailure;
+};
 
 } // namespace qem

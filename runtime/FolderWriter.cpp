@@ -172,10 +172,14 @@ std::optional<std::vector<std::string>> FolderWriter::replaceFolder(const std::s
         return std::nullopt;
     try {
         keep(*path, true);
-    } catch (const std::runtime_error&) {
-        // What it would replace could not be kept: the keep's disk is the target's, so its reason stands.
-        if (failure)
-            *failure = WriteFailure{*path, errno != 0 ? errno : EIO, false};
+    } catch (const std::runtime_error& e) {
+        // What it would replace could not be kept. The keep lies on the target's disk: the copy would have
+        // failed alike, and is told so, naming the file the copy begins with.
+        if (failure) {
+            const WriteError* written = dynamic_cast<const WriteError*>(&e);
+            *failure = WriteFailure{files.empty() ? *path : joinPath(source, files.front()),
+                                    written ? written->failure().error : EIO, false};
+        }
         return std::nullopt;
     }
     std::optional<std::vector<std::string>> notCopied =

@@ -716,6 +716,12 @@ template <class Change> void UnsavedFiles::update(Change change)
         }
         writeFileAtomically((keep / kJournalFile).u8string(), mJournal->text());
     } catch (...) {
+        if (!before.started) {
+            // The journal never began: the keep holds the lock alone, as before.
+            std::error_code error;
+            fs::remove(fs::u8path(mKeep) / kCopies, error);
+            fs::remove(fs::u8path(mKeep) / kRemoved, error);
+        }
         *mJournal = std::move(before);
         throw;
     }

@@ -1157,12 +1157,16 @@ TEST_F(ExhibitionTest, AChangeOfEnvironmentWhoseSaveFailsKeepsWhatTheFileNames)
     const std::string old = doc->getEnvironment()->getFolderPath(exhibition());
     const std::string hall = qem::test::writeBoxScene(dir / "models", "good", Ogre::ColourValue::White, 10);
 
-    // The disk is full when the document comes to be written; what comes before it is written.
+    // The disk is full for the document alone: the new environment's files are copied, and what the keep
+    // writes is written.
     qem::setFileWriter([](int descriptor, std::string_view bytes) {
-        if (bytes.rfind("<scene", 0) != 0)
-            return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        errno = ENOSPC;
-        return false;
+        const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+        if (file.filename().string().rfind("Show.qem", 0) == 0 &&
+            file.string().find(std::string("/") + qem::kUnsavedFolder + "/") == std::string::npos) {
+            errno = ENOSPC;
+            return false;
+        }
+        return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     });
     const bool changed = doc->changeEnvironment(hall);
     qem::setFileWriter({});
