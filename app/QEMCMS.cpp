@@ -37,7 +37,6 @@
 #include <wx/utils.h>
 
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 QEMCMS::QEMCMS(const std::string& appFolder, bool loadSample)
@@ -168,22 +167,6 @@ bool QEMCMS::saveExhibition(bool renderFirst)
     return saved;
 }
 
-void QEMCMS::clearExpertMode()
-{
-    expertMode = false;
-    for (const wxString& title : {_("Advanced"), _("Expert Mode")}) {
-        const int index = m_menubar->FindMenu(title);
-        if (index == wxNOT_FOUND)
-            continue;
-        wxMenu* menu = m_menubar->Remove(static_cast<size_t>(index));
-        // The "Advanced" menu stays with the frame, ready for expert mode to put it back.
-        if (menu == m_menuAdvanced)
-            mAdvancedMenu.reset(menu);
-        else
-            delete menu;
-    }
-}
-
 void QEMCMS::noExhibition()
 {
     mDocumentStatus.follow(nullptr);
@@ -241,53 +224,28 @@ void QEMCMS::loadExhibition(std::string file)
 
 void QEMCMS::createExhibition(std::string name, std::string folder, std::string environmentFile)
 {
-    // A create that fails leaves the editor as it was before: the folder it was to take as it stood, the
-    // exhibition open before open again, and only then one box that says why.
+    // A create that fails opens again the exhibition that was open before, and only then says why.
     const std::string previous = exhibition ? exhibition->getFilePath() : std::string();
     bool closed = false;
-    bool made = false;
-    std::string failure;
-    {
-        qem::ReportCollector reports;
-        wxBusyCursor busy;
-        // An exhibition of that name in the folder (the wizard asked the author whether to overwrite it) goes
-        // only once the new one stands with its environment. A name the model refuses touches no folder.
-        std::optional<qem::FolderReplacement> replaced;
-        if (qem::isValidName(name))
-            replaced.emplace(qem::joinPath(folder, name));
-        try {
-            if (replaced && !replaced->ready())
-                throw std::runtime_error(
-                    wxString::Format(_("The folder \"%s\" cannot be made for the new exhibition."),
-                                     qem::toWx(qem::joinPath(folder, name)))
-                        .utf8_string());
+    const std::optional<std::string> failure = createAsAsked(
+        name, folder,
+        [&] {
             closeExhibition();
             closed = true;
+        },
+        [&] {
             exhibition = Exhibition::create(renderView->getSceneManager(), renderView->getRoot(),
                                             renderView->getRenderWindow(), name, mAppFolder, folder, this);
-            made = exhibition && exhibition->setFirstEnvironment(environmentFile);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        if (made) {
-            if (replaced)
-                replaced->keep();
-            reports.forward(); // what the new exhibition's making said, now that it stands
-        } else {
-            // What was made goes before its folder is put back.
+            return exhibition && exhibition->setFirstEnvironment(environmentFile);
+        },
+        [&] {
             if (closed)
                 qem::guardedCall(this, [&] { noExhibition(); });
-            failure = reports.text() + (reports.text().empty() || failure.empty() ? "" : "\n") + failure;
-        }
-    }
-    if (!made) {
+        });
+    if (failure) {
         if (closed && !previous.empty())
             loadExhibition(previous);
-        qem::reportError(
-            _("Error").utf8_string(),
-            failure + (failure.empty() ? "" : "\n") +
-                wxString::Format(_("The exhibition \"%s\" has not been created."), qem::toWx(name))
-                    .utf8_string());
+        qem::reportError(_("Error").utf8_string(), *failure);
         return;
     }
     const bool opened = qem::guardedCall(this, [&] {

@@ -76,3 +76,19 @@ void QEMCMS::updateExpertCommands()
     for (const int id : {IdShowStructure, IdZovParameters, IdShowLog})
         m_menubar->Enable(id, exhibition != nullptr);
 }
+
+void QEMCMS::clearExpertMode()
+{
+    expertMode = false;
+    for (const wxString& title : {_("Advanced"), _("Expert Mode")}) {
+        const int index = m_menubar->FindMenu(title);
+        if (index == wxNOT_FOUND)
+            continue;
+        wxMenu* menu = m_menubar->Remove(static_cast<size_t>(index));
+        // The "Advanced" menu stays with the frame, ready for expert mode to put it back.
+        if (menu == m_menuAdvanced)
+            mAdvancedMenu.reset(menu);
+        else
+            delete menu;
+    }
+}

@@ -1,6 +1,8 @@
 #include "Wizard.h"
 
 #include "DialogYesNo.h"
+#include "ErrorReport.h"
+#include "ExhibitionPath.h"
 #include "FileFilters.h"
 #include "FolderOperations.h"
 #include "FormKit.h"
@@ -21,7 +23,9 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -260,4 +264,44 @@ void Wizard::onCancel(wxWizardEvent& event)
         return;
     }
     mCloseParent = true;
+}
+
+std::optional<std::string> createAsAsked(const std::string& name, const std::string& folder,
+                                         const std::function<void()>& close,
+                                         const std::function<bool()>& make,
+                                         const std::function<void()>& unmake)
+{
+    std::string failure;
+    {
+        qem::ReportCollector reports;
+        wxBusyCursor busy;
+        // A name the model refuses touches no folder.
+        std::optional<qem::FolderReplacement> replaced;
+        if (qem::isValidName(name))
+            replaced.emplace(qem::joinPath(folder, name));
+        bool made = false;
+        try {
+            if (replaced && !replaced->ready())
+                throw std::runtime_error(
+                    wxString::Format(_("The folder \"%s\" cannot be made for the new exhibition."),
+                                     wxString::FromUTF8(qem::joinPath(folder, name)))
+                        .utf8_string());
+            close();
+            made = make();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        if (made) {
+            if (replaced)
+                replaced->keep();
+            reports.forward(); // what the new exhibition's making said, now that it stands
+            return std::nullopt;
+        }
+        // What was made goes before its folder is put back.
+        unmake();
+        failure = reports.text() + (reports.text().empty() || failure.empty() ? "" : "\n") + failure;
+    }
+    return failure + (failure.empty() ? "" : "\n") +
+           wxString::Format(_("The exhibition \"%s\" has not been created."), wxString::FromUTF8(name))
+               .utf8_string();
 }

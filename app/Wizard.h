@@ -10,6 +10,8 @@
 
 #include <wx/wizard.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 class wPanelDefineName;
@@ -151,3 +153,15 @@ private:
     bool mLoadChosen = false;
     bool mCloseParent = false;
 };
+
+/// Makes the exhibition the wizard's create branch asked for, so that a create that fails leaves the editor
+/// as it was before: an exhibition of that name in `folder` (the wizard asked whether to overwrite it) goes
+/// only once the new one stands with its environment, and is otherwise put back. `close` closes the
+/// exhibition open in the editor once the folder can be taken; `make` makes the new one and says whether it
+/// stands with its environment; `unmake` takes what was made away, before the folder is put back. Nothing
+/// when it was made (what the runtime reported meanwhile then shown as usual); otherwise the words of one box
+/// that says why and that the exhibition has not been created, what the runtime reported first.
+std::optional<std::string> createAsAsked(const std::string& name, const std::string& folder,
+                                         const std::function<void()>& close,
+                                         const std::function<bool()>& make,
+                                         const std::function<void()>& unmake);
