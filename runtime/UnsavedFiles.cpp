@@ -310,7 +310,8 @@ struct UnsavedFiles::Journal
         journal.started = true;
         const auto key = [](const std::string& word) -> std::optional<std::string> {
             const std::optional<std::string> path = unescaped(word);
-            if (!path || path->empty())
+            // No name on disk holds a NUL: the system would read the name only up to it, another place.
+            if (!path || path->empty() || path->find('\0') != std::string::npos)
                 return std::nullopt;
             const fs::path relative = fs::u8path(*path);
             if (relative.has_root_path() || relative.lexically_normal().generic_u8string() != *path)

@@ -417,16 +417,26 @@ TEST_F(UnsavedFilesTest, AKeepIsLeftAloneWhileItsProgramRuns)
     EXPECT_FALSE(fs::exists(show / qem::kUnsavedFolder));
 }
 
-// A journal that does not read puts nothing back, and loses nothing it keeps: the keep is moved aside.
-TEST_F(UnsavedFilesTest, AJournalThatDoesNotReadPutsNothingBack)
+// A journal that does not read puts nothing back, and loses nothing it keeps: the keep is moved aside. Among
+// them a name leading out of the folder, and one holding a NUL (the system would read it only up to the NUL:
+// "Stops/", which always stands, so that a fresh name beside it was sought for ever).
+class UnreadableJournal : public UnsavedFilesTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UnreadableJournal, PutsNothingBack)
 {
     ASSERT_TRUE(unsaved->remove((show / "Vase").string()));
     crash();
-    writeFile(show / qem::kUnsavedFolder / "journal", "qem-unsaved 1\nremoved ../../etc 0\n");
+    writeFile(show / qem::kUnsavedFolder / "journal", GetParam());
     EXPECT_FALSE(qem::UnsavedFiles::recoverLeftKeep(show.string(), document.string()));
     EXPECT_FALSE(fs::exists(show / qem::kUnsavedFolder));
     EXPECT_TRUE(
         fs::exists(show / (std::string(qem::kUnsavedFolder) + ".unreadable") / "removed" / "0" / "vase.dae"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournal,
+                         ::testing::Values("qem-unsaved 1\nremoved ../../etc 0\n",
+                                           "qem-unsaved 1\ndocument -\nremoved Stops/%00Shed 0\n"));
 
 } // namespace
